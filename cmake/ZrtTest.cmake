@@ -1,0 +1,31 @@
+# zrt_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [CORE] [GUI] [QTEST])
+#   CORE:  needs no window and no GL; also built and run in the sanitizer build.
+#   GUI:   runs under its own Xvfb server (xvfb-run), so no display of the machine is used.
+#   QTEST: a QtTest executable instead of a GoogleTest one.
+function(zrt_add_test)
+  cmake_parse_arguments(T "CORE;GUI;QTEST" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(ZRT_CORE_ONLY AND NOT T_CORE)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  if(T_QTEST)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt6::Test)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  endif()
+  target_compile_definitions(${T_NAME} PRIVATE ZRT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                               ZRT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(T_GUI)
+    add_test(NAME ${T_NAME}
+             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" $<TARGET_FILE:${T_NAME}>)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS gui)
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  endif()
+  set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT
+               "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1"
+               "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  if(T_CORE)
+    set_property(TEST ${T_NAME} APPEND PROPERTY LABELS core)
+  endif()
+endfunction()

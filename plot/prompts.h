@@ -1,0 +1,27 @@
+#pragma once
+// How the program's parts speak to the user: message boxes, yes/no questions and file dialogs.
+// The window answers with real dialogs, zrt-cli prints, tests record and answer.
+
+#include <string>
+
+struct FileDialogRequest {
+    bool save = true;                   // a save dialog (else an open dialog)
+    const char* defaultExtension = "";  // e.g. "*.ZRT"; "" for none
+    const char* initialName = "*.*";
+    const char* filter = "";            // e.g. "ZRT file (*.ZRT)| *.ZRT ||"
+    bool overwritePrompt = false;
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // A modal message with an OK button; caption nullptr means the application's title "ZRT".
+    virtual void message(const char* text, const char* caption = nullptr) = 0;
+    // A modal question with Yes and No; true for Yes.
+    virtual bool askYesNo(const char* text) { (void)text; return false; }
+    // A file dialog; true with the chosen full path when the user confirmed it.
+    virtual bool chooseFile(const FileDialogRequest& request, std::string& path) {
+        (void)request; (void)path;
+        return false;
+    }
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The one drawing pass of the program, used by the window, the headless renderer and the
+// frame capture alike. It issues OpenGL 1.1 calls on the context that is current.
+
+#include "plot/plot_model.h"
+#include "plot/prompts.h"
+
+// What the pass draws on, beside the current GL context.
+class SceneTarget {
+public:
+    virtual ~SceneTarget() = default;
+    // Ends a frame after glFinish (swap buffers, or nothing for a target that reads back).
+    virtual void present() = 0;
+    // Writes text at (x, y) of the client area, black on white, over the finished GL picture.
+    virtual void drawErrorText(const char* text, int x, int y) = 0;
+    // Fills the whole client area with the plain grey shown while a settings dialog is up.
+    virtual void fillDialogGrey() = 0;
+};
+
+enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn };
+
+// The drawing pass. Returns Busy at once when a pass is already running.
+SceneResult drawScene(PlotModel& model, SceneTarget& target, Prompts& prompts);
+
+// The view's paint: plain grey while a settings dialog is open, else the drawing pass.
+SceneResult drawView(PlotModel& model, SceneTarget& target, Prompts& prompts);
+
+// Projection of the current context: perspective of fovY, aspect, zNear, zFar, then scale in x, y.
+void setUpProjection(const PlotModel& model);
+
+constexpr const char* kExpressionErrorText = "式の入力の誤りがあります";
