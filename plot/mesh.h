@@ -1,6 +1,7 @@
 #pragma once
 // Turning one graph into the stream of coloured grid points that the drawing pass draws.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "plot/plot_model.h"
@@ -39,5 +40,18 @@ WalkResult walkGraph(PlotModel& model, int g, MeshReceiver& receiver, Prompts& p
 
 // Bytes of the row buffer for v divisions, or 0 when that size cannot be represented.
 std::size_t rowBufferBytes(double vDivisions);
+
+// A division count as a whole number: truncated toward zero, a non-number giving 0, and never a
+// negative zero (what a count read through an integer would be).
+double wholeCount(double value);
+
+// Whether grid line index still lies within count divisions; slack absorbs rounding of the count.
+inline bool withinCount(int64_t index, double count, double slack) {
+    return static_cast<double>(index) <= count + slack;
+}
+
+// Parameter value of grid line index when [min, max] is divided into divisions intervals; min
+// alone when there are no divisions.
+double gridValue(double min, double max, double divisions, int64_t index);
 
 constexpr const char* kMeshOutOfMemoryMessage = "Vの分割数が大きすぎ、メモリが不足しました";

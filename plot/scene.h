@@ -17,7 +17,8 @@ public:
     virtual void fillDialogGrey() = 0;
 };
 
-enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn };
+// DialogGrey: drawView filled the plain grey of an open settings dialog and drew nothing else.
+enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn, DialogGrey };
 
 // The drawing pass. Returns Busy at once when a pass is already running.
 SceneResult drawScene(PlotModel& model, SceneTarget& target, Prompts& prompts);
@@ -27,5 +28,10 @@ SceneResult drawView(PlotModel& model, SceneTarget& target, Prompts& prompts);
 
 // Projection of the current context: perspective of fovY, aspect, zNear, zFar, then scale in x, y.
 void setUpProjection(const PlotModel& model);
+
+// The camera rotation for eye (OpenGL column-major), which maps p to (s.p, up.p, d.p) with d the
+// direction toward the eye and up the world z axis projected onto the plane of view. False,
+// rotation untouched, when eye gives no such basis (on the z axis, at the origin, not finite).
+bool buildViewRotation(const double eye[3], double rotation[16]);
 
 constexpr const char* kExpressionErrorText = "式の入力の誤りがあります";

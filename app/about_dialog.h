@@ -1,0 +1,11 @@
+#pragma once
+// The About box (dialog 100): icon, "ZRT Version 1.3" and OK.
+
+#include "settings/template_dialog.h"
+
+class CAboutDialog : public TemplateDialog {
+    Q_OBJECT
+
+public:
+    explicit CAboutDialog(QWidget* parent = nullptr);
+};

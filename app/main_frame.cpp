@@ -1,0 +1,157 @@
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QToolBar>
+
+#include "res/accelerator_resource.h"
+#include "res/command_ids.h"
+#include "res/image_resource.h"
+#include "res/menu_resource.h"
+#include "res/string_resource.h"
+#include "view/cube_view.h"
+
+namespace {
+
+// A command string is "status prompt\ntool tip"; without "\n" it is only the prompt.
+void applyCommandString(QAction* action, int id) {
+    const char* text = loadString(id);
+    if (!text) return;
+    const QString string = QString::fromUtf8(text);
+    const qsizetype split = string.indexOf('\n');
+    action->setStatusTip(split < 0 ? string : string.left(split));
+    if (split >= 0) action->setToolTip(string.mid(split + 1));
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(Prompts& prompts, int argc, char** argv, std::function<void()> about,
+                       QWidget* parent)
+    : QMainWindow(parent), aboutCommand(std::move(about)) {
+    setWindowTitle(QString::fromUtf8(loadString(IDS_APP_TITLE)));
+    cubeView = new CCubeView(prompts, argc, argv, this);
+    setCentralWidget(cubeView);
+    buildToolBar();
+    buildMenu();
+    buildAccelerators();
+    connect(cubeView, &CCubeView::commandStateChanged, this, &CMainFrame::updateCommandUi);
+    connect(this, &CMainFrame::commandExecuted, this, &CMainFrame::updateCommandUi);
+    setAcceptDrops(true);
+    resize(800, 600);
+    updateCommandUi();
+}
+
+QAction* CMainFrame::makeCommandAction(int id, const char* text) {
+    auto* action = new QAction(QString::fromUtf8(text), this);
+    action->setData(id);
+    applyCommandString(action, id);
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    return action;
+}
+
+void CMainFrame::buildToolBar() {
+    bar = new QToolBar(this);
+    bar->setObjectName("toolBar");
+    bar->setIconSize(QSize(16, 15));
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    bar->setMovable(true);
+    bar->setFloatable(true);
+    addToolBar(Qt::TopToolBarArea, bar);
+}
+
+void CMainFrame::buildMenu() {
+    for (const MenuPopupResource& popup : mainMenuResource()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text));
+        for (const MenuItemResource& item : popup.items) {
+            if (item.command == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = nullptr;
+            if (item.command == ID_VIEW_TOOLBAR) {
+                // The tool bar's own toggle keeps its check mark in step with the bar.
+                action = bar->toggleViewAction();
+                action->setText(QString::fromUtf8(item.text));
+                action->setData(item.command);
+                applyCommandString(action, item.command);
+            } else {
+                action = makeCommandAction(item.command, item.text);
+            }
+            action->setIconVisibleInMenu(false);
+            menu->addAction(action);
+            menuActions.insert(item.command, action);
+        }
+    }
+    QAction* play = menuActions.value(ID_PLAY);
+    play->setCheckable(true);
+    play->setIcon(QIcon(kToolBarImagePaths[0]));
+    QAction* about = menuActions.value(ID_APP_ABOUT);
+    about->setIcon(QIcon(kToolBarImagePaths[1]));
+    bar->addAction(play);
+    bar->addAction(about);
+}
+
+void CMainFrame::buildAccelerators() {
+    for (const AcceleratorResource& entry : mainAcceleratorResource()) {
+        auto* action = new QAction(this);
+        action->setData(entry.command);
+        const int modifiers = entry.ctrl ? int(Qt::ControlModifier) : 0;
+        action->setShortcut(QKeySequence(entry.key | modifiers));
+        action->setShortcutContext(Qt::WindowShortcut);
+        const int id = entry.command;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        addAction(action);
+    }
+}
+
+void CMainFrame::OnCommand(int id) {
+    switch (id) {
+        case ID_APP_ABOUT:
+            if (aboutCommand) aboutCommand();
+            break;
+        case ID_APP_EXIT:
+            close();
+            break;
+        case ID_VIEW_TOOLBAR:
+            bar->setVisible(!bar->isVisible());
+            break;
+        default:
+            if (!cubeView->runCommand(id)) return;
+            break;
+    }
+    emit commandExecuted(id);
+}
+
+void CMainFrame::updateCommandUi() {
+    cubeView->OnUpdatePlay(menuActions.value(ID_PLAY));
+}
+
+bool CMainFrame::OnQueryNewPalette() {
+    return false;
+}
+
+void CMainFrame::OnPaletteChanged() {}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) OnQueryNewPalette();
+    if (event->type() == QEvent::PaletteChange) OnPaletteChanged();
+    QMainWindow::changeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile()) continue;
+        event->acceptProposedAction();
+        cubeView->openSettingsFile(url.toLocalFile().toStdString());
+        return;
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The main window: caption "ZRT", the menu and accelerators of resource 128, the tool bar with
+// Play and About, and the view in its client area. Every command goes through OnCommand.
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+class CCubeView;
+class Prompts;
+class QToolBar;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds the frame around a new view; about runs the About command.
+    CMainFrame(Prompts& prompts, int argc, char** argv, std::function<void()> about,
+               QWidget* parent = nullptr);
+
+    CCubeView* view() const { return cubeView; }
+    QToolBar* toolBar() const { return bar; }
+    // The menu item's action of command id (shared with its tool bar button), or nullptr.
+    QAction* commandAction(int id) const { return menuActions.value(id, nullptr); }
+    // Runs command id as a menu item, an accelerator or a tool bar button does.
+    void OnCommand(int id);
+
+    // The frame is about to become active: realises the view's palette. OpenGL windows on
+    // these displays are true-colour, so there is none to realise.
+    bool OnQueryNewPalette();
+    // Another window changed the system palette; nothing to realise again, as above.
+    void OnPaletteChanged();
+
+signals:
+    // Command id has run.
+    void commandExecuted(int id);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildAccelerators();
+    void buildToolBar();
+    QAction* makeCommandAction(int id, const char* text);
+    // Brings check marks and pressed buttons in line with the view (the update handlers).
+    void updateCommandUi();
+
+    std::function<void()> aboutCommand;
+    CCubeView* cubeView = nullptr;
+    QToolBar* bar = nullptr;
+    QHash<int, QAction*> menuActions;
+};

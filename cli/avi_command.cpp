@@ -1,0 +1,232 @@
+// zrt-cli avi: the AVI output command without a window. The picture of every frame comes from
+// the drawing pass on a headless context of the client size.
+
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "cli/cli_prompts.h"
+#include "export/avi_writer.h"
+#include "export/export_commands.h"
+#include "export/video_codecs.h"
+#include "plot/plot_model.h"
+#include "plot/scene.h"
+#include "settings/settings_file.h"
+#include "view/headless_context.h"
+#include "view/headless_target.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zrt-cli avi FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R]\n"
+    "       zrt-cli avi --help\n";
+
+struct AviOptions {
+    const char* settingsPath = nullptr;
+    const char* outputPath = nullptr;
+    int width = 640;
+    int height = 480;
+    std::string codec = kFullFramesEncoder;
+    int frames = kAviFrameCount;
+    int framesPerSecond = kAviFramesPerSecond;
+};
+
+// A whole number from low to high, the whole of [text, end); false for anything else.
+bool parseWhole(const char* text, const char* end, int low, int high, int& value) {
+    if (text == end) return false;
+    long number = 0;
+    for (const char* p = text; p != end; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        number = number * 10 + (*p - '0');
+        if (number > high) return false;
+    }
+    if (number < low) return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool parseWhole(const char* text, int low, int high, int& value) {
+    return parseWhole(text, text + std::strlen(text), low, high, value);
+}
+
+bool parseSize(const char* text, AviOptions& options) {
+    const char* x = std::strchr(text, 'x');
+    return x && parseWhole(text, x, 1, 32768, options.width) &&
+           parseWhole(x + 1, 1, 32768, options.height);
+}
+
+bool parseArguments(int argc, char** argv, AviOptions& options) {
+    int positional = 0;
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        bool valid = true;
+        if (std::strcmp(arg, "--size") == 0 && value) {
+            valid = parseSize(value, options);
+            ++i;
+        } else if (std::strcmp(arg, "--codec") == 0 && value) {
+            options.codec = value;
+            ++i;
+        } else if (std::strcmp(arg, "--frames") == 0 && value) {
+            valid = parseWhole(value, 1, 1000000, options.frames);
+            ++i;
+        } else if (std::strcmp(arg, "--fps") == 0 && value) {
+            valid = parseWhole(value, 1, 1000, options.framesPerSecond);
+            ++i;
+        } else if (positional < 2 && (arg[0] != '-' || arg[1] == '\0')) {
+            (positional == 0 ? options.settingsPath : options.outputPath) = arg;
+            ++positional;
+            continue;
+        } else {
+            std::fprintf(stderr, "zrt-cli avi: unexpected argument \"%s\"\n%s", arg, kUsage);
+            return false;
+        }
+        if (!valid) {
+            std::fprintf(stderr, "zrt-cli avi: %s does not take \"%s\"\n%s", arg, value, kUsage);
+            return false;
+        }
+    }
+    if (positional < 2) {
+        std::fputs(kUsage, stderr);
+        return false;
+    }
+    return true;
+}
+
+void printHelp() {
+    std::fputs(kUsage, stdout);
+    std::printf(
+        "\nRecords FILE's camera turning right, one step a frame, as the window's AVI output\n"
+        "does: WxH (default 640x480) is the client size, frames are that size rounded down to\n"
+        "multiples of 8, N frames (default %d) at R frames per second (default %d).\n"
+        "NAME is an FFmpeg encoder that AVI can hold (default %s, full frames); these are\n"
+        "offered here:\n",
+        kAviFrameCount, kAviFramesPerSecond, kFullFramesEncoder);
+    for (const VideoCodecChoice& codec : availableVideoCodecs())
+        std::printf(codec.hasQuality ? "  %-10s %s (quality %d)\n" : "  %-10s %s\n",
+                    codec.encoder.c_str(), codec.displayName.c_str(), kDefaultVideoQuality);
+}
+
+QtMessageHandler qtHandler = nullptr;
+
+// The offscreen platform warns about a missing runtime directory, which says nothing about the
+// pictures.
+void dropRuntimeDirectoryWarning(QtMsgType type, const QMessageLogContext& context,
+                                 const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    qtHandler(type, context, message);
+}
+
+// The error text of a frame is painted with the application's fonts.
+std::unique_ptr<QGuiApplication> makeApplication() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtHandler = qInstallMessageHandler(dropRuntimeDirectoryWarning);
+    static int argc = 1;
+    static char name[] = "zrt-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The drawing pass on a headless context of the client size, as the view draws in its window.
+class HeadlessFrameCanvas : public FrameCanvas {
+public:
+    HeadlessFrameCanvas(PlotModel& model, HeadlessContext& context, Prompts& prompts)
+        : model_(model), context_(context), prompts_(prompts) {}
+
+    bool drawFrame(int width, int height, uint8_t* pixels) override {
+        if (width > context_.width() || height > context_.height()) return false;
+        context_.prepare(model_);
+        HeadlessTarget target(context_);
+        drawScene(model_, target, prompts_);
+        const QImage image = target.image().convertToFormat(QImage::Format_RGBA8888);
+        if (image.isNull()) return false;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(pixels + static_cast<std::size_t>(y) * width * 4, image.constScanLine(y),
+                        static_cast<std::size_t>(width) * 4);
+        return true;
+    }
+
+private:
+    PlotModel& model_;
+    HeadlessContext& context_;
+    Prompts& prompts_;
+};
+
+class FixedChooser : public CompressionChooser {
+public:
+    explicit FixedChooser(const std::string& encoder) : encoder_(encoder) {}
+    bool choose(CompressionOptions& options) override {
+        options.encoder = encoder_;
+        options.quality = kDefaultVideoQuality;
+        return true;
+    }
+
+private:
+    std::string encoder_;
+};
+
+}  // namespace
+
+int aviCommand(int argc, char** argv) {
+    if (argc == 1 && std::strcmp(argv[0], "--help") == 0) {
+        printHelp();
+        return 0;
+    }
+    AviOptions options;
+    if (!parseArguments(argc, argv, options)) return 2;
+    if (!isFullFrames({options.codec}) && !encoderUsableInAvi(options.codec)) {
+        std::fprintf(stderr,
+                     "zrt-cli avi: \"%s\" is no FFmpeg video encoder that AVI can hold; "
+                     "zrt-cli avi --help lists some\n",
+                     options.codec.c_str());
+        return 2;
+    }
+
+    static PlotModel model;
+    CliPrompts prompts;
+    if (readSettingsFile(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
+
+    av_log_set_level(AV_LOG_ERROR);
+    const std::unique_ptr<QGuiApplication> application = makeApplication();
+    std::string error;
+    const std::unique_ptr<HeadlessContext> context =
+        HeadlessContext::create(options.width, options.height, error);
+    if (!context) {
+        std::fprintf(stderr, "zrt-cli avi: no OpenGL context: %s\n", error.c_str());
+        return 2;
+    }
+
+    std::remove(options.outputPath);
+    const int width = aviFrameExtent(options.width);
+    const int height = aviFrameExtent(options.height);
+    int result = 1;
+    if (width > 0 && height > 0) {
+        HeadlessFrameCanvas canvas(model, *context, prompts);
+        FixedChooser chooser(options.codec);
+        CAviWriter writer(model, canvas, chooser, prompts);
+        if (isatty(fileno(stderr))) {
+            writer.frameWritten = [](int written, int total) {
+                std::fprintf(stderr, "\rframe %d/%d", written, total);
+                if (written == total) std::fputc('\n', stderr);
+            };
+        }
+        result = writer.writeAviFile(options.outputPath, width, height, options.frames,
+                                     options.framesPerSecond);
+    }
+    if (result != 0) {
+        prompts.message(kAviFailedMessage);
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,40 @@
+#include <cstdio>
+#include <iostream>
+
+#include "cli/cli_command.h"
+#include "cli/cli_prompts.h"
+#include "expr/expression.h"
+#include "plot/plot_model.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+constexpr const char* kPartNames[kGraphParts] = {"X", "Y", "Z", "red", "green", "blue"};
+
+}  // namespace
+
+bool checkGraph(PlotModel& model, int g) {
+    const int lastPart = model.autoColor[g] ? kPartZ : kPartBlue;
+    bool ok = true;
+    for (int part = kPartX; part <= lastPart; ++part) {
+        const int16_t status = compileExpression(model.program(g, part), model.text(g, part));
+        if (status != kExprOk) {
+            std::fprintf(stderr, "graph %d %s: status %d\n", g + 1, kPartNames[part], status);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+int checkCommand(int, char** argv) {
+    static PlotModel model;
+    CliPrompts prompts;
+    if (readSettingsFile(model, argv[0], prompts) != ReadResult::Read) return 2;
+    if (!writeSettings(std::cout, model)) {
+        std::fprintf(stderr, "zrt-cli check: cannot write to standard output\n");
+        return 2;
+    }
+    bool ok = checkGraph(model, 0);
+    if (model.showGraph2) ok = checkGraph(model, 1) && ok;
+    return ok ? 0 : 1;
+}

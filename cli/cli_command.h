@@ -1,0 +1,26 @@
+#pragma once
+// The subcommands of zrt-cli. Each takes the arguments that follow its name and returns the
+// process's exit status; main.cpp lists them in its command table.
+
+// Exit status of a command line that names no known command or lacks arguments.
+constexpr int kUsageExit = 2;
+
+// eval EXPR [U [V]]: prints the value of EXPR at u = U, v = V.
+int evalCommand(int argc, char** argv);
+
+// check FILE: prints the settings file as Save As would write what Open reads from FILE, and
+// names every counted expression that does not compile.
+int checkCommand(int argc, char** argv);
+
+struct PlotModel;
+// Prints "graph N PART: status S" on stderr for every text of graph g that a drawing pass
+// counts and that does not compile; false when there was one.
+bool checkGraph(PlotModel& model, int g);
+
+// png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]: writes the picture that the window
+// shows for FILE at that client size; 1 when it is the error picture (or memory ran short).
+int pngCommand(int argc, char** argv);
+
+// dxf FILE OUT.dxf: writes what the DXF command writes for FILE; 1 when graph 1 does not
+// compile or its mesh does not fit in memory.
+int dxfCommand(int argc, char** argv);

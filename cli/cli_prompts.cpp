@@ -1,0 +1,7 @@
+#include "cli/cli_prompts.h"
+
+#include <cstdio>
+
+void CliPrompts::message(const char* text, const char* caption) {
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "ZRT", text);
+}

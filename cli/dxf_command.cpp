@@ -1,0 +1,20 @@
+#include <cstdio>
+
+#include "cli/cli_command.h"
+#include "cli/cli_prompts.h"
+#include "export/dxf_writer.h"
+#include "plot/plot_model.h"
+#include "settings/settings_file.h"
+
+int dxfCommand(int, char** argv) {
+    static PlotModel model;
+    CliPrompts prompts;
+    if (readSettingsFile(model, argv[0], prompts) != ReadResult::Read) return 2;
+    switch (writeDxfFile(argv[1], model, prompts)) {
+        case DxfResult::Written: return 0;
+        case DxfResult::ExpressionError:
+        case DxfResult::OutOfMemory: return 1;
+        case DxfResult::CannotWrite: return 2;
+    }
+    return 2;
+}

@@ -1,0 +1,91 @@
+// zrt-cli: the program's engine on the command line, without a window.
+
+#include <cstdio>
+#include <cstring>
+
+#include "cli/cli_command.h"
+
+#if ZRT_CLI_AVI
+// avi FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R]: records the camera
+// motion for FILE as the window's AVI output does; avi --help lists the encoders.
+int aviCommand(int argc, char** argv);
+#endif
+
+namespace {
+
+struct CliCommand {
+    const char* name;
+    const char* arguments;    // as shown in the usage line
+    const char* description;  // one line for --help
+    int minArguments;
+    int maxArguments;  // -1: no limit
+    int (*run)(int argc, char** argv);
+};
+
+// One row per subcommand; a command's arguments are passed as they are, also those that begin
+// with "-".
+constexpr CliCommand kCommands[] = {
+    {"eval", "EXPR [U [V]]", "print the value of EXPR at u = U, v = V (default 0)", 1, 3,
+     evalCommand},
+    {"check", "FILE", "print FILE as Save As would write it and name the expressions that fail", 1,
+     1, checkCommand},
+#if ZRT_CLI_PNG
+    {"png", "FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]",
+     "write the picture the window shows for FILE (default 640x480)", 2, 7, pngCommand},
+#endif
+    {"dxf", "FILE OUT.dxf", "write the DXF file that the DXF command writes for FILE", 2, 2,
+     dxfCommand},
+#if ZRT_CLI_AVI
+    {"avi", "FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R]",
+     "record the camera turning right as AVI output does (avi --help for more)", 1, 10,
+     aviCommand},
+#endif
+};
+
+void printUsage(std::FILE* out) {
+    bool first = true;
+    for (const CliCommand& command : kCommands) {
+        std::fprintf(out, "%s zrt-cli %s %s\n", first ? "usage:" : "      ", command.name,
+                     command.arguments);
+        first = false;
+    }
+    std::fprintf(out, "       zrt-cli --help | --version\n");
+}
+
+void printHelp() {
+    printUsage(stdout);
+    std::printf("\n");
+    for (const CliCommand& command : kCommands)
+        std::printf("  %-6s %s\n", command.name, command.description);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        printUsage(stderr);
+        return kUsageExit;
+    }
+    const char* name = argv[1];
+    if (std::strcmp(name, "--help") == 0) {
+        printHelp();
+        return 0;
+    }
+    if (std::strcmp(name, "--version") == 0) {
+        std::printf("%s\n", ZRT_VERSION_STRING);
+        return 0;
+    }
+    for (const CliCommand& command : kCommands) {
+        if (std::strcmp(name, command.name) != 0) continue;
+        const int given = argc - 2;
+        if (given < command.minArguments ||
+            (command.maxArguments >= 0 && given > command.maxArguments)) {
+            std::fprintf(stderr, "usage: zrt-cli %s %s\n", command.name, command.arguments);
+            return kUsageExit;
+        }
+        return command.run(given, argv + 2);
+    }
+    std::fprintf(stderr, "zrt-cli: unknown command \"%s\"\n", name);
+    printUsage(stderr);
+    return kUsageExit;
+}

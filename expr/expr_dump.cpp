@@ -1,0 +1,33 @@
+#include <charconv>
+
+#include "expr/expr_library.h"
+#include "expr/expression.h"
+
+std::string dumpProgram(const ExprProgram& program) {
+    std::string out;
+    for (const ExprItem& item : program.items) {
+        switch (item.kind) {
+            case ExprKind::End:
+                out += "end\n";
+                return out;
+            case ExprKind::Function: {
+                const char* name = exprFunctionName(item.function);
+                out += "fn ";
+                out += name != nullptr ? name : "?";
+                break;
+            }
+            case ExprKind::Constant: {
+                char digits[32];
+                const auto result = std::to_chars(digits, digits + sizeof digits, item.value);
+                out += "const ";
+                out.append(digits, result.ptr);
+                break;
+            }
+            case ExprKind::Variable:
+                out += item.varIndex == 1 ? "var u" : item.varIndex == 2 ? "var v" : "var ?";
+                break;
+        }
+        out += '\n';
+    }
+    return out;
+}

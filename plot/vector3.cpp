@@ -1,0 +1,40 @@
+#include "plot/vector3.h"
+
+#include <cmath>
+
+void cross3(const double a[3], const double b[3], double out[3]) {
+    const double x = a[1] * b[2] - b[1] * a[2];
+    const double y = b[0] * a[2] - a[0] * b[2];
+    const double z = a[0] * b[1] - b[0] * a[1];
+    out[0] = x;
+    out[1] = y;
+    out[2] = z;
+}
+
+void normalize3(double a[3]) {
+    const double length = length3(a);
+    a[0] /= length;
+    a[1] /= length;
+    a[2] /= length;
+}
+
+double length3(const double a[3]) {
+    return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+}
+
+bool invert3x3(const double m[9], double out[9]) {
+    const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                       m[2] * (m[3] * m[7] - m[4] * m[6]);
+    // Written so that a det that is not a number fails too.
+    if (!(std::fabs(det) >= 0.001)) return false;
+    out[0] = (m[4] * m[8] - m[5] * m[7]) / det;
+    out[1] = (m[2] * m[7] - m[1] * m[8]) / det;
+    out[2] = (m[1] * m[5] - m[2] * m[4]) / det;
+    out[3] = (m[5] * m[6] - m[3] * m[8]) / det;
+    out[4] = (m[0] * m[8] - m[2] * m[6]) / det;
+    out[5] = (m[2] * m[3] - m[0] * m[5]) / det;
+    out[6] = (m[3] * m[7] - m[4] * m[6]) / det;
+    out[7] = (m[1] * m[6] - m[0] * m[7]) / det;
+    out[8] = (m[0] * m[4] - m[1] * m[3]) / det;
+    return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The string table: command prompts ("status line text\ntool tip") and the frame's texts.
+
+constexpr int IDS_APP_TITLE = 57344;
+constexpr int IDS_IDLE_PROMPT = 57345;
+
+// The text of string id, nullptr when the table has none.
+const char* loadString(int id);
+
+// The document string 128: title, document name, type name, filter name, filter extension,
+// file type id and file type name, separated by "\n".
+constexpr const char* kDocumentString =
+    "ZRT\n\nZRT\nZRT ﾌｧｲﾙ (*.zrt)\n.zrt\nZRT.Document\nZRT Document";

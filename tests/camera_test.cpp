@@ -1,0 +1,185 @@
+#include "view/camera.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Step = void (*)(PlotModel&);
+
+double elevationDegrees(const double eye[3]) {
+    return std::atan2(eye[2], std::hypot(eye[0], eye[1])) * 180 / M_PI;
+}
+
+double distance(const double eye[3]) {
+    return std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
+}
+
+void setEye(PlotModel& model, double x, double y, double z) {
+    model.eye[0] = x;
+    model.eye[1] = y;
+    model.eye[2] = z;
+}
+
+TEST(CameraTurn, SixtyRightStepsTurnByThreePointOneFour) {
+    PlotModel model;
+    const double start = std::atan2(model.eye[1], model.eye[0]);
+    for (int i = 0; i < 60; ++i) cameraRight(model);
+    double turned = std::atan2(model.eye[1], model.eye[0]) - start;
+    if (turned < 0) turned += 2 * M_PI;
+    EXPECT_NEAR(turned, 3.14, 1e-12);
+    EXPECT_EQ(model.eye[2], 4);
+    EXPECT_NEAR(std::hypot(model.eye[0], model.eye[1]), std::sqrt(20.0), 1e-12);
+}
+
+TEST(CameraTurn, LeftStepsUndoRightSteps) {
+    PlotModel model;
+    for (int i = 0; i < 120; ++i) cameraLeft(model);
+    for (int i = 0; i < 120; ++i) cameraRight(model);
+    EXPECT_NEAR(model.eye[0], 2, 1e-12);
+    EXPECT_NEAR(model.eye[1], -4, 1e-12);
+    EXPECT_EQ(model.eye[2], 4);
+}
+
+// Elevation steps from the default eye climb until the pole guard refuses them.
+struct PoleCase {
+    const char* name;
+    Step step;
+    int movingSteps;       // steps that change the elevation
+    double finalDegrees;  // elevation where the guard holds the eye
+};
+
+TEST(CameraElevation, PoleGuardStopsTheEyeAndKeepsTheDistance) {
+    const PoleCase cases[] = {
+        {"up", cameraUp, 15, 86.8},
+        {"down", cameraDown, 43, -87.1},
+    };
+    for (const PoleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotModel model;
+        for (int i = 0; i < c.movingSteps; ++i) {
+            const double before = elevationDegrees(model.eye);
+            c.step(model);
+            EXPECT_NEAR(std::fabs(elevationDegrees(model.eye) - before), 3.0, 0.01) << "step " << i;
+        }
+        const double held = elevationDegrees(model.eye);
+        EXPECT_NEAR(held, c.finalDegrees, 0.05);
+        for (int i = 0; i < 10; ++i) c.step(model);
+        EXPECT_NEAR(elevationDegrees(model.eye), held, 1e-9);
+        EXPECT_NEAR(distance(model.eye), 6, 1e-12);
+    }
+}
+
+TEST(CameraElevation, UpThenDownReturns) {
+    PlotModel model;
+    for (int i = 0; i < 10; ++i) cameraUp(model);
+    for (int i = 0; i < 10; ++i) cameraDown(model);
+    EXPECT_NEAR(model.eye[0], 2, 1e-12);
+    EXPECT_NEAR(model.eye[1], -4, 1e-12);
+    EXPECT_NEAR(model.eye[2], 4, 1e-12);
+}
+
+// Positions where a step has no direction to go: the eye stays exactly where it is.
+struct StillCase {
+    const char* name;
+    Step step;
+    double eye[3];
+};
+
+TEST(CameraDegenerate, StepsWithoutDirectionKeepTheEye) {
+    const StillCase cases[] = {
+        {"up above the pole", cameraUp, {0, 0, 5}},
+        {"down above the pole", cameraDown, {0, 0, 5}},
+        {"up below the pole", cameraUp, {0, 0, -5}},
+        {"down below the pole", cameraDown, {0, 0, -5}},
+        {"up at the origin", cameraUp, {0, 0, 0}},
+        {"far at the origin", cameraFar, {0, 0, 0}},
+        {"near at the origin", cameraNear, {0, 0, 0}},
+    };
+    for (const StillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotModel model;
+        setEye(model, c.eye[0], c.eye[1], c.eye[2]);
+        c.step(model);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(model.eye[i], c.eye[i]);
+    }
+}
+
+// Distance steps multiply every coordinate by one factor.
+struct DistanceCase {
+    const char* name;
+    Step step;
+    double eye[3];
+    double factor;
+};
+
+TEST(CameraDistance, StepsScaleEveryCoordinate) {
+    const DistanceCase cases[] = {
+        {"far from the default eye", cameraFar, {2, -4, 4}, 1 + 0.2 / 6},
+        {"near from the default eye", cameraNear, {2, -4, 4}, 1 - 0.2 / 6},
+        {"near inside the guard", cameraNear, {0.1, 0, 0}, 1 - 0.2 / 10000},
+        {"near just outside the guard", cameraNear, {0, 0.2, 0}, 0},
+        {"near inside the guard off axis", cameraNear, {0.06, 0.08, 0}, 1 - 0.2 / 10000},
+    };
+    for (const DistanceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotModel model;
+        setEye(model, c.eye[0], c.eye[1], c.eye[2]);
+        c.step(model);
+        for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(model.eye[i], c.eye[i] * c.factor);
+    }
+}
+
+TEST(CameraDistance, NearNeverPassesTheOrigin) {
+    PlotModel model;
+    for (int i = 0; i < 100; ++i) cameraNear(model);
+    EXPECT_GT(model.eye[0], 0);
+    EXPECT_LT(model.eye[1], 0);
+    EXPECT_GT(model.eye[2], 0);
+    EXPECT_LT(distance(model.eye), 0.2);
+}
+
+TEST(CameraScale, SmallStepsStopAtTheFloor) {
+    PlotModel model;
+    for (int i = 1; i <= 19; ++i) {
+        cameraSmall(model);
+        EXPECT_NEAR(model.scale, 1 - 0.05 * i, 1e-12) << "step " << i;
+    }
+    cameraSmall(model);
+    EXPECT_EQ(model.scale, 0.05);
+    cameraSmall(model);
+    EXPECT_EQ(model.scale, 0.05);
+    cameraBig(model);
+    EXPECT_NEAR(model.scale, 0.1, 1e-15);
+}
+
+TEST(CameraScale, SmallRepairsAScaleThatIsNotANumber) {
+    PlotModel model;
+    model.scale = std::nan("");
+    cameraSmall(model);
+    EXPECT_EQ(model.scale, 0.05);
+}
+
+TEST(CameraReset, RestoresTheCameraAndNothingElse) {
+    PlotModel model;
+    setEye(model, 9, 9, 9);
+    model.scale = 3;
+    model.fovY = 60;
+    model.zNear = 1;
+    model.zFar = 5;
+    model.xMin = -7;
+    model.wireframe = 1;
+    cameraReset(model);
+    EXPECT_EQ(model.eye[0], 2);
+    EXPECT_EQ(model.eye[1], -4);
+    EXPECT_EQ(model.eye[2], 4);
+    EXPECT_EQ(model.scale, 1.0);
+    EXPECT_EQ(model.fovY, 30);
+    EXPECT_EQ(model.zNear, 0.1);
+    EXPECT_EQ(model.zFar, 100);
+    EXPECT_EQ(model.xMin, -7);
+    EXPECT_EQ(model.wireframe, 1);
+}
+
+}  // namespace

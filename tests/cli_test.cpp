@@ -1,0 +1,305 @@
+// Runs the built zrt-cli as a user would and checks what it prints and how it exits.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Runs zrt-cli with args; its standard input is empty, its output is caught in files.
+CliRun runCli(const std::vector<std::string>& args) {
+    CliRun run;
+    char outPath[] = "/tmp/zrt-cli-out-XXXXXX";
+    char errPath[] = "/tmp/zrt-cli-err-XXXXXX";
+    const int outFd = mkstemp(outPath);
+    const int errFd = mkstemp(errPath);
+    EXPECT_GE(outFd, 0);
+    EXPECT_GE(errFd, 0);
+
+    std::vector<std::string> storage = {ZRT_CLI_PATH};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : storage) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0) << "cannot start " << ZRT_CLI_PATH;
+    if (spawned == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    close(outFd);
+    close(errFd);
+    run.out = contentOf(outPath);
+    run.err = contentOf(errPath);
+    unlink(outPath);
+    unlink(errPath);
+    return run;
+}
+
+struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+void expectRuns(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) shown += " [" + arg.substr(0, 40) + "]";
+        SCOPED_TRACE("zrt-cli" + shown);
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+std::string longSum(int terms) {
+    std::string text = "u";
+    for (int i = 1; i < terms; ++i) text += "+u";
+    return text;
+}
+
+const std::string kEvalUsage = "usage: zrt-cli eval EXPR [U [V]]\n";
+const std::string kCheckUsage = "usage: zrt-cli check FILE\n";
+const std::string kNotCompiled = "zrt-cli eval: the expression does not compile ";
+
+TEST(CliEval, ValuesAndFailures) {
+    expectRuns({
+        {{"eval", "1+2"}, 0, "3\n", ""},
+        {{"eval", "u*v", "2", "3"}, 0, "6\n", ""},
+        {{"eval", "v", "1", "-2"}, 0, "-2\n", ""},
+        {{"eval", "-u", "-1.5"}, 0, "1.5\n", ""},
+        {{"eval", "u", "0.1"}, 0, "0.10000000000000001\n", ""},
+        {{"eval", "u", "1e3"}, 0, "1000\n", ""},
+        {{"eval", "u", "abc"}, 0, "0\n", ""},
+        {{"eval", "POW(u,v)", "2", "10"}, 0, "1024\n", ""},
+        {{"eval", "(u<v)&(v<3)", "1", "2"}, 0, "1\n", ""},
+        {{"eval", longSum(500), "1"}, 0, "500\n", ""},
+        {{"eval", "sin(u)"}, 1, "", kNotCompiled + "(status 1)\n"},
+        {{"eval", ""}, 1, "", kNotCompiled + "(status 1)\n"},
+        {{"eval", "u*-v"}, 1, "", kNotCompiled + "(status 2)\n"},
+        {{"eval", "   "}, 1, "", kNotCompiled + "(status 2)\n"},
+        {{"eval", "--help"}, 1, "", kNotCompiled + "(status 1)\n"},
+        {{"eval"}, 2, "", kEvalUsage},
+        {{"eval", "u", "1", "2", "3"}, 2, "", kEvalUsage},
+    });
+}
+
+TEST(CliCommandLine, VersionHelpAndUsage) {
+    const CliRun version = runCli({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "1.3.5\n");
+
+    const CliRun help = runCli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("zrt-cli eval EXPR [U [V]]"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("zrt-cli check FILE"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"frobnicate"}, {"-x"}, {"Eval", "1"}}) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "(nothing)" : args[0]);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("usage: zrt-cli eval EXPR [U [V]]\n"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(runCli({"frobnicate"}).err.rfind("zrt-cli: unknown command \"frobnicate\"\n", 0), 0u);
+}
+
+class CliCheck : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zrt-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    // A settings file: the default lines with the given lines (numbered from 1) replaced.
+    std::string settingsFile(const std::vector<std::pair<int, std::string>>& changes,
+                             const char* lineEnd = "\n") {
+        std::vector<std::string> lines = defaultLines();
+        for (const auto& [number, text] : changes) lines[number - 1] = text;
+        std::string content;
+        for (const std::string& line : lines) content += line + lineEnd;
+        const std::string path = (dir / ("file" + std::to_string(++files) + ".zrt")).string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    static std::vector<std::string> defaultLines() {
+        return {"ZRT_DOC-version 1.0",
+                "xrange:-1~1",
+                "yrange:-1~1",
+                "zrange:-1~1",
+                "scale:1",
+                "camera:(2,-4,4)",
+                "x1=",
+                "y1=",
+                "z1=",
+                "u=0,1/10",
+                "v=0,1/10",
+                "red=1",
+                "green=0",
+                "blue=0",
+                "x2=",
+                "y2=",
+                "z2=",
+                "u=0,1/10",
+                "v=0,1/10",
+                "red=1",
+                "green=0",
+                "blue=0",
+                "draw=0",
+                "wire=0",
+                "autocolor1=0",
+                "autocolor2=0",
+                "EOF......"};
+    }
+    static std::string canonical(const std::vector<std::pair<int, std::string>>& changes) {
+        std::vector<std::string> lines = defaultLines();
+        for (const auto& [number, text] : changes) lines[number - 1] = text;
+        std::string content;
+        for (const std::string& line : lines) content += line + "\n";
+        return content;
+    }
+
+    fs::path dir;
+    int files = 0;
+};
+
+TEST_F(CliCheck, CountedExpressionsAndExitCodes) {
+    using Changes = std::vector<std::pair<int, std::string>>;
+    const Changes graph1 = {{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*v"}};
+    const auto with = [&](Changes more) {
+        Changes all = graph1;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    struct CheckCase {
+        const char* what;
+        Changes changes;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {"graph 1 compiles", graph1, 0, ""},
+        {"empty texts of a fresh model",
+         {},
+         1,
+         "graph 1 X: status 1\ngraph 1 Y: status 1\ngraph 1 Z: status 1\n"},
+        {"a bad Z", with({{9, "z1=u*-v"}}), 1, "graph 1 Z: status 2\n"},
+        {"a bad colour", with({{13, "green=sin(u)"}}), 1, "graph 1 green: status 1\n"},
+        {"a bad colour under automatic colouring",
+         with({{13, "green=sin(u)"}, {25, "autocolor1=1"}}), 0, ""},
+        {"graph 2 hidden", with({{15, "x2=?"}}), 0, ""},
+        {"graph 2 shown",
+         with({{15, "x2=?"}, {16, "y2=v"}, {17, "z2=1"}, {20, "red=("}, {23, "draw=1"}}), 1,
+         "graph 2 X: status 1\ngraph 2 red: status 2\n"},
+        {"graph 2 shown with automatic colouring",
+         with({{15, "x2=u"},
+               {16, "y2=v"},
+               {17, "z2=1"},
+               {20, "red=("},
+               {23, "draw=2"},
+               {26, "autocolor2=1"}}),
+         0, ""},
+        {"both graphs fail", with({{7, "x1=U"}, {23, "draw=1"}}), 1,
+         "graph 1 X: status 1\ngraph 2 X: status 1\ngraph 2 Y: status 1\ngraph 2 Z: status 1\n"},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = runCli({"check", settingsFile(c.changes)});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, canonical(c.changes));
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST_F(CliCheck, PrintsWhatOpenMakesOfADamagedFile) {
+    const std::string path = settingsFile({{5, "scale :2"},
+                                           {6, "camera:(1,2)"},
+                                           {7, "x1=u"},
+                                           {8, "y1=v"},
+                                           {9, "z1=0"},
+                                           {10, "u=-1,1/ 20"},
+                                           {24, "wire=1.5"},
+                                           {27, "anything"}},
+                                          "\r\n");
+    const CliRun run = runCli({"check", path});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, canonical({{6, "camera:(4,2,4)"},
+                                  {7, "x1=u"},
+                                  {8, "y1=v"},
+                                  {9, "z1=0"},
+                                  {10, "u=-1,1/20"},
+                                  {24, "wire=1"}}));
+}
+
+TEST_F(CliCheck, RefusedFiles) {
+    const std::string notZrt = (dir / "notes.txt").string();
+    std::ofstream(notZrt) << "hello\n";
+    expectRuns({
+        {{"check", (dir / "missing.zrt").string()}, 2, "", "ZRT: File Cannot be opened!\n"},
+        {{"check", "-missing.zrt"}, 2, "", "ZRT: File Cannot be opened!\n"},
+        {{"check", notZrt}, 2, "", "ZRT: not ZRT file format...\n"},
+        {{"check"}, 2, "", kCheckUsage},
+        {{"check", notZrt, notZrt}, 2, "", kCheckUsage},
+    });
+}
+
+TEST(CliExamples, EveryExampleChecksAndIsWrittenAsSaveAsWould) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(ZRT_SOURCE_DIR) / "examples")) {
+        if (entry.path().extension() != ".zrt") continue;
+        names.push_back(entry.path().filename().string());
+        SCOPED_TRACE(entry.path().string());
+        const CliRun run = runCli({"check", entry.path().string()});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, contentOf(entry.path().string()));
+    }
+    for (const char* name : {"torus.zrt", "sphere-auto.zrt", "saddle.zrt", "two-graphs.zrt",
+                             "wireframe.zrt", "logic.zrt"})
+        EXPECT_TRUE(std::find(names.begin(), names.end(), name) != names.end()) << "no " << name;
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include "settings/dialog_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr double kKept = -12345.25;  // what the target held before the field was read
+
+struct ReadCase {
+    const char* text;
+    bool found;
+    double value;  // kKept when nothing is read
+};
+
+TEST(ReadNumberField, TakesTheLongestNumberAfterBlanks) {
+    const ReadCase cases[] = {
+        {"2.5", true, 2.5},
+        {"2.5abc", true, 2.5},
+        {" 3", true, 3},
+        {"\t\n 3 4", true, 3},
+        {"-7", true, -7},
+        {"+7", true, 7},
+        {".5", true, 0.5},
+        {"5.", true, 5},
+        {"1e3", true, 1000},
+        {"1E-2x", true, 0.01},
+        {"1e", true, 1},
+        {"1e+", true, 1},
+        {"2.5e+x", true, 2.5},
+        {"0x10", true, 0},
+        {"1,5", true, 1},
+        {"12.7", true, 12.7},
+        {"1e999", true, HUGE_VAL},
+        {"-1e999", true, -HUGE_VAL},
+        {"", false, kKept},
+        {"abc", false, kKept},
+        {"   ", false, kKept},
+        {"-", false, kKept},
+        {".", false, kKept},
+        {"+.e5", false, kKept},
+        {"x1", false, kKept},
+        {"inf", false, kKept},
+        {"nan", false, kKept},
+    };
+    for (const ReadCase& c : cases) {
+        double target = kKept;
+        EXPECT_EQ(readNumberField(c.text, target), c.found) << '"' << c.text << '"';
+        EXPECT_EQ(target, c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(ReadNumberField, StopsAtTheEndOfTheGivenText) {
+    const std::string field = "123456";
+    double target = kKept;
+    EXPECT_TRUE(readNumberField(std::string_view(field).substr(0, 3), target));
+    EXPECT_EQ(target, 123);
+}
+
+struct FormatCase {
+    double value;
+    const char* text;
+};
+
+TEST(FormatNumber, PrintsSixSignificantDigits) {
+    const FormatCase cases[] = {
+        {0, "0"},
+        {1, "1"},
+        {-1, "-1"},
+        {2.5, "2.5"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.333333"},
+        {2.0 / 3, "0.666667"},
+        {123456, "123456"},
+        {1234567, "1.23457e+06"},
+        {999999.5, "1e+06"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {1e100, "1e+100"},
+        {-4.123456789, "-4.12346"},
+        {HUGE_VAL, "inf"},
+        {-HUGE_VAL, "-inf"},
+    };
+    for (const FormatCase& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
+}
+
+TEST(FormatNumber, ReadsBackAsTheRoundedValue) {
+    double target = 0;
+    ASSERT_TRUE(readNumberField(formatNumber(-4.123456789), target));
+    EXPECT_EQ(target, -4.12346);
+}
+
+TEST(FormatDivisions, ShowsTheCountTruncatedTowardZero) {
+    const FormatCase cases[] = {
+        {10, "10"},
+        {12.7, "12"},
+        {7.5, "7"},
+        {-3.9, "-3"},
+        {-0.5, "0"},
+        {0, "0"},
+        {2147483647, "2147483647"},
+        {-2147483648.0, "-2147483648"},
+        {2147483648.0, "2147483648"},
+        {3e9 + 0.75, "3000000000"},
+        {-5e10, "-50000000000"},
+        {1e20, "100000000000000000000"},
+        {HUGE_VAL, "inf"},
+        {-HUGE_VAL, "-inf"},
+    };
+    for (const FormatCase& c : cases) EXPECT_EQ(formatDivisions(c.value), c.text) << c.value;
+}
+
+TEST(FormatDivisions, WritesTheLargestDoubleInFullAndNotANumberAsNan) {
+    const double largest = std::numeric_limits<double>::max();
+    const std::string text = formatDivisions(largest);
+    EXPECT_EQ(text.size(), 309u);
+    double back = 0;
+    ASSERT_TRUE(readNumberField(text, back));
+    EXPECT_EQ(back, largest);
+    EXPECT_EQ(formatDivisions(std::nan("")), "nan");
+}
+
+struct CutCase {
+    const char* text;
+    std::size_t limit;
+    const char* kept;
+};
+
+TEST(CutUtf8, EndsOnACharacterBoundary) {
+    const CutCase cases[] = {
+        {"abcdef", 3, "abc"},
+        {"abc", 3, "abc"},
+        {"abc", 10, "abc"},
+        {"", 0, ""},
+        {"abc", 0, ""},
+        {"a色b", 1, "a"},
+        {"a色b", 2, "a"},
+        {"a色b", 3, "a"},
+        {"a色b", 4, "a色"},
+        {"色色", 5, "色"},
+        {"éé", 3, "é"},
+        {"😀x", 3, ""},
+        {"😀x", 4, "😀"},
+    };
+    for (const CutCase& c : cases)
+        EXPECT_EQ(cutUtf8(c.text, c.limit), c.kept) << c.text << " / " << c.limit;
+}
+
+}  // namespace

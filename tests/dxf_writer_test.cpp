@@ -1,0 +1,488 @@
+#include "export/dxf_writer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <locale>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expr/expression.h"
+#include "plot/mesh.h"
+#include "tests/support/recording_prompts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Entity {
+    std::string type;
+    std::vector<std::pair<std::string, std::string>> groups;
+    std::string group(const std::string& code) const {
+        for (const auto& g : groups) {
+            if (g.first == code) return g.second;
+        }
+        return "<none>";
+    }
+};
+
+// The lines of a DXF text; fails the test on a line not ended by CR LF.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "text does not end with CR LF";
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        EXPECT_EQ(lines.back().find('\n'), std::string::npos) << "bare LF in line " << lines.size();
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The entities between the header and the trailer, checking both.
+std::vector<Entity> entitiesOf(const std::string& text) {
+    const std::vector<std::string> lines = linesOf(text);
+    const std::vector<std::string> header = {"0", "SECTION", "2", "ENTITIES", "999", "ZRT user"};
+    const std::vector<std::string> trailer = {"0", "ENDSEC", "0", "EOF", ""};
+    std::vector<Entity> entities;
+    if (lines.size() < header.size() + trailer.size() ||
+        !std::equal(header.begin(), header.end(), lines.begin()) ||
+        !std::equal(trailer.begin(), trailer.end(), lines.end() - trailer.size())) {
+        ADD_FAILURE() << "header or trailer missing";
+        return entities;
+    }
+    for (std::size_t i = header.size(); i + 1 < lines.size() - trailer.size(); i += 2) {
+        if (lines[i] == "0") {
+            entities.push_back({lines[i + 1], {}});
+        } else if (!entities.empty()) {
+            entities.back().groups.emplace_back(lines[i], lines[i + 1]);
+        }
+    }
+    return entities;
+}
+
+int countOf(const std::vector<Entity>& entities, const std::string& type, const char* layer) {
+    int n = 0;
+    for (const Entity& e : entities) n += e.type == type && e.group("8") == layer;
+    return n;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class DxfTest : public ::testing::Test {
+  public:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("zrt_dxf_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        setSurface(0, "u", "v", "0");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void setSurface(int g, const char* x, const char* y, const char* z) {
+        copyText(model->xExpr[g], kSurfaceTextCapacity, x);
+        copyText(model->yExpr[g], kSurfaceTextCapacity, y);
+        copyText(model->zExpr[g], kSurfaceTextCapacity, z);
+    }
+    void setGrid(int g, double uMin, double uMax, double U, double vMin, double vMax, double V) {
+        model->uMin[g] = uMin;
+        model->uMax[g] = uMax;
+        model->uDivisions[g] = U;
+        model->vMin[g] = vMin;
+        model->vMax[g] = vMax;
+        model->vDivisions[g] = V;
+    }
+    std::string dxfText(DxfResult expected = DxfResult::Written) {
+        std::ostringstream out;
+        EXPECT_EQ(writeDxf(out, *model, prompts), expected);
+        return out.str();
+    }
+
+    std::unique_ptr<PlotModel> model = std::make_unique<PlotModel>();
+    RecordingPrompts prompts;
+    fs::path dir;
+};
+
+TEST_F(DxfTest, GoldenFiles) {
+    struct Case {
+        const char* golden;
+        void (*setUp)(DxfTest&);
+    };
+    const Case cases[] = {
+        {"dxf_plane_2x2.dxf", [](DxfTest& t) { t.setGrid(0, 0, 1, 2, 0, 1, 2); }},
+        {"dxf_polyline.dxf",
+         [](DxfTest& t) {
+             t.setSurface(0, "u", "u", "u");
+             t.setGrid(0, 0, 1, 4, 0, 1, 0);
+         }},
+        {"dxf_two_graphs.dxf",
+         [](DxfTest& t) {
+             t.setGrid(0, 0, 1, 1, 0, 1, 1);
+             t.setSurface(1, "u-1", "v*2", "1");
+             t.setGrid(1, -1, 1, 1, 0, 1, 2);
+             t.model->showGraph2 = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        model = std::make_unique<PlotModel>();
+        setSurface(0, "u", "v", "0");
+        c.setUp(*this);
+        const std::string expected = readFile(fs::path(ZRT_SOURCE_DIR) / "tests/golden" / c.golden);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(dxfText(), expected);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(DxfTest, DefaultGridGivesAHundredFacesRowByRow) {
+    const std::vector<Entity> entities = entitiesOf(dxfText());
+    ASSERT_EQ(entities.size(), 100u);
+    EXPECT_EQ(countOf(entities, "3DFACE", "the3Dobj1"), 100);
+
+    const std::vector<std::pair<std::string, std::string>> first = {
+        {"8", "the3Dobj1"}, {"10", "0.000000"}, {"20", "0.000000"}, {"30", "0.000000"},
+        {"11", "0.100000"}, {"21", "0.000000"}, {"31", "0.000000"}, {"12", "0.100000"},
+        {"22", "0.100000"}, {"32", "0.000000"}, {"13", "0.000000"}, {"23", "0.100000"},
+        {"33", "0.000000"}};
+    EXPECT_EQ(entities.front().groups, first);
+    // The second face lies along v in the same row, the eleventh starts the next row.
+    EXPECT_EQ(entities[1].group("10"), "0.000000");
+    EXPECT_EQ(entities[1].group("20"), "0.100000");
+    EXPECT_EQ(entities[10].group("10"), "0.100000");
+    EXPECT_EQ(entities[10].group("20"), "0.000000");
+    EXPECT_EQ(entities.back().group("12"), "1.000000");
+    EXPECT_EQ(entities.back().group("22"), "1.000000");
+}
+
+TEST_F(DxfTest, DivisionsDecideTheShapeAndAreTruncatedInTheModel) {
+    struct Case {
+        double U, V;
+        int faces, polylines, vertices;
+        double keptU, keptV;
+    };
+    const Case cases[] = {
+        {10, 10, 100, 0, 0, 10, 10}, {2.7, 3, 6, 0, 0, 2, 3},  {3, 1.9, 3, 0, 0, 3, 1},
+        {-3, 2, 0, 0, 0, -3, 2},     {0, 3, 0, 0, 0, 0, 3},    {4, 0, 0, 1, 5, 4, 0},
+        {0, 0, 0, 1, 1, 0, 0},       {4, 0.5, 0, 1, 5, 4, 0},  {-3, 0, 0, 1, 0, -3, 0},
+        {-3, -2.5, 0, 1, 0, -3, -2}, {2, -0.5, 0, 1, 3, 2, 0}, {kNaN, 2, 0, 0, 0, 0, 2},
+        {2, kNaN, 0, 1, 3, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("divisions " + std::to_string(c.U) + " x " + std::to_string(c.V));
+        setGrid(0, 0, 1, c.U, 0, 1, c.V);
+        const std::vector<Entity> entities = entitiesOf(dxfText());
+        EXPECT_EQ(countOf(entities, "3DFACE", "the3Dobj1"), c.faces);
+        EXPECT_EQ(countOf(entities, "POLYLINE", "the3Dobj1"), c.polylines);
+        EXPECT_EQ(countOf(entities, "VERTEX", "the3Dobj1"), c.vertices);
+        EXPECT_EQ(countOf(entities, "SEQEND", "<none>"), c.polylines);
+        EXPECT_EQ(entities.size(),
+                  static_cast<std::size_t>(c.faces + 2 * c.polylines + c.vertices));
+        for (double kept : {model->uDivisions[0], model->currentGraph.uDivisions}) {
+            EXPECT_EQ(kept, c.keptU);
+            EXPECT_FALSE(kept == 0 && std::signbit(kept)) << "a negative zero would be saved";
+        }
+        for (double kept : {model->vDivisions[0], model->currentGraph.vDivisions}) {
+            EXPECT_EQ(kept, c.keptV);
+        }
+    }
+}
+
+TEST_F(DxfTest, UndividedGraphIsOneVertexAtTheLowerBounds) {
+    setSurface(0, "u", "v", "u+v");
+    setGrid(0, 0.25, 9, 0, 0.5, 7, 0);
+    const std::vector<Entity> entities = entitiesOf(dxfText());
+    ASSERT_EQ(entities.size(), 3u);
+    EXPECT_EQ(entities[1].type, "VERTEX");
+    EXPECT_EQ(entities[1].group("10"), "0.250000");
+    EXPECT_EQ(entities[1].group("20"), "0.500000");
+    EXPECT_EQ(entities[1].group("30"), "0.750000");
+}
+
+TEST_F(DxfTest, NumbersArePrintedAsTheCLibraryDoesInItsOwnLocale) {
+    struct Case {
+        const char* text;
+        const char* expected;  // nullptr: whatever "%lf" gives for the value
+    };
+    const Case cases[] = {
+        {"0.1", "0.100000"},
+        {"0-2", "-2.000000"},
+        {"-0", "-0.000000"},
+        {"2/3", "0.666667"},
+        {"123456.5", "123456.500000"},
+        {"10^20", "100000000000000000000.000000"},
+        {"0.0000004", "0.000000"},
+        {"0.0000006", "0.000001"},
+        {"1/0", "inf"},
+        {"-1/0", "-inf"},
+        {"0/0", nullptr},
+        {"10^308", nullptr},
+        {"0.0000005", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        setSurface(0, c.text, "0", "0");
+        setGrid(0, 0, 1, 0, 0, 1, 0);
+        std::string expected;
+        if (c.expected != nullptr) {
+            expected = c.expected;
+        } else {
+            ExprProgram program;
+            ASSERT_EQ(compileExpression(program, c.text), kExprOk);
+            char printed[400];
+            std::snprintf(printed, sizeof printed, "%lf",
+                          evaluateExpression(program, ExprVars{0, 0, 0}));
+            expected = printed;
+        }
+        const std::vector<Entity> entities = entitiesOf(dxfText());
+        ASSERT_EQ(entities.size(), 3u);
+        EXPECT_EQ(entities[1].group("10"), expected);
+    }
+}
+
+// A locale whose numbers use a decimal comma and digit grouping.
+struct CommaNumbers : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST_F(DxfTest, StreamLocaleDoesNotChangeTheFile) {
+    setSurface(0, "u*1000", "v", "0-u");
+    setGrid(0, 0, 3, 3, 0, 1, 2);
+    const std::string plain = dxfText();
+    std::ostringstream out;
+    out.imbue(std::locale(std::locale::classic(), new CommaNumbers));
+    ASSERT_EQ(writeDxf(out, *model, prompts), DxfResult::Written);
+    EXPECT_EQ(out.str(), plain);
+}
+
+TEST_F(DxfTest, SecondGraphOnlyWhenShownAndCompiling) {
+    setGrid(0, 0, 1, 2, 0, 1, 2);
+    const std::string graph1Only = dxfText();
+
+    struct Case {
+        const char* name;
+        int32_t show;
+        const char* x;
+        bool written;
+    };
+    const Case cases[] = {
+        {"shown", 1, "u", true},
+        {"hidden", 0, "u", false},
+        {"empty X", 1, "", false},
+        {"wrong X", 1, "u)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->showGraph2 = c.show;
+        setSurface(1, c.x, "v", "1");
+        setGrid(1, 0, 1, 2.5, 0, 1, 3);
+        const std::string text = dxfText();
+        EXPECT_TRUE(prompts.messages.empty());
+        const std::vector<Entity> entities = entitiesOf(text);
+        EXPECT_EQ(countOf(entities, "3DFACE", "the3Dobj1"), 4);
+        if (c.written) {
+            EXPECT_EQ(countOf(entities, "3DFACE", "the3Dobj2"), 6);
+            EXPECT_EQ(entities.back().group("32"), "1.000000");
+            EXPECT_EQ(model->uDivisions[1], 2);
+        } else {
+            EXPECT_EQ(text, graph1Only);
+            EXPECT_EQ(model->uDivisions[1], 2.5) << "a graph left out keeps its numbers";
+        }
+    }
+}
+
+TEST_F(DxfTest, PictureSettingsHaveNoInfluence) {
+    setSurface(0, "u*v", "v", "u");
+    setGrid(0, -1, 2, 3, 0, 1, 2);
+    const std::string baseline = dxfText();
+    struct Case {
+        const char* name;
+        void (*change)(PlotModel&);
+    };
+    const Case cases[] = {
+        {"view box",
+         [](PlotModel& m) {
+             m.xMin = 5;
+             m.xMax = -7;
+             m.zMax = 100;
+         }},
+        {"camera",
+         [](PlotModel& m) {
+             m.eye[0] = 9;
+             m.scale = 3;
+             m.fovY = 60;
+         }},
+        {"wrong colour texts",
+         [](PlotModel& m) { copyText(m.redExpr[0], kColourTextCapacity, "r"); }},
+        {"automatic colours", [](PlotModel& m) { m.autoColor[0] = 1; }},
+        {"wire frame", [](PlotModel& m) { m.wireframe = 1; }},
+    };
+    for (const Case& c : cases) {
+        c.change(*model);
+        EXPECT_EQ(dxfText(), baseline) << c.name;
+    }
+}
+
+TEST_F(DxfTest, ExpressionErrorOfGraph1WritesNothing) {
+    struct Case {
+        const char *x, *y, *z;
+    };
+    const Case cases[] = {{"", "v", "0"}, {"u", "U", "0"}, {"u", "v", "1+"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + " | " + c.y + " | " + c.z);
+        setSurface(0, c.x, c.y, c.z);
+        prompts.messages.clear();
+        EXPECT_FALSE(dxfGraph1Compiles(*model));
+        EXPECT_EQ(dxfText(DxfResult::ExpressionError), "");
+        const fs::path path = dir / "never.dxf";
+        EXPECT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::ExpressionError);
+        EXPECT_FALSE(fs::exists(path));
+        const std::vector<std::string> told(2, "式が誤っているので、出力できませんでした。");
+        EXPECT_EQ(prompts.messages, told);
+    }
+}
+
+TEST_F(DxfTest, Graph1ReferencesAreTakenAgainBeforeWriting) {
+    setSurface(0, "u", "v", "0");
+    setSurface(1, "u+100", "v", "0");
+    model->loadCurrentGraph(1);  // as a repaint during the file dialog leaves the slot
+    const ExprProgram* redOfGraph2 = model->currentGraph.program[kPartRed];
+    ASSERT_TRUE(dxfGraph1Compiles(*model));
+    EXPECT_EQ(model->currentGraph.program[kPartX], &model->xProgram[0]);
+    EXPECT_EQ(model->currentGraph.text[kPartZ], model->zExpr[0]);
+    EXPECT_EQ(model->currentGraph.program[kPartRed], redOfGraph2) << "colours are not touched";
+
+    model->loadCurrentGraph(1);
+    const std::vector<Entity> entities = entitiesOf(dxfText());
+    ASSERT_FALSE(entities.empty());
+    EXPECT_EQ(entities.front().group("10"), "0.000000");
+}
+
+TEST_F(DxfTest, FileIsWrittenWhole) {
+    setGrid(0, 0, 1, 3, 0, 1, 2);
+    const std::string expected = dxfText();
+    const fs::path path = dir / "plane.dxf";
+    std::ofstream(path) << "an older file, longer than nothing";
+    EXPECT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::Written);
+    EXPECT_EQ(readFile(path), expected);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(DxfTest, FileThatCannotBeOpenedIsTold) {
+    const fs::path path = dir / "no such folder" / "plane.dxf";
+    EXPECT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::CannotWrite);
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(DxfTest, FailedWriteRemovesTheFileAndIsTold) {
+    // A file size limit makes the writes fail: while the faces are written (some 40 kB), or
+    // only when the last buffered bytes of a small file go out.
+    struct Case {
+        const char* name;
+        double divisions;
+        rlim_t limit;
+    };
+    const Case cases[] = {{"during the faces", 10, 4096}, {"at the end", 2, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setGrid(0, 0, 1, c.divisions, 0, 1, c.divisions);
+        prompts.messages.clear();
+        const fs::path path = dir / "too big.dxf";
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = c.limit;
+        auto* previous = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const DxfResult result = writeDxfFile(path.string(), *model, prompts);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previous);
+
+        EXPECT_EQ(result, DxfResult::CannotWrite);
+        EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+        EXPECT_FALSE(fs::exists(path));
+    }
+}
+
+TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndRemovesTheFile) {
+    struct Case {
+        const char* name;
+        int g;
+        double vDivisions;
+    };
+    const Case cases[] = {{"graph 1", 0, 1e15}, {"graph 2", 1, 1e300}, {"infinite", 0, HUGE_VAL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSurface(1, "u", "v", "1");
+        model->showGraph2 = 1;
+        setGrid(0, 0, 1, 2, 0, 1, 3);
+        setGrid(1, 0, 1, 2, 0, 1, 3);
+        model->vDivisions[c.g] = c.vDivisions;
+        prompts.messages.clear();
+
+        const fs::path path = dir / "plane.dxf";
+        std::ofstream(path) << "an older file";
+        EXPECT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::OutOfMemory);
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(prompts.messages,
+                  std::vector<std::string>{"Vの分割数が大きすぎ、メモリが不足しました"});
+        EXPECT_EQ(model->vDivisions[0], 10);
+        EXPECT_EQ(model->vDivisions[1], 10);
+    }
+}
+
+#ifndef ZRT_PYTHON3
+#define ZRT_PYTHON3 "python3"
+#endif
+
+// Exit status of the read-back script; quiet hides the reasons it prints on a failed check.
+int readBack(const fs::path& file, const std::string& checks, bool quiet = false) {
+    const std::string command = std::string("'") + ZRT_PYTHON3 + "' '" + ZRT_SOURCE_DIR +
+                                "/tests/dxf_read_back.py' '" + file.string() + "' " + checks +
+                                (quiet ? " >/dev/null" : "");
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(DxfTest, DxfReaderReadsTheFileBack) {
+    model->showGraph2 = 1;
+    setSurface(1, "u", "2*u", "3");
+    setGrid(1, 0, 1, 4, 0, 1, 0);
+    const fs::path path = dir / "two graphs.dxf";
+    ASSERT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::Written);
+
+    EXPECT_EQ(readBack(path,
+                       "faces:the3Dobj1=100 vertices:the3Dobj2=5 "
+                       "first=0,0,0,0.1,0,0,0.1,0.1,0,0,0.1,0"),
+              0);
+    // The reader's checks do fail on a file that differs.
+    EXPECT_EQ(readBack(path, "faces:the3Dobj1=99", true), 1);
+    EXPECT_EQ(readBack(path, "faces:the3Dobj1=100 first=0,0,0,0.1,0,0,0.1,0.1,0,0,0.1,1", true), 1);
+}
+
+}  // namespace

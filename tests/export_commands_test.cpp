@@ -1,0 +1,223 @@
+// The window's DXF and AVI commands on a recording host: their guards, questions, file dialogs,
+// messages, invalidations and what they hand on to the writers.
+
+#include "export/export_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/recording_prompts.h"
+
+namespace {
+
+struct AviCall {
+    std::string path;
+    int width, height, frameCount, framesPerSecond;
+    bool fileGone;  // the chosen file no longer existed when recording began
+    bool waiting;   // the wait cursor was on
+};
+
+class RecordingHost : public ExportHost {
+public:
+    PlotModel& model() override { return model_; }
+    Prompts& prompts() override { return prompts_; }
+    int clientWidth() const override { return width; }
+    int clientHeight() const override { return height; }
+    void invalidate() override { ++invalidations; }
+    void beginWaitCursor() override { ++waitCursor; }
+    void endWaitCursor() override { --waitCursor; }
+    int writeAviFile(const std::string& path, int w, int h, int frameCount,
+                     int framesPerSecond) override {
+        aviCalls.push_back({path, w, h, frameCount, framesPerSecond,
+                            !std::filesystem::exists(path), waitCursor == 1});
+        return aviResult;
+    }
+
+    PlotModel model_;
+    RecordingPrompts prompts_;
+    int width = 405, height = 302;
+    int invalidations = 0;
+    int waitCursor = 0;
+    int aviResult = 0;
+    std::vector<AviCall> aviCalls;
+};
+
+void setPlane(PlotModel& model) {
+    copyText(model.xExpr[0], kSurfaceTextCapacity, "u");
+    copyText(model.yExpr[0], kSurfaceTextCapacity, "v");
+    copyText(model.zExpr[0], kSurfaceTextCapacity, "0");
+}
+
+void expectSaveDialog(const FileDialogRequest& request, const char* extension, const char* filter) {
+    EXPECT_TRUE(request.save);
+    EXPECT_STREQ(request.defaultExtension, extension);
+    EXPECT_STREQ(request.initialName, "*.*");
+    EXPECT_STREQ(request.filter, filter);
+    EXPECT_TRUE(request.overwritePrompt);
+}
+
+class ExportCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory_ = std::filesystem::path(ZRT_BINARY_DIR) / "export_commands_test" /
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+    }
+    std::string pathOf(const std::string& name) const { return (directory_ / name).string(); }
+
+    std::filesystem::path directory_;
+    RecordingHost host_;
+    RecordingPrompts& prompts_ = host_.prompts_;
+};
+
+constexpr const char* kDxfFilter = "DXF-format file (*.DXF)| *.DXF ||";
+constexpr const char* kAviFilter = "AVI-format file (*.AVI)| *.AVI ||";
+
+TEST_F(ExportCommandsTest, DxfOutputWritesTheChosenFile) {
+    setPlane(host_.model_);
+    const std::string path = pathOf("plane.dxf");
+    prompts_.paths.push_back(path);
+    OnDxfOutput(host_);
+
+    ASSERT_EQ(prompts_.fileRequests.size(), 1u);
+    expectSaveDialog(prompts_.fileRequests[0], "*.DXF", kDxfFilter);
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(host_.invalidations, 1);
+    std::ifstream in(path, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(file.rfind("0\r\nSECTION\r\n2\r\nENTITIES\r\n", 0), 0u);
+    EXPECT_TRUE(file.ends_with("0\r\nENDSEC\r\n0\r\nEOF\r\n\r\n"));
+}
+
+TEST_F(ExportCommandsTest, DxfOutputRefusalsAndFailures) {
+    struct Case {
+        const char* what;
+        bool plane;
+        bool playing;
+        std::string chosen;  // empty: cancel the dialog
+        std::size_t dialogs;
+        std::vector<std::string> messages;
+    };
+    const std::string missing = pathOf("missing/plane.dxf");
+    const std::string chosen = pathOf("x.dxf");
+    const Case cases[] = {
+        {"playing", true, true, chosen, 0, {}},
+        {"graph 1 does not compile, before any dialog", false, false, chosen, 0,
+         {"式が誤っているので、出力できませんでした。"}},
+        {"dialog cancelled", true, false, "", 1, {}},
+        {"file cannot be opened", true, false, missing, 1, {"File Cannot be opened!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingHost host;
+        if (c.plane) setPlane(host.model_);
+        host.model_.playing = c.playing;
+        host.prompts_.paths.push_back(c.chosen);
+        OnDxfOutput(host);
+        EXPECT_EQ(host.prompts_.fileRequests.size(), c.dialogs);
+        EXPECT_EQ(host.prompts_.messages, c.messages);
+        for (const std::string& caption : host.prompts_.captions) EXPECT_EQ(caption, "ZRT");
+        EXPECT_EQ(host.invalidations, 0);
+        EXPECT_FALSE(std::filesystem::exists(chosen));
+        EXPECT_FALSE(std::filesystem::exists(missing));
+    }
+}
+
+TEST_F(ExportCommandsTest, AviQuestionIsTheFullWarning) {
+    OnAviOutput(host_);
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0],
+              "ただいまの位置から、自動移動した場合の画像を *.avi に書き込みます。\n"
+              "動作中は、マウス、キーボードなどの操作はせず、ウィンドウが他に隠されないようにして"
+              "ください。\n"
+              "また、動作中に中断はできません。動画のサイズは、現在のウィンドウの大きさになります"
+              "ので、最小限の\n"
+              "大きさにして置くことをお勧めします。警告:*.avi ファイルのサイズはかなり大きいです。\n"
+              "また、画面の色数を 16bits/pixel以上にしてください。");
+}
+
+TEST_F(ExportCommandsTest, AviOutputRecordsAtTheClientSizeInMultiplesOfEight) {
+    const std::string path = pathOf("motion.avi");
+    std::ofstream(path) << "an old recording";
+    prompts_.answers.push_back(true);
+    prompts_.paths.push_back(path);
+    OnAviOutput(host_);
+
+    ASSERT_EQ(prompts_.fileRequests.size(), 1u);
+    expectSaveDialog(prompts_.fileRequests[0], "*.AVI", kAviFilter);
+    ASSERT_EQ(host_.aviCalls.size(), 1u);
+    const AviCall& call = host_.aviCalls[0];
+    EXPECT_EQ(call.path, path);
+    EXPECT_EQ(call.width, 400);
+    EXPECT_EQ(call.height, 296);
+    EXPECT_EQ(call.frameCount, 120);
+    EXPECT_EQ(call.framesPerSecond, 2);
+    EXPECT_TRUE(call.fileGone) << "the old file is deleted before recording";
+    EXPECT_TRUE(call.waiting);
+    EXPECT_EQ(host_.waitCursor, 0);
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(host_.invalidations, 1);
+}
+
+TEST_F(ExportCommandsTest, AviOutputRefusalsAndFailures) {
+    struct Case {
+        const char* what;
+        bool playing;
+        bool yes;
+        bool choose;
+        int width, height;
+        int result;
+        std::size_t recordings;
+        bool failed;
+        int invalidations;
+    };
+    const Case cases[] = {
+        {"playing", true, true, true, 405, 302, 0, 0, false, 0},
+        {"question answered No", false, false, true, 405, 302, 0, 0, false, 1},
+        {"file dialog cancelled", false, true, false, 405, 302, 0, 0, false, 1},
+        {"recording cancelled or failed", false, true, true, 405, 302, 1, 1, true, 1},
+        {"writing error", false, true, true, 405, 302, 2, 1, true, 1},
+        {"client narrower than 8", false, true, true, 7, 302, 0, 0, true, 1},
+        {"client lower than 8", false, true, true, 405, 7, 0, 0, true, 1},
+        {"smallest frame", false, true, true, 8, 15, 0, 1, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingHost host;
+        host.model_.playing = c.playing;
+        host.width = c.width;
+        host.height = c.height;
+        host.aviResult = c.result;
+        host.prompts_.answers.push_back(c.yes);
+        const std::string path = pathOf("case.avi");
+        std::ofstream(path) << "old";
+        host.prompts_.paths.push_back(c.choose ? path : "");
+        OnAviOutput(host);
+
+        EXPECT_EQ(host.aviCalls.size(), c.recordings);
+        if (c.failed) {
+            EXPECT_EQ(host.prompts_.messages,
+                      std::vector<std::string>{"AVIファイル書き込み中にエラーが発生しました。"});
+            EXPECT_EQ(host.prompts_.captions, std::vector<std::string>{"ZRT"});
+        } else {
+            EXPECT_TRUE(host.prompts_.messages.empty());
+        }
+        EXPECT_EQ(host.invalidations, c.invalidations);
+        EXPECT_EQ(host.waitCursor, 0);
+        const bool pastDialog = !c.playing && c.yes && c.choose;
+        EXPECT_EQ(std::filesystem::exists(path), !pastDialog);
+        EXPECT_EQ(host.prompts_.questions.size(), c.playing ? 0u : 1u);
+        if (c.recordings) {
+            EXPECT_EQ(host.aviCalls[0].width, c.width / 8 * 8);
+            EXPECT_EQ(host.aviCalls[0].height, c.height / 8 * 8);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+zrt_add_test(NAME expression_test SOURCES expression_test.cpp LIBS zrt_expr CORE)
+zrt_add_test(NAME expr_library_test SOURCES expr_library_test.cpp LIBS zrt_expr CORE)

@@ -1,0 +1,351 @@
+#include "expr/expression.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<long> allocationCount{0};
+
+}  // namespace
+
+// Every allocation of this test binary is counted, so a test can show that a call made none.
+void* operator new(std::size_t size) {
+    ++allocationCount;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    std::abort();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+// u+u+...+u with the given number of characters (an odd number).
+std::string longSum(int chars) {
+    return "u" + repeat("+u", (chars - 1) / 2);
+}
+
+std::string nested(int depth) {
+    return repeat("(", depth) + "u" + repeat(")", depth);
+}
+
+std::string lines(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& item : items) {
+        out += item + "\n";
+    }
+    return out;
+}
+
+int16_t compile(ExprProgram& program, const std::string& text) {
+    return compileExpression(program, text.c_str());
+}
+
+struct StatusCase {
+    std::string text;
+    int16_t status;
+};
+
+TEST(CompileExpression, StatusOfEachText) {
+    const StatusCase cases[] = {
+        {"u+v", kExprOk},
+        {"(((u)))", kExprOk},
+        {"SIN(u", kExprOk},
+        {"(u+v", kExprOk},
+        {"POW((1,2))", kExprOk},
+        {"u*(-v)", kExprOk},
+        {"2^(-1)", kExprOk},
+        {"-u", kExprOk},
+        {"u<=v", kExprOk},
+        {"u>=v", kExprOk},
+        {"u==v", kExprOk},
+        {"u=-v", kExprOk},
+        {"u&-v", kExprOk},
+        {"1..2", kExprOk},
+        {"12.5.6", kExprOk},
+        {" u \r\n+ v ", kExprOk},
+        {"LOG10(100)", kExprOk},
+        {"ARCTAN(u)+ARCSIN(v)-ARCCOS(v)", kExprOk},
+        {"SLER(u,LGER(v,1))", kExprOk},
+
+        {"", kExprBadText},
+        {"sin(u)", kExprBadText},
+        {"Sin(u)", kExprBadText},
+        {"SIN (u)", kExprBadText},
+        {"S1N(u)", kExprBadText},
+        {"SINX(u)", kExprBadText},
+        {"U", kExprBadText},
+        {"w", kExprBadText},
+        {"1e5", kExprBadText},
+        {".5", kExprBadText},
+        {"u!=v", kExprBadText},
+        {"u)", kExprBadText},
+        {"(u))", kExprBadText},
+        {"u+SIN", kExprBadText},
+        {"SIN", kExprBadText},
+        {"ABCDEFGHI(u)", kExprBadText},
+        {"\tu", kExprBadText},
+        {"u;", kExprBadText},
+        // A bad character ends the compilation before the operands are counted.
+        {"u*-v)", kExprBadText},
+        {"u v#", kExprBadText},
+
+        {"u*-v", kExprBadOperands},
+        {"2^-1", kExprBadOperands},
+        {"u--v", kExprBadOperands},
+        {"()", kExprBadOperands},
+        {"POW(1)", kExprBadOperands},
+        {"2u", kExprBadOperands},
+        {"u v", kExprBadOperands},
+        {"1,2", kExprBadOperands},
+        {"ABS(u,v)", kExprBadOperands},
+        {"SIN(1,2)", kExprBadOperands},
+        {"u<>v", kExprBadOperands},
+        {"u< =v", kExprBadOperands},
+        {"u&&v", kExprBadOperands},
+        {"u||v", kExprBadOperands},
+        {"+u", kExprBadOperands},
+        {"u+", kExprBadOperands},
+        // Every item must leave a value, even when a later operand would make up the count.
+        {"()u", kExprBadOperands},
+        {"POW(1)v", kExprBadOperands},
+        {"-", kExprBadOperands},
+        {" ", kExprBadOperands},
+        {"   \r\n", kExprBadOperands},
+    };
+    for (const StatusCase& c : cases) {
+        ExprProgram program;
+        EXPECT_EQ(compile(program, c.text), c.status) << '"' << c.text << '"';
+    }
+}
+
+struct DumpCase {
+    std::string text;
+    std::vector<std::string> items;
+};
+
+TEST(CompileExpression, PostfixForm) {
+    const DumpCase cases[] = {
+        {"POW(u+1,v*2)",
+         {"var u", "const 1", "fn add", "var v", "const 2", "fn multiply", "fn noop", "fn power",
+          "fn noop", "end"}},
+        {"2+3*4^2",
+         {"const 2", "const 3", "const 4", "const 2", "fn power", "fn multiply", "fn add",
+          "fn noop", "end"}},
+        {"u+v", {"var u", "var v", "fn add", "fn noop", "end"}},
+        {"-u", {"var u", "fn negate", "fn noop", "end"}},
+        {"(((u)))", {"var u", "fn noop", "fn noop", "fn noop", "fn noop", "end"}},
+        {"u-v-1", {"var u", "var v", "fn subtract", "const 1", "fn subtract", "fn noop", "end"}},
+        {"-u+v", {"var u", "fn negate", "var v", "fn add", "fn noop", "end"}},
+        {"-2^2", {"const 2", "const 2", "fn power", "fn negate", "fn noop", "end"}},
+        {"u|v&0", {"var u", "var v", "fn or", "const 0", "fn and", "fn noop", "end"}},
+        {"u==v", {"var u", "var v", "fn equal", "fn noop", "end"}},
+        {"u=v", {"var u", "var v", "fn equal", "fn noop", "end"}},
+        {"u<=v", {"var u", "var v", "fn less_equal", "fn noop", "end"}},
+        {"u>v", {"var u", "var v", "fn greater", "fn noop", "end"}},
+        {"LOG10(100)", {"const 100", "fn log10", "fn noop", "end"}},
+        {"INT(u)", {"var u", "fn ceil", "fn noop", "end"}},
+        {"SIN(u", {"var u", "fn sin", "fn noop", "end"}},
+        {"1..2", {"const 1", "fn noop", "end"}},
+        {"12.5.6", {"const 12.5", "fn noop", "end"}},
+        {"POW(SLER(1,u,v))",
+         {"const 1", "var u", "fn noop", "var v", "fn noop", "fn smaller", "fn power", "fn noop",
+          "end"}},
+    };
+    for (const DumpCase& c : cases) {
+        ExprProgram program;
+        ASSERT_EQ(compile(program, c.text), kExprOk) << c.text;
+        EXPECT_EQ(dumpProgram(program), lines(c.items)) << c.text;
+    }
+}
+
+struct ValueCase {
+    std::string text;
+    double u;
+    double v;
+    double value;
+};
+
+TEST(EvaluateExpression, ValuesOfCompiledTexts) {
+    const ValueCase cases[] = {
+        {"7", 0, 0, 7},
+        {"u", 3, 4, 3},
+        {"v", 3, 4, 4},
+        {"2+3*4^2", 0, 0, 50},
+        {"u-v-1", 10, 3, 6},
+        {"8/4/2", 0, 0, 1},
+        {"2^3^2", 0, 0, 64},
+        {"3>2>1", 0, 0, 0},
+        {"1<2<3", 0, 0, 1},
+        {"u|v&0", 1, 0, 0},
+        {"-2^2", 0, 0, -4},
+        {"-u*v", 2, 3, -6},
+        {"-u+v", 2, 3, 1},
+        {"u*(-v)", 2, 3, -6},
+        {"2^(-1)", 0, 0, 0.5},
+        {"u=-v", 2, -2, 1},
+        {"2&0", 0, 0, 1},
+        {"1|-1", 0, 0, 0},
+        {"POW(u+1,v*2)", 1, 1.5, 8},
+        {"POW((2,3))", 0, 0, 8},
+        {"SLER(u,v)", 2, 1, 1},
+        {"SLER(u,-v)", 1, 2, -2},
+        {"SIN(u", 0.5, 0, std::sin(0.5)},
+        {"(u+v", 1, 2, 3},
+        {"(2+COS(v))*COS(u)", 0.25, 0.75, (2 + std::cos(0.75)) * std::cos(0.25)},
+        {"1..2", 0, 0, 1},
+        {"12.5.6", 0, 0, 12.5},
+        {"0.00001", 0, 0, 1e-5},
+        {"1234567890123456789", 0, 0, 1234567890123456789.0},
+        {"1.2.3.4.5.6.7.8.9.0", 0, 0, 1.2},
+        {"LOG10(100)", 0, 0, 2},
+        {"LOG(1000)", 0, 0, 3},
+        {"INT(1.5)", 0, 0, 2},
+        {"INT(-1.5)", 0, 0, -1},
+        {"ARCSIN(1)", 0, 0, std::asin(1.0)},
+        {"u\r\n+ v", 1, 2, 3},
+        {"1/0", 0, 0, kInf},
+        {"SQR(-1)+u", 1, 0, kNaN},
+        {"SQR(u)*0+1", -1, 0, kNaN},
+    };
+    for (const ValueCase& c : cases) {
+        ExprProgram program;
+        ASSERT_EQ(compile(program, c.text), kExprOk) << c.text;
+        const double value = evaluateExpression(program, ExprVars{0, c.u, c.v});
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(std::isnan(value)) << c.text << " gave " << value;
+        } else {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+TEST(CompileExpression, LongestSumFillsTheProgramExactly) {
+    ExprProgram program;
+    const std::string text = longSum(999);
+    ASSERT_EQ(text.size(), 999u);
+    ASSERT_EQ(compile(program, text), kExprOk);
+    EXPECT_EQ(program.items[kExprProgramItems - 1].kind, ExprKind::End);
+    EXPECT_EQ(evaluateExpression(program, ExprVars{0, 1, 0}), 500);
+}
+
+struct LimitCase {
+    std::string what;
+    std::string text;
+    int16_t status;
+};
+
+TEST(CompileExpression, TextsBeyondTheLimitsAreRefused) {
+    const LimitCase cases[] = {
+        {"sum of 1001 characters", longSum(1001), kExprBadText},
+        {"one item more than the program holds", "(" + longSum(999), kExprBadText},
+        {"sum of 5001 characters", longSum(5001), kExprBadText},
+        {"126 nested parentheses", nested(126), kExprOk},
+        {"127 nested parentheses", nested(127), kExprBadText},
+        {"127 unclosed parentheses", repeat("(", 127) + "u", kExprBadText},
+        {"126 negations and parentheses", repeat("-(", 63) + "u", kExprOk},
+        {"127 negations and parentheses", repeat("-(", 63) + "-u", kExprBadText},
+        {"126 names", repeat("ABS(", 126) + "u", kExprOk},
+        {"127 names", repeat("ABS(", 127) + "u", kExprBadText},
+        {"19-digit number", "1234567890123456789", kExprOk},
+        {"20-digit number", "12345678901234567890", kExprBadText},
+        {"20-character number with points", "1.2.3.4.5.6.7.8.9.01", kExprBadText},
+        {"20-digit number after an operator", "u+12345678901234567890", kExprBadText},
+    };
+    for (const LimitCase& c : cases) {
+        ExprProgram program;
+        EXPECT_EQ(compile(program, c.text), c.status) << c.what;
+    }
+}
+
+TEST(CompileExpression, NestingAtTheLimitStillComputes) {
+    ExprProgram program;
+    ASSERT_EQ(compile(program, repeat("-(", 63) + "u"), kExprOk);
+    EXPECT_EQ(evaluateExpression(program, ExprVars{0, 2, 0}), -2);
+    ASSERT_EQ(compile(program, nested(126)), kExprOk);
+    EXPECT_EQ(evaluateExpression(program, ExprVars{0, 2, 0}), 2);
+}
+
+TEST(CompileExpression, NeverWritesBeyondTheProgram) {
+    struct Guarded {
+        ExprProgram program;
+        unsigned char guard[256];
+    };
+    static Guarded guarded;
+    const std::string texts[] = {"(" + longSum(999), longSum(1001),
+                                 longSum(5001),      repeat("u,", 3000) + "u",
+                                 repeat("(", 2000),  repeat("SIN(u)+", 600) + "u"};
+    for (const std::string& text : texts) {
+        std::memset(guarded.guard, 0xA5, sizeof guarded.guard);
+        compile(guarded.program, text);
+        for (unsigned char byte : guarded.guard) {
+            ASSERT_EQ(byte, 0xA5) << text.substr(0, 20) << "... of " << text.size() << " chars";
+        }
+    }
+}
+
+TEST(ExpressionEngine, CompileAndEvaluateAllocateNothing) {
+    const std::string texts[] = {"(2+COS(v))*COS(u)",
+                                 "SQR(POW(u,2)+POW(v,2)+1)",
+                                 longSum(999),
+                                 nested(126),
+                                 "RND(u*100)+MDF(v)",
+                                 "u*-v",
+                                 "sin(u)"};
+    ExprProgram program;
+    for (const std::string& text : texts) {
+        const long before = allocationCount.load();
+        const int16_t status = compile(program, text);
+        double sum = 0;
+        if (status == kExprOk) {
+            for (int i = 0; i < 10; ++i) {
+                sum += evaluateExpression(program, ExprVars{0, 0.1 * i, 0.2 * i});
+            }
+        }
+        EXPECT_EQ(allocationCount.load(), before) << text.substr(0, 30) << " (sum " << sum << ")";
+    }
+}
+
+TEST(ExpressionEngine, AllocationCounterSeesAllocations) {
+    const long before = allocationCount.load();
+    ExprProgram program;
+    ASSERT_EQ(compile(program, "u+v"), kExprOk);
+    const std::string dump = dumpProgram(program);
+    EXPECT_GT(allocationCount.load(), before) << dump;
+}
+
+}  // namespace

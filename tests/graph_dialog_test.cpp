@@ -1,0 +1,228 @@
+#include "settings/graph_dialog.h"
+
+#include <QCheckBox>
+#include <QtTest/QtTest>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "plot/plot_model.h"
+#include "tests/dialog_driver.h"
+
+namespace {
+
+// The slot's numbers by the fields that show them.
+struct NumberField {
+    int id;
+    double CurrentGraph::*member;
+};
+
+constexpr NumberField kNumberFields[] = {
+    {kGraphUMin, &CurrentGraph::uMin},       {kGraphUMax, &CurrentGraph::uMax},
+    {kGraphUDivisions, &CurrentGraph::uDivisions}, {kGraphVMin, &CurrentGraph::vMin},
+    {kGraphVMax, &CurrentGraph::vMax},       {kGraphVDivisions, &CurrentGraph::vDivisions},
+};
+
+constexpr int kTextFields[kGraphParts] = {kGraphX,   kGraphY,     kGraphZ,
+                                          kGraphRed, kGraphGreen, kGraphBlue};
+
+double& numberOf(CurrentGraph& slot, int id) {
+    for (const NumberField& field : kNumberFields)
+        if (field.id == id) return slot.*field.member;
+    return slot.*kNumberFields[0].member;
+}
+
+void setGraph(PlotModel& model, int g, const char* const (&texts)[kGraphParts],
+              const double (&numbers)[6], int autoColor) {
+    for (int part = 0; part < kGraphParts; ++part)
+        copyText(model.text(g, part), PlotModel::textCapacity(part), texts[part]);
+    model.uMin[g] = numbers[0];
+    model.uMax[g] = numbers[1];
+    model.uDivisions[g] = numbers[2];
+    model.vMin[g] = numbers[3];
+    model.vMax[g] = numbers[4];
+    model.vDivisions[g] = numbers[5];
+    model.autoColor[g] = autoColor;
+}
+
+const double kGraph1Numbers[6] = {-0.5, 6.283185307179586, 12.7, 1e-7, 2, -3.9};
+const double kGraph2Numbers[6] = {1, 3, 40, -1, 1, 7.5};
+
+}  // namespace
+
+class GraphDialogTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PlotModel> model;
+
+    // Runs the dialog on graph g's loaded slot.
+    int run(int g, const DialogAction& act) {
+        model->loadCurrentGraph(g);
+        CGraphDialog dialog(model.get());
+        dialog.captionSuffix = g == 0 ? "(Graph 1)" : "(Graph 2)";
+        return driveDialog(dialog, act);
+    }
+
+private slots:
+    void init() {
+        model = std::make_unique<PlotModel>();
+        setGraph(*model, 0, {"u", "v", "sin(u)", "u", "v", "0.5"}, kGraph1Numbers, 0);
+        setGraph(*model, 1, {"cos(u)", "sin(v)", "u*v", "0", "1", "色"}, kGraph2Numbers, 1);
+    }
+
+    void fieldsShowTheLoadedGraph_data() {
+        QTest::addColumn<int>("graph");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("texts");    // X, Y, Z, red, green, blue
+        QTest::addColumn<QStringList>("numbers");  // uMin, uMax, uDiv, vMin, vMax, vDiv
+        QTest::addColumn<bool>("autoColor");
+        QTest::newRow("graph 1") << 0 << QString::fromUtf8("グラフ設定 (Graph 1)")
+                                 << QStringList{"u", "v", "sin(u)", "u", "v", "0.5"}
+                                 << QStringList{"-0.5", "6.28319", "12", "1e-07", "2", "-3"}
+                                 << false;
+        QTest::newRow("graph 2") << 1 << QString::fromUtf8("グラフ設定 (Graph 2)")
+                                 << QStringList{"cos(u)", "sin(v)", "u*v", "0", "1", "色"}
+                                 << QStringList{"1", "3", "40", "-1", "1", "7"} << true;
+    }
+    void fieldsShowTheLoadedGraph() {
+        QFETCH(int, graph);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, numbers);
+        QFETCH(bool, autoColor);
+        QString shownCaption;
+        QStringList shownTexts, shownNumbers;
+        bool shownAutoColor = !autoColor;
+        const int result = run(graph, [&](TemplateDialog& d) {
+            shownCaption = d.windowTitle();
+            for (int id : kTextFields) shownTexts << fieldOf(d, id)->text();
+            for (const NumberField& field : kNumberFields)
+                shownNumbers << fieldOf(d, field.id)->text();
+            shownAutoColor = d.isChecked(kGraphAutoColor);
+            pressCancel(d);
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(shownTexts, texts);
+        QCOMPARE(shownNumbers, numbers);
+        QCOMPARE(shownAutoColor, autoColor);
+    }
+
+    void okWithoutEditsStoresWhatTheFieldsShow() {
+        QCOMPARE(run(0, pressOk), int(QDialog::Accepted));
+        const CurrentGraph& slot = model->currentGraph;
+        QCOMPARE(slot.uMin, -0.5);
+        QCOMPARE(slot.uMax, 6.28319);
+        QCOMPARE(slot.uDivisions, 12.0);
+        QCOMPARE(slot.vMin, 1e-7);
+        QCOMPARE(slot.vMax, 2.0);
+        QCOMPARE(slot.vDivisions, -3.0);
+        QCOMPARE(slot.autoColor, 0);
+        QCOMPARE(model->zExpr[0], "sin(u)");
+        QCOMPARE(model->blueExpr[0], "0.5");
+    }
+
+    void okReadsTheNumberFields_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("abc keeps") << int(kGraphUMax) << "abc" << 6.283185307179586;
+        QTest::newRow("empty keeps") << int(kGraphUMax) << "" << 6.283185307179586;
+        QTest::newRow("blanks keep") << int(kGraphUMin) << "   " << -0.5;
+        QTest::newRow("2.5abc") << int(kGraphUMax) << "2.5abc" << 2.5;
+        QTest::newRow("blank then 3") << int(kGraphUMax) << " 3" << 3.0;
+        QTest::newRow("exponent") << int(kGraphVMin) << "-1e-3" << -0.001;
+        QTest::newRow("fractional division") << int(kGraphUDivisions) << "7.5" << 7.5;
+        QTest::newRow("division keeps") << int(kGraphVDivisions) << "many" << -3.9;
+        QTest::newRow("only 189 characters") << int(kGraphVMax) << "1" + QString(199, '0')
+                                             << 1e188;
+    }
+    void okReadsTheNumberFields() {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QCOMPARE(run(0, [&](TemplateDialog& d) {
+                     typeInto(d, field, typed);
+                     pressOk(d);
+                 }),
+                 int(QDialog::Accepted));
+        QCOMPARE(numberOf(model->currentGraph, field), stored);
+    }
+
+    void okCutsLongTexts_data() {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<int>("keptCharacters");
+        QTest::newRow("X of 1200") << int(kPartX) << QString(1200, 'x') << 989;
+        QTest::newRow("Y of 989") << int(kPartY) << QString(989, 'y') << 989;
+        QTest::newRow("Z of 990") << int(kPartZ) << QString(990, 'z') << 989;
+        QTest::newRow("X of 500 kanji") << int(kPartX) << QString(500, QChar(0x8272)) << 329;
+        QTest::newRow("red of 300") << int(kPartRed) << QString(300, 'r') << 189;
+        QTest::newRow("green of 189") << int(kPartGreen) << QString(189, 'g') << 189;
+        QTest::newRow("blue of 64 kanji") << int(kPartBlue) << QString(64, QChar(0x8272)) << 63;
+    }
+    void okCutsLongTexts() {
+        QFETCH(int, part);
+        QFETCH(QString, entered);
+        QFETCH(int, keptCharacters);
+        run(1, [&](TemplateDialog& d) {
+            pasteInto(d, kTextFields[part], entered);
+            pressOk(d);
+        });
+        const QString stored = QString::fromUtf8(model->text(1, part));
+        QCOMPARE(stored, entered.left(keptCharacters));
+    }
+
+    void cancelStoresNothing() {
+        const int result = run(1, [](TemplateDialog& d) {
+            for (int id : kTextFields) pasteInto(d, id, "u*u");
+            for (const NumberField& field : kNumberFields) typeInto(d, field.id, "99");
+            press(d, kGraphAutoColor);
+            pressCancel(d);
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+        const CurrentGraph& slot = model->currentGraph;
+        const double numbers[6] = {slot.uMin, slot.uMax, slot.uDivisions,
+                                   slot.vMin, slot.vMax, slot.vDivisions};
+        for (int i = 0; i < 6; ++i) QCOMPARE(numbers[i], kGraph2Numbers[i]);
+        QCOMPARE(slot.autoColor, 1);
+        QCOMPARE(model->xExpr[1], "cos(u)");
+        QCOMPARE(model->blueExpr[1], "色");
+    }
+
+    void checkBoxGivesAutoColor_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<int>("after");
+        QTest::newRow("off, clicked") << 0 << true << 1;
+        QTest::newRow("on, clicked") << 1 << true << 0;
+        QTest::newRow("on, left") << 1 << false << 1;
+        QTest::newRow("any non-zero is on") << 5 << false << 1;
+    }
+    void checkBoxGivesAutoColor() {
+        QFETCH(int, before);
+        QFETCH(bool, click);
+        QFETCH(int, after);
+        model->autoColor[0] = before;
+        run(0, [&](TemplateDialog& d) {
+            if (click) press(d, kGraphAutoColor);
+            pressOk(d);
+        });
+        QCOMPARE(model->currentGraph.autoColor, after);
+    }
+
+    void writesOnlyThroughTheSlot() {
+        run(1, [](TemplateDialog& d) {
+            pasteInto(d, kGraphX, "v");
+            typeInto(d, kGraphUMax, "8");
+            pressOk(d);
+        });
+        QCOMPARE(model->xExpr[1], "v");
+        QCOMPARE(model->xExpr[0], "u");
+        QCOMPARE(model->uMax[1], 3.0);  // numbers go back with storeCurrentGraph, not here
+        QCOMPARE(model->currentGraph.uMax, 8.0);
+    }
+};
+
+QTEST_MAIN(GraphDialogTest)
+#include "graph_dialog_test.moc"

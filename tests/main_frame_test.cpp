@@ -1,0 +1,334 @@
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/about_dialog.h"
+#include "app/cube_app.h"
+#include "res/command_ids.h"
+#include "tests/support/recording_prompts.h"
+#include "view/cube_view.h"
+
+namespace {
+
+struct MenuRow {
+    const char* popup;
+    int command;  // 0 for a separator
+    const char* text;
+};
+
+const MenuRow kExpectedMenu[] = {
+    {"&File", 57603, "Save As..."},
+    {"&File", 32785, "Open...\tCtrl+O"},
+    {"&File", 0, ""},
+    {"&File", 32772, "&Play\tCtrl+P"},
+    {"&File", 0, ""},
+    {"&File", 32786, "Copy to Clipboard..."},
+    {"&File", 32787, "DXF output.."},
+    {"&File", 32789, "AVI output..."},
+    {"&File", 0, ""},
+    {"&File", 57665, "E&xit"},
+    {"&Camera", 32781, "up (U)"},
+    {"&Camera", 32773, "down (D)"},
+    {"&Camera", 32774, "left (L)"},
+    {"&Camera", 32775, "right (R)"},
+    {"&Camera", 32776, "far (F)"},
+    {"&Camera", 32777, "near (N)"},
+    {"&Camera", 32778, "big (B)"},
+    {"&Camera", 32779, "small (S)"},
+    {"&Camera", 32780, "Reset(space)"},
+    {"&Camera", 0, ""},
+    {"&Set", 32783, "&Setting [All]\tCtrl+S"},
+    {"&Set", 32792, "Setting[Graph&1] "},
+    {"&Set", 32791, "Setting[Graph&2]"},
+    {"&Set", 32790, "Setting[&Project(描画)]"},
+    {"&Set", 32793, "Setting[Graph2の表示/非表示]"},
+    {"&View", 59392, "&Toolbar"},
+    {"&Help", 57664, "&About ZRT..."},
+};
+
+struct CommandLine {
+    explicit CommandLine(std::vector<std::string> words) : storage(std::move(words)) {
+        storage.insert(storage.begin(), "zrt");
+        for (std::string& word : storage) pointers.push_back(word.data());
+        pointers.push_back(nullptr);
+    }
+    int argc() const { return int(storage.size()); }
+    char** argv() { return pointers.data(); }
+
+    std::vector<std::string> storage;
+    std::vector<char*> pointers;
+};
+
+std::string examplePath(const char* name) {
+    return std::string(ZRT_SOURCE_DIR) + "/examples/" + name;
+}
+
+// Runs command on the frame and returns the modal dialog it opened (closed again), if any.
+QWidget* modalOpenedBy(CMainFrame* frame, int command, QString* text) {
+    QWidget* seen = nullptr;
+    QTimer::singleShot(200, [&] {
+        seen = QApplication::activeModalWidget();
+        if (!seen) return;
+        for (QLabel* label : seen->findChildren<QLabel*>()) *text += label->text() + "|";
+        for (QPushButton* b : seen->findChildren<QPushButton*>()) *text += b->text() + "|";
+        seen->close();
+    });
+    frame->OnCommand(command);
+    QTest::qWait(300);
+    return seen;
+}
+
+}  // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+
+private:
+    RecordingPrompts prompts;
+    CommandLine line{{}};
+    std::unique_ptr<CCubeApp> app;
+    CMainFrame* frame = nullptr;
+
+private slots:
+    void init() {
+        prompts = RecordingPrompts();
+        motionActive = 0;
+        app = std::make_unique<CCubeApp>(line.argc(), line.argv(), &prompts);
+        QVERIFY(app->InitInstance());
+        frame = app->mainFrame();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+    }
+
+    void cleanup() {
+        if (frame->view()->model().playing) frame->view()->OnPlay();
+        app.reset();
+        frame = nullptr;
+    }
+
+    void captionIsTheTitle() {
+        QCOMPARE(frame->windowTitle(), QString("ZRT"));
+        frame->view()->openSettingsFile(examplePath("torus.zrt"));
+        QCOMPARE(frame->windowTitle(), QString("ZRT"));
+        QCOMPARE(QCoreApplication::applicationName(), QString("ZRT"));
+        QVERIFY(!QCoreApplication::organizationName().isEmpty());
+    }
+
+    void menuHasEveryItemInOrder() {
+        std::vector<MenuRow> expected(std::begin(kExpectedMenu), std::end(kExpectedMenu));
+        size_t row = 0;
+        const QList<QAction*> popups = frame->menuBar()->actions();
+        QCOMPARE(popups.size(), 5);
+        for (QAction* popup : popups) {
+            for (QAction* item : popup->menu()->actions()) {
+                QVERIFY2(row < expected.size(), "more items than the menu has");
+                const MenuRow& want = expected[row++];
+                QCOMPARE(popup->text(), QString::fromUtf8(want.popup));
+                QCOMPARE(item->isSeparator(), want.command == 0);
+                if (want.command == 0) continue;
+                QCOMPARE(item->text(), QString::fromUtf8(want.text));
+                QCOMPARE(item->data().toInt(), want.command);
+                QVERIFY(item->shortcut().isEmpty());
+            }
+        }
+        QCOMPARE(row, expected.size());
+    }
+
+    void commandStringsAreStatusTipsAndToolTips_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("statusTip");
+        QTest::newRow("play") << ID_PLAY << QString("自動移動");
+        QTest::newRow("up") << ID_CAMERA_UP << QString("up");
+        QTest::newRow("reset") << ID_CAMERA_RESET << QString("std");
+        QTest::newRow("open") << ID_FILE_OPEN_SETTINGS << QString("Open file");
+        QTest::newRow("save as") << ID_FILE_SAVE_AS << QString("Save file");
+        QTest::newRow("dxf") << ID_DXF_OUTPUT << QString("dxf-form output");
+        QTest::newRow("graph 1") << ID_SETTING_GRAPH1 << QString("Setting-Graph1");
+        QTest::newRow("about")
+            << ID_APP_ABOUT
+            << QString("Display program information, version number and copyright");
+        QTest::newRow("toolbar") << ID_VIEW_TOOLBAR << QString("Show or hide the toolbar");
+    }
+
+    void commandStringsAreStatusTipsAndToolTips() {
+        QFETCH(int, command);
+        QFETCH(QString, statusTip);
+        QAction* action = frame->commandAction(command);
+        QVERIFY(action);
+        QCOMPARE(action->statusTip(), statusTip);
+    }
+
+    void toolBarHasPlayAndAbout() {
+        QToolBar* bar = frame->toolBar();
+        const QList<QAction*> buttons = bar->actions();
+        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons[0]->data().toInt(), ID_PLAY);
+        QCOMPARE(buttons[1]->data().toInt(), ID_APP_ABOUT);
+        QCOMPARE(buttons[0]->toolTip(), QString("カメラの自動移動"));
+        QCOMPARE(buttons[1]->toolTip(), QString("About"));
+        for (QAction* button : buttons) {
+            QCOMPARE(button->icon().availableSizes().value(0), QSize(16, 15));
+        }
+        QVERIFY(bar->isMovable());
+        QCOMPARE(bar->allowedAreas(), Qt::AllToolBarAreas);
+        QVERIFY(bar->isVisible());
+        QVERIFY(!frame->findChild<QStatusBar*>());
+    }
+
+    void viewToolbarTogglesTheBarWithItsCheckMark() {
+        QAction* toggle = frame->commandAction(ID_VIEW_TOOLBAR);
+        QVERIFY(toggle->isChecked());
+        toggle->trigger();
+        QVERIFY(!frame->toolBar()->isVisible());
+        QVERIFY(!toggle->isChecked());
+        toggle->trigger();
+        QVERIFY(frame->toolBar()->isVisible());
+        QVERIFY(toggle->isChecked());
+    }
+
+    void acceleratorsRunTheirCommands_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<int>("command");
+        QTest::newRow("B") << int(Qt::Key_B) << false << ID_CAMERA_BIG;
+        QTest::newRow("D") << int(Qt::Key_D) << false << ID_CAMERA_DOWN;
+        QTest::newRow("F") << int(Qt::Key_F) << false << ID_CAMERA_FAR;
+        QTest::newRow("L") << int(Qt::Key_L) << false << ID_CAMERA_LEFT;
+        QTest::newRow("N") << int(Qt::Key_N) << false << ID_CAMERA_NEAR;
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << true << ID_FILE_OPEN_SETTINGS;
+        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << true << ID_PLAY;
+        QTest::newRow("R") << int(Qt::Key_R) << false << ID_CAMERA_RIGHT;
+        QTest::newRow("S") << int(Qt::Key_S) << false << ID_CAMERA_SMALL;
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << true << ID_SETTING_ALL;
+        QTest::newRow("U") << int(Qt::Key_U) << false << ID_CAMERA_UP;
+        QTest::newRow("Down") << int(Qt::Key_Down) << false << ID_CAMERA_DOWN;
+        QTest::newRow("Left") << int(Qt::Key_Left) << false << ID_CAMERA_LEFT;
+        QTest::newRow("Right") << int(Qt::Key_Right) << false << ID_CAMERA_RIGHT;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false << ID_CAMERA_RESET;
+        QTest::newRow("Up") << int(Qt::Key_Up) << false << ID_CAMERA_UP;
+    }
+
+    void acceleratorsRunTheirCommands() {
+        QFETCH(int, key);
+        QFETCH(bool, ctrl);
+        QFETCH(int, command);
+        QSignalSpy executed(frame, &CMainFrame::commandExecuted);
+        QTest::keyClick(frame, Qt::Key(key), ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        QCOMPARE(executed.count(), 1);
+        QCOMPARE(executed.at(0).at(0).toInt(), command);
+    }
+
+    void keysChangeTheCamera() {
+        PlotModel& model = frame->view()->model();
+        QTest::keyClick(frame, Qt::Key_S);
+        QCOMPARE(model.scale, 0.95);
+        QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(model.scale, 0.95);
+        QTest::keyClick(frame, Qt::Key_B);
+        QTest::keyClick(frame, Qt::Key_B);
+        QCOMPARE(model.scale, 1.05);
+        QTest::keyClick(frame, Qt::Key_Up);
+        QVERIFY(model.eye[2] > 4.1);
+        QTest::keyClick(frame, Qt::Key_Space);
+        QCOMPARE(model.eye[2], 4.0);
+        QCOMPARE(model.scale, 1.0);
+    }
+
+    void ctrlOOpensTheOpenDialog() {
+        QTest::keyClick(frame, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(prompts.fileRequests.size(), size_t(1));
+        QVERIFY(!prompts.fileRequests[0].save);
+    }
+
+    void playShowsCheckMarkAndPressedButton() {
+        QAction* play = frame->commandAction(ID_PLAY);
+        auto* button = qobject_cast<QToolButton*>(frame->toolBar()->widgetForAction(play));
+        QVERIFY(button);
+        play->trigger();
+        QVERIFY(play->isChecked());
+        QVERIFY(button->isChecked());
+        QCOMPARE(motionActive, int16_t(1));
+        const double x = frame->view()->model().eye[0];
+        QTRY_VERIFY(frame->view()->model().eye[0] != x);
+        QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!play->isChecked());
+        QVERIFY(!button->isChecked());
+        QCOMPARE(motionActive, int16_t(0));
+        QCOMPARE(frame->view()->model().playing, 0);
+    }
+
+    void aboutIsRefusedWhilePlaying() {
+        QString texts;
+        frame->commandAction(ID_PLAY)->trigger();
+        QVERIFY(!modalOpenedBy(frame, ID_APP_ABOUT, &texts));
+        frame->commandAction(ID_PLAY)->trigger();
+        QWidget* about = modalOpenedBy(frame, ID_APP_ABOUT, &texts);
+        QVERIFY(qobject_cast<CAboutDialog*>(about));
+        QCOMPARE(about->windowTitle(), QString("About ZRT"));
+        QVERIFY2(texts.contains("ZRT Version 1.3|"), qPrintable(texts));
+        QVERIFY2(texts.contains("OK|"), qPrintable(texts));
+    }
+
+    void droppedFileIsReadAsASettingsFile() {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(examplePath("torus.zrt")))});
+        const QPoint centre = frame->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame, &drop);
+        QVERIFY(frame->view()->model().xExpr[0][0] != '\0');
+        QCOMPARE(frame->windowTitle(), QString("ZRT"));
+    }
+
+    void exitClosesTheWindowWithoutAsking() {
+        frame->OnCommand(ID_APP_EXIT);
+        QVERIFY(!frame->isVisible());
+        QVERIFY(prompts.questions.empty());
+        QVERIFY(prompts.messages.empty());
+    }
+
+    void startedWithoutAFileShowsTheErrorPicture() {
+        const QImage picture = frame->view()->grabFramebuffer();
+        QCOMPARE(QColor(picture.pixel(10, 10)), QColor(128, 128, 128));
+        QCOMPARE(QColor(picture.pixel(100, 101)), QColor(Qt::white));
+    }
+
+    void startedOnAnExampleShowsTheSurface() {
+        RecordingPrompts startPrompts;
+        CommandLine example({examplePath("torus.zrt")});
+        CCubeApp started(example.argc(), example.argv(), &startPrompts);
+        QVERIFY(started.InitInstance());
+        QVERIFY(QTest::qWaitForWindowExposed(started.mainFrame()));
+        const QImage picture = started.mainFrame()->view()->grabFramebuffer();
+        picture.save(QStringLiteral(ZRT_BINARY_DIR "/app-torus.png"));
+        QCOMPARE(QColor(picture.pixel(2, 2)), QColor(Qt::black));
+        const QColor centre(picture.pixel(picture.width() / 2, picture.height() / 2));
+        QVERIFY(centre != QColor(Qt::black) && centre != QColor(128, 128, 128));
+        QVERIFY(startPrompts.messages.empty());
+    }
+
+    void aMissingFileIsReportedBeforeTheWindowShows() {
+        RecordingPrompts startPrompts;
+        CommandLine missing({examplePath("missing.zrt")});
+        CCubeApp started(missing.argc(), missing.argv(), &startPrompts);
+        QVERIFY(started.InitInstance());
+        QCOMPARE(startPrompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+    }
+};
+
+QTEST_MAIN(MainFrameTest)
+#include "main_frame_test.moc"

@@ -1,0 +1,403 @@
+#include "plot/mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "expr/expression.h"
+#include "tests/support/recording_prompts.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Colour {
+    double red, green, blue;
+};
+
+struct Handed {
+    int64_t j, k;
+    MeshPoint point;
+};
+
+// Records the calls of a walk and checks, at every point, that the neighbours a drawing pass
+// reads are still the points handed out before.
+class RecordingReceiver : public MeshReceiver {
+  public:
+    void rowStart() override { trace += "["; }
+    void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
+        trace += "(" + std::to_string(j) + "," + std::to_string(k) + ")";
+        if (j >= 1) checkSame(rows.at(j - 1, k), j - 1, k);
+        if (k >= 1) checkSame(rows.at(j, k - 1), j, k - 1);
+        handed.push_back({j, k, rows.at(j, k)});
+    }
+    void rowEnd() override { trace += "]"; }
+
+    const MeshPoint& point(int64_t j, int64_t k) const {
+        for (const Handed& h : handed) {
+            if (h.j == j && h.k == k) return h.point;
+        }
+        ADD_FAILURE() << "no point (" << j << "," << k << ")";
+        static const MeshPoint none{};
+        return none;
+    }
+    int64_t rowCount() const { return handed.empty() ? 0 : handed.back().j + 1; }
+    int64_t pointsInRow(int64_t j) const {
+        int64_t n = 0;
+        for (const Handed& h : handed) n += h.j == j;
+        return n;
+    }
+
+    std::string trace;
+    std::vector<Handed> handed;
+    int mismatches = 0;
+
+  private:
+    void checkSame(const MeshPoint& seen, int64_t j, int64_t k) {
+        const MeshPoint& earlier = point(j, k);
+        const double a[6] = {seen.x, seen.y, seen.z, seen.red, seen.green, seen.blue};
+        const double b[6] = {earlier.x,   earlier.y,     earlier.z,
+                             earlier.red, earlier.green, earlier.blue};
+        for (int i = 0; i < 6; ++i) {
+            if (a[i] != b[i] && !(std::isnan(a[i]) && std::isnan(b[i]))) ++mismatches;
+        }
+    }
+};
+
+class MeshTest : public ::testing::Test {
+  protected:
+    void setSurface(int g, const char* x, const char* y, const char* z) {
+        copyText(model->xExpr[g], kSurfaceTextCapacity, x);
+        copyText(model->yExpr[g], kSurfaceTextCapacity, y);
+        copyText(model->zExpr[g], kSurfaceTextCapacity, z);
+    }
+    void setColours(int g, const char* red, const char* green, const char* blue) {
+        copyText(model->redExpr[g], kColourTextCapacity, red);
+        copyText(model->greenExpr[g], kColourTextCapacity, green);
+        copyText(model->blueExpr[g], kColourTextCapacity, blue);
+    }
+    void setGrid(int g, double uMin, double uMax, double U, double vMin, double vMax, double V) {
+        model->uMin[g] = uMin;
+        model->uMax[g] = uMax;
+        model->uDivisions[g] = U;
+        model->vMin[g] = vMin;
+        model->vMax[g] = vMax;
+        model->vDivisions[g] = V;
+    }
+    WalkResult walk(int g) {
+        receiver = RecordingReceiver();
+        EXPECT_TRUE(compileGraph(*model, g));
+        const WalkResult result = walkGraph(*model, g, receiver, prompts);
+        EXPECT_EQ(receiver.mismatches, 0) << "a neighbour changed before it was read";
+        return result;
+    }
+
+    std::unique_ptr<PlotModel> model = std::make_unique<PlotModel>();
+    RecordingPrompts prompts;
+    RecordingReceiver receiver;
+};
+
+TEST_F(MeshTest, CallsComeRowByRow) {
+    setSurface(0, "u", "v", "0");
+    setGrid(0, 0, 1, 2, 0, 1, 1);
+    ASSERT_EQ(walk(0), WalkResult::Completed);
+    EXPECT_EQ(receiver.trace, "[(0,0)(0,1)][(1,0)(1,1)][(2,0)(2,1)]");
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(MeshTest, GridValuesFollowTheBoundsInTheirOrder) {
+    struct Case {
+        const char* name;
+        double uMin, uMax, U, vMin, vMax, V;
+        std::vector<double> us, vs;
+    };
+    const Case cases[] = {
+        {"quarters", 0, 1, 4, 0, 1, 2, {0, 0.25, 0.5, 0.75, 1}, {0, 0.5, 1}},
+        {"downward", 1, 0, 2, 2, -2, 4, {1, 0.5, 0}, {2, 1, 0, -1, -2}},
+        {"no u divisions", 0.5, 7, 0, -1, 1, 2, {0.5}, {-1, 0, 1}},
+        {"no v divisions", -1, 1, 2, 0.25, 9, 0, {-1, 0, 1}, {0.25}},
+        {"empty ranges", 3, 3, 2, 4, 4, 1, {3, 3, 3}, {4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSurface(0, "u", "v", "0");
+        setGrid(0, c.uMin, c.uMax, c.U, c.vMin, c.vMax, c.V);
+        ASSERT_EQ(walk(0), WalkResult::Completed);
+        ASSERT_EQ(receiver.rowCount(), static_cast<int64_t>(c.us.size()));
+        for (std::size_t j = 0; j < c.us.size(); ++j) {
+            ASSERT_EQ(receiver.pointsInRow(j), static_cast<int64_t>(c.vs.size()));
+            for (std::size_t k = 0; k < c.vs.size(); ++k) {
+                EXPECT_EQ(receiver.point(j, k).x, c.us[j]) << "u of row " << j;
+                EXPECT_EQ(receiver.point(j, k).y, c.vs[k]) << "v of point " << k;
+            }
+        }
+    }
+}
+
+TEST_F(MeshTest, DivisionsAreNormalisedAndKept) {
+    struct Case {
+        double in, out;
+    };
+    const Case cases[] = {
+        {7.9, 7}, {2.9, 2},  {10, 10},    {0.99, 0},  {-0.005, 0}, {-0.5, 0},
+        {-3, 0},  {-5.7, 0}, {-1e300, 0}, {-kInf, 0}, {kNaN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("divisions " + std::to_string(c.in));
+        setSurface(0, "u", "v", "0");
+        setGrid(0, 0, 1, c.in, 0, 1, c.in);
+        ASSERT_EQ(walk(0), WalkResult::Completed);
+        for (double kept : {model->uDivisions[0], model->vDivisions[0],
+                            model->currentGraph.uDivisions, model->currentGraph.vDivisions}) {
+            EXPECT_EQ(kept, c.out);
+            EXPECT_FALSE(std::signbit(kept)) << "a negative zero would be saved as -0";
+        }
+        EXPECT_EQ(receiver.rowCount(), static_cast<int64_t>(c.out) + 1);
+        EXPECT_EQ(receiver.pointsInRow(0), static_cast<int64_t>(c.out) + 1);
+    }
+}
+
+TEST_F(MeshTest, WalkTouchesOnlyItsGraph) {
+    setSurface(0, "u", "v", "0");
+    setSurface(1, "u+10", "v", "1");
+    setGrid(0, 0, 1, 7.9, 0, 1, -3);
+    setGrid(1, 0, 1, 2.5, 0, 1, 1.5);
+
+    ASSERT_EQ(walk(1), WalkResult::Completed);
+    EXPECT_EQ(receiver.point(0, 0).x, 10);
+    EXPECT_EQ(receiver.point(0, 0).z, 1);
+    EXPECT_EQ(model->uDivisions[1], 2);
+    EXPECT_EQ(model->vDivisions[1], 1);
+    EXPECT_EQ(model->uDivisions[0], 7.9);
+    EXPECT_EQ(model->vDivisions[0], -3);
+    EXPECT_EQ(model->currentGraph.program[kPartX], &model->xProgram[1]);
+
+    ASSERT_EQ(walk(0), WalkResult::Completed);
+    EXPECT_EQ(receiver.point(0, 0).x, 0);
+    EXPECT_EQ(model->uDivisions[1], 2);
+    EXPECT_EQ(model->vDivisions[1], 1);
+}
+
+TEST_F(MeshTest, ColourProgramsAreClamped) {
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"0.25", 0.25}, {"1", 1},   {"0", 0},   {"2", 1},
+        {"-0.5", 0},    {"0/0", 1}, {"1/0", 1}, {"-1/0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        setSurface(0, "u", "v", "0");
+        setColours(0, c.text, c.text, c.text);
+        setGrid(0, 0, 1, 2, 0, 1, 1);
+        ASSERT_EQ(walk(0), WalkResult::Completed);
+        for (const Handed& h : receiver.handed) {
+            EXPECT_EQ(h.point.red, c.expected);
+            EXPECT_EQ(h.point.green, c.expected);
+            EXPECT_EQ(h.point.blue, c.expected);
+        }
+    }
+}
+
+TEST_F(MeshTest, ColourProgramsGiveTheirOwnChannel) {
+    setSurface(0, "u", "v", "0");
+    setColours(0, "u", "v", "0.5");
+    setGrid(0, 0, 1, 2, 0, 1, 4);
+    ASSERT_EQ(walk(0), WalkResult::Completed);
+    const MeshPoint& p = receiver.point(1, 3);
+    EXPECT_EQ(p.red, 0.5);
+    EXPECT_EQ(p.green, 0.75);
+    EXPECT_EQ(p.blue, 0.5);
+}
+
+// Colour of the unit normal (a, 0, b) or (0, a, b) taken by absolute value.
+Colour normalOf(double x, double y, double z) {
+    const double length = std::sqrt(x * x + y * y + z * z);
+    return {std::fabs(x) / length, std::fabs(y) / length, std::fabs(z) / length};
+}
+
+TEST_F(MeshTest, AutomaticColoursFollowTheOrientation) {
+    using Expected = Colour (*)(int64_t j, int64_t k);
+    struct Case {
+        const char* name;
+        const char *x, *y, *z;
+        double U, V;
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"plane facing z", "u", "v", "0", 4, 3,
+         [](int64_t, int64_t) {
+             return Colour{0, 0, 1};
+         }},
+        {"plane facing x", "0", "u", "v", 4, 3,
+         [](int64_t, int64_t) {
+             return Colour{1, 0, 0};
+         }},
+        {"plane facing y", "v", "0", "u", 2, 2,
+         [](int64_t, int64_t) {
+             return Colour{0, 1, 0};
+         }},
+        {"tilted plane", "u", "v", "u", 2, 2, [](int64_t, int64_t) { return normalOf(1, 0, 1); }},
+        // Z = u*u over u = 0, 0.5, 1: rows 0 and 1 share the cell between them, so row 0 must
+        // have looked at row 1; row 2 sees the steeper cell below it.
+        {"curved in u", "u", "v", "u*u", 2, 2,
+         [](int64_t j, int64_t) {
+             return j < 2 ? normalOf(0.25, 0, 0.5) : normalOf(0.75, 0, 0.5);
+         }},
+        // Z = v*v: point 0 of each row takes its neighbour at the v of point 1.
+        {"curved in v", "u", "v", "v*v", 2, 2,
+         [](int64_t, int64_t k) {
+             return k < 2 ? normalOf(0, 0.25, 0.5) : normalOf(0, 0.75, 0.5);
+         }},
+        {"coinciding points", "0", "0", "u", 3, 3,
+         [](int64_t, int64_t) {
+             return Colour{1, 1, 1};
+         }},
+        {"non-number positions", "0/0", "v", "u", 2, 2,
+         [](int64_t, int64_t) {
+             return Colour{1, 1, 1};
+         }},
+        {"no u divisions", "u", "v", "0", 0, 3,
+         [](int64_t, int64_t) {
+             return Colour{1, 1, 1};
+         }},
+        {"no v divisions", "u", "v", "0", 3, 0,
+         [](int64_t, int64_t) {
+             return Colour{1, 1, 1};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSurface(0, c.x, c.y, c.z);
+        setColours(0, "0", "0", "0");
+        model->autoColor[0] = 1;
+        setGrid(0, 0, 1, c.U, 0, 1, c.V);
+        ASSERT_EQ(walk(0), WalkResult::Completed);
+        ASSERT_EQ(receiver.rowCount(), static_cast<int64_t>(c.U) + 1);
+        for (const Handed& h : receiver.handed) {
+            const Colour e = c.expected(h.j, h.k);
+            EXPECT_NEAR(h.point.red, e.red, 1e-12) << "(" << h.j << "," << h.k << ")";
+            EXPECT_NEAR(h.point.green, e.green, 1e-12) << "(" << h.j << "," << h.k << ")";
+            EXPECT_NEAR(h.point.blue, e.blue, 1e-12) << "(" << h.j << "," << h.k << ")";
+        }
+    }
+}
+
+TEST_F(MeshTest, AutomaticColouringLeavesPositionsAlone) {
+    setSurface(0, "u*v", "u+v", "v*v");
+    setGrid(0, 0, 1, 3, 0, 2, 4);
+    ASSERT_EQ(walk(0), WalkResult::Completed);
+    const std::vector<Handed> plain = receiver.handed;
+
+    model->autoColor[0] = 1;
+    ASSERT_EQ(walk(0), WalkResult::Completed);
+    ASSERT_EQ(receiver.handed.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(receiver.handed[i].point.x, plain[i].point.x) << i;
+        EXPECT_EQ(receiver.handed[i].point.y, plain[i].point.y) << i;
+        EXPECT_EQ(receiver.handed[i].point.z, plain[i].point.z) << i;
+    }
+}
+
+TEST_F(MeshTest, CompileCountsColoursOnlyWithoutAutomaticColouring) {
+    struct Case {
+        const char* name;
+        const char *x, *y, *z, *red, *green, *blue;
+        int32_t autoColor;
+        bool compiles;
+    };
+    const Case cases[] = {
+        {"all valid", "u", "v", "0", "1", "0", "0", 0, true},
+        {"wrong red", "u", "v", "0", "r", "0", "0", 0, false},
+        {"wrong green", "u", "v", "0", "1", "1+", "0", 0, false},
+        {"wrong blue", "u", "v", "0", "1", "0", "", 0, false},
+        {"wrong red, automatic colours", "u", "v", "0", "r", "", "U", 1, true},
+        {"empty X", "", "v", "0", "1", "0", "0", 1, false},
+        {"wrong Y", "u", "V", "0", "1", "0", "0", 0, false},
+        {"wrong Z", "u", "v", "SIN u", "1", "0", "0", 1, false},
+    };
+    for (const Case& c : cases) {
+        setSurface(0, c.x, c.y, c.z);
+        setColours(0, c.red, c.green, c.blue);
+        model->autoColor[0] = c.autoColor;
+        EXPECT_EQ(compileGraph(*model, 0), c.compiles) << c.name;
+    }
+}
+
+TEST_F(MeshTest, CompileBuildsAllSixProgramsOfItsGraph) {
+    setSurface(0, "u", "v", "u*v");
+    setColours(0, "1", "0", "0");
+    ASSERT_TRUE(compileGraph(*model, 0));
+
+    // A wrong X does not keep the texts after it from compiling, and graph 1 stays as it was.
+    setSurface(1, "X", "v+1", "v+2");
+    setColours(1, "u+3", "u+4", "u+5");
+    EXPECT_FALSE(compileGraph(*model, 1));
+    const ExprVars at{0, 0.5, 0.25};
+    const double expected[kGraphParts] = {0, 1.25, 2.25, 3.5, 4.5, 5.5};
+    for (int part = kPartY; part < kGraphParts; ++part) {
+        EXPECT_EQ(evaluateExpression(model->program(1, part), at), expected[part]) << part;
+    }
+    EXPECT_EQ(evaluateExpression(model->program(0, kPartZ), at), 0.125);
+}
+
+// Whether the system hands out any amount of address space, so that only a size above the
+// address space fails.
+bool overcommitsAlways() {
+    std::FILE* f = std::fopen("/proc/sys/vm/overcommit_memory", "r");
+    if (f == nullptr) return false;
+    const int mode = std::fgetc(f);
+    std::fclose(f);
+    return mode == '1';
+}
+
+TEST_F(MeshTest, OutOfMemoryResetsBothGraphsAndTellsOnce) {
+    // 1e12 divisions want 96 TB: within the address space, so malloc itself must refuse it.
+    std::vector<double> cases = {1e15, 1e300, kInf};
+    if (!overcommitsAlways()) cases.push_back(1e12);
+    for (double vDivisions : cases) {
+        SCOPED_TRACE("vDivisions " + std::to_string(vDivisions));
+        for (int g = 0; g < 2; ++g) {
+            setSurface(0, "u", "v", "0");
+            setSurface(1, "u", "v", "0");
+            setGrid(0, 0, 1, 2.5, 0, 1, 3);
+            setGrid(1, 0, 1, 2.5, 0, 1, 3);
+            model->vDivisions[g] = vDivisions;
+            prompts.messages.clear();
+
+            EXPECT_EQ(walk(g), WalkResult::OutOfMemory) << "graph " << g + 1;
+            EXPECT_EQ(receiver.trace, "");
+            EXPECT_EQ(model->vDivisions[0], 10);
+            EXPECT_EQ(model->vDivisions[1], 10);
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0], "Vの分割数が大きすぎ、メモリが不足しました");
+            EXPECT_EQ(prompts.captions[0], "ZRT");
+
+            // The next pass draws with the ten divisions that were set.
+            ASSERT_EQ(walk(g), WalkResult::Completed);
+            EXPECT_EQ(receiver.pointsInRow(0), 11);
+        }
+    }
+}
+
+TEST(RowBufferBytes, Table) {
+    struct Case {
+        double vDivisions;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {0, 512}, {1, 608},  {10, 1472}, {1e9, 96000000512u}, {1e15, 0},
+        {-1, 0},  {kNaN, 0}, {kInf, 0},  {1e300, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rowBufferBytes(c.vDivisions), c.bytes) << c.vDivisions;
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// zrt-cli's png and dxf commands run as a user would, without a display: exit codes, messages,
+// and what the written files hold.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QImage>
+#include <QString>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int exit = -1;
+    std::string err;
+};
+
+std::string quoted(const std::string& text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SceneCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zrt-scene-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    CliRun run(const std::vector<std::string>& args) {
+        std::string command = quoted(ZRT_CLI_PATH);
+        for (const std::string& a : args) command += " " + quoted(a);
+        const fs::path errPath = dir_ / "stderr.txt";
+        command += " </dev/null >/dev/null 2>" + quoted(errPath.string());
+        const int status = std::system(command.c_str());
+        CliRun result;
+        result.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.err = readAll(errPath);
+        return result;
+    }
+
+    // A settings file of graph 1's X, Y, Z texts on the default view box.
+    std::string settingsFile(const char* name, const char* x, const char* y, const char* z) {
+        const fs::path path = dir_ / name;
+        std::ofstream out(path);
+        out << "ZRT_DOC-version 1.0\nxrange:-1~1\nyrange:-1~1\nzrange:-1~1\nscale:1\n"
+               "camera:(2,-4,4)\n"
+            << "x1=" << x << "\ny1=" << y << "\nz1=" << z << "\n"
+            << "u=0,1/10\nv=0,1/10\nred=1\ngreen=0\nblue=0\nx2=\ny2=\nz2=\nu=0,1/10\n"
+               "v=0,1/10\nred=1\ngreen=0\nblue=0\ndraw=0\nwire=0\nautocolor1=0\n"
+               "autocolor2=0\nEOF......\n";
+        return path.string();
+    }
+
+    std::string out(const char* name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+QImage load(const std::string& path) {
+    return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB888);
+}
+
+int count(const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+    return n;
+}
+
+TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
+    const std::string plane = settingsFile("plane.zrt", "u*2-1", "v*2-1", "0");
+    const std::string broken = settingsFile("broken.zrt", "", "v*2-1", "SIN(");
+    const std::string notSettings = (dir_ / "other.txt").string();
+    std::ofstream(notSettings) << "hello\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int exit;
+        std::string err;  // a line the error output must hold ("" for none at all)
+    };
+    const Case cases[] = {
+        {"surface", {"png", plane, out("a.png")}, 0, ""},
+        {"error picture", {"png", broken, out("b.png")}, 1, "graph 1 X: status 1\n"},
+        {"missing file", {"png", out("none.zrt"), out("c.png")}, 2, "File Cannot be opened!"},
+        {"not a settings file", {"png", notSettings, out("d.png")}, 2, "not ZRT file format..."},
+        {"unwritable output", {"png", plane, out("no/such/dir.png")}, 2, "cannot write"},
+        {"size without height", {"png", plane, out("e.png"), "--size", "640x"}, 2, "--size"},
+        {"size of zero", {"png", plane, out("e.png"), "--size", "0x480"}, 2, "--size"},
+        {"eye of two numbers", {"png", plane, out("e.png"), "--eye", "1,2"}, 2, "--eye"},
+        {"unknown option", {"png", plane, out("e.png"), "--colour"}, 2, "--colour"},
+        {"no output", {"png", plane}, 2, "usage: zrt-cli png"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exit, c.exit) << c.name << ": " << r.err;
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "") << c.name;
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+        }
+    }
+    EXPECT_FALSE(fs::exists(out("e.png")));
+    // The broken file's Z counts too; check's lines name every failing text.
+    EXPECT_NE(run({"png", broken, out("b.png")}).err.find("graph 1 Z: status"), std::string::npos);
+}
+
+TEST_F(SceneCliTest, PngWritesThePictureOfTheOptions) {
+    const std::string plane = settingsFile("plane.zrt", "u*2-1", "v*2-1", "0");
+    const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
+
+    ASSERT_EQ(run({"png", plane, out("default.png")}).exit, 0);
+    const QImage standard = load(out("default.png"));
+    EXPECT_EQ(standard.size(), QSize(640, 480));
+    EXPECT_GT(count(standard, red), 0);
+    EXPECT_GT(count(standard, white), 0);
+
+    ASSERT_EQ(run({"png", plane, out("wire.png"), "--wire"}).exit, 0);
+    const QImage wire = load(out("wire.png"));
+    EXPECT_LT(count(wire, red), count(standard, red) / 2);
+
+    // From straight above, the square fills the middle and the box is its outline.
+    ASSERT_EQ(run({"png", "--size", "300x200", plane, out("top.png"), "--eye", "0,0,5"}).exit, 0);
+    const QImage top = load(out("top.png"));
+    EXPECT_EQ(top.size(), QSize(300, 200));
+    EXPECT_EQ(top.pixel(150, 100), red);
+    EXPECT_EQ(top.pixel(0, 0), qRgb(0, 0, 0));
+
+    ASSERT_EQ(run({"png", settingsFile("bad.zrt", "u+", "v", "0"), out("error.png")}).exit, 1);
+    const QImage error = load(out("error.png"));
+    const QRgb grey = error.pixel(0, 0);
+    EXPECT_TRUE(grey == qRgb(127, 127, 127) || grey == qRgb(128, 128, 128));
+    // Nothing but the grey and the text's black and white: no box.
+    EXPECT_EQ(count(error, grey) + count(error, white) + count(error, qRgb(0, 0, 0)),
+              640 * 480);
+}
+
+TEST_F(SceneCliTest, EveryExampleDrawsASurfaceInItsBox) {
+    int examples = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(ZRT_SOURCE_DIR) / "examples")) {
+        if (entry.path().extension() != ".zrt") continue;
+        ++examples;
+        const std::string png = out("example.png");
+        const CliRun r = run({"png", entry.path().string(), png});
+        EXPECT_EQ(r.exit, 0) << entry.path() << ": " << r.err;
+        const QImage image = load(png);
+        int box = 0, surface = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                box += c == qRgb(255, 255, 255);
+                surface += c != qRgb(255, 255, 255) && c != qRgb(0, 0, 0);
+            }
+        EXPECT_GT(box, 0) << entry.path();
+        EXPECT_GT(surface, 0) << entry.path();
+    }
+    EXPECT_GT(examples, 0);
+}
+
+TEST_F(SceneCliTest, DxfWritesTheFacesOrSaysWhyNot) {
+    const std::string plane = settingsFile("plane.zrt", "u*2-1", "v*2-1", "0");
+    const std::string broken = settingsFile("broken.zrt", "u+", "v", "0");
+    struct Case {
+        const char* name;
+        std::string file, output;
+        int exit;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"written", plane, out("plane.dxf"), 0, ""},
+        {"graph 1 does not compile", broken, out("broken.dxf"), 1,
+         "式が誤っているので、出力できませんでした。"},
+        {"missing file", out("none.zrt"), out("none.dxf"), 2, "File Cannot be opened!"},
+        {"unwritable output", plane, out("no/such/dir.dxf"), 2, "File Cannot be opened!"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run({"dxf", c.file, c.output});
+        EXPECT_EQ(r.exit, c.exit) << c.name << ": " << r.err;
+        if (c.err[0] == '\0') {
+            EXPECT_EQ(r.err, "") << c.name;
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+        }
+        EXPECT_EQ(fs::exists(c.output), c.exit == 0) << c.name;
+    }
+    // Ten by ten cells, one face each, and the trailer with its empty line.
+    const std::string dxf = readAll(out("plane.dxf"));
+    int faces = 0;
+    for (std::size_t at = 0; (at = dxf.find("\r\n3DFACE\r\n", at)) != std::string::npos; ++at)
+        ++faces;
+    EXPECT_EQ(faces, 100);
+    const std::string trailer = "0\r\nENDSEC\r\n0\r\nEOF\r\n\r\n";
+    ASSERT_GT(dxf.size(), trailer.size());
+    EXPECT_EQ(dxf.substr(dxf.size() - trailer.size()), trailer);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// The very first pass of a process with an eye that gives no rotation: there is no earlier
+// rotation to keep, so the camera looks down its own z axis unrotated.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+
+#include "plot/scene.h"
+#include "tests/support/recording_prompts.h"
+#include "view/headless_context.h"
+#include "view/headless_target.h"
+
+namespace {
+
+QImage renderFrom(const HeadlessContext& context, double x, double y, double z,
+                  SceneResult& result) {
+    PlotModel model;
+    copyText(model.xExpr[0], kSurfaceTextCapacity, "u*2-1");
+    copyText(model.yExpr[0], kSurfaceTextCapacity, "v*2-1");
+    copyText(model.zExpr[0], kSurfaceTextCapacity, "u*v");
+    model.eye[0] = x, model.eye[1] = y, model.eye[2] = z;
+    context.prepare(model);
+    HeadlessTarget target(context);
+    RecordingPrompts prompts;
+    result = drawScene(model, target, prompts);
+    return target.image();
+}
+
+TEST(SceneFirstPassTest, EyeOnTheZAxisWithoutEarlierRotationUsesTheIdentity) {
+    std::string error;
+    auto context = HeadlessContext::create(320, 240, error);
+    ASSERT_NE(context, nullptr) << error;
+    SceneResult result{};
+    const QImage onAxis = renderFrom(*context, 0, 0, 5, result);
+    EXPECT_EQ(result, SceneResult::Drawn);
+    // A hair off the axis the rotation is the identity but for rounding: x right, y up.
+    const QImage offAxis = renderFrom(*context, 0, -1e-9, 5, result);
+    EXPECT_EQ(result, SceneResult::Drawn);
+    int differences = 0;
+    for (int y = 0; y < onAxis.height(); ++y)
+        for (int x = 0; x < onAxis.width(); ++x) differences += onAxis.pixel(x, y) != offAxis.pixel(x, y);
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(onAxis.pixel(160, 120), qRgb(255, 0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,535 @@
+// The drawing pass rendered without a display: pictures are read back from a headless context
+// and checked at places whose colour follows from the camera and the view box.
+
+#include "plot/scene.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tests/support/recording_prompts.h"
+#include "view/headless_context.h"
+#include "view/headless_target.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+// The error text is painted with QPainter, which needs an application object for its fonts.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "scene_test";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+const auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+Rgb pixel(const QImage& image, int x, int y) {
+    const QRgb c = image.pixel(x, y);
+    return {qRed(c), qGreen(c), qBlue(c)};
+}
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 255, 0};
+
+int countPixels(const QImage& image, Rgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += pixel(image, x, y) == colour;
+    return n;
+}
+
+int countDifferences(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += !(pixel(a, x, y) == pixel(b, x, y));
+    return n;
+}
+
+// True when colour appears within radius pixels of (x, y).
+bool colourNear(const QImage& image, double x, double y, Rgb colour, int radius = 2) {
+    const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int px = cx + dx, py = cy + dy;
+            if (px >= 0 && py >= 0 && px < image.width() && py < image.height() &&
+                pixel(image, px, py) == colour)
+                return true;
+        }
+    return false;
+}
+
+// Where a point of the unit cube (the view box after fitting) lands for a camera at eye that
+// looks at the origin with the world z axis up: a look-at camera and a perspective of fovY.
+struct ScreenPoint {
+    double x, y;
+};
+ScreenPoint project(const double eye[3], double fovY, const double p[3]) {
+    auto normalised = [](double v[3]) {
+        const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        for (int i = 0; i < 3; ++i) v[i] /= n;
+    };
+    double forward[3] = {-eye[0], -eye[1], -eye[2]};
+    normalised(forward);
+    double side[3] = {forward[1], -forward[0], 0};  // forward x (0, 0, 1)
+    normalised(side);
+    const double up[3] = {side[1] * forward[2] - side[2] * forward[1],
+                          side[2] * forward[0] - side[0] * forward[2],
+                          side[0] * forward[1] - side[1] * forward[0]};
+    const double q[3] = {p[0] - eye[0], p[1] - eye[1], p[2] - eye[2]};
+    const double cx = side[0] * q[0] + side[1] * q[1] + side[2] * q[2];
+    const double cy = up[0] * q[0] + up[1] * q[1] + up[2] * q[2];
+    const double depth = forward[0] * q[0] + forward[1] * q[1] + forward[2] * q[2];
+    const double f = 1 / std::tan(fovY * M_PI / 360);
+    const double aspect = static_cast<double>(kWidth) / kHeight;
+    const double ndcX = f / aspect * cx / depth;
+    const double ndcY = f * cy / depth;
+    return {(ndcX + 1) / 2 * kWidth, (1 - ndcY) / 2 * kHeight};
+}
+
+// The colour where a point of the fitted view box lands for the model's camera.
+Rgb pixelOf(const QImage& image, const PlotModel& model, std::array<double, 3> p) {
+    const ScreenPoint at = project(model.eye, model.fovY, p.data());
+    return pixel(image, static_cast<int>(at.x), static_cast<int>(at.y));
+}
+
+// A point of the red square that no edge of the box hides from the default camera.
+constexpr std::array<double, 3> kOpenSurfacePoint{0.2, 0.2, 0};
+
+void setGraph(PlotModel& model, int g, const char* x, const char* y, const char* z) {
+    copyText(model.xExpr[g], kSurfaceTextCapacity, x);
+    copyText(model.yExpr[g], kSurfaceTextCapacity, y);
+    copyText(model.zExpr[g], kSurfaceTextCapacity, z);
+}
+
+// The square -1..1 in the plane z = 0, red: it fills the middle of the default view box.
+PlotModel planeModel() {
+    PlotModel model;
+    setGraph(model, 0, "u*2-1", "v*2-1", "0");
+    return model;
+}
+
+// Starts another pass when the frame is presented, as a repaint arriving mid-pass would.
+class ReenteringTarget : public HeadlessTarget {
+public:
+    ReenteringTarget(const HeadlessContext& context, PlotModel& model, Prompts& prompts)
+        : HeadlessTarget(context), model_(model), prompts_(prompts) {}
+    void present() override {
+        nested = drawScene(model_, *this, prompts_);
+        HeadlessTarget::present();
+    }
+    SceneResult nested = SceneResult::Drawn;
+
+private:
+    PlotModel& model_;
+    Prompts& prompts_;
+};
+
+// Repaints from inside the out-of-memory message, as a modal message loop would.
+class RepaintingPrompts : public RecordingPrompts {
+public:
+    void message(const char* text, const char* caption) override {
+        RecordingPrompts::message(text, caption);
+        if (repaint) nested = repaint();
+    }
+    std::function<SceneResult()> repaint;
+    SceneResult nested = SceneResult::Drawn;
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        context_ = HeadlessContext::create(kWidth, kHeight, error);
+        ASSERT_NE(context_, nullptr) << error;
+    }
+    static void TearDownTestSuite() { context_.reset(); }
+
+    QImage render(PlotModel& model, SceneResult expected = SceneResult::Drawn) {
+        context_->prepare(model);
+        HeadlessTarget target(*context_);
+        EXPECT_EQ(drawView(model, target, prompts_), expected);
+        return target.image();
+    }
+
+    static std::unique_ptr<HeadlessContext> context_;
+    RecordingPrompts prompts_;
+};
+
+std::unique_ptr<HeadlessContext> SceneTest::context_;
+
+TEST_F(SceneTest, DefaultCameraShowsTheRedSurfaceInsideTheWhiteBox) {
+    PlotModel model = planeModel();
+    const QImage image = render(model);
+    ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
+
+    // Points of the surface that no edge crosses are red.
+    EXPECT_EQ(pixelOf(image, model, kOpenSurfacePoint), kRed);
+    EXPECT_EQ(pixelOf(image, model, {-0.2, -0.1, 0}), kRed);
+    // The corners of the picture see nothing.
+    EXPECT_EQ(pixel(image, 0, 0), kBlack);
+    EXPECT_EQ(pixel(image, kWidth - 1, kHeight - 1), kBlack);
+
+    // Every corner of the upper face lies above the surface and is drawn white where a camera
+    // at eye that keeps the z axis up puts it.
+    for (double x : {-0.5, 0.5})
+        for (double y : {-0.5, 0.5}) {
+            const double corner[3] = {x, y, 0.5};
+            const ScreenPoint at = project(model.eye, model.fovY, corner);
+            EXPECT_TRUE(colourNear(image, at.x, at.y, kWhite))
+                << "corner " << x << "," << y << " at " << at.x << "," << at.y;
+        }
+    // The surface hides the lower part of the far vertical edge.
+    const double hidden[3] = {-0.5, 0.5, -0.2};
+    const ScreenPoint at = project(model.eye, model.fovY, hidden);
+    EXPECT_EQ(pixel(image, static_cast<int>(at.x), static_cast<int>(at.y)), kRed);
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(SceneTest, PassLeavesTheModelViewStackAsItFoundIt) {
+    struct Case {
+        const char* name;
+        std::function<void(PlotModel&)> setUp;
+        SceneResult result;
+    };
+    const Case cases[] = {
+        {"drawn", [](PlotModel&) {}, SceneResult::Drawn},
+        {"expression error", [](PlotModel& m) { setGraph(m, 0, "", "v", "0"); },
+         SceneResult::ExpressionError},
+        {"out of memory", [](PlotModel& m) { m.vDivisions[0] = 1e300; },
+         SceneResult::OutOfMemory},
+    };
+    for (const Case& c : cases) {
+        PlotModel model = planeModel();
+        c.setUp(model);
+        render(model, c.result);
+        GLint depth = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+        EXPECT_EQ(depth, 1) << c.name;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
+    }
+}
+
+TEST_F(SceneTest, ExpressionErrorShowsGreyWithTheTextAtItsCornerAndNoBox) {
+    PlotModel model = planeModel();
+    model.xExpr[0][0] = '\0';
+    model.uDivisions[0] = 7.9;
+    const QImage image = render(model, SceneResult::ExpressionError);
+
+    const Rgb grey = pixel(image, 0, 0);
+    EXPECT_TRUE(grey == (Rgb{127, 127, 127}) || grey == (Rgb{128, 128, 128}));
+    int left = kWidth, top = kHeight, black = 0, white = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgb c = pixel(image, x, y);
+            if (c == grey) continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            black += c == kBlack;
+            white += c == kWhite;
+        }
+    // The text's cell begins at (100, 100), black glyphs on white; nothing else is drawn.
+    EXPECT_EQ(left, 100);
+    EXPECT_EQ(top, 100);
+    EXPECT_GT(black, 0);
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(pixel(image, kWidth / 2, kHeight - 1), grey);
+    // A failed pass leaves the divisions as they were.
+    EXPECT_EQ(model.uDivisions[0], 7.9);
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(SceneTest, WireFrameDrawsTheGridLinesAndLeavesTheCellsOpen) {
+    PlotModel model = planeModel();
+    const QImage filled = render(model);
+    model.wireframe = 1;
+    const QImage wire = render(model);
+
+    // (0.2, 0.2) is a grid crossing (u = v = 0.7); the middle of a cell is open in wire frame.
+    const double crossing[3] = {0.2, 0.2, 0};
+    const ScreenPoint at = project(model.eye, model.fovY, crossing);
+    EXPECT_TRUE(colourNear(wire, at.x, at.y, kRed, 1));
+    const std::array<double, 3> cellMiddle{0.05, 0.05, 0};
+    EXPECT_EQ(pixelOf(filled, model, cellMiddle), kRed);
+    EXPECT_EQ(pixelOf(wire, model, cellMiddle), kBlack);
+    const int wireRed = countPixels(wire, kRed);
+    EXPECT_GT(wireRed, 0);
+    EXPECT_LT(wireRed, countPixels(filled, kRed) / 2);
+    // The lower face, hidden by the filled square, shows through the open cells.
+    EXPECT_GT(countPixels(wire, kWhite), countPixels(filled, kWhite));
+}
+
+TEST_F(SceneTest, GraphsWithoutCellsDrawOnlyWhatTheirModeCanShow) {
+    struct Case {
+        const char* name;
+        int32_t wireframe;
+        double uDivisions, vDivisions;
+        bool surfaceVisible;
+    };
+    const Case cases[] = {
+        {"filled, no v divisions: two vertices per strip", 0, 10, 0, false},
+        {"filled, no u divisions: one row, no strip", 0, 0, 10, false},
+        {"wire, no u divisions: the single row is a curve", 1, 0, 10, true},
+        {"wire, no v divisions: the lines across rows", 1, 10, 0, true},
+    };
+    for (const Case& c : cases) {
+        PlotModel model = planeModel();
+        model.wireframe = c.wireframe;
+        model.uDivisions[0] = c.uDivisions;
+        model.vDivisions[0] = c.vDivisions;
+        const QImage image = render(model);
+        EXPECT_EQ(countPixels(image, kRed) > 0, c.surfaceVisible) << c.name;
+        EXPECT_GT(countPixels(image, kWhite), 0) << c.name;
+    }
+}
+
+TEST_F(SceneTest, OpenSettingsDialogPaintsPlainGreyAndEvaluatesNothing) {
+    PlotModel model = planeModel();
+    model.settingsDialogOpen = 1;
+    model.uDivisions[0] = 7.9;
+    const QImage image = render(model, SceneResult::DialogGrey);
+    EXPECT_EQ(countPixels(image, Rgb{150, 150, 150}), kWidth * kHeight);
+    EXPECT_EQ(model.uDivisions[0], 7.9);
+}
+
+TEST_F(SceneTest, ViewBoxIsFittedIntoTheSameCentredCube) {
+    PlotModel standard = planeModel();
+    const QImage expected = render(standard);
+
+    struct Case {
+        const char* name;
+        std::function<void(PlotModel&)> setUp;
+    };
+    const Case cases[] = {
+        {"x 100..101, y 0..1",
+         [](PlotModel& m) {
+             m.xMin = 100, m.xMax = 101, m.yMin = 0, m.yMax = 1;
+             setGraph(m, 0, "u+100", "v", "0");
+         }},
+        {"x bounds exchanged", [](PlotModel& m) { m.xMin = 1, m.xMax = -1; }},
+        {"every bound exchanged",
+         [](PlotModel& m) { m.xMin = 1, m.xMax = -1, m.yMin = 1, m.yMax = -1, m.zMin = 1, m.zMax = -1; }},
+    };
+    for (const Case& c : cases) {
+        PlotModel model = planeModel();
+        c.setUp(model);
+        const QImage image = render(model);
+        // Rounding of the shifted coordinates may move an edge pixel here and there.
+        EXPECT_LT(countDifferences(image, expected), kWidth * kHeight / 1000) << c.name;
+        EXPECT_EQ(pixelOf(image, model, kOpenSurfacePoint), kRed) << c.name;
+    }
+}
+
+TEST_F(SceneTest, SecondGraphIsDrawnOnlyWhenShownAndCompiling) {
+    PlotModel alone = planeModel();
+    const QImage graph1Only = render(alone);
+
+    struct Case {
+        const char* name;
+        int32_t show;
+        const char* x;
+        bool green;
+    };
+    const Case cases[] = {
+        {"shown", 1, "u*2-1", true},
+        {"not shown", 0, "u*2-1", false},
+        {"shown with an empty X", 1, "", false},
+        {"shown with a wrong X", 1, "u+", false},
+    };
+    for (const Case& c : cases) {
+        PlotModel model = planeModel();
+        model.showGraph2 = c.show;
+        setGraph(model, 1, c.x, "v*2-1", "0.8");
+        copyText(model.redExpr[1], kColourTextCapacity, "0");
+        copyText(model.greenExpr[1], kColourTextCapacity, "1");
+        model.uDivisions[1] = 3.5;
+        const QImage image = render(model);
+        EXPECT_EQ(countPixels(image, kGreen) > 0, c.green) << c.name;
+        if (!c.green) {
+            EXPECT_EQ(countDifferences(image, graph1Only), 0) << c.name;
+        }
+        // Only a graph that is drawn has its divisions made whole.
+        EXPECT_EQ(model.uDivisions[1], c.green ? 3 : 3.5) << c.name;
+    }
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(SceneTest, OutOfMemoryEndsTheFrameWithoutTheBoxAndRefusesRepaintsMeanwhile) {
+    PlotModel model = planeModel();
+    model.vDivisions[0] = 1e300;
+    RepaintingPrompts prompts;
+    HeadlessTarget target(*context_);
+    prompts.repaint = [&] { return drawView(model, target, prompts); };
+    context_->prepare(model);
+    EXPECT_EQ(drawView(model, target, prompts), SceneResult::OutOfMemory);
+    EXPECT_EQ(prompts.nested, SceneResult::Busy);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(countPixels(target.image(), kBlack), kWidth * kHeight);
+    EXPECT_EQ(model.vDivisions[0], 10);
+    EXPECT_EQ(model.vDivisions[1], 10);
+
+    // The guard is down again: the next repaint draws with ten divisions.
+    prompts.repaint = nullptr;
+    EXPECT_EQ(drawView(model, target, prompts), SceneResult::Drawn);
+    EXPECT_EQ(pixelOf(target.image(), model, kOpenSurfacePoint), kRed);
+}
+
+TEST_F(SceneTest, PassStartedWhileOneRunsDoesNothing) {
+    struct Case {
+        const char* name;
+        const char* x;
+        SceneResult outer;
+    };
+    const Case cases[] = {
+        {"drawn", "u*2-1", SceneResult::Drawn},
+        {"expression error", "", SceneResult::ExpressionError},
+    };
+    for (const Case& c : cases) {
+        PlotModel model = planeModel();
+        setGraph(model, 0, c.x, "v*2-1", "0");
+        ReenteringTarget target(*context_, model, prompts_);
+        context_->prepare(model);
+        EXPECT_EQ(drawScene(model, target, prompts_), c.outer) << c.name;
+        EXPECT_EQ(target.nested, SceneResult::Busy) << c.name;
+    }
+}
+
+TEST_F(SceneTest, EyeWithoutRotationKeepsTheLastValidOne) {
+    auto renderFrom = [&](double x, double y, double z) {
+        PlotModel model = planeModel();
+        model.eye[0] = x, model.eye[1] = y, model.eye[2] = z;
+        return render(model);
+    };
+
+    // Straight above the origin: nearly the rotation of an eye a hair off the axis, so the
+    // picture is that eye's, seen from above with the square filling the middle.
+    const QImage offAxis = renderFrom(0, -1e-6, 5);
+    const QImage onAxis = renderFrom(0, 0, 5);
+    EXPECT_LT(countDifferences(onAxis, offAxis), kWidth * kHeight / 1000);
+    EXPECT_EQ(pixel(onAxis, kWidth / 2 + 20, kHeight / 2 + 20), kRed);
+
+    // At the origin the camera stands inside the box and looks the way the last eye looked.
+    renderFrom(2, -4, 4);
+    const QImage afterDefault = renderFrom(0, 0, 0);
+    renderFrom(4, -8, 8);
+    const QImage afterFarther = renderFrom(0, 0, 0);
+    renderFrom(4, -2, 3);
+    const QImage afterOther = renderFrom(0, 0, 0);
+    EXPECT_GT(countPixels(afterDefault, kWhite), 0);
+    EXPECT_EQ(countDifferences(afterDefault, afterFarther), 0);
+    EXPECT_GT(countDifferences(afterDefault, afterOther), 0);
+}
+
+TEST_F(SceneTest, FramebufferObjectDrawsWhatThePbufferDraws) {
+    PlotModel model = planeModel();
+    const QImage fromPbuffer = render(model);
+    ASSERT_EQ(context_->surface(), HeadlessContext::Surface::Pbuffer);
+    {
+        std::string error;
+        auto framebuffer =
+            HeadlessContext::create(kWidth, kHeight, error, HeadlessContext::Surface::Framebuffer);
+        ASSERT_NE(framebuffer, nullptr) << error;
+        framebuffer->prepare(model);
+        HeadlessTarget target(*framebuffer);
+        EXPECT_EQ(drawScene(model, target, prompts_), SceneResult::Drawn);
+        EXPECT_EQ(countDifferences(target.image(), fromPbuffer), 0);
+    }
+    // The suite's own context is current again for the tests that follow.
+    std::string error;
+    context_ = HeadlessContext::create(kWidth, kHeight, error);
+    ASSERT_NE(context_, nullptr) << error;
+}
+
+TEST(HeadlessContextTest, RefusesAnEmptyPicture) {
+    for (auto [w, h] : {std::pair{0, 480}, std::pair{640, 0}, std::pair{-1, 10}}) {
+        std::string error;
+        EXPECT_EQ(HeadlessContext::create(w, h, error), nullptr) << w << "x" << h;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(AspectTest, WidthOverHeightOrOneWithoutHeight) {
+    EXPECT_DOUBLE_EQ(aspectOf(640, 480), 640.0 / 480.0);
+    EXPECT_DOUBLE_EQ(aspectOf(300, 600), 0.5);
+    EXPECT_DOUBLE_EQ(aspectOf(640, 0), 1.0);
+}
+
+TEST(ViewRotationTest, RowsAreSideUpAndViewingAxis) {
+    const double r5 = std::sqrt(5.0), r45 = std::sqrt(45.0);
+    struct Case {
+        double eye[3];
+        double side[3], up[3], axis[3];
+    };
+    const Case cases[] = {
+        // The default camera: up before normalisation is (-2, 4, 5).
+        {{2, -4, 4}, {2 / r5, 1 / r5, 0}, {-2 / r45, 4 / r45, 5 / r45}, {1. / 3, -2. / 3, 2. / 3}},
+        // Below the xy plane the up vector still points to positive z: (2, -4, 5).
+        {{2, -4, -4}, {2 / r5, 1 / r5, 0}, {2 / r45, -4 / r45, 5 / r45}, {1. / 3, -2. / 3, -2. / 3}},
+        // In the plane: up is the z axis.
+        {{3, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, -2, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+    };
+    for (const Case& c : cases) {
+        double m[16];
+        ASSERT_TRUE(buildViewRotation(c.eye, m));
+        for (int i = 0; i < 3; ++i) {
+            // Column-major: row r of the matrix is elements r, 4 + r, 8 + r.
+            EXPECT_NEAR(m[4 * i + 0], c.side[i], 1e-12);
+            EXPECT_NEAR(m[4 * i + 1], c.up[i], 1e-12);
+            EXPECT_NEAR(m[4 * i + 2], c.axis[i], 1e-12);
+            EXPECT_EQ(m[4 * i + 3], 0);
+            EXPECT_EQ(m[12 + i], 0);
+        }
+        EXPECT_EQ(m[15], 1);
+    }
+}
+
+TEST(ViewRotationTest, NearlyFlatEyeTakesTheZAxisAsUp) {
+    // ez within 0.01 of the plane: up is (0, 0, 1) itself, which maps to screen up exactly.
+    for (double ez : {0.01, -0.01, 0.005}) {
+        const double eye[3] = {3, 0, ez};
+        double m[16];
+        ASSERT_TRUE(buildViewRotation(eye, m)) << ez;
+        const double zAxisOnScreen[3] = {m[8], m[9], m[10]};  // the image of (0, 0, 1)
+        EXPECT_NEAR(zAxisOnScreen[0], 0, 1e-12) << ez;
+        EXPECT_NEAR(zAxisOnScreen[1], 1, 1e-12) << ez;
+        EXPECT_NEAR(zAxisOnScreen[2], 0, 1e-12) << ez;
+    }
+}
+
+TEST(ViewRotationTest, EyeWithoutBasisLeavesTheRotationUntouched) {
+    const double nan = std::nan("");
+    const double cases[][3] = {{0, 0, 5}, {0, 0, -5}, {0, 0, 0}, {nan, 1, 1}, {1e200, 1e200, 1e200}};
+    for (const auto& eye : cases) {
+        double m[16];
+        for (double& e : m) e = 7;
+        EXPECT_FALSE(buildViewRotation(eye, m)) << eye[0] << "," << eye[1] << "," << eye[2];
+        for (double e : m) EXPECT_EQ(e, 7);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include "settings/settings_commands.h"
+
+#include <QtTest/QtTest>
+#include <deque>
+#include <memory>
+
+#include "plot/plot_model.h"
+#include "tests/dialog_driver.h"
+#include "tests/support/recording_prompts.h"
+
+namespace {
+
+const char* const kQuestion = "２番目のグラフを表示しますか?";
+
+// A view stand-in: records what the user saw, and when, and answers from a script.
+class TestHost : public SettingsHost {
+public:
+    class Prompter : public RecordingPrompts {
+    public:
+        explicit Prompter(TestHost& host) : host(host) {}
+        bool askYesNo(const char* text) override {
+            host.seen << QString::fromUtf8("question ") + QString::fromUtf8(text);
+            host.flagsWhileShown.push_back(host.plot->settingsDialogOpen);
+            return RecordingPrompts::askYesNo(text);
+        }
+        TestHost& host;
+    };
+
+    PlotModel& model() override { return *plot; }
+    QWidget* dialogParent() override { return nullptr; }
+    Prompts& prompts() override { return prompter; }
+    void invalidate() override { flagsAtInvalidate.push_back(plot->settingsDialogOpen); }
+    int runDialog(TemplateDialog& dialog) override {
+        const DialogAction act = steps.empty() ? DialogAction(pressOk) : steps.front();
+        if (!steps.empty()) steps.pop_front();
+        return driveDialog(dialog, [&](TemplateDialog& d) {
+            seen << d.windowTitle();
+            flagsWhileShown.push_back(plot->settingsDialogOpen);
+            act(d);
+        });
+    }
+
+    std::unique_ptr<PlotModel> plot = std::make_unique<PlotModel>();
+    Prompter prompter{*this};
+    std::deque<DialogAction> steps;  // one per dialog; OK when the script runs out
+    QStringList seen;                // captions of the dialogs, and the questions, in order
+    std::vector<int> flagsWhileShown;
+    std::vector<int> flagsAtInvalidate;
+};
+
+const QString kGraph1Caption = QString::fromUtf8("グラフ設定 (Graph 1)");
+const QString kGraph2Caption = QString::fromUtf8("グラフ設定 (Graph 2)");
+const QString kProjectCaption = QString::fromUtf8("描画設定 (Graph1,2共通)");
+const QString kQuestionSeen = QString::fromUtf8("question ") + QString::fromUtf8(kQuestion);
+
+void prepare(PlotModel& model) {
+    copyText(model.xExpr[0], kSurfaceTextCapacity, "u");
+    copyText(model.xExpr[1], kSurfaceTextCapacity, "cos(u)");
+    model.uMax[0] = 2;
+    model.uMax[1] = 3;
+    model.vDivisions[1] = 7.5;
+    model.autoColor[1] = 1;
+}
+
+enum Command { kGraph1, kGraph2, kProject, kShow, kAll };
+
+void runCommand(TestHost& host, int command) {
+    switch (command) {
+        case kGraph1: OnSettingGraph(host, 0); break;
+        case kGraph2: OnSettingGraph(host, 1); break;
+        case kProject: OnSettingProject(host); break;
+        case kShow: OnShowGraph2(host); break;
+        case kAll: OnSettingAll(host); break;
+    }
+}
+
+}  // namespace
+
+class SettingsCommandsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestHost> host;
+
+private slots:
+    void init() {
+        host = std::make_unique<TestHost>();
+        prepare(*host->plot);
+    }
+
+    void eachCommandIsOneGreyEpisode_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("seen");
+        QTest::newRow("Graph1") << int(kGraph1) << QStringList{kGraph1Caption};
+        QTest::newRow("Graph2") << int(kGraph2) << QStringList{kGraph2Caption};
+        QTest::newRow("Project") << int(kProject) << QStringList{kProjectCaption};
+        QTest::newRow("show graph 2") << int(kShow) << QStringList{kQuestionSeen};
+        QTest::newRow("All") << int(kAll)
+                             << QStringList{kGraph1Caption, kGraph2Caption, kQuestionSeen,
+                                            kProjectCaption};
+    }
+    void eachCommandIsOneGreyEpisode() {
+        QFETCH(int, command);
+        QFETCH(QStringList, seen);
+        runCommand(*host, command);
+        QCOMPARE(host->seen, seen);
+        QCOMPARE(host->flagsWhileShown, std::vector<int>(std::size_t(seen.size()), 1));
+        QCOMPARE(host->flagsAtInvalidate, (std::vector<int>{1, 0}));
+        QCOMPARE(host->plot->settingsDialogOpen, 0);
+    }
+
+    void graphCommandEditsThatGraphOnly_data() {
+        QTest::addColumn<int>("graph");
+        QTest::addColumn<QString>("shownX");
+        QTest::newRow("graph 1") << 0 << "u";
+        QTest::newRow("graph 2") << 1 << "cos(u)";
+    }
+    void graphCommandEditsThatGraphOnly() {
+        QFETCH(int, graph);
+        QFETCH(QString, shownX);
+        QString shown;
+        host->steps.push_back([&](TemplateDialog& d) {
+            shown = fieldOf(d, kGraphX)->text();
+            pasteInto(d, kGraphX, "u+v");
+            typeInto(d, kGraphUMax, "5");
+            pressOk(d);
+        });
+        const PlotModel before = *host->plot;
+        OnSettingGraph(*host, graph);
+        const int other = 1 - graph;
+        const PlotModel& after = *host->plot;
+        QCOMPARE(shown, shownX);
+        QCOMPARE(after.xExpr[graph], "u+v");
+        QCOMPARE(after.uMax[graph], 5.0);
+        QCOMPARE(after.xExpr[other], before.xExpr[other]);
+        QCOMPARE(after.uMax[other], before.uMax[other]);
+        QCOMPARE(after.vDivisions[other], before.vDivisions[other]);
+        QCOMPARE(after.autoColor[other], before.autoColor[other]);
+    }
+
+    void okOnTwelvePointSevenDivisionsStoresTwelve() {
+        host->plot->uDivisions[0] = 12.7;
+        QString shown;
+        host->steps.push_back([&](TemplateDialog& d) {
+            shown = fieldOf(d, kGraphUDivisions)->text();
+            pressOk(d);
+        });
+        OnSettingGraph(*host, 0);
+        QCOMPARE(shown, QString("12"));
+        QCOMPARE(host->plot->uDivisions[0], 12.0);
+    }
+
+    void cancelLeavesTheGraphAsItWas() {
+        host->steps.push_back([](TemplateDialog& d) {
+            pasteInto(d, kGraphX, "v");
+            typeInto(d, kGraphVDivisions, "3");
+            press(d, kGraphAutoColor);
+            pressCancel(d);
+        });
+        OnSettingGraph(*host, 1);
+        QCOMPARE(host->plot->xExpr[1], "cos(u)");
+        QCOMPARE(host->plot->vDivisions[1], 7.5);
+        QCOMPARE(host->plot->autoColor[1], 1);
+    }
+
+    void answerSetsShowGraph2_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<int>("after");
+        QTest::newRow("No hides a shown graph 2") << 1 << false << 0;
+        QTest::newRow("No keeps it hidden") << 0 << false << 0;
+        QTest::newRow("Yes shows it") << 0 << true << 1;
+        QTest::newRow("Yes keeps it shown") << 1 << true << 1;
+    }
+    void answerSetsShowGraph2() {
+        QFETCH(int, before);
+        QFETCH(bool, yes);
+        QFETCH(int, after);
+        host->plot->showGraph2 = before;
+        host->prompter.answers.push_back(yes);
+        OnShowGraph2(*host);
+        QCOMPARE(host->plot->showGraph2, after);
+        QCOMPARE(host->prompter.questions, std::vector<std::string>{kQuestion});
+    }
+
+    // Whichever step is cancelled, only that step's changes are lost and the rest still run.
+    void settingAllRunsToTheEnd_data() {
+        QTest::addColumn<int>("cancelled");  // 0 graph 1, 1 graph 2, 2 the question (No), 3 project
+        for (int step = 0; step < 4; ++step)
+            QTest::addRow("step %d", step) << step;
+    }
+    void settingAllRunsToTheEnd() {
+        QFETCH(int, cancelled);
+        const auto edit = [](int field, const char* text) {
+            return [=](TemplateDialog& d) {
+                typeInto(d, field, text);
+                pressOk(d);
+            };
+        };
+        const auto cancelAfter = [](int field) {
+            return [=](TemplateDialog& d) {
+                typeInto(d, field, "99");
+                pressCancel(d);
+            };
+        };
+        host->steps.push_back(cancelled == 0 ? DialogAction(cancelAfter(kGraphUMax))
+                                             : DialogAction(edit(kGraphUMax, "20")));
+        host->steps.push_back(cancelled == 1 ? DialogAction(cancelAfter(kGraphUMax))
+                                             : DialogAction(edit(kGraphUMax, "30")));
+        host->prompter.answers.push_back(cancelled != 2);
+        host->steps.push_back(cancelled == 3 ? DialogAction(cancelAfter(kProjectScale))
+                                             : DialogAction(edit(kProjectScale, "4")));
+        host->plot->showGraph2 = 0;
+        OnSettingAll(*host);
+        const PlotModel& m = *host->plot;
+        QCOMPARE(host->seen, (QStringList{kGraph1Caption, kGraph2Caption, kQuestionSeen,
+                                          kProjectCaption}));
+        QCOMPARE(m.uMax[0], cancelled == 0 ? 2.0 : 20.0);
+        QCOMPARE(m.uMax[1], cancelled == 1 ? 3.0 : 30.0);
+        QCOMPARE(m.showGraph2, cancelled == 2 ? 0 : 1);
+        QCOMPARE(m.scale, cancelled == 3 ? 1.0 : 4.0);
+        QCOMPARE(host->flagsWhileShown, (std::vector<int>{1, 1, 1, 1}));
+        QCOMPARE(host->flagsAtInvalidate, (std::vector<int>{1, 0}));
+        QCOMPARE(m.settingsDialogOpen, 0);
+    }
+
+    void settingAllShowsEachGraphItsOwnFields() {
+        QStringList shown;
+        const auto look = [&](TemplateDialog& d) {
+            shown << fieldOf(d, kGraphX)->text() << fieldOf(d, kGraphVDivisions)->text()
+                  << (d.isChecked(kGraphAutoColor) ? "auto" : "own colours");
+            pressOk(d);
+        };
+        host->steps = {look, look};
+        OnSettingAll(*host);
+        QCOMPARE(shown, (QStringList{"u", "10", "own colours", "cos(u)", "7", "auto"}));
+        QCOMPARE(host->plot->vDivisions[0], 10.0);
+        QCOMPARE(host->plot->vDivisions[1], 7.0);
+    }
+};
+
+QTEST_MAIN(SettingsCommandsTest)
+#include "settings_commands_test.moc"

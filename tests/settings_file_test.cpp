@@ -1,0 +1,730 @@
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "tests/support/recording_prompts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kDefaultsText =
+    "ZRT_DOC-version 1.0\n"
+    "xrange:-1~1\n"
+    "yrange:-1~1\n"
+    "zrange:-1~1\n"
+    "scale:1\n"
+    "camera:(2,-4,4)\n"
+    "x1=\n"
+    "y1=\n"
+    "z1=\n"
+    "u=0,1/10\n"
+    "v=0,1/10\n"
+    "red=1\n"
+    "green=0\n"
+    "blue=0\n"
+    "x2=\n"
+    "y2=\n"
+    "z2=\n"
+    "u=0,1/10\n"
+    "v=0,1/10\n"
+    "red=1\n"
+    "green=0\n"
+    "blue=0\n"
+    "draw=0\n"
+    "wire=0\n"
+    "autocolor1=0\n"
+    "autocolor2=0\n"
+    "EOF......\n";
+
+std::unique_ptr<PlotModel> freshModel() {
+    return std::make_unique<PlotModel>();
+}
+
+std::string settingsOf(const PlotModel& model) {
+    std::ostringstream out;
+    EXPECT_TRUE(writeSettings(out, model));
+    return out.str();
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// A model in which every stored number and flag differs from its default and its fallback, so
+// that a reader that keeps an old value instead of taking a fallback shows.
+std::unique_ptr<PlotModel> primedModel() {
+    auto model = freshModel();
+    model->xMin = 71, model->xMax = 72, model->yMin = 73, model->yMax = 74;
+    model->zMin = 75, model->zMax = 76, model->scale = 77;
+    model->eye[0] = 78, model->eye[1] = 79, model->eye[2] = 80;
+    for (int g = 0; g < 2; ++g) {
+        model->uMin[g] = 81, model->uMax[g] = 82, model->uDivisions[g] = 83;
+        model->vMin[g] = 84, model->vMax[g] = 85, model->vDivisions[g] = 86;
+        model->autoColor[g] = 87;
+        for (int part = 0; part < kGraphParts; ++part) std::strcpy(model->text(g, part), "old");
+    }
+    model->showGraph2 = 88, model->wireframe = 89;
+    return model;
+}
+
+class SettingsFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zrt-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    std::string put(const std::string& name, const std::string& content) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    static std::string contentOf(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Reads content as a settings file into model; the messages land in prompts.
+    ReadResult readText(PlotModel& model, const std::string& content) {
+        return readSettingsFile(model, put("in.zrt", content).c_str(), prompts);
+    }
+
+    fs::path dir;
+    RecordingPrompts prompts;
+};
+
+// ---- writing
+
+TEST(SettingsWrite, DefaultsGiveTheTwentySevenLines) {
+    auto model = freshModel();
+    EXPECT_EQ(settingsOf(*model), kDefaultsText);
+}
+
+TEST(SettingsWrite, NumbersAsPercentLg) {
+    struct Case {
+        double value;
+        const char* line;
+    } cases[] = {
+        {10, "scale:10"},
+        {-1, "scale:-1"},
+        {1.5, "scale:1.5"},
+        {123456, "scale:123456"},
+        {1234567, "scale:1.23457e+06"},
+        {0.0001, "scale:0.0001"},
+        {0.00001, "scale:1e-05"},
+        {1.0000004, "scale:1"},
+        {-0.0, "scale:-0"},
+        {1e300 * 1e300, "scale:inf"},
+    };
+    for (const Case& c : cases) {
+        auto model = freshModel();
+        model->scale = c.value;
+        EXPECT_EQ(splitLines(settingsOf(*model))[4], c.line);
+    }
+}
+
+TEST(SettingsWrite, FlagsAsStored) {
+    auto model = freshModel();
+    model->showGraph2 = 2;
+    model->wireframe = -1;
+    model->autoColor[0] = 1;
+    model->autoColor[1] = INT32_MIN;
+    const auto lines = splitLines(settingsOf(*model));
+    EXPECT_EQ(lines[22], "draw=2");
+    EXPECT_EQ(lines[23], "wire=-1");
+    EXPECT_EQ(lines[24], "autocolor1=1");
+    EXPECT_EQ(lines[25], "autocolor2=-2147483648");
+}
+
+// Takes the first bytes offered and then refuses, as a full disk does.
+class ShortStreamBuf : public std::streambuf {
+  public:
+    explicit ShortStreamBuf(std::size_t room) : room_(room) {}
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (room_ == 0 || traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::eof();
+        --room_;
+        return c;
+    }
+
+  private:
+    std::size_t room_;
+};
+
+TEST(SettingsWrite, StreamThatRefusesBytesIsAFailure) {
+    auto model = freshModel();
+    for (std::size_t room : {std::size_t{0}, std::size_t{100}, std::strlen(kDefaultsText) - 1}) {
+        ShortStreamBuf buffer(room);
+        std::ostream out(&buffer);
+        EXPECT_FALSE(writeSettings(out, *model)) << "room " << room;
+    }
+    ShortStreamBuf enough(std::strlen(kDefaultsText));
+    std::ostream out(&enough);
+    EXPECT_TRUE(writeSettings(out, *model));
+}
+
+// ---- round trip
+
+TEST_F(SettingsFileTest, SaveThenOpenRestoresEveryField) {
+    auto saved = freshModel();
+    saved->xMin = -2.5, saved->xMax = 3.25, saved->yMin = -0.001, saved->yMax = 123456;
+    saved->zMin = -1e-7, saved->zMax = 6.02e23, saved->scale = 0.75;
+    saved->eye[0] = 1.23456, saved->eye[1] = -654321, saved->eye[2] = 0.5;
+    const std::string utf8 = "あ=u ";  // several bytes per character, a "=" and a blank
+    for (int g = 0; g < 2; ++g) {
+        for (int part = 0; part < kGraphParts; ++part) {
+            std::string text = " " + utf8 + std::to_string(g) + std::to_string(part) + " ";
+            while (text.size() < PlotModel::textCapacity(part) - 1) text += "+u";
+            text.resize(PlotModel::textCapacity(part) - 1, 'v');
+            std::strcpy(saved->text(g, part), text.c_str());
+        }
+        saved->uMin[g] = -3.14159 - g, saved->uMax[g] = 6.28318, saved->uDivisions[g] = 40 + g;
+        saved->vMin[g] = 1e-5, saved->vMax[g] = 99999.9, saved->vDivisions[g] = 7.5;
+        saved->autoColor[g] = g;
+    }
+    saved->showGraph2 = 1, saved->wireframe = 2;
+    const std::string path = (dir / "saved.zrt").string();
+    ASSERT_TRUE(saveSettingsFile(path, *saved, prompts));
+
+    auto read = freshModel();
+    ASSERT_EQ(readSettingsFile(*read, path.c_str(), prompts), ReadResult::Read);
+    EXPECT_TRUE(prompts.messages.empty());
+    const double expected[] = {-2.5,    3.25, -0.001,  123456,  -1e-7,
+                               6.02e23, 0.75, 1.23456, -654321, 0.5};
+    const double actual[] = {read->xMin, read->xMax,  read->yMin,   read->yMax,   read->zMin,
+                             read->zMax, read->scale, read->eye[0], read->eye[1], read->eye[2]};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(actual[i], expected[i]) << "number " << i;
+    for (int g = 0; g < 2; ++g) {
+        for (int part = 0; part < kGraphParts; ++part)
+            EXPECT_STREQ(read->text(g, part), saved->text(g, part)) << g << "/" << part;
+        EXPECT_EQ(read->uMin[g], saved->uMin[g]);
+        EXPECT_EQ(read->uMax[g], saved->uMax[g]);
+        EXPECT_EQ(read->uDivisions[g], saved->uDivisions[g]);
+        EXPECT_EQ(read->vMin[g], saved->vMin[g]);
+        EXPECT_EQ(read->vMax[g], saved->vMax[g]);
+        EXPECT_EQ(read->vDivisions[g], saved->vDivisions[g]);
+        EXPECT_EQ(read->autoColor[g], saved->autoColor[g]);
+    }
+    EXPECT_EQ(read->showGraph2, 1);
+    EXPECT_EQ(read->wireframe, 2);
+    EXPECT_EQ(contentOf(path), settingsOf(*read));
+}
+
+TEST_F(SettingsFileTest, NumbersComeBackRoundedToSixDigits) {
+    auto saved = freshModel();
+    saved->eye[0] = 1.2345678;
+    saved->eye[1] = -9876543.21;
+    saved->uDivisions[0] = 10.0000001;
+    auto read = freshModel();
+    ASSERT_EQ(readText(*read, settingsOf(*saved)), ReadResult::Read);
+    EXPECT_EQ(read->eye[0], 1.23457);
+    EXPECT_EQ(read->eye[1], -9.87654e6);
+    EXPECT_EQ(read->uDivisions[0], 10);
+}
+
+TEST_F(SettingsFileTest, ReadLeavesWhatTheFileDoesNotStore) {
+    auto model = freshModel();
+    model->zNear = 0.5, model->zFar = 50, model->fovY = 45, model->aspect = 1.75;
+    model->playing = 1, model->settingsDialogOpen = 1;
+    ASSERT_EQ(readText(*model, kDefaultsText), ReadResult::Read);
+    EXPECT_EQ(model->zNear, 0.5);
+    EXPECT_EQ(model->zFar, 50);
+    EXPECT_EQ(model->fovY, 45);
+    EXPECT_EQ(model->aspect, 1.75);
+    EXPECT_EQ(model->playing, 1);
+    EXPECT_EQ(model->settingsDialogOpen, 1);
+}
+
+// ---- the first line
+
+TEST_F(SettingsFileTest, MagicLine) {
+    struct Case {
+        const char* line;
+        bool accepted;
+    } cases[] = {
+        {"ZRT_DOC-version 1.0", true},
+        {"ZRT_DOC-version 2.5", true},
+        {"ZRT_DOC-version1", true},
+        {"ZRT_DOC-version   -3e2 tail", true},
+        {"ZRT_DOC-version 1.0\r", true},
+        {"ZRT_DOC-version", false},
+        {"ZRT_DOC-version x", false},
+        {" ZRT_DOC-version 1.0", false},
+        {"zrt_doc-version 1.0", false},
+        {"ZRT_DOC version 1.0", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> lines = splitLines(kDefaultsText);
+        lines[0] = c.line;
+        auto model = primedModel();
+        prompts.messages.clear();
+        const ReadResult result = readText(*model, joinLines(lines));
+        if (c.accepted) {
+            EXPECT_EQ(result, ReadResult::Read);
+            EXPECT_TRUE(prompts.messages.empty());
+            EXPECT_EQ(settingsOf(*model), kDefaultsText);
+        } else {
+            EXPECT_EQ(result, ReadResult::NotZrt);
+            EXPECT_EQ(prompts.messages, std::vector<std::string>{"not ZRT file format..."});
+            EXPECT_EQ(settingsOf(*model), settingsOf(*primedModel()));
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, EmptyFileIsNotASettingsFile) {
+    auto model = primedModel();
+    EXPECT_EQ(readText(*model, ""), ReadResult::NotZrt);
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"not ZRT file format..."});
+    EXPECT_EQ(settingsOf(*model), settingsOf(*primedModel()));
+}
+
+TEST_F(SettingsFileTest, FileThatCannotBeReadChangesNothing) {
+    for (const std::string& path : {(dir / "missing.zrt").string(), dir.string()}) {
+        SCOPED_TRACE(path);
+        auto model = primedModel();
+        prompts.messages.clear();
+        prompts.captions.clear();
+        EXPECT_EQ(readSettingsFile(*model, path.c_str(), prompts), ReadResult::CannotOpen);
+        EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+        EXPECT_EQ(prompts.captions, std::vector<std::string>{"ZRT"});
+        EXPECT_EQ(settingsOf(*model), settingsOf(*primedModel()));
+    }
+}
+
+// ---- numeric lines
+
+enum class Field { XRange, Scale, Camera, U1, V2, Draw, Wire, AutoColor2 };
+
+std::vector<double> fieldValues(const PlotModel& m, Field field) {
+    switch (field) {
+        case Field::XRange:
+            return {m.xMin, m.xMax};
+        case Field::Scale:
+            return {m.scale};
+        case Field::Camera:
+            return {m.eye[0], m.eye[1], m.eye[2]};
+        case Field::U1:
+            return {m.uMin[0], m.uMax[0], m.uDivisions[0]};
+        case Field::V2:
+            return {m.vMin[1], m.vMax[1], m.vDivisions[1]};
+        case Field::Draw:
+            return {double(m.showGraph2)};
+        case Field::Wire:
+            return {double(m.wireframe)};
+        case Field::AutoColor2:
+            return {double(m.autoColor[1])};
+    }
+    return {};
+}
+
+TEST_F(SettingsFileTest, NumericLinesAndTheirFallbacks) {
+    struct Case {
+        int line;
+        const char* text;
+        Field field;
+        std::vector<double> values;
+    } cases[] = {
+        {2, "xrange:0.5~2", Field::XRange, {0.5, 2}},
+        {2, "xrange: 3~ -4e1", Field::XRange, {3, -40}},
+        {2, "xrange:0~", Field::XRange, {-1, 1}},
+        {2, "xrange:3 ~4", Field::XRange, {-1, 1}},
+        {2, "yrange:3~4", Field::XRange, {-1, 1}},
+        {5, "scale: 2.5", Field::Scale, {2.5}},
+        {5, "scale:2.5\r", Field::Scale, {2.5}},
+        {5, "scale:3xyz", Field::Scale, {3}},
+        {5, "scale :2.5", Field::Scale, {1}},
+        {5, "scale:abc", Field::Scale, {1}},
+        {5, " scale:2", Field::Scale, {1}},
+        {6, "camera:(1,2,3)", Field::Camera, {1, 2, 3}},
+        {6, "camera:(1,2,3", Field::Camera, {1, 2, 3}},
+        {6, "camera:( 1, -2, 3.5]", Field::Camera, {1, -2, 3.5}},
+        {6, "camera:(1,2)", Field::Camera, {4, 2, 4}},
+        {6, "camera:(1 ,2,3)", Field::Camera, {4, 2, 4}},
+        {6, "camera:1,2,3", Field::Camera, {4, 2, 4}},
+        {10, "u=-1,1/20", Field::U1, {-1, 1, 20}},
+        {10, "u=1,2/3.7", Field::U1, {1, 2, 3.7}},
+        {10, "u=-1,1", Field::U1, {0, 1, 10}},
+        {10, "u=-1;1/20", Field::U1, {0, 1, 10}},
+        {19, "v=2,3/4", Field::V2, {2, 3, 4}},
+        {19, "u=2,3/4", Field::V2, {0, 1, 10}},
+        {23, "draw=2", Field::Draw, {2}},
+        {23, "draw=-1", Field::Draw, {-1}},
+        {23, "draw= 1", Field::Draw, {1}},
+        {23, "draw=1.9", Field::Draw, {1}},
+        {23, "draw=x", Field::Draw, {0}},
+        {23, "draw=99999999999", Field::Draw, {double(INT32_MAX)}},
+        {23, "draw=-99999999999", Field::Draw, {double(INT32_MIN)}},
+        {24, "wire=1", Field::Wire, {1}},
+        {24, "wire:1", Field::Wire, {0}},
+        {26, "autocolor2=1", Field::AutoColor2, {1}},
+        {26, "autocolor1=1", Field::AutoColor2, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+        std::vector<std::string> lines = splitLines(kDefaultsText);
+        lines[c.line - 1] = c.text;
+        auto model = primedModel();
+        ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+        EXPECT_EQ(fieldValues(*model, c.field), c.values);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(SettingsFileTest, FlagTwoIsKeptAndWrittenBack) {
+    std::vector<std::string> lines = splitLines(kDefaultsText);
+    lines[22] = "draw=2";
+    auto model = freshModel();
+    ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+    EXPECT_EQ(model->showGraph2, 2);
+    EXPECT_EQ(splitLines(settingsOf(*model))[22], "draw=2");
+}
+
+// ---- text lines
+
+TEST_F(SettingsFileTest, TextLines) {
+    struct Case {
+        int line;
+        const char* text;
+        int graph;
+        int part;
+        const char* value;
+    } cases[] = {
+        {8, "y1=  u + v  ", 0, kPartY, "  u + v  "},
+        {7, "x1=a=b", 0, kPartX, "a=b"},
+        {7, "key=u*v", 0, kPartX, "u*v"},
+        {7, "=u", 0, kPartX, "u"},
+        {7, "x1", 0, kPartX, ""},
+        {7, "", 0, kPartX, ""},
+        {7, "x1=u\r+v\r", 0, kPartX, "u+v"},
+        {9, "z1=SIN(u)", 0, kPartZ, "SIN(u)"},
+        {12, "red=u", 0, kPartRed, "u"},
+        {14, "blue=", 0, kPartBlue, ""},
+        {15, "x2=COS(v)", 1, kPartX, "COS(v)"},
+        {20, "red=v ", 1, kPartRed, "v "},
+        {22, "blue=1-u", 1, kPartBlue, "1-u"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+        std::vector<std::string> lines = splitLines(kDefaultsText);
+        lines[c.line - 1] = c.text;
+        auto model = primedModel();
+        ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+        EXPECT_STREQ(model->text(c.graph, c.part), c.value);
+    }
+}
+
+TEST(SettingsText, ValueIsCutToItsBufferOnACharacterBoundary) {
+    struct Case {
+        const char* line;
+        std::size_t capacity;
+        const char* value;
+    } cases[] = {
+        {"k=abcdef", 4, "abc"},
+        {"k=abc\r\n", 4, "abc"},
+        {"k=abc", 1, ""},
+        {"k=ab\xC3\xA9", 4, "ab"},
+        {"k=ab\xC3\xA9", 5, "ab\xC3\xA9"},
+        {"k=a\xE3\x81\x82", 3, "a"},
+        {"k=a\xE3\x81\x82", 4, "a"},
+        {"k=a\xE3\x81\x82", 5, "a\xE3\x81\x82"},
+        {"k=\xE3\x81\x82\xE3\x81\x84", 6, "\xE3\x81\x82"},
+        {"k=\xE9\xE9\xE9", 3, "\xE9\xE9"},
+        {"k=\x81\x81\x81\x81\x81\x81", 3, "\x81\x81"},
+    };
+    for (const Case& c : cases) {
+        char buffer[16];
+        std::memset(buffer, '#', sizeof buffer);
+        readTextValue(c.line, buffer, c.capacity);
+        EXPECT_STREQ(buffer, c.value) << c.line << " into " << c.capacity;
+        EXPECT_EQ(buffer[c.capacity], '#') << "wrote past the buffer";
+    }
+}
+
+TEST_F(SettingsFileTest, LongTextLinesFillTheirBuffers) {
+    std::vector<std::string> lines = splitLines(kDefaultsText);
+    lines[6] = "x1=" + std::string(200000, 'u');
+    lines[7] = "y1=v";
+    lines[11] = "red=" + std::string(500, 'w');
+    auto model = freshModel();
+    ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+    EXPECT_EQ(std::string(model->xExpr[0]), std::string(999, 'u'));
+    EXPECT_STREQ(model->yExpr[0], "v");
+    EXPECT_EQ(std::string(model->redExpr[0]), std::string(199, 'w'));
+    EXPECT_STREQ(model->greenExpr[0], "0");
+}
+
+// ---- damaged files
+
+TEST_F(SettingsFileTest, BlankLineAfterTheScaleShiftsTheRest) {
+    auto saved = freshModel();
+    saved->eye[0] = 1, saved->eye[1] = 2, saved->eye[2] = 3;
+    std::strcpy(saved->xExpr[0], "u");
+    std::strcpy(saved->yExpr[0], "v");
+    std::strcpy(saved->zExpr[0], "u*v");
+    saved->vMin[0] = -2, saved->vMax[0] = 2, saved->vDivisions[0] = 30;
+    saved->autoColor[0] = 1;
+    std::vector<std::string> lines = splitLines(settingsOf(*saved));
+    lines.insert(lines.begin() + 5, "");
+
+    auto model = primedModel();
+    ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+    EXPECT_EQ(fieldValues(*model, Field::Camera), (std::vector<double>{4, 2, 4}));
+    EXPECT_STREQ(model->xExpr[0], "");
+    EXPECT_STREQ(model->yExpr[0], "u");
+    EXPECT_STREQ(model->zExpr[0], "v");
+    EXPECT_EQ(fieldValues(*model, Field::U1), (std::vector<double>{0, 1, 10}));
+    EXPECT_STREQ(model->redExpr[0], "-2,2/30");
+    EXPECT_EQ(model->showGraph2, 0);
+    EXPECT_EQ(model->autoColor[1], 0);
+    EXPECT_EQ(model->scale, 1);
+}
+
+TEST_F(SettingsFileTest, CrLfFileReadsAsTheLfFile) {
+    auto saved = freshModel();
+    std::strcpy(saved->xExpr[0], "(2+COS(v))*COS(u)");
+    std::strcpy(saved->redExpr[1], "u ");
+    saved->scale = 1.5, saved->vDivisions[1] = 25, saved->wireframe = 1;
+    const std::string lf = settingsOf(*saved);
+    std::string crlf;
+    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+
+    auto model = primedModel();
+    ASSERT_EQ(readText(*model, crlf), ReadResult::Read);
+    EXPECT_EQ(settingsOf(*model), lf);
+}
+
+TEST_F(SettingsFileTest, FileWithOnlyTheMagicLine) {
+    auto model = primedModel();
+    ASSERT_EQ(readText(*model, "ZRT_DOC-version 1.0"), ReadResult::Read);
+    std::vector<std::string> expected = splitLines(kDefaultsText);
+    expected[5] = "camera:(4,2,4)";
+    for (int line : {7, 8, 9, 12, 13, 14, 15, 16, 17, 20, 21, 22}) {
+        expected[line - 1].resize(expected[line - 1].find('=') + 1);
+    }
+    EXPECT_EQ(settingsOf(*model), joinLines(expected));
+}
+
+TEST_F(SettingsFileTest, MissingLinesReadAsEmptyLines) {
+    auto saved = primedModel();
+    const std::vector<std::string> full = splitLines(settingsOf(*saved));
+    for (std::size_t kept : {2u, 6u, 13u, 25u, 26u}) {
+        SCOPED_TRACE("lines kept: " + std::to_string(kept));
+        std::vector<std::string> cut(full.begin(), full.begin() + kept);
+        std::vector<std::string> padded = cut;
+        padded.resize(27);
+        auto fromCut = freshModel();
+        auto fromPadded = freshModel();
+        ASSERT_EQ(readText(*fromCut, joinLines(cut)), ReadResult::Read);
+        ASSERT_EQ(readText(*fromPadded, joinLines(padded)), ReadResult::Read);
+        EXPECT_EQ(settingsOf(*fromCut), settingsOf(*fromPadded));
+    }
+    auto withoutEndMark = freshModel();
+    ASSERT_EQ(readText(*withoutEndMark,
+                       joinLines(std::vector<std::string>(full.begin(), full.begin() + 26))),
+              ReadResult::Read);
+    EXPECT_EQ(settingsOf(*withoutEndMark), joinLines(full));
+}
+
+TEST_F(SettingsFileTest, WhatFollowsLineTwentySixIsNotRead) {
+    std::vector<std::string> lines = splitLines(kDefaultsText);
+    lines[26] = "garbage";
+    lines.push_back("x1=u");
+    auto model = freshModel();
+    ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+    EXPECT_EQ(settingsOf(*model), kDefaultsText);
+}
+
+// ---- saving
+
+TEST_F(SettingsFileTest, SaveWritesTheFileAndLeavesNothingElse) {
+    auto model = freshModel();
+    const std::string path = put("plot.zrt", "old content\n");
+    ASSERT_TRUE(saveSettingsFile(path, *model, prompts));
+    EXPECT_EQ(contentOf(path), kDefaultsText);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(entries(), std::vector<std::string>{"plot.zrt"});
+}
+
+TEST_F(SettingsFileTest, SaveKeepsThePermissionsOfTheFileItReplaces) {
+    const std::string path = put("plot.zrt", "old\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(saveSettingsFile(path, *freshModel(), prompts));
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(SettingsFileTest, SaveThroughALinkReplacesTheFileItPointsAt) {
+    const std::string target = put("real.zrt", "old\n");
+    const std::string link = (dir / "link.zrt").string();
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(saveSettingsFile(link, *freshModel(), prompts));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(contentOf(target), kDefaultsText);
+}
+
+TEST_F(SettingsFileTest, FailedSaveKeepsWhatWasThere) {
+    const std::string old = "old content\n";
+    fs::create_directory(dir / "folder.zrt");
+    put("folder.zrt/inside", old);
+    const std::string existing = put("plot.zrt", old);
+    const auto before = entries();
+
+    struct Case {
+        const char* what;
+        std::string path;
+        rlim_t fileSizeLimit;
+    } cases[] = {
+        {"the target is a directory", (dir / "folder.zrt").string(), RLIM_INFINITY},
+        {"the directory does not exist", (dir / "none" / "plot.zrt").string(), RLIM_INFINITY},
+        {"the disk takes only some bytes", existing, 100},
+    };
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.messages.clear();
+        rlimit saved;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit limited = saved;
+        limited.rlim_cur = c.fileSizeLimit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool saved_ok = saveSettingsFile(c.path, *freshModel(), prompts);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+
+        EXPECT_FALSE(saved_ok);
+        EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+        EXPECT_EQ(entries(), before);
+        EXPECT_EQ(contentOf(existing), old);
+        EXPECT_EQ(contentOf((dir / "folder.zrt" / "inside").string()), old);
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
+}
+
+TEST_F(SettingsFileTest, SaveDoesNotReplaceAFileTheUserMayNotWrite) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
+    const std::string path = put("locked.zrt", "old\n");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(saveSettingsFile(path, *freshModel(), prompts));
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+    EXPECT_EQ(contentOf(path), "old\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"locked.zrt"});
+}
+
+// ---- locale
+
+// Makes the process locale one with a decimal comma, as a desktop environment may; builds one
+// into dir when the system has none installed.
+bool switchToCommaLocale(const fs::path& dir) {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"})
+        if (std::setlocale(LC_ALL, name)) return true;
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    setenv("LOCPATH", dir.c_str(), 1);
+    const bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    return switched;
+}
+
+TEST_F(SettingsFileTest, NumbersUseAPointInAnyLocale) {
+    if (!switchToCommaLocale(dir)) GTEST_SKIP() << "no locale with a decimal comma can be had";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%g", 2.5);
+    const bool commaLocale = std::string(probe) == "2,5";
+    auto model = freshModel();
+    model->scale = 2.5;
+    const std::string written = settingsOf(*model);
+    std::vector<std::string> lines = splitLines(kDefaultsText);
+    lines[1] = "xrange:-0.5~1.5";
+    auto read = freshModel();
+    const ReadResult result = readText(*read, joinLines(lines));
+    std::setlocale(LC_ALL, "C");
+
+    ASSERT_TRUE(commaLocale) << "the locale writes " << probe;
+    EXPECT_EQ(splitLines(written)[4], "scale:2.5");
+    ASSERT_EQ(result, ReadResult::Read);
+    EXPECT_EQ(read->xMin, -0.5);
+    EXPECT_EQ(read->xMax, 1.5);
+}
+
+// ---- command line
+
+TEST(SettingsCommandLine, FirstArgumentNamesTheFile) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* path;  // nullptr: nothing is read
+    } cases[] = {
+        {{"zrt"}, nullptr},
+        {{"/usr/bin/zrt"}, nullptr},
+        {{"zrt", "plot.zrt"}, "plot.zrt"},
+        {{"zrt", "/home/a user/my plot.zrt"}, "/home/a user/my plot.zrt"},
+        {{"zrt", "first.zrt", "second.zrt"}, "first.zrt"},
+        {{"zrt", "first.zrt", "-p"}, "first.zrt"},
+        {{"zrt", "-p"}, nullptr},
+        {{"zrt", "--platform", "plot.zrt"}, nullptr},
+        {{"zrt", "-"}, nullptr},
+        {{"zrt", "./-p"}, "./-p"},
+        {{"zrt", ""}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        std::vector<std::string> storage = c.args;
+        for (std::string& arg : storage) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const char* path = commandLineSettingsPath(int(storage.size()), argv.data());
+        const std::string shown = c.args.size() > 1 ? c.args[1] : "(none)";
+        if (c.path == nullptr) {
+            EXPECT_EQ(path, nullptr) << shown;
+        } else {
+            ASSERT_NE(path, nullptr) << shown;
+            EXPECT_STREQ(path, c.path);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+#include "view/cube_view.h"
+
+#include <GL/gl.h>
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPainter>
+#include <QTimerEvent>
+
+#include "plot/scene.h"
+#include "res/command_ids.h"
+#include "settings/settings_file.h"
+#include "view/camera.h"
+
+int16_t motionActive = 0;
+
+namespace {
+
+const ViewCommand kViewCommands[] = {
+    {ID_FILE_SAVE_AS, &CCubeView::OnSaveSettingsAs},
+    {ID_FILE_OPEN_SETTINGS, &CCubeView::OnOpenSettings},
+    {ID_PLAY, &CCubeView::OnPlay},
+    {ID_COPY_CLIPBOARD, &CCubeView::OnCopyToClipboard},
+    {ID_DXF_OUTPUT, &CCubeView::OnDxfOutput},
+    {ID_AVI_OUTPUT, &CCubeView::OnAviOutput},
+    {ID_CAMERA_UP, &CCubeView::OnCameraUp},
+    {ID_CAMERA_DOWN, &CCubeView::OnCameraDown},
+    {ID_CAMERA_LEFT, &CCubeView::OnCameraLeft},
+    {ID_CAMERA_RIGHT, &CCubeView::OnCameraRight},
+    {ID_CAMERA_FAR, &CCubeView::OnCameraFar},
+    {ID_CAMERA_NEAR, &CCubeView::OnCameraNear},
+    {ID_CAMERA_BIG, &CCubeView::OnCameraBig},
+    {ID_CAMERA_SMALL, &CCubeView::OnCameraSmall},
+    {ID_CAMERA_RESET, &CCubeView::OnCameraReset},
+    {ID_SETTING_ALL, &CCubeView::OnSettingAll},
+    {ID_SETTING_GRAPH1, &CCubeView::OnSettingGraph1},
+    {ID_SETTING_GRAPH2, &CCubeView::OnSettingGraph2},
+    {ID_SETTING_PROJECT, &CCubeView::OnSettingProject},
+    {ID_SHOW_GRAPH2, &CCubeView::OnShowGraph2},
+};
+
+const char* const kOpenFilter = "All(*.*)or(*.ZRT)|*.*||";
+const char* const kSaveFilter = "ZRT file (*.ZRT)| *.ZRT ||";
+
+bool canMakeContext(const QSurfaceFormat& format) {
+    QOpenGLContext probe;
+    probe.setFormat(format);
+    return probe.create() && probe.isValid();
+}
+
+}  // namespace
+
+// What the drawing pass draws on: the widget's framebuffer, which Qt shows after paintGL.
+class CCubeView::PaintTarget : public SceneTarget {
+public:
+    explicit PaintTarget(CCubeView& view) : view(view) {}
+
+    void present() override {}
+
+    void drawErrorText(const char* text, int x, int y) override {
+        const QString line = QString::fromUtf8(text);
+        {
+            QPainter painter(&view);
+            const QFontMetrics metrics(view.font());
+            // A fresh device context writes black on an opaque white cell from (x, y) down.
+            painter.fillRect(QRect(x, y, metrics.horizontalAdvance(line), metrics.height()),
+                             Qt::white);
+            painter.setPen(Qt::black);
+            painter.setFont(view.font());
+            painter.drawText(QPoint(x, y + metrics.ascent()), line);
+        }
+        view.restoreFixedFunctionState();
+    }
+
+    void fillDialogGrey() override {
+        glClearColor(150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+private:
+    CCubeView& view;
+};
+
+// Messages of the drawing pass wait until the frame is finished: a modal box cannot run
+// inside a paint of the GL widget.
+class CCubeView::PaintPrompts : public Prompts {
+public:
+    explicit PaintPrompts(CCubeView& view) : view(view) {}
+
+    void message(const char* text, const char* caption) override {
+        const std::string body = text;
+        const bool ownCaption = caption != nullptr;
+        const std::string title = ownCaption ? caption : "";
+        CCubeView* target = &view;
+        QMetaObject::invokeMethod(
+            target,
+            [target, body, ownCaption, title] {
+                target->prompts().message(body.c_str(), ownCaption ? title.c_str() : nullptr);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    CCubeView& view;
+};
+
+CCubeView::CCubeView(Prompts& prompts, int argc, char** argv, QWidget* parent)
+    : QOpenGLWidget(parent), userPrompts(prompts) {
+    setFormat(requestedFormat());
+    if (const char* path = commandLineSettingsPath(argc, argv)) {
+        readSettingsFile(plot, path, userPrompts);
+    }
+    if (!canMakeContext(format())) userPrompts.message(kChoosePixelFormatFailedMessage);
+}
+
+CCubeView::~CCubeView() {
+    OnDestroy();
+}
+
+QSurfaceFormat CCubeView::requestedFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setDepthBufferSize(24);
+    return format;
+}
+
+std::span<const ViewCommand> CCubeView::commands() {
+    return kViewCommands;
+}
+
+bool CCubeView::runCommand(int id) {
+    for (const ViewCommand& command : kViewCommands) {
+        if (command.id == id) {
+            (this->*command.handler)();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CCubeView::initializeGL() {
+    initRenderingContext();
+}
+
+void CCubeView::initRenderingContext() {
+    contextUsable = context() && context()->isValid();
+    if (!contextUsable) return;
+    client = ClientRect{0, 0, width(), height()};
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    plot.aspect = client.bottom == 0 ? 1.0 : double(client.right) / client.bottom;
+    setUpProjection(plot);
+    update();
+}
+
+void CCubeView::resizeGL(int w, int h) {
+    OnSize(w, h);
+}
+
+void CCubeView::OnSize(int w, int h) {
+    if (h <= 0) return;
+    if (contextUsable) {
+        makeCurrent();
+        const qreal ratio = devicePixelRatioF();
+        glViewport(0, 0, qRound(w * ratio), qRound(h * ratio));
+    }
+    // A smaller window shows its new picture at once instead of a cut-off old one.
+    if (client.right > w || client.bottom > h) repaint();
+    client.right = w;
+    client.bottom = h;
+    plot.aspect = double(w) / h;
+    if (contextUsable) {
+        makeCurrent();
+        setUpProjection(plot);
+    }
+    update();
+}
+
+void CCubeView::paintGL() {
+    PaintTarget target(*this);
+    PaintPrompts deferred(*this);
+    drawView(plot, target, deferred);
+    ++frames;
+}
+
+void CCubeView::restoreFixedFunctionState() {
+    makeCurrent();
+    QOpenGLFunctions* gl = context()->functions();
+    gl->glUseProgram(0);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    for (GLuint attribute = 0; attribute < 3; ++attribute) {
+        gl->glDisableVertexAttribArray(attribute);
+    }
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void CCubeView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == motionTimer.timerId()) {
+        OnTimer();
+        return;
+    }
+    QOpenGLWidget::timerEvent(event);
+}
+
+void CCubeView::OnTimer() {
+    OnCameraRight();
+}
+
+void CCubeView::OnDestroy() {
+    motionTimer.stop();
+}
+
+void CCubeView::OnCameraUp() {
+    cameraUp(plot);
+    update();
+}
+
+void CCubeView::OnCameraDown() {
+    cameraDown(plot);
+    update();
+}
+
+void CCubeView::OnCameraLeft() {
+    cameraLeft(plot);
+    update();
+}
+
+void CCubeView::OnCameraRight() {
+    cameraRight(plot);
+    update();
+}
+
+void CCubeView::OnCameraFar() {
+    cameraFar(plot);
+    update();
+}
+
+void CCubeView::OnCameraNear() {
+    cameraNear(plot);
+    update();
+}
+
+void CCubeView::OnCameraBig() {
+    cameraBig(plot);
+    update();
+}
+
+void CCubeView::OnCameraSmall() {
+    cameraSmall(plot);
+    update();
+}
+
+void CCubeView::OnCameraReset() {
+    cameraReset(plot);
+    update();
+}
+
+void CCubeView::OnPlay() {
+    plot.playing = plot.playing ? 0 : 1;
+    if (plot.playing) {
+        motionActive = 1;
+        motionTimer.start(kMotionTimerMilliseconds, Qt::PreciseTimer, this);
+    } else {
+        motionTimer.stop();
+        motionActive = 0;
+    }
+    emit commandStateChanged();
+}
+
+void CCubeView::OnUpdatePlay(QAction* action) const {
+    action->setChecked(plot.playing != 0);
+}
+
+void CCubeView::OnOpenSettings() {
+    if (plot.playing) return;
+    FileDialogRequest request;
+    request.save = false;
+    request.defaultExtension = "";
+    request.initialName = "*.*";
+    request.filter = kOpenFilter;
+    request.overwritePrompt = false;
+    std::string path;
+    if (!userPrompts.chooseFile(request, path)) return;
+    readSettingsFile(plot, path.c_str(), userPrompts);
+    update();
+}
+
+void CCubeView::openSettingsFile(const std::string& path) {
+    if (plot.playing) return;
+    readSettingsFile(plot, path.c_str(), userPrompts);
+    update();
+}
+
+void CCubeView::OnSaveSettingsAs() {
+    if (plot.playing) return;
+    FileDialogRequest request;
+    request.save = true;
+    request.defaultExtension = "*.ZRT";
+    request.initialName = "*.*";
+    request.filter = kSaveFilter;
+    request.overwritePrompt = true;
+    std::string path;
+    if (!userPrompts.chooseFile(request, path)) return;
+    saveSettingsFile(path, plot, userPrompts);
+}
+
+void CCubeView::OnSettingAll() {}
+
+void CCubeView::OnSettingGraph1() {}
+
+void CCubeView::OnSettingGraph2() {}
+
+void CCubeView::OnSettingProject() {}
+
+void CCubeView::OnShowGraph2() {}
+
+void CCubeView::OnCopyToClipboard() {}
+
+void CCubeView::OnDxfOutput() {}
+
+void CCubeView::OnAviOutput() {}

@@ -1,0 +1,129 @@
+#pragma once
+// The view window: owns the whole plot state, draws it through its OpenGL context on every
+// repaint, and runs the commands of the camera, the settings file, the Set menu and the exports.
+
+#include <QBasicTimer>
+#include <QOpenGLWidget>
+#include <QSurfaceFormat>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "plot/plot_model.h"
+#include "plot/prompts.h"
+
+class QAction;
+
+// Program-wide: 1 while the automatic camera motion runs, else 0. The About command reads it.
+extern int16_t motionActive;
+
+// The view's client rectangle; right and bottom hold the last size the resize handler saw.
+struct ClientRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class CCubeView;
+
+// One entry of the view's command table: a command number and the handler that runs it.
+struct ViewCommand {
+    int id;
+    void (CCubeView::*handler)();
+};
+
+constexpr const char* kChoosePixelFormatFailedMessage = "ChoosePixelFormat failed";
+constexpr int kMotionTimerMilliseconds = 15;
+
+class CCubeView : public QOpenGLWidget {
+    Q_OBJECT
+
+public:
+    // Sets every default, then reads the settings file that the command line names; its
+    // messages come before any window is shown. Reports when no GL context can be made.
+    CCubeView(Prompts& prompts, int argc, char** argv, QWidget* parent = nullptr);
+    // Stops the automatic motion's timer before the GL context goes.
+    ~CCubeView() override;
+
+    // The pixel format the view asks for: compatibility profile, double buffer, 8 bits per
+    // colour, a depth buffer of at least 24 bits.
+    static QSurfaceFormat requestedFormat();
+    // The view's command table: every command number it handles with its handler.
+    static std::span<const ViewCommand> commands();
+    // Runs the handler of command id; false when the view does not handle that command.
+    bool runCommand(int id);
+
+    // Camera commands: change the camera by one step and invalidate the view.
+    void OnCameraUp();
+    void OnCameraDown();
+    void OnCameraLeft();
+    void OnCameraRight();
+    void OnCameraFar();
+    void OnCameraNear();
+    void OnCameraBig();
+    void OnCameraSmall();
+    void OnCameraReset();
+    // Starts or stops the automatic motion: one right step every 15 ms.
+    void OnPlay();
+    // Checks action (menu item and tool bar button) while the automatic motion runs.
+    void OnUpdatePlay(QAction* action) const;
+    // One step of the automatic motion.
+    void OnTimer();
+
+    // Open: asks for a settings file and reads it, then invalidates; nothing while playing.
+    void OnOpenSettings();
+    // Save As: asks for a file name and writes the settings file; nothing while playing.
+    void OnSaveSettingsAs();
+    // Reads a settings file handed to the window (dropped on it) as Open reads its choice.
+    void openSettingsFile(const std::string& path);
+
+    // The Set menu: the settings dialogs and the question about graph 2.
+    void OnSettingAll();
+    void OnSettingGraph1();
+    void OnSettingGraph2();
+    void OnSettingProject();
+    void OnShowGraph2();
+    // The exports: clipboard copy, DXF output and AVI output.
+    void OnCopyToClipboard();
+    void OnDxfOutput();
+    void OnAviOutput();
+
+    // The resize rules for a client area of w by h; height 0 changes nothing.
+    void OnSize(int w, int h);
+    // Stops the automatic motion's timer; the flags stay as they are.
+    void OnDestroy();
+
+    // The plot state that the commands and dialogs change.
+    PlotModel& model() { return plot; }
+    const PlotModel& model() const { return plot; }
+    // Where the view's messages, questions and file dialogs go.
+    Prompts& prompts() { return userPrompts; }
+    const ClientRect& clientRect() const { return client; }
+    // Frames painted since the window was created.
+    int framesPainted() const { return frames; }
+    // Whether a GL context could be made for the view.
+    bool hasRenderingContext() const { return contextUsable; }
+
+signals:
+    // The state that the update handlers show (the Play check mark) may have changed.
+    void commandStateChanged();
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    class PaintTarget;
+    class PaintPrompts;
+
+    void initRenderingContext();
+    // Puts back the fixed-function state that QPainter's GL engine changes.
+    void restoreFixedFunctionState();
+
+    Prompts& userPrompts;
+    PlotModel plot;
+    ClientRect client;
+    QBasicTimer motionTimer;
+    int frames = 0;
+    bool contextUsable = false;
+};
