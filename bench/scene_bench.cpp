@@ -97,20 +97,20 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
 class QuietPrompts : public Prompts {
-public:
+  public:
     void message(const char*, const char*) override {}
 };
 
 // Ends a frame without reading it back: the pass itself has waited for OpenGL with glFinish.
 class DiscardingTarget : public SceneTarget {
-public:
+  public:
     void present() override {}
     void drawErrorText(const char*, int, int) override {}
     void fillDialogGrey() override {}
 };
 
 class IgnoringReceiver : public MeshReceiver {
-public:
+  public:
     void rowStart() override {}
     void pointFinished(int64_t, int64_t, const MeshRows&) override {}
     void rowEnd() override {}
@@ -208,7 +208,12 @@ void BM_EvaluationHeap(benchmark::State& state) {
         walkGraph(*model, 0, receiver, prompts);
     });
 }
-BENCHMARK(BM_EvaluationHeap)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluationHeap)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 // Heap of the whole pass, OpenGL's share included: the driver takes buffers for the vertices it
 // is sent, so bytes taken grow with the rows, while what it holds at once should stay bounded.

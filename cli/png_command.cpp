@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,7 +61,7 @@ bool parseEye(const char* text, PngOptions& options) {
         char* end = nullptr;
         errno = 0;
         options.eye[i] = std::strtod(p, &end);
-        if (end == p || errno == ERANGE) return false;
+        if (end == p || errno == ERANGE || !std::isfinite(options.eye[i])) return false;
         p = end;
         if (i < 2) {
             if (*p != ',') return false;
@@ -97,7 +98,8 @@ bool parseArguments(int argc, char** argv, PngOptions& options) {
         }
     }
     if (positional < 2) {
-        std::fprintf(stderr, "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]\n");
+        std::fprintf(stderr,
+                     "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]\n");
         return false;
     }
     return true;

@@ -26,6 +26,19 @@ bool failed(int code, int& error) {
     return true;
 }
 
+AVFrame* allocateFrame(AVPixelFormat format, int width, int height, int& error) {
+    AVFrame* frame = av_frame_alloc();
+    if (!frame) {
+        error = AVERROR(ENOMEM);
+        return nullptr;
+    }
+    frame->format = format;
+    frame->width = width;
+    frame->height = height;
+    if (failed(av_frame_get_buffer(frame, 0), error)) av_frame_free(&frame);
+    return frame;
+}
+
 }  // namespace
 
 CAviWriter::CAviWriter(PlotModel& model, FrameCanvas& canvas, CompressionChooser& chooser,
@@ -46,7 +59,6 @@ int CAviWriter::writeAviFile(const std::string& path, int width, int height, int
         AviStreamInfo& info = recording.streamInfo;
         info.scale = 1;
         info.rate = static_cast<uint32_t>(framesPerSecond);
-        info.suggestedBufferSize = header.biSizeImage;
         info.frameRight = header.biWidth;
         info.frameBottom = header.biHeight;
         ok = openFile(recording, path, error) && createStream(recording, error) &&
@@ -132,19 +144,16 @@ bool CAviWriter::makeCompressedStream(AviRecording& recording, int& error) {
     }
     const bool globalHeader = recording.file->oformat->flags & AVFMT_GLOBALHEADER;
     recording.compressedStream =
-        openVideoEncoder(recording.options, width, height, static_cast<int>(recording.streamInfo.rate),
-                         globalHeader, error);
+        openVideoEncoder(recording.options, width, height,
+                         static_cast<int>(recording.streamInfo.rate), globalHeader, error);
     if (!recording.compressedStream) return false;
     AVCodecContext* encoder = recording.compressedStream;
     if (failed(avcodec_parameters_from_context(parameters, encoder), error)) return false;
     parameters->codec_tag = 0;
 
-    recording.frame = av_frame_alloc();
-    if (!recording.frame) return !failed(AVERROR(ENOMEM), error);
-    recording.frame->format = encoder->pix_fmt;
-    recording.frame->width = width;
-    recording.frame->height = height;
-    if (failed(av_frame_get_buffer(recording.frame, 0), error)) return false;
+    recording.upright = allocateFrame(AV_PIX_FMT_RGB555LE, width, height, error);
+    recording.frame = allocateFrame(encoder->pix_fmt, width, height, error);
+    if (!recording.upright || !recording.frame) return false;
     recording.converter = sws_getContext(width, height, AV_PIX_FMT_RGB555LE, width, height,
                                          encoder->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
     if (!recording.converter) return !failed(AVERROR(EINVAL), error);
@@ -184,12 +193,14 @@ bool CAviWriter::writeFrame(AviRecording& recording, int64_t index, int& error) 
     AVCodecContext* encoder = recording.compressedStream;
     AVFrame* frame = recording.frame;
     if (failed(av_frame_make_writable(frame), error)) return false;
-    // The DIB runs bottom-up; reading it from its last row gives the encoder the picture upright.
-    const int rowBytes = static_cast<int>(header.biSizeImage / static_cast<uint32_t>(header.biHeight));
-    const uint8_t* source[1] = {bits + static_cast<std::size_t>(rowBytes) * (header.biHeight - 1)};
-    const int sourceStride[1] = {-rowBytes};
-    sws_scale(recording.converter, source, sourceStride, 0, header.biHeight, frame->data,
-              frame->linesize);
+    // The DIB runs bottom-up; the encoders take the top row first.
+    AVFrame* upright = recording.upright;
+    const std::size_t rowBytes = header.biSizeImage / static_cast<uint32_t>(header.biHeight);
+    for (int y = 0; y < header.biHeight; ++y)
+        std::memcpy(upright->data[0] + static_cast<std::ptrdiff_t>(upright->linesize[0]) * y,
+                    bits + rowBytes * (header.biHeight - 1 - y), 2 * std::size_t(header.biWidth));
+    sws_scale(recording.converter, upright->data, upright->linesize, 0, header.biHeight,
+              frame->data, frame->linesize);
     frame->pts = av_rescale_q(index, frameTime, encoder->time_base);
     if (encoder->flags & AV_CODEC_FLAG_QSCALE) frame->quality = encoder->global_quality;
     if (failed(avcodec_send_frame(encoder, frame), error)) return false;
@@ -226,6 +237,7 @@ void CAviWriter::release(AviRecording& recording, int& error) {
     avcodec_free_context(&recording.compressedStream);
     sws_freeContext(recording.converter);
     recording.converter = nullptr;
+    av_frame_free(&recording.upright);
     av_frame_free(&recording.frame);
     av_packet_free(&recording.packet);
     freeFrameDib(recording);

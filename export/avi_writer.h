@@ -32,24 +32,25 @@ constexpr const char* kAviErrorCaption = "AVI ERR";
 constexpr const char* kMakeDibErrorMessage = "MAKEDIB ERROR!";
 constexpr const char* kWritingErrorMessage = "WritingERR";
 
-// The stream header of a recording, taken from the first captured frame.
+// The stream header of a recording, taken from the first captured frame. Its suggested buffer
+// size is the muxer's: the largest frame written, biSizeImage for full frames.
 struct AviStreamInfo {
     uint32_t scale = 1;
-    uint32_t rate = 0;                 // frames per second
-    uint32_t suggestedBufferSize = 0;  // biSizeImage of the first frame
+    uint32_t rate = 0;  // frames per second
     int32_t frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
 };
 
 // The working record of one recording; writeAviFile owns it and releases all of it.
 struct AviRecording {
-    uint8_t* dib = nullptr;                     // the current frame's packed DIB
-    AVFormatContext* file = nullptr;            // the AVI file
-    AVStream* stream = nullptr;                 // its video stream
-    AVCodecContext* compressedStream = nullptr; // the encoder; null for full frames
+    uint8_t* dib = nullptr;                      // the current frame's packed DIB
+    AVFormatContext* file = nullptr;             // the AVI file
+    AVStream* stream = nullptr;                  // its video stream
+    AVCodecContext* compressedStream = nullptr;  // the encoder; null for full frames
     CompressionOptions options;
     AviStreamInfo streamInfo;
-    SwsContext* converter = nullptr;  // RGB555 DIB rows to the encoder's pixel format
-    AVFrame* frame = nullptr;
+    AVFrame* upright = nullptr;       // the DIB's rows top row first, padded for swscale
+    SwsContext* converter = nullptr;  // upright to the encoder's pixel format
+    AVFrame* frame = nullptr;         // what the encoder takes
     AVPacket* packet = nullptr;
     bool headerWritten = false;
 };

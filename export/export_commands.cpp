@@ -27,8 +27,7 @@ void OnDxfOutput(ExportHost& host) {
         return;
     }
     std::string path;
-    if (!prompts.chooseFile(saveDialog("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path))
-        return;
+    if (!prompts.chooseFile(saveDialog("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path)) return;
     if (writeDxfFile(path, model, prompts) == DxfResult::Written) host.invalidate();
 }
 

@@ -100,7 +100,8 @@ uint8_t* bitmapToDib(const uint8_t* pixels, PixelLayout pixelLayout, int width, 
     uint8_t* bits = dib + kBitmapInfoHeaderSize + layout.colourTableBytes;
     for (int y = 0; y < height; ++y) {
         const uint8_t* source = pixels + static_cast<std::size_t>(height - 1 - y) * sourceRowBytes;
-        convertRow(source, pixelBytes, width, bitCount, bits + static_cast<std::size_t>(y) * layout.rowBytes);
+        convertRow(source, pixelBytes, width, bitCount,
+                   bits + static_cast<std::size_t>(y) * layout.rowBytes);
     }
     return dib;
 }

@@ -22,8 +22,8 @@ constexpr int16_t kLevelBottom = 12;
 constexpr int16_t kPreviousStart = -1;
 constexpr int16_t kPreviousOpening = -2;
 
-// The pending stack has a signed 8-bit index in the program's original form; deeper texts are
-// refused rather than given a larger stack, so that every text means the same in both.
+// Deeper nesting (parentheses, names and waiting operators together) is refused, which keeps
+// the pending stack a small fixed array.
 constexpr int kPendingAboveBottom = 126;
 
 // A name and its "(" fit in ten characters.

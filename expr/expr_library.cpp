@@ -32,8 +32,8 @@ double truth(bool value) {
     return value ? 1.0 : 0.0;
 }
 
-// The linear congruential generator of the C library that pictures using RND were first made
-// with; keeping it makes those pictures come out the same.
+// The classic linear congruential generator of C runtimes, private to RND and seeded on every
+// call, so that a surface that uses RND looks the same on every repaint and on every machine.
 struct Lcg {
     uint32_t state;
     uint32_t draw() {

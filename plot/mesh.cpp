@@ -135,7 +135,8 @@ class GridWalk {
 }  // namespace
 
 double wholeCount(double value) {
-    if (std::isnan(value)) return 0;
+    // An infinite count would never end a walk; like a non-number it counts as no divisions.
+    if (!std::isfinite(value)) return 0;
     return std::trunc(value) + 0.0;  // adding zero turns -0 into 0
 }
 

@@ -41,7 +41,7 @@ WalkResult walkGraph(PlotModel& model, int g, MeshReceiver& receiver, Prompts& p
 // Bytes of the row buffer for v divisions, or 0 when that size cannot be represented.
 std::size_t rowBufferBytes(double vDivisions);
 
-// A division count as a whole number: truncated toward zero, a non-number giving 0, and never a
+// A division count as a whole number: truncated toward zero, a non-number or infinity giving 0, and never a
 // negative zero (what a count read through an integer would be).
 double wholeCount(double value);
 

@@ -20,7 +20,7 @@ bool drawGuard = false;
 double lastViewRotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 class DrawGuard {
-public:
+  public:
     DrawGuard() { drawGuard = true; }
     ~DrawGuard() { drawGuard = false; }
     DrawGuard(const DrawGuard&) = delete;
@@ -29,7 +29,7 @@ public:
 
 // Hands the points of a walk to OpenGL as quadrilateral strips or, in wire frame, as lines.
 class SceneReceiver : public MeshReceiver {
-public:
+  public:
     explicit SceneReceiver(bool wireframe) : wireframe_(wireframe) {}
 
     void rowStart() override { beginMeshRow(); }
@@ -38,7 +38,7 @@ public:
     }
     void rowEnd() override { endMeshRow(); }
 
-private:
+  private:
     void beginMeshRow() { glBegin(wireframe_ ? GL_LINES : GL_QUAD_STRIP); }
 
     // Joins the point to its neighbour of the previous row and, in wire frame, to its neighbour

@@ -31,4 +31,3 @@ constexpr int ID_VIEW_TOOLBAR = 59392;
 constexpr int IDR_MAINFRAME = 128;  // menu, accelerators, app icon, tool bar, document string
 constexpr int IDR_ZRTTYPE = 129;    // document icon
 constexpr int IDD_ABOUTBOX = 100;
-

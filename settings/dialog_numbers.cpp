@@ -1,9 +1,10 @@
 #include "settings/dialog_numbers.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 
 namespace {
 

@@ -11,15 +11,15 @@ struct PlotModel;
 class CGraphDialog : public TemplateDialog {
     Q_OBJECT
 
-public:
+  public:
     // view is the model of the view whose loaded currentGraph slot the dialog edits.
     explicit CGraphDialog(PlotModel* view, QWidget* parent = nullptr);
 
-protected:
+  protected:
     bool OnInitDialog() override;
     void OnOK() override;
 
-public:
+  public:
     PlotModel* view;        // not owned: the model the view owns
     QString captionSuffix;  // "(Graph 1)" or "(Graph 2)", appended to the caption
 };

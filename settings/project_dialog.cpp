@@ -31,7 +31,8 @@ bool CProjectDialog::OnInitDialog() {
     for (const NumberField& field : kRangeFields)
         setItemText(field.id, formatNumber(view->*field.member));
     setChecked(kProjectWireframe, view->wireframe != 0);
-    for (int axis = 0; axis < 3; ++axis) setItemText(kEyeFields[axis], formatNumber(view->eye[axis]));
+    for (int axis = 0; axis < 3; ++axis)
+        setItemText(kEyeFields[axis], formatNumber(view->eye[axis]));
     setItemText(kProjectScale, formatNumber(view->scale));
     return true;
 }

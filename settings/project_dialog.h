@@ -9,14 +9,14 @@ struct PlotModel;
 class CProjectDialog : public TemplateDialog {
     Q_OBJECT
 
-public:
+  public:
     // view is the model of the view whose shared settings the dialog edits.
     explicit CProjectDialog(PlotModel* view, QWidget* parent = nullptr);
 
-protected:
+  protected:
     bool OnInitDialog() override;
     void OnOK() override;
 
-public:
+  public:
     PlotModel* view;  // not owned: the model the view owns
 };

@@ -9,7 +9,7 @@ class TemplateDialog;
 
 // What the commands need of the view that runs them.
 class SettingsHost {
-public:
+  public:
     virtual ~SettingsHost() = default;
     // The plot state the dialogs edit.
     virtual PlotModel& model() = 0;

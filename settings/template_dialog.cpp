@@ -38,6 +38,7 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent) {
         case ControlKind::Edit: {
             auto* edit = new QLineEdit(text, parent);
             edit->setFrame(true);
+            edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             return edit;
         }
         case ControlKind::CheckBox:
@@ -68,6 +69,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& layout, QWidget* parent)
     baseY = std::ceil(QFontMetricsF(font()).height());
     const int alphabet =
         metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    // The alphabet's mean width, rounded to whole pixels as dialog base units are.
     const double average = (alphabet / 26 + 1) / 2;
     // The templates were drawn for a font whose kana are narrower than those of the substitute;
     // the average width grows until every text fits the box its template gives it.
@@ -100,16 +102,14 @@ void TemplateDialog::createControls() {
 }
 
 void TemplateDialog::placeControls() {
-    // The templates put a field's label about three units below the field's top, where the
-    // original's single-line fields, tall ones included, begin their text.
+    // The templates put a field's label about three units below the field's top; the field's
+    // text starts there too, tall fields included, so that each label lines up with its text.
     const int textTop = qRound(3 * baseY / 8) - kLineEditInnerTop;
     for (qsizetype i = 0; i < created.size(); ++i) {
         const ControlTemplate& c = layout.controls[static_cast<std::size_t>(i)];
         created[i]->setGeometry(mapDialogRect(c.x, c.y, c.width, c.height));
-        if (auto* edit = qobject_cast<QLineEdit*>(created[i])) {
-            edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (auto* edit = qobject_cast<QLineEdit*>(created[i]))
             edit->setTextMargins(0, std::max(0, textTop), 0, 0);
-        }
     }
 }
 

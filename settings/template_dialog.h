@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
 #include <QRect>
 #include <string>
 
@@ -12,7 +13,7 @@
 class TemplateDialog : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TemplateDialog(const DialogTemplate& layout, QWidget* parent = nullptr);
 
     // Fills the controls (OnInitDialog) and runs the dialog modally; QDialog::Accepted after OK.
@@ -34,16 +35,17 @@ public:
     // Horizontal and vertical dialog base units in pixels: four and eight units respectively.
     double baseUnitX() const { return baseX; }
     double baseUnitY() const { return baseY; }
+    // The template the dialog was built from.
     const DialogTemplate& dialogTemplate() const { return layout; }
 
-protected:
+  protected:
     // Sets the caption; subclasses fill their controls after calling it. True lets the focus go
     // to the first control.
     virtual bool OnInitDialog();
     // Closes the dialog as accepted; subclasses store their controls first.
     virtual void OnOK();
 
-private:
+  private:
     void createControls();
     void placeControls();
     bool textsFit() const;

@@ -22,6 +22,7 @@
 
 #include "export/frame_dib.h"
 #include "plot/scene.h"
+#include "tests/avi_reader.h"
 #include "tests/support/recording_prompts.h"
 #include "view/camera.h"
 #include "view/headless_context.h"
@@ -142,77 +143,9 @@ private:
     bool accept_;
 };
 
-struct AviContents {
-    bool opened = false;
-    int videoStreams = 0;
-    AVCodecID codec = AV_CODEC_ID_NONE;
-    int width = 0, height = 0;
-    AVRational timeBase{0, 1};
-    AVRational frameRate{0, 1};
-    int packets = 0;
-    int keyPackets = 0;
-    std::vector<uint8_t> firstFrame;  // RGB24, top row first
-};
-
-// Reads every packet of the file's video stream and decodes the first frame.
-AviContents readAvi(const std::string& path) {
-    AviContents contents;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return contents;
-    contents.opened = avformat_find_stream_info(format, nullptr) >= 0;
-    int index = -1;
-    for (unsigned i = 0; i < format->nb_streams; ++i)
-        if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-            ++contents.videoStreams;
-            index = static_cast<int>(i);
-        }
-    if (index < 0) {
-        avformat_close_input(&format);
-        return contents;
-    }
-    AVStream* stream = format->streams[index];
-    contents.codec = stream->codecpar->codec_id;
-    contents.width = stream->codecpar->width;
-    contents.height = stream->codecpar->height;
-    contents.timeBase = stream->time_base;
-    contents.frameRate = stream->avg_frame_rate;
-
-    const AVCodec* codec = avcodec_find_decoder(contents.codec);
-    AVCodecContext* decoder = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(decoder, stream->codecpar);
-    const bool decoding = avcodec_open2(decoder, codec, nullptr) >= 0;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    while (av_read_frame(format, packet) >= 0) {
-        if (packet->stream_index == index) {
-            ++contents.packets;
-            if (packet->flags & AV_PKT_FLAG_KEY) ++contents.keyPackets;
-            if (decoding && contents.firstFrame.empty() &&
-                avcodec_send_packet(decoder, packet) >= 0 &&
-                avcodec_receive_frame(decoder, frame) >= 0) {
-                contents.firstFrame.resize(static_cast<std::size_t>(frame->width) * frame->height * 3);
-                SwsContext* toRgb = sws_getContext(
-                    frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                    frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr,
-                    nullptr);
-                uint8_t* target[1] = {contents.firstFrame.data()};
-                const int targetStride[1] = {frame->width * 3};
-                sws_scale(toRgb, frame->data, frame->linesize, 0, frame->height, target,
-                          targetStride);
-                sws_freeContext(toRgb);
-            }
-        }
-        av_packet_unref(packet);
-    }
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&decoder);
-    avformat_close_input(&format);
-    return contents;
-}
-
 Rgb pixelAt(const AviContents& contents, int x, int y) {
-    const uint8_t* p = contents.firstFrame.data() + 3 * (static_cast<std::size_t>(y) * contents.width + x);
+    const uint8_t* p =
+        contents.firstFrame.data() + 3 * (static_cast<std::size_t>(y) * contents.width + x);
     return {p[0], p[1], p[2]};
 }
 
@@ -253,15 +186,11 @@ TEST_F(AviWriterTest, RecordingsReadBackWithTheirFramesRateSizeAndUprightPicture
         int tolerance;  // largest channel difference at a quadrant's centre
     };
     const Case cases[] = {
-        {"", AV_CODEC_ID_RAWVIDEO, 7},        // RGB555 keeps five bits a channel
-        {"rawvideo", AV_CODEC_ID_RAWVIDEO, 7},
-        {"ffv1", AV_CODEC_ID_FFV1, 7},
-        {"mjpeg", AV_CODEC_ID_MJPEG, 24},
-        {"mpeg4", AV_CODEC_ID_MPEG4, 24},
-        {"msvideo1", AV_CODEC_ID_MSVIDEO1, 16},
-        {"cinepak", AV_CODEC_ID_CINEPAK, 24},
-        {"zmbv", AV_CODEC_ID_ZMBV, 7},
-        {"huffyuv", AV_CODEC_ID_HUFFYUV, 7},
+        {"", AV_CODEC_ID_RAWVIDEO, 7},  // RGB555 keeps five bits a channel
+        {"rawvideo", AV_CODEC_ID_RAWVIDEO, 7},  {"ffv1", AV_CODEC_ID_FFV1, 7},
+        {"mjpeg", AV_CODEC_ID_MJPEG, 24},       {"mpeg4", AV_CODEC_ID_MPEG4, 24},
+        {"msvideo1", AV_CODEC_ID_MSVIDEO1, 16}, {"cinepak", AV_CODEC_ID_CINEPAK, 24},
+        {"zmbv", AV_CODEC_ID_ZMBV, 7},          {"huffyuv", AV_CODEC_ID_HUFFYUV, 7},
         {"libx264", AV_CODEC_ID_H264, 24},
     };
     constexpr int kWidth = 64, kHeight = 48, kFrames = 5;
@@ -382,7 +311,8 @@ TEST_F(AviWriterTest, FullFramesStoreTheDibAsItIs) {
     const std::size_t chunk = file.find("00dc", file.find("movi"));
     ASSERT_NE(chunk, std::string::npos);
     EXPECT_EQ(le32(chunk + 4), 800u * 296u);
-    EXPECT_TRUE(file.compare(chunk + 8, bits.size(), bits) == 0) << "frame bits differ from the DIB";
+    EXPECT_TRUE(file.compare(chunk + 8, bits.size(), bits) == 0)
+        << "frame bits differ from the DIB";
 }
 
 // The first frame shows the drawing pass's picture at the camera two right steps on.
@@ -478,7 +408,8 @@ TEST_F(AviWriterTest, FailedCaptureStopsTheRecording) {
         canvas.failingCall = c.failingCall;
         FixedChooser chooser({});
         CAviWriter writer(model_, canvas, chooser, prompts);
-        const std::string path = pathOf(std::string("capture") + std::to_string(c.failingCall) + ".avi");
+        const std::string path =
+            pathOf(std::string("capture") + std::to_string(c.failingCall) + ".avi");
         EXPECT_EQ(writer.writeAviFile(path, 16, 16, 6, 2), 1);
         EXPECT_EQ(prompts.messages, std::vector<std::string>{"MAKEDIB ERROR!"});
         EXPECT_EQ(prompts.captions, std::vector<std::string>{"AVI ERR"});

@@ -46,7 +46,7 @@ TEST(CameraTurn, LeftStepsUndoRightSteps) {
 struct PoleCase {
     const char* name;
     Step step;
-    int movingSteps;       // steps that change the elevation
+    int movingSteps;      // steps that change the elevation
     double finalDegrees;  // elevation where the guard holds the eye
 };
 

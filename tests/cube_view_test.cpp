@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "plot/mesh.h"
 #include "res/command_ids.h"
 #include "settings/settings_file.h"
 #include "tests/support/recording_prompts.h"
-#include "plot/mesh.h"
 #include "view/camera.h"
 
 namespace {
@@ -383,9 +383,12 @@ private slots:
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
                 const QColor c(picture.pixel(x, y));
-                if (c == QColor(Qt::white)) ++white;
-                else if (c == QColor(128, 128, 128)) ++grey;
-                else if (c != QColor(Qt::black)) ++coloured;
+                if (c == QColor(Qt::white))
+                    ++white;
+                else if (c == QColor(128, 128, 128))
+                    ++grey;
+                else if (c != QColor(Qt::black))
+                    ++coloured;
             }
         }
         QVERIFY(white > 100);      // the edges of the view box

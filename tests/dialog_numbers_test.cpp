@@ -18,33 +18,15 @@ struct ReadCase {
 
 TEST(ReadNumberField, TakesTheLongestNumberAfterBlanks) {
     const ReadCase cases[] = {
-        {"2.5", true, 2.5},
-        {"2.5abc", true, 2.5},
-        {" 3", true, 3},
-        {"\t\n 3 4", true, 3},
-        {"-7", true, -7},
-        {"+7", true, 7},
-        {".5", true, 0.5},
-        {"5.", true, 5},
-        {"1e3", true, 1000},
-        {"1E-2x", true, 0.01},
-        {"1e", true, 1},
-        {"1e+", true, 1},
-        {"2.5e+x", true, 2.5},
-        {"0x10", true, 0},
-        {"1,5", true, 1},
-        {"12.7", true, 12.7},
-        {"1e999", true, HUGE_VAL},
-        {"-1e999", true, -HUGE_VAL},
-        {"", false, kKept},
-        {"abc", false, kKept},
-        {"   ", false, kKept},
-        {"-", false, kKept},
-        {".", false, kKept},
-        {"+.e5", false, kKept},
-        {"x1", false, kKept},
-        {"inf", false, kKept},
-        {"nan", false, kKept},
+        {"2.5", true, 2.5},    {"2.5abc", true, 2.5},     {" 3", true, 3},
+        {"\t\n 3 4", true, 3}, {"-7", true, -7},          {"+7", true, 7},
+        {".5", true, 0.5},     {"5.", true, 5},           {"1e3", true, 1000},
+        {"1E-2x", true, 0.01}, {"1e", true, 1},           {"1e+", true, 1},
+        {"2.5e+x", true, 2.5}, {"0x10", true, 0},         {"1,5", true, 1},
+        {"12.7", true, 12.7},  {"1e999", true, HUGE_VAL}, {"-1e999", true, -HUGE_VAL},
+        {"", false, kKept},    {"abc", false, kKept},     {"   ", false, kKept},
+        {"-", false, kKept},   {".", false, kKept},       {"+.e5", false, kKept},
+        {"x1", false, kKept},  {"inf", false, kKept},     {"nan", false, kKept},
     };
     for (const ReadCase& c : cases) {
         double target = kKept;
@@ -131,18 +113,9 @@ struct CutCase {
 
 TEST(CutUtf8, EndsOnACharacterBoundary) {
     const CutCase cases[] = {
-        {"abcdef", 3, "abc"},
-        {"abc", 3, "abc"},
-        {"abc", 10, "abc"},
-        {"", 0, ""},
-        {"abc", 0, ""},
-        {"a色b", 1, "a"},
-        {"a色b", 2, "a"},
-        {"a色b", 3, "a"},
-        {"a色b", 4, "a色"},
-        {"色色", 5, "色"},
-        {"éé", 3, "é"},
-        {"😀x", 3, ""},
+        {"abcdef", 3, "abc"}, {"abc", 3, "abc"}, {"abc", 10, "abc"}, {"", 0, ""},
+        {"abc", 0, ""},       {"a色b", 1, "a"},  {"a色b", 2, "a"},   {"a色b", 3, "a"},
+        {"a色b", 4, "a色"},   {"色色", 5, "色"}, {"éé", 3, "é"},     {"😀x", 3, ""},
         {"😀x", 4, "😀"},
     };
     for (const CutCase& c : cases)

@@ -435,7 +435,7 @@ TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndRemovesTheFile) {
         int g;
         double vDivisions;
     };
-    const Case cases[] = {{"graph 1", 0, 1e15}, {"graph 2", 1, 1e300}, {"infinite", 0, HUGE_VAL}};
+    const Case cases[] = {{"graph 1", 0, 1e15}, {"graph 2", 1, 1e300}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setSurface(1, "u", "v", "1");

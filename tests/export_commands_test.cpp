@@ -33,8 +33,8 @@ public:
     void endWaitCursor() override { --waitCursor; }
     int writeAviFile(const std::string& path, int w, int h, int frameCount,
                      int framesPerSecond) override {
-        aviCalls.push_back({path, w, h, frameCount, framesPerSecond,
-                            !std::filesystem::exists(path), waitCursor == 1});
+        aviCalls.push_back({path, w, h, frameCount, framesPerSecond, !std::filesystem::exists(path),
+                            waitCursor == 1});
         return aviResult;
     }
 
@@ -108,7 +108,11 @@ TEST_F(ExportCommandsTest, DxfOutputRefusalsAndFailures) {
     const std::string chosen = pathOf("x.dxf");
     const Case cases[] = {
         {"playing", true, true, chosen, 0, {}},
-        {"graph 1 does not compile, before any dialog", false, false, chosen, 0,
+        {"graph 1 does not compile, before any dialog",
+         false,
+         false,
+         chosen,
+         0,
          {"式が誤っているので、出力できませんでした。"}},
         {"dialog cancelled", true, false, "", 1, {}},
         {"file cannot be opened", true, false, missing, 1, {"File Cannot be opened!"}},
@@ -132,14 +136,15 @@ TEST_F(ExportCommandsTest, DxfOutputRefusalsAndFailures) {
 TEST_F(ExportCommandsTest, AviQuestionIsTheFullWarning) {
     OnAviOutput(host_);
     ASSERT_EQ(prompts_.questions.size(), 1u);
-    EXPECT_EQ(prompts_.questions[0],
-              "ただいまの位置から、自動移動した場合の画像を *.avi に書き込みます。\n"
-              "動作中は、マウス、キーボードなどの操作はせず、ウィンドウが他に隠されないようにして"
-              "ください。\n"
-              "また、動作中に中断はできません。動画のサイズは、現在のウィンドウの大きさになります"
-              "ので、最小限の\n"
-              "大きさにして置くことをお勧めします。警告:*.avi ファイルのサイズはかなり大きいです。\n"
-              "また、画面の色数を 16bits/pixel以上にしてください。");
+    EXPECT_EQ(
+        prompts_.questions[0],
+        "ただいまの位置から、自動移動した場合の画像を *.avi に書き込みます。\n"
+        "動作中は、マウス、キーボードなどの操作はせず、ウィンドウが他に隠されないようにして"
+        "ください。\n"
+        "また、動作中に中断はできません。動画のサイズは、現在のウィンドウの大きさになります"
+        "ので、最小限の\n"
+        "大きさにして置くことをお勧めします。警告:*.avi ファイルのサイズはかなり大きいです。\n"
+        "また、画面の色数を 16bits/pixel以上にしてください。");
 }
 
 TEST_F(ExportCommandsTest, AviOutputRecordsAtTheClientSizeInMultiplesOfEight) {

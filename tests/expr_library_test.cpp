@@ -146,6 +146,9 @@ TEST(ExprLibrary, TwoArgumentFunctions) {
     const BinaryCase cases[] = {
         {"POW", exprPow, 2, 10, 1024},
         {"POW", exprPow, 2, -1, 0.5},
+        {"POW", exprPow, -3, 2, 9},
+        {"POW", exprPow, 1e200, 2, kInf},
+        {"POW", exprPow, -kInf, 2, kInf},
         {"POW", exprPow, -8, 1.0 / 3, kNaN},
         {"POW", exprPow, 1, kNaN, kNaN},
         {"POW", exprPow, kNaN, 0, kNaN},

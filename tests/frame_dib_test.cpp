@@ -63,8 +63,8 @@ TEST(FrameDibTest, LayoutAndHeaderFields) {
         if (c.bitCount < 16) continue;
 
         const auto pixels = plainPicture(c.width, c.height, 3, 1, 2, 3);
-        uint8_t* dib = bitmapToDib(pixels.data(), PixelLayout::Rgb888, c.width, c.height,
-                                   c.bitCount);
+        uint8_t* dib =
+            bitmapToDib(pixels.data(), PixelLayout::Rgb888, c.width, c.height, c.bitCount);
         ASSERT_NE(dib, nullptr);
         EXPECT_EQ(le32(dib + 0), 40u);
         EXPECT_EQ(le32(dib + 4), static_cast<uint32_t>(c.width));
@@ -144,8 +144,8 @@ TEST(FrameDibTest, RowsRunBottomUpAndPaddingStaysZero) {
     std::vector<uint8_t> pixels;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            pixels.insert(pixels.end(), {static_cast<uint8_t>(8 * (y + 1)),
-                                         static_cast<uint8_t>(8 * x), 0, 255});
+            pixels.insert(pixels.end(),
+                          {static_cast<uint8_t>(8 * (y + 1)), static_cast<uint8_t>(8 * x), 0, 255});
     uint8_t* dib = bitmapToDib(pixels.data(), PixelLayout::Rgba8888, width, height, 16);
     ASSERT_NE(dib, nullptr);
     const uint8_t* bits = dib + 40;

@@ -18,9 +18,12 @@ struct NumberField {
 };
 
 constexpr NumberField kNumberFields[] = {
-    {kGraphUMin, &CurrentGraph::uMin},       {kGraphUMax, &CurrentGraph::uMax},
-    {kGraphUDivisions, &CurrentGraph::uDivisions}, {kGraphVMin, &CurrentGraph::vMin},
-    {kGraphVMax, &CurrentGraph::vMax},       {kGraphVDivisions, &CurrentGraph::vDivisions},
+    {kGraphUMin, &CurrentGraph::uMin},
+    {kGraphUMax, &CurrentGraph::uMax},
+    {kGraphUDivisions, &CurrentGraph::uDivisions},
+    {kGraphVMin, &CurrentGraph::vMin},
+    {kGraphVMax, &CurrentGraph::vMax},
+    {kGraphVDivisions, &CurrentGraph::vDivisions},
 };
 
 constexpr int kTextFields[kGraphParts] = {kGraphX,   kGraphY,     kGraphZ,
@@ -63,7 +66,7 @@ class GraphDialogTest : public QObject {
         return driveDialog(dialog, act);
     }
 
-private slots:
+  private slots:
     void init() {
         model = std::make_unique<PlotModel>();
         setGraph(*model, 0, {"u", "v", "sin(u)", "u", "v", "0.5"}, kGraph1Numbers, 0);
@@ -134,17 +137,17 @@ private slots:
         QTest::newRow("exponent") << int(kGraphVMin) << "-1e-3" << -0.001;
         QTest::newRow("fractional division") << int(kGraphUDivisions) << "7.5" << 7.5;
         QTest::newRow("division keeps") << int(kGraphVDivisions) << "many" << -3.9;
-        QTest::newRow("only 189 characters") << int(kGraphVMax) << "1" + QString(199, '0')
-                                             << 1e188;
+        QTest::newRow("only 189 characters") << int(kGraphVMax) << "1" + QString(199, '0') << 1e188;
     }
     void okReadsTheNumberFields() {
         QFETCH(int, field);
         QFETCH(QString, typed);
         QFETCH(double, stored);
-        QCOMPARE(run(0, [&](TemplateDialog& d) {
-                     typeInto(d, field, typed);
-                     pressOk(d);
-                 }),
+        QCOMPARE(run(0,
+                     [&](TemplateDialog& d) {
+                         typeInto(d, field, typed);
+                         pressOk(d);
+                     }),
                  int(QDialog::Accepted));
         QCOMPARE(numberOf(model->currentGraph, field), stored);
     }

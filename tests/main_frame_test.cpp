@@ -6,11 +6,13 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,19 +73,42 @@ struct CommandLine {
     std::vector<char*> pointers;
 };
 
+// Notes whether a main window was on the screen when a message came.
+struct OrderPrompts : RecordingPrompts {
+    bool windowWasShown = false;
+    void message(const char* text, const char* caption) override {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<CMainFrame*>(w) && w->isVisible()) windowWasShown = true;
+        }
+        RecordingPrompts::message(text, caption);
+    }
+};
+
 std::string examplePath(const char* name) {
     return std::string(ZRT_SOURCE_DIR) + "/examples/" + name;
 }
 
-// Runs command on the frame and returns the modal dialog it opened (closed again), if any.
-QWidget* modalOpenedBy(CMainFrame* frame, int command, QString* text) {
-    QWidget* seen = nullptr;
+// What a command showed modally: the dialog's class, caption and texts, read before it closed.
+struct ModalSeen {
+    bool opened = false;
+    bool iconShown = false;
+    QString className, title, texts;
+};
+
+ModalSeen modalOpenedBy(CMainFrame* frame, int command) {
+    ModalSeen seen;
     QTimer::singleShot(200, [&] {
-        seen = QApplication::activeModalWidget();
-        if (!seen) return;
-        for (QLabel* label : seen->findChildren<QLabel*>()) *text += label->text() + "|";
-        for (QPushButton* b : seen->findChildren<QPushButton*>()) *text += b->text() + "|";
-        seen->close();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        seen.opened = true;
+        seen.className = modal->metaObject()->className();
+        seen.title = modal->windowTitle();
+        for (QLabel* label : modal->findChildren<QLabel*>()) {
+            seen.texts += label->text() + "|";
+            if (!label->pixmap().isNull()) seen.iconShown = true;
+        }
+        for (QPushButton* b : modal->findChildren<QPushButton*>()) seen.texts += b->text() + "|";
+        modal->close();
     });
     frame->OnCommand(command);
     QTest::qWait(300);
@@ -146,6 +171,21 @@ private slots:
         QCOMPARE(row, expected.size());
     }
 
+    void everyMenuCommandHasAHandler() {
+        const std::set<int> frameCommands = {ID_APP_ABOUT, ID_APP_EXIT, ID_VIEW_TOOLBAR};
+        std::set<int> viewCommands;
+        for (const ViewCommand& command : CCubeView::commands()) {
+            QVERIFY2(viewCommands.insert(command.id).second, "a command listed twice");
+        }
+        std::set<int> menuCommands;
+        for (const MenuRow& row : kExpectedMenu) {
+            if (row.command != 0 && !frameCommands.count(row.command)) {
+                menuCommands.insert(row.command);
+            }
+        }
+        QCOMPARE(viewCommands, menuCommands);
+    }
+
     void commandStringsAreStatusTipsAndToolTips_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("statusTip");
@@ -156,9 +196,9 @@ private slots:
         QTest::newRow("save as") << ID_FILE_SAVE_AS << QString("Save file");
         QTest::newRow("dxf") << ID_DXF_OUTPUT << QString("dxf-form output");
         QTest::newRow("graph 1") << ID_SETTING_GRAPH1 << QString("Setting-Graph1");
-        QTest::newRow("about")
-            << ID_APP_ABOUT
-            << QString("Display program information, version number and copyright");
+        QTest::newRow("about") << ID_APP_ABOUT
+                               << QString(
+                                      "Display program information, version number and copyright");
         QTest::newRow("toolbar") << ID_VIEW_TOOLBAR << QString("Show or hide the toolbar");
     }
 
@@ -270,15 +310,16 @@ private slots:
     }
 
     void aboutIsRefusedWhilePlaying() {
-        QString texts;
         frame->commandAction(ID_PLAY)->trigger();
-        QVERIFY(!modalOpenedBy(frame, ID_APP_ABOUT, &texts));
+        QVERIFY(!modalOpenedBy(frame, ID_APP_ABOUT).opened);
         frame->commandAction(ID_PLAY)->trigger();
-        QWidget* about = modalOpenedBy(frame, ID_APP_ABOUT, &texts);
-        QVERIFY(qobject_cast<CAboutDialog*>(about));
-        QCOMPARE(about->windowTitle(), QString("About ZRT"));
-        QVERIFY2(texts.contains("ZRT Version 1.3|"), qPrintable(texts));
-        QVERIFY2(texts.contains("OK|"), qPrintable(texts));
+        const ModalSeen about = modalOpenedBy(frame, ID_APP_ABOUT);
+        QVERIFY(about.opened);
+        QCOMPARE(about.className, QString("CAboutDialog"));
+        QCOMPARE(about.title, QString("About ZRT"));
+        QVERIFY2(about.texts.contains("ZRT Version 1.3|"), qPrintable(about.texts));
+        QVERIFY2(about.texts.contains("OK|"), qPrintable(about.texts));
+        QVERIFY(about.iconShown);
     }
 
     void droppedFileIsReadAsASettingsFile() {
@@ -316,17 +357,30 @@ private slots:
         const QImage picture = started.mainFrame()->view()->grabFramebuffer();
         picture.save(QStringLiteral(ZRT_BINARY_DIR "/app-torus.png"));
         QCOMPARE(QColor(picture.pixel(2, 2)), QColor(Qt::black));
-        const QColor centre(picture.pixel(picture.width() / 2, picture.height() / 2));
-        QVERIFY(centre != QColor(Qt::black) && centre != QColor(128, 128, 128));
+        int white = 0, coloured = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c(picture.pixel(x, y));
+                if (c == QColor(Qt::white))
+                    ++white;
+                else if (c != QColor(Qt::black) && c != QColor(128, 128, 128))
+                    ++coloured;
+            }
+        }
+        QVERIFY(white > 100);      // the edges of the view box
+        QVERIFY(coloured > 5000);  // the surface
         QVERIFY(startPrompts.messages.empty());
     }
 
     void aMissingFileIsReportedBeforeTheWindowShows() {
-        RecordingPrompts startPrompts;
+        frame->hide();
+        OrderPrompts startPrompts;
         CommandLine missing({examplePath("missing.zrt")});
         CCubeApp started(missing.argc(), missing.argv(), &startPrompts);
         QVERIFY(started.InitInstance());
         QCOMPARE(startPrompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+        QVERIFY(!startPrompts.windowWasShown);
+        QVERIFY(started.mainFrame()->isVisible());
     }
 };
 

@@ -146,7 +146,7 @@ TEST_F(MeshTest, DivisionsAreNormalisedAndKept) {
     };
     const Case cases[] = {
         {7.9, 7}, {2.9, 2},  {10, 10},    {0.99, 0},  {-0.005, 0}, {-0.5, 0},
-        {-3, 0},  {-5.7, 0}, {-1e300, 0}, {-kInf, 0}, {kNaN, 0},
+        {-3, 0},  {-5.7, 0}, {-1e300, 0}, {-kInf, 0}, {kNaN, 0}, {kInf, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("divisions " + std::to_string(c.in));
@@ -361,7 +361,7 @@ bool overcommitsAlways() {
 
 TEST_F(MeshTest, OutOfMemoryResetsBothGraphsAndTellsOnce) {
     // 1e12 divisions want 96 TB: within the address space, so malloc itself must refuse it.
-    std::vector<double> cases = {1e15, 1e300, kInf};
+    std::vector<double> cases = {1e15, 1e300};
     if (!overcommitsAlways()) cases.push_back(1e12);
     for (double vDivisions : cases) {
         SCOPED_TRACE("vDivisions " + std::to_string(vDivisions));

@@ -11,16 +11,26 @@ namespace {
 // The model's numbers by the fields that show them, in the dialog's order.
 double* numberOf(PlotModel& model, int id) {
     switch (id) {
-        case kProjectXMin: return &model.xMin;
-        case kProjectXMax: return &model.xMax;
-        case kProjectYMin: return &model.yMin;
-        case kProjectYMax: return &model.yMax;
-        case kProjectZMin: return &model.zMin;
-        case kProjectZMax: return &model.zMax;
-        case kProjectEyeX: return &model.eye[0];
-        case kProjectEyeY: return &model.eye[1];
-        case kProjectEyeZ: return &model.eye[2];
-        case kProjectScale: return &model.scale;
+        case kProjectXMin:
+            return &model.xMin;
+        case kProjectXMax:
+            return &model.xMax;
+        case kProjectYMin:
+            return &model.yMin;
+        case kProjectYMax:
+            return &model.yMax;
+        case kProjectZMin:
+            return &model.zMin;
+        case kProjectZMax:
+            return &model.zMax;
+        case kProjectEyeX:
+            return &model.eye[0];
+        case kProjectEyeY:
+            return &model.eye[1];
+        case kProjectEyeZ:
+            return &model.eye[2];
+        case kProjectScale:
+            return &model.scale;
     }
     return nullptr;
 }
@@ -41,7 +51,7 @@ class ProjectDialogTest : public QObject {
         return driveDialog(dialog, act);
     }
 
-private slots:
+  private slots:
     void init() {
         model = std::make_unique<PlotModel>();
         model->xMin = -2.5;
@@ -81,8 +91,8 @@ private slots:
         QTest::newRow("eye 2.5abc") << int(kProjectEyeY) << "2.5abc" << 2.5;
         QTest::newRow("eye blank then 3") << int(kProjectEyeZ) << " 3" << 3.0;
         QTest::newRow("bounds in either order") << int(kProjectXMax) << "-5" << -5.0;
-        QTest::newRow("only 199 characters") << int(kProjectZMin) << "1" + QString(249, '0')
-                                             << 1e198;
+        QTest::newRow("only 199 characters")
+            << int(kProjectZMin) << "1" + QString(249, '0') << 1e198;
     }
     void okReadsTheFields() {
         QFETCH(int, field);

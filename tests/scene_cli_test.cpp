@@ -36,7 +36,7 @@ std::string readAll(const fs::path& path) {
 }
 
 class SceneCliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "zrt-scene-cli-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -105,6 +105,7 @@ TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
         {"size without height", {"png", plane, out("e.png"), "--size", "640x"}, 2, "--size"},
         {"size of zero", {"png", plane, out("e.png"), "--size", "0x480"}, 2, "--size"},
         {"eye of two numbers", {"png", plane, out("e.png"), "--eye", "1,2"}, 2, "--eye"},
+        {"eye not a number", {"png", plane, out("e.png"), "--eye", "nan,0,1"}, 2, "--eye"},
         {"unknown option", {"png", plane, out("e.png"), "--colour"}, 2, "--colour"},
         {"no output", {"png", plane}, 2, "usage: zrt-cli png"},
     };
@@ -148,8 +149,7 @@ TEST_F(SceneCliTest, PngWritesThePictureOfTheOptions) {
     const QRgb grey = error.pixel(0, 0);
     EXPECT_TRUE(grey == qRgb(127, 127, 127) || grey == qRgb(128, 128, 128));
     // Nothing but the grey and the text's black and white: no box.
-    EXPECT_EQ(count(error, grey) + count(error, white) + count(error, qRgb(0, 0, 0)),
-              640 * 480);
+    EXPECT_EQ(count(error, grey) + count(error, white) + count(error, qRgb(0, 0, 0)), 640 * 480);
 }
 
 TEST_F(SceneCliTest, EveryExampleDrawsASurfaceInItsBox) {

@@ -39,7 +39,8 @@ TEST(SceneFirstPassTest, EyeOnTheZAxisWithoutEarlierRotationUsesTheIdentity) {
     EXPECT_EQ(result, SceneResult::Drawn);
     int differences = 0;
     for (int y = 0; y < onAxis.height(); ++y)
-        for (int x = 0; x < onAxis.width(); ++x) differences += onAxis.pixel(x, y) != offAxis.pixel(x, y);
+        for (int x = 0; x < onAxis.width(); ++x)
+            differences += onAxis.pixel(x, y) != offAxis.pixel(x, y);
     EXPECT_EQ(differences, 0);
     EXPECT_EQ(onAxis.pixel(160, 120), qRgb(255, 0, 0));
 }

@@ -25,7 +25,7 @@ constexpr int kHeight = 480;
 
 // The error text is painted with QPainter, which needs an application object for its fonts.
 class QtEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
@@ -35,7 +35,7 @@ public:
     }
     void TearDown() override { app_.reset(); }
 
-private:
+  private:
     std::unique_ptr<QGuiApplication> app_;
 };
 
@@ -135,7 +135,7 @@ PlotModel planeModel() {
 
 // Starts another pass when the frame is presented, as a repaint arriving mid-pass would.
 class ReenteringTarget : public HeadlessTarget {
-public:
+  public:
     ReenteringTarget(const HeadlessContext& context, PlotModel& model, Prompts& prompts)
         : HeadlessTarget(context), model_(model), prompts_(prompts) {}
     void present() override {
@@ -144,14 +144,14 @@ public:
     }
     SceneResult nested = SceneResult::Drawn;
 
-private:
+  private:
     PlotModel& model_;
     Prompts& prompts_;
 };
 
 // Repaints from inside the out-of-memory message, as a modal message loop would.
 class RepaintingPrompts : public RecordingPrompts {
-public:
+  public:
     void message(const char* text, const char* caption) override {
         RecordingPrompts::message(text, caption);
         if (repaint) nested = repaint();
@@ -161,7 +161,7 @@ public:
 };
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         std::string error;
         context_ = HeadlessContext::create(kWidth, kHeight, error);
@@ -210,6 +210,29 @@ TEST_F(SceneTest, DefaultCameraShowsTheRedSurfaceInsideTheWhiteBox) {
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
+TEST_F(SceneTest, BoxIsDrawnWithItsTwelveEdges) {
+    // No divisions in v: the strips have no area and only the box is seen.
+    PlotModel model = planeModel();
+    model.vDivisions[0] = 0;
+    const QImage image = render(model);
+    EXPECT_EQ(countPixels(image, kRed), 0);
+    int edges = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (double a : {-0.5, 0.5})
+            for (double b : {-0.5, 0.5}) {
+                // A point a quarter along the edge, where no other edge's picture crosses it.
+                double p[3];
+                p[axis] = -0.25;
+                p[(axis + 1) % 3] = a;
+                p[(axis + 2) % 3] = b;
+                const ScreenPoint at = project(model.eye, model.fovY, p);
+                EXPECT_TRUE(colourNear(image, at.x, at.y, kWhite))
+                    << "edge along axis " << axis << " at " << a << "," << b;
+                ++edges;
+            }
+    EXPECT_EQ(edges, 12);
+}
+
 TEST_F(SceneTest, PassLeavesTheModelViewStackAsItFoundIt) {
     struct Case {
         const char* name;
@@ -220,8 +243,7 @@ TEST_F(SceneTest, PassLeavesTheModelViewStackAsItFoundIt) {
         {"drawn", [](PlotModel&) {}, SceneResult::Drawn},
         {"expression error", [](PlotModel& m) { setGraph(m, 0, "", "v", "0"); },
          SceneResult::ExpressionError},
-        {"out of memory", [](PlotModel& m) { m.vDivisions[0] = 1e300; },
-         SceneResult::OutOfMemory},
+        {"out of memory", [](PlotModel& m) { m.vDivisions[0] = 1e300; }, SceneResult::OutOfMemory},
     };
     for (const Case& c : cases) {
         PlotModel model = planeModel();
@@ -317,7 +339,9 @@ TEST_F(SceneTest, OpenSettingsDialogPaintsPlainGreyAndEvaluatesNothing) {
 }
 
 TEST_F(SceneTest, ViewBoxIsFittedIntoTheSameCentredCube) {
+    // The surface rises along x, so that a mirrored picture differs.
     PlotModel standard = planeModel();
+    copyText(standard.zExpr[0], kSurfaceTextCapacity, "u*u-0.5");
     const QImage expected = render(standard);
 
     struct Case {
@@ -328,19 +352,21 @@ TEST_F(SceneTest, ViewBoxIsFittedIntoTheSameCentredCube) {
         {"x 100..101, y 0..1",
          [](PlotModel& m) {
              m.xMin = 100, m.xMax = 101, m.yMin = 0, m.yMax = 1;
-             setGraph(m, 0, "u+100", "v", "0");
+             setGraph(m, 0, "u+100", "v", "u*u-0.5");
          }},
         {"x bounds exchanged", [](PlotModel& m) { m.xMin = 1, m.xMax = -1; }},
         {"every bound exchanged",
-         [](PlotModel& m) { m.xMin = 1, m.xMax = -1, m.yMin = 1, m.yMax = -1, m.zMin = 1, m.zMax = -1; }},
+         [](PlotModel& m) {
+             m.xMin = 1, m.xMax = -1, m.yMin = 1, m.yMax = -1, m.zMin = 1, m.zMax = -1;
+         }},
     };
     for (const Case& c : cases) {
-        PlotModel model = planeModel();
+        PlotModel model = standard;
         c.setUp(model);
         const QImage image = render(model);
         // Rounding of the shifted coordinates may move an edge pixel here and there.
         EXPECT_LT(countDifferences(image, expected), kWidth * kHeight / 1000) << c.name;
-        EXPECT_EQ(pixelOf(image, model, kOpenSurfacePoint), kRed) << c.name;
+        EXPECT_GT(countPixels(image, kRed), 0) << c.name;
     }
 }
 
@@ -488,7 +514,10 @@ TEST(ViewRotationTest, RowsAreSideUpAndViewingAxis) {
         // The default camera: up before normalisation is (-2, 4, 5).
         {{2, -4, 4}, {2 / r5, 1 / r5, 0}, {-2 / r45, 4 / r45, 5 / r45}, {1. / 3, -2. / 3, 2. / 3}},
         // Below the xy plane the up vector still points to positive z: (2, -4, 5).
-        {{2, -4, -4}, {2 / r5, 1 / r5, 0}, {2 / r45, -4 / r45, 5 / r45}, {1. / 3, -2. / 3, -2. / 3}},
+        {{2, -4, -4},
+         {2 / r5, 1 / r5, 0},
+         {2 / r45, -4 / r45, 5 / r45},
+         {1. / 3, -2. / 3, -2. / 3}},
         // In the plane: up is the z axis.
         {{3, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
         {{0, -2, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
@@ -523,7 +552,8 @@ TEST(ViewRotationTest, NearlyFlatEyeTakesTheZAxisAsUp) {
 
 TEST(ViewRotationTest, EyeWithoutBasisLeavesTheRotationUntouched) {
     const double nan = std::nan("");
-    const double cases[][3] = {{0, 0, 5}, {0, 0, -5}, {0, 0, 0}, {nan, 1, 1}, {1e200, 1e200, 1e200}};
+    const double cases[][3] = {
+        {0, 0, 5}, {0, 0, -5}, {0, 0, 0}, {nan, 1, 1}, {1e200, 1e200, 1e200}};
     for (const auto& eye : cases) {
         double m[16];
         for (double& e : m) e = 7;

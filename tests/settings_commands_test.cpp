@@ -14,9 +14,9 @@ const char* const kQuestion = "２番目のグラフを表示しますか?";
 
 // A view stand-in: records what the user saw, and when, and answers from a script.
 class TestHost : public SettingsHost {
-public:
+  public:
     class Prompter : public RecordingPrompts {
-    public:
+      public:
         explicit Prompter(TestHost& host) : host(host) {}
         bool askYesNo(const char* text) override {
             host.seen << QString::fromUtf8("question ") + QString::fromUtf8(text);
@@ -66,11 +66,21 @@ enum Command { kGraph1, kGraph2, kProject, kShow, kAll };
 
 void runCommand(TestHost& host, int command) {
     switch (command) {
-        case kGraph1: OnSettingGraph(host, 0); break;
-        case kGraph2: OnSettingGraph(host, 1); break;
-        case kProject: OnSettingProject(host); break;
-        case kShow: OnShowGraph2(host); break;
-        case kAll: OnSettingAll(host); break;
+        case kGraph1:
+            OnSettingGraph(host, 0);
+            break;
+        case kGraph2:
+            OnSettingGraph(host, 1);
+            break;
+        case kProject:
+            OnSettingProject(host);
+            break;
+        case kShow:
+            OnShowGraph2(host);
+            break;
+        case kAll:
+            OnSettingAll(host);
+            break;
     }
 }
 
@@ -81,7 +91,7 @@ class SettingsCommandsTest : public QObject {
 
     std::unique_ptr<TestHost> host;
 
-private slots:
+  private slots:
     void init() {
         host = std::make_unique<TestHost>();
         prepare(*host->plot);
@@ -185,8 +195,7 @@ private slots:
     // Whichever step is cancelled, only that step's changes are lost and the rest still run.
     void settingAllRunsToTheEnd_data() {
         QTest::addColumn<int>("cancelled");  // 0 graph 1, 1 graph 2, 2 the question (No), 3 project
-        for (int step = 0; step < 4; ++step)
-            QTest::addRow("step %d", step) << step;
+        for (int step = 0; step < 4; ++step) QTest::addRow("step %d", step) << step;
     }
     void settingAllRunsToTheEnd() {
         QFETCH(int, cancelled);
@@ -212,8 +221,8 @@ private slots:
         host->plot->showGraph2 = 0;
         OnSettingAll(*host);
         const PlotModel& m = *host->plot;
-        QCOMPARE(host->seen, (QStringList{kGraph1Caption, kGraph2Caption, kQuestionSeen,
-                                          kProjectCaption}));
+        QCOMPARE(host->seen,
+                 (QStringList{kGraph1Caption, kGraph2Caption, kQuestionSeen, kProjectCaption}));
         QCOMPARE(m.uMax[0], cancelled == 0 ? 2.0 : 20.0);
         QCOMPARE(m.uMax[1], cancelled == 1 ? 3.0 : 30.0);
         QCOMPARE(m.showGraph2, cancelled == 2 ? 0 : 1);

@@ -13,11 +13,11 @@ namespace {
 
 // Counts how often OK's store step ran before the dialog closed.
 class CountingDialog : public TemplateDialog {
-public:
+  public:
     using TemplateDialog::TemplateDialog;
     int stores = 0;
 
-protected:
+  protected:
     void OnOK() override {
         ++stores;
         TemplateDialog::OnOK();
@@ -38,9 +38,12 @@ bool isKind(const QWidget* widget, ControlKind kind) {
             auto* button = qobject_cast<const QPushButton*>(widget);
             return button && !button->isDefault();
         }
-        case ControlKind::Static: return qobject_cast<const QLabel*>(widget) != nullptr;
-        case ControlKind::Edit: return qobject_cast<const QLineEdit*>(widget) != nullptr;
-        case ControlKind::CheckBox: return qobject_cast<const QCheckBox*>(widget) != nullptr;
+        case ControlKind::Static:
+            return qobject_cast<const QLabel*>(widget) != nullptr;
+        case ControlKind::Edit:
+            return qobject_cast<const QLineEdit*>(widget) != nullptr;
+        case ControlKind::CheckBox:
+            return qobject_cast<const QCheckBox*>(widget) != nullptr;
     }
     return false;
 }
@@ -55,14 +58,14 @@ QList<QWidget*> controlsOf(const TemplateDialog& dialog) {
 class TemplateDialogTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     static void addTemplateRows() {
         QTest::addColumn<int>("resource");
         QTest::newRow("graph") << kGraphDialogResource;
         QTest::newRow("project") << kProjectDialogResource;
     }
 
-private slots:
+  private slots:
     void controlsAreFoundByTheirIds_data() { addTemplateRows(); }
     void controlsAreFoundByTheirIds() {
         QFETCH(int, resource);

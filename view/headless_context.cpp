@@ -53,10 +53,11 @@ FramebufferFunctions& framebufferFunctions() {
 // eglChooseConfig ranks deeper colour first, so the config with exactly 8 bits per colour is
 // picked from the whole list.
 EGLConfig chooseConfig(EGLDisplay display, EGLint surfaceType) {
-    const EGLint attributes[] = {EGL_SURFACE_TYPE,    surfaceType,    EGL_RENDERABLE_TYPE,
-                                 EGL_OPENGL_BIT,      EGL_RED_SIZE,   8,
-                                 EGL_GREEN_SIZE,      8,              EGL_BLUE_SIZE,
-                                 8,                   EGL_DEPTH_SIZE, surfaceType == EGL_PBUFFER_BIT ? 24 : 0,
+    // A framebuffer object brings its own depth buffer.
+    const EGLint depthBits = surfaceType == EGL_PBUFFER_BIT ? 24 : 0;
+    const EGLint attributes[] = {EGL_SURFACE_TYPE, surfaceType, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE,     8,           EGL_GREEN_SIZE,      8,
+                                 EGL_BLUE_SIZE,    8,           EGL_DEPTH_SIZE,      depthBits,
                                  EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(display, attributes, nullptr, 0, &count) || count <= 0) return nullptr;
@@ -84,8 +85,8 @@ double aspectOf(int width, int height) {
     return height == 0 ? 1.0 : static_cast<double>(width) / static_cast<double>(height);
 }
 
-std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height,
-                                                         std::string& error, Surface surface) {
+std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, std::string& error,
+                                                         Surface surface) {
     if (width <= 0 || height <= 0) {
         error = "the picture must be at least 1x1 pixels";
         return nullptr;
@@ -173,8 +174,7 @@ bool HeadlessContext::makeFramebuffer(std::string& error) {
     gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                colourBuffer_);
-    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                               depthBuffer_);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
     if (gl.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         error = "the framebuffer object is incomplete";
         return false;

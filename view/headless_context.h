@@ -9,7 +9,7 @@
 #include "plot/plot_model.h"
 
 class HeadlessContext {
-public:
+  public:
     enum class Surface { Automatic, Pbuffer, Framebuffer };
 
     // Makes a compatibility-profile context with 8 bits per colour and a depth buffer of 24 bits
@@ -31,7 +31,7 @@ public:
     int height() const { return height_; }
     Surface surface() const { return surface_; }
 
-private:
+  private:
     HeadlessContext() = default;
     bool makeFramebuffer(std::string& error);
 

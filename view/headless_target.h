@@ -11,7 +11,7 @@
 class QPainter;
 
 class HeadlessTarget : public SceneTarget {
-public:
+  public:
     explicit HeadlessTarget(const HeadlessContext& context) : context_(context) {}
 
     void present() override;
@@ -22,7 +22,7 @@ public:
     // The last picture: the frame read back, with the error text or the dialog grey.
     const QImage& image() const { return image_; }
 
-private:
+  private:
     const HeadlessContext& context_;
     QImage image_;
 };

@@ -1,0 +1,146 @@
+// zrt-cli avi run as a user would, without a display: exit codes, messages and the recording
+// that it leaves.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/avi_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int exit = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class AviCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(ZRT_BINARY_DIR) / "avi_cli_test" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+
+    CliRun run(const std::vector<std::string>& args) {
+        std::string command = quoted(ZRT_CLI_PATH) + " avi";
+        for (const std::string& a : args) command += " " + quoted(a);
+        const fs::path outPath = dir_ / "stdout.txt", errPath = dir_ / "stderr.txt";
+        command += " </dev/null >" + quoted(outPath.string()) + " 2>" + quoted(errPath.string());
+        const int status = std::system(command.c_str());
+        CliRun result;
+        result.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = readAll(outPath);
+        result.err = readAll(errPath);
+        return result;
+    }
+
+    std::string pathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+    const std::string torus_ = std::string(ZRT_SOURCE_DIR) + "/examples/torus.zrt";
+    fs::path dir_;
+};
+
+TEST_F(AviCliTest, RecordsTheExample) {
+    struct Case {
+        std::vector<std::string> options;
+        AVCodecID codec;
+        int width, height, frames, rate;
+    };
+    const Case cases[] = {
+        {{"--size", "85x61", "--frames", "3", "--fps", "4"}, AV_CODEC_ID_RAWVIDEO, 80, 56, 3, 4},
+        {{"--size", "64x48", "--codec", "mjpeg", "--frames", "2"}, AV_CODEC_ID_MJPEG, 64, 48, 2, 2},
+        {{"--size", "40x40", "--codec", "mpeg4", "--frames", "4"}, AV_CODEC_ID_MPEG4, 40, 40, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options[c.options.size() - 3]);
+        const std::string out = pathOf("torus.avi");
+        std::ofstream(out) << "an older file";
+        std::vector<std::string> args{torus_, out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(r.err, "") << "no progress lines when stderr is no terminal";
+        const AviContents contents = readAvi(out);
+        ASSERT_TRUE(contents.opened);
+        EXPECT_EQ(contents.codec, c.codec);
+        EXPECT_EQ(contents.width, c.width);
+        EXPECT_EQ(contents.height, c.height);
+        EXPECT_EQ(contents.packets, c.frames);
+        EXPECT_EQ(contents.keyPackets, c.frames);
+        EXPECT_EQ(av_cmp_q(contents.frameRate, AVRational{c.rate, 1}), 0);
+    }
+}
+
+TEST_F(AviCliTest, DefaultsAreTheWindowsRecording) {
+    const std::string out = pathOf("default.avi");
+    const CliRun r = run({torus_, out});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    const AviContents contents = readAvi(out);
+    EXPECT_EQ(contents.codec, AV_CODEC_ID_RAWVIDEO);
+    EXPECT_EQ(contents.width, 640);
+    EXPECT_EQ(contents.height, 480);
+    EXPECT_EQ(contents.packets, 120);
+    EXPECT_EQ(av_cmp_q(contents.frameRate, AVRational{2, 1}), 0);
+}
+
+TEST_F(AviCliTest, Failures) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string message;  // a part of stderr
+    };
+    const std::string out = pathOf("x.avi");
+    const Case cases[] = {
+        {"unknown encoder", {torus_, out, "--codec", "nope"}, "\"nope\""},
+        {"audio encoder", {torus_, out, "--codec", "pcm_s16le"}, "\"pcm_s16le\""},
+        {"frame size 0",
+         {torus_, out, "--size", "7x100"},
+         "ZRT: AVIファイル書き込み中にエラーが発生しました。\n"},
+        {"settings file missing", {pathOf("none.zrt"), out}, "File Cannot be opened!"},
+        {"output directory missing",
+         {torus_, pathOf("no/x.avi"), "--frames", "2"},
+         "AVI ERR: WritingERR\nZRT: AVIファイル書き込み中にエラーが発生しました。\n"},
+        {"no frames", {torus_, out, "--frames", "0"}, "usage:"},
+        {"bad size", {torus_, out, "--size", "640"}, "usage:"},
+        {"one argument", {torus_}, "usage:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exit, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(AviCliTest, HelpListsTheEncoders) {
+    const CliRun r = run({"--help"});
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_NE(r.out.find("  rawvideo   Full Frames (Uncompressed)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  mjpeg      Motion JPEG (quality 75)\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
