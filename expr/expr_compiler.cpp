@@ -168,15 +168,10 @@ int16_t validate(const ExprProgram& program) {
     int16_t depth = 0;
     for (const ExprItem& item : program.items) {
         switch (item.kind) {
-            case ExprKind::End:
-                return depth == 1 ? kExprOk : kExprBadOperands;
-            case ExprKind::Function:
-                item.function(nullptr, &depth, kExprDryRun);
-                break;
+            case ExprKind::End: return depth == 1 ? kExprOk : kExprBadOperands;
+            case ExprKind::Function: item.function(nullptr, &depth, kExprDryRun); break;
             case ExprKind::Constant:
-            case ExprKind::Variable:
-                ++depth;
-                break;
+            case ExprKind::Variable: ++depth; break;
         }
         if (depth < 1) {
             return kExprBadOperands;
@@ -185,135 +180,130 @@ int16_t validate(const ExprProgram& program) {
     return kExprBadOperands;
 }
 
+// The operator that c (and the character after it) spells, with its level and length.
+struct OperatorToken {
+    int16_t level = 0;
+    ExprFunction function = nullptr;
+    int length = 1;
+};
+
+OperatorToken readOperator(const char* p, int16_t previous) {
+    const bool pairedEqual = p[1] == '=';
+    const int pairLength = pairedEqual ? 2 : 1;
+    switch (*p) {
+        case '^': return {kLevelPower, exprPow};
+        case '*': return {kLevelProduct, exprMultiply};
+        case '/': return {kLevelProduct, exprDivide};
+        case '+': return {kLevelSum, exprAdd};
+        case '-': return {kLevelSum, negationFollows(previous) ? exprNegate : exprSubtract};
+        case '=': return {kLevelComparison, exprEqual, pairLength};
+        case '<': return {kLevelComparison, pairedEqual ? exprLessEqual : exprLess, pairLength};
+        case '>':
+            return {kLevelComparison, pairedEqual ? exprGreaterEqual : exprGreater, pairLength};
+        case '&': return {kLevelLogic, exprAnd};
+        case '|': return {kLevelLogic, exprOr};
+        case ',': return {kLevelComma, exprNoOp};
+        default: return {};
+    }
+}
+
+// One left-to-right pass over a text; each read function takes one token at p and moves p on.
+class Reader {
+  public:
+    Reader(ExprProgram& program, const char* text) : translation_(program), p_(text) {}
+
+    bool readAll() {
+        while (*p_ != '\0') {
+            if (isBlank(*p_)) {
+                ++p_;
+            } else if (!readToken()) {
+                return false;
+            }
+        }
+        return translation_.finish();
+    }
+
+  private:
+    bool readToken() {
+        const char c = *p_;
+        if (isCapital(c)) return readName();
+        if (isDigit(c)) return readNumber();
+        if (c == 'u' || c == 'v') return readVariable(c == 'u' ? 1 : 2);
+        if (c == '(') return readOpening();
+        if (c == ')') return readClosing();
+        return readOperatorToken();
+    }
+
+    // A keyword and its "(", which must come within ten characters.
+    bool readName() {
+        int length = 1;
+        while (length < kNameWithParenthesis && p_[length] != '(' && p_[length] != '\0') {
+            ++length;
+        }
+        if (length == kNameWithParenthesis || p_[length] != '(') return false;
+        const ExprFunction function = findExprKeyword(std::string_view(p_, length));
+        previous_ = kPreviousOpening;
+        p_ += length + 1;
+        return function != nullptr && translation_.opening(function);
+    }
+
+    // The run of digits and points is one token; its value stops at a second point.
+    bool readNumber() {
+        int run = 0;
+        int valueChars = 0;
+        bool point = false;
+        while (isDigit(p_[run]) || p_[run] == '.') {
+            if (p_[run] == '.') {
+                if (point && valueChars == 0) valueChars = run;
+                point = true;
+            }
+            ++run;
+        }
+        if (valueChars == 0) valueChars = run;
+        double number = 0;
+        const bool parsed =
+            run <= kNumberChars && std::from_chars(p_, p_ + valueChars, number).ec == std::errc();
+        previous_ = kLevelOperand;
+        p_ += run;
+        return parsed && translation_.operand(number);
+    }
+
+    bool readVariable(int8_t index) {
+        previous_ = kLevelOperand;
+        ++p_;
+        return translation_.variable(index);
+    }
+
+    bool readOpening() {
+        previous_ = kPreviousOpening;
+        ++p_;
+        return translation_.opening(exprNoOp);
+    }
+
+    bool readClosing() {
+        previous_ = kLevelClosing;
+        ++p_;
+        return translation_.closing();
+    }
+
+    bool readOperatorToken() {
+        const OperatorToken token = readOperator(p_, previous_);
+        if (token.function == nullptr) return false;
+        previous_ = token.level;
+        p_ += token.length;
+        return translation_.op(token.level, token.function);
+    }
+
+    Translation translation_;
+    const char* p_;
+    int16_t previous_ = kPreviousStart;
+};
+
 }  // namespace
 
 int16_t compileExpression(ExprProgram& program, const char* text) {
-    if (text[0] == '\0') {
-        return kExprBadText;
-    }
-    Translation translation(program);
-    int16_t previous = kPreviousStart;
-    const char* p = text;
-    while (*p != '\0') {
-        const char c = *p;
-        if (isBlank(c)) {
-            ++p;
-            continue;
-        }
-        bool accepted = false;
-        if (isCapital(c)) {
-            int length = 1;
-            while (length < kNameWithParenthesis && p[length] != '(' && p[length] != '\0') {
-                ++length;
-            }
-            if (length == kNameWithParenthesis || p[length] != '(') {
-                return kExprBadText;
-            }
-            const ExprFunction function = findExprKeyword(std::string_view(p, length));
-            accepted = function != nullptr && translation.opening(function);
-            previous = kPreviousOpening;
-            p += length + 1;
-        } else if (isDigit(c)) {
-            // The run of digits and points is one token; its value stops at a second point.
-            int run = 0;
-            int valueChars = 0;
-            bool point = false;
-            while (isDigit(p[run]) || p[run] == '.') {
-                if (p[run] == '.') {
-                    if (point && valueChars == 0) {
-                        valueChars = run;
-                    }
-                    point = true;
-                }
-                ++run;
-            }
-            if (valueChars == 0) {
-                valueChars = run;
-            }
-            double number = 0;
-            accepted = run <= kNumberChars &&
-                       std::from_chars(p, p + valueChars, number).ec == std::errc() &&
-                       translation.operand(number);
-            previous = kLevelOperand;
-            p += run;
-        } else if (c == 'u' || c == 'v') {
-            accepted = translation.variable(c == 'u' ? 1 : 2);
-            previous = kLevelOperand;
-            ++p;
-        } else if (c == '(') {
-            accepted = translation.opening(exprNoOp);
-            previous = kPreviousOpening;
-            ++p;
-        } else if (c == ')') {
-            accepted = translation.closing();
-            previous = kLevelClosing;
-            ++p;
-        } else {
-            const bool pairedEqual = p[1] == '=';
-            int16_t level = 0;
-            ExprFunction function = nullptr;
-            int length = 1;
-            switch (c) {
-                case '^':
-                    level = kLevelPower;
-                    function = exprPow;
-                    break;
-                case '*':
-                    level = kLevelProduct;
-                    function = exprMultiply;
-                    break;
-                case '/':
-                    level = kLevelProduct;
-                    function = exprDivide;
-                    break;
-                case '+':
-                    level = kLevelSum;
-                    function = exprAdd;
-                    break;
-                case '-':
-                    level = kLevelSum;
-                    function = negationFollows(previous) ? exprNegate : exprSubtract;
-                    break;
-                case '=':
-                    level = kLevelComparison;
-                    function = exprEqual;
-                    length = pairedEqual ? 2 : 1;
-                    break;
-                case '<':
-                    level = kLevelComparison;
-                    function = pairedEqual ? exprLessEqual : exprLess;
-                    length = pairedEqual ? 2 : 1;
-                    break;
-                case '>':
-                    level = kLevelComparison;
-                    function = pairedEqual ? exprGreaterEqual : exprGreater;
-                    length = pairedEqual ? 2 : 1;
-                    break;
-                case '&':
-                    level = kLevelLogic;
-                    function = exprAnd;
-                    break;
-                case '|':
-                    level = kLevelLogic;
-                    function = exprOr;
-                    break;
-                case ',':
-                    level = kLevelComma;
-                    function = exprNoOp;
-                    break;
-                default:
-                    return kExprBadText;
-            }
-            accepted = translation.op(level, function);
-            previous = level;
-            p += length;
-        }
-        if (!accepted) {
-            return kExprBadText;
-        }
-    }
-    if (!translation.finish()) {
-        return kExprBadText;
-    }
+    if (text[0] == '\0') return kExprBadText;
+    Reader reader(program, text);
+    if (!reader.readAll()) return kExprBadText;
     return validate(program);
 }

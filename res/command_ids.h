@@ -28,6 +28,4 @@ constexpr int ID_APP_ABOUT = 57664;
 constexpr int ID_APP_EXIT = 57665;
 constexpr int ID_VIEW_TOOLBAR = 59392;
 
-constexpr int IDR_MAINFRAME = 128;  // menu, accelerators, app icon, tool bar, document string
-constexpr int IDR_ZRTTYPE = 129;    // document icon
 constexpr int IDD_ABOUTBOX = 100;

@@ -6,8 +6,3 @@ constexpr int IDS_IDLE_PROMPT = 57345;
 
 // The text of string id, nullptr when the table has none.
 const char* loadString(int id);
-
-// The document string 128: title, document name, type name, filter name, filter extension,
-// file type id and file type name, separated by "\n".
-constexpr const char* kDocumentString =
-    "ZRT\n\nZRT\nZRT ﾌｧｲﾙ (*.zrt)\n.zrt\nZRT.Document\nZRT Document";
