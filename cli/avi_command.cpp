@@ -12,7 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
+#include "cli/offscreen_drawing.h"
 #include "export/avi_writer.h"
 #include "export/export_commands.h"
 #include "export/video_codecs.h"
@@ -42,30 +44,6 @@ struct AviOptions {
     int framesPerSecond = kAviFramesPerSecond;
 };
 
-// A whole number from low to high, the whole of [text, end); false for anything else.
-bool parseWhole(const char* text, const char* end, int low, int high, int& value) {
-    if (text == end) return false;
-    long number = 0;
-    for (const char* p = text; p != end; ++p) {
-        if (*p < '0' || *p > '9') return false;
-        number = number * 10 + (*p - '0');
-        if (number > high) return false;
-    }
-    if (number < low) return false;
-    value = static_cast<int>(number);
-    return true;
-}
-
-bool parseWhole(const char* text, int low, int high, int& value) {
-    return parseWhole(text, text + std::strlen(text), low, high, value);
-}
-
-bool parseSize(const char* text, AviOptions& options) {
-    const char* x = std::strchr(text, 'x');
-    return x && parseWhole(text, x, 1, 32768, options.width) &&
-           parseWhole(x + 1, 1, 32768, options.height);
-}
-
 bool parseArguments(int argc, char** argv, AviOptions& options) {
     int positional = 0;
     for (int i = 0; i < argc; ++i) {
@@ -73,16 +51,16 @@ bool parseArguments(int argc, char** argv, AviOptions& options) {
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool valid = true;
         if (std::strcmp(arg, "--size") == 0 && value) {
-            valid = parseSize(value, options);
+            valid = parseClientSize(value, options.width, options.height);
             ++i;
         } else if (std::strcmp(arg, "--codec") == 0 && value) {
             options.codec = value;
             ++i;
         } else if (std::strcmp(arg, "--frames") == 0 && value) {
-            valid = parseWhole(value, 1, 1000000, options.frames);
+            valid = parseWholeNumber(value, 1, 1000000, options.frames);
             ++i;
         } else if (std::strcmp(arg, "--fps") == 0 && value) {
-            valid = parseWhole(value, 1, 1000, options.framesPerSecond);
+            valid = parseWholeNumber(value, 1, 1000, options.framesPerSecond);
             ++i;
         } else if (positional < 2 && (arg[0] != '-' || arg[1] == '\0')) {
             (positional == 0 ? options.settingsPath : options.outputPath) = arg;
@@ -118,29 +96,9 @@ void printHelp() {
                     codec.encoder.c_str(), codec.displayName.c_str(), kDefaultVideoQuality);
 }
 
-QtMessageHandler qtHandler = nullptr;
-
-// The offscreen platform warns about a missing runtime directory, which says nothing about the
-// pictures.
-void dropRuntimeDirectoryWarning(QtMsgType type, const QMessageLogContext& context,
-                                 const QString& message) {
-    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
-    qtHandler(type, context, message);
-}
-
-// The error text of a frame is painted with the application's fonts.
-std::unique_ptr<QGuiApplication> makeApplication() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qtHandler = qInstallMessageHandler(dropRuntimeDirectoryWarning);
-    static int argc = 1;
-    static char name[] = "zrt-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 // The drawing pass on a headless context of the client size, as the view draws in its window.
 class HeadlessFrameCanvas : public FrameCanvas {
-public:
+  public:
     HeadlessFrameCanvas(PlotModel& model, HeadlessContext& context, Prompts& prompts)
         : model_(model), context_(context), prompts_(prompts) {}
 
@@ -157,14 +115,14 @@ public:
         return true;
     }
 
-private:
+  private:
     PlotModel& model_;
     HeadlessContext& context_;
     Prompts& prompts_;
 };
 
 class FixedChooser : public CompressionChooser {
-public:
+  public:
     explicit FixedChooser(const std::string& encoder) : encoder_(encoder) {}
     bool choose(CompressionOptions& options) override {
         options.encoder = encoder_;
@@ -172,7 +130,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string encoder_;
 };
 
@@ -198,7 +156,7 @@ int aviCommand(int argc, char** argv) {
     if (readSettingsFile(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
 
     av_log_set_level(AV_LOG_ERROR);
-    const std::unique_ptr<QGuiApplication> application = makeApplication();
+    const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
     std::string error;
     const std::unique_ptr<HeadlessContext> context =
         HeadlessContext::create(options.width, options.height, error);

@@ -24,3 +24,7 @@ int pngCommand(int argc, char** argv);
 // dxf FILE OUT.dxf: writes what the DXF command writes for FILE; 1 when graph 1 does not
 // compile or its mesh does not fit in memory.
 int dxfCommand(int argc, char** argv);
+
+// avi FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R]: records the camera
+// motion for FILE as the window's AVI output does; avi --help lists the encoders.
+int aviCommand(int argc, char** argv);

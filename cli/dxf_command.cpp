@@ -11,13 +11,10 @@ int dxfCommand(int, char** argv) {
     CliPrompts prompts;
     if (readSettingsFile(model, argv[0], prompts) != ReadResult::Read) return 2;
     switch (writeDxfFile(argv[1], model, prompts)) {
-        case DxfResult::Written:
-            return 0;
+        case DxfResult::Written: return 0;
         case DxfResult::ExpressionError:
-        case DxfResult::OutOfMemory:
-            return 1;
-        case DxfResult::CannotWrite:
-            return 2;
+        case DxfResult::OutOfMemory: return 1;
+        case DxfResult::CannotWrite: return 2;
     }
     return 2;
 }

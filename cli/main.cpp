@@ -5,12 +5,6 @@
 
 #include "cli/cli_command.h"
 
-#if ZRT_CLI_AVI
-// avi FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R]: records the camera
-// motion for FILE as the window's AVI output does; avi --help lists the encoders.
-int aviCommand(int argc, char** argv);
-#endif
-
 namespace {
 
 struct CliCommand {
@@ -29,16 +23,15 @@ constexpr CliCommand kCommands[] = {
      evalCommand},
     {"check", "FILE", "print FILE as Save As would write it and name the expressions that fail", 1,
      1, checkCommand},
-#if ZRT_CLI_PNG
+#if ZRT_CLI_DRAWING
     {"png", "FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]",
      "write the picture the window shows for FILE (default 640x480)", 2, 7, pngCommand},
 #endif
     {"dxf", "FILE OUT.dxf", "write the DXF file that the DXF command writes for FILE", 2, 2,
      dxfCommand},
-#if ZRT_CLI_AVI
+#if ZRT_CLI_DRAWING
     {"avi", "FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R]",
-     "record the camera turning right as AVI output does (avi --help for more)", 1, 10,
-     aviCommand},
+     "record the camera turning right as AVI output does (avi --help for more)", 1, 10, aviCommand},
 #endif
 };
 

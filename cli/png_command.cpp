@@ -13,6 +13,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
+#include "cli/offscreen_drawing.h"
 #include "plot/plot_model.h"
 #include "plot/scene.h"
 #include "settings/settings_file.h"
@@ -33,27 +34,6 @@ struct PngOptions {
     double eye[3] = {};
     bool wireframe = false;
 };
-
-// A whole positive number of pixels that a picture can have; false for anything else.
-bool parsePixels(const char* text, const char* end, int& pixels) {
-    if (text == end) return false;
-    long value = 0;
-    for (const char* p = text; p != end; ++p) {
-        if (*p < '0' || *p > '9') return false;
-        value = value * 10 + (*p - '0');
-        if (value > 32768) return false;
-    }
-    if (value < 1) return false;
-    pixels = static_cast<int>(value);
-    return true;
-}
-
-bool parseSize(const char* text, PngOptions& options) {
-    const char* x = std::strchr(text, 'x');
-    if (!x) return false;
-    return parsePixels(text, x, options.width) &&
-           parsePixels(x + 1, x + std::strlen(x), options.height);
-}
 
 bool parseEye(const char* text, PngOptions& options) {
     const char* p = text;
@@ -79,7 +59,7 @@ bool parseArguments(int argc, char** argv, PngOptions& options) {
         if (std::strcmp(arg, "--wire") == 0) {
             options.wireframe = true;
         } else if (std::strcmp(arg, "--size") == 0 && i + 1 < argc) {
-            if (!parseSize(argv[++i], options)) {
+            if (!parseClientSize(argv[++i], options.width, options.height)) {
                 std::fprintf(stderr, "zrt-cli png: --size wants WxH in pixels, not \"%s\"\n",
                              argv[i]);
                 return false;
@@ -105,27 +85,6 @@ bool parseArguments(int argc, char** argv, PngOptions& options) {
     return true;
 }
 
-QtMessageHandler qtHandler = nullptr;
-
-// The offscreen platform looks for a runtime directory that a run from a script or a service
-// may lack; the warning about it says nothing about the picture.
-void dropRuntimeDirectoryWarning(QtMsgType type, const QMessageLogContext& context,
-                                 const QString& message) {
-    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
-    qtHandler(type, context, message);
-}
-
-// Font lookup for the error text needs an application object; the offscreen platform needs no
-// display server.
-std::unique_ptr<QGuiApplication> makeApplication() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qtHandler = qInstallMessageHandler(dropRuntimeDirectoryWarning);
-    static int argc = 1;
-    static char name[] = "zrt-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 }  // namespace
 
 int pngCommand(int argc, char** argv) {
@@ -140,7 +99,7 @@ int pngCommand(int argc, char** argv) {
     }
     if (options.wireframe) model.wireframe = 1;
 
-    const std::unique_ptr<QGuiApplication> application = makeApplication();
+    const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
     std::string error;
     const std::unique_ptr<HeadlessContext> context =
         HeadlessContext::create(options.width, options.height, error);

@@ -2,7 +2,6 @@
 // that it leaves.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,32 +11,14 @@
 #include <vector>
 
 #include "tests/avi_reader.h"
+#include "tests/support/cli_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    int exit = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class AviCliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::path(ZRT_BINARY_DIR) / "avi_cli_test" /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -45,17 +26,9 @@ protected:
         fs::create_directories(dir_);
     }
 
-    CliRun run(const std::vector<std::string>& args) {
-        std::string command = quoted(ZRT_CLI_PATH) + " avi";
-        for (const std::string& a : args) command += " " + quoted(a);
-        const fs::path outPath = dir_ / "stdout.txt", errPath = dir_ / "stderr.txt";
-        command += " </dev/null >" + quoted(outPath.string()) + " 2>" + quoted(errPath.string());
-        const int status = std::system(command.c_str());
-        CliRun result;
-        result.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = readAll(outPath);
-        result.err = readAll(errPath);
-        return result;
+    CliRun run(std::vector<std::string> args) {
+        args.insert(args.begin(), "avi");
+        return runCli(args);
     }
 
     std::string pathOf(const std::string& name) const { return (dir_ / name).string(); }
@@ -82,7 +55,7 @@ TEST_F(AviCliTest, RecordsTheExample) {
         std::vector<std::string> args{torus_, out};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const CliRun r = run(args);
-        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "") << "no progress lines when stderr is no terminal";
         const AviContents contents = readAvi(out);
         ASSERT_TRUE(contents.opened);
@@ -98,7 +71,7 @@ TEST_F(AviCliTest, RecordsTheExample) {
 TEST_F(AviCliTest, DefaultsAreTheWindowsRecording) {
     const std::string out = pathOf("default.avi");
     const CliRun r = run({torus_, out});
-    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     const AviContents contents = readAvi(out);
     EXPECT_EQ(contents.codec, AV_CODEC_ID_RAWVIDEO);
     EXPECT_EQ(contents.width, 640);
@@ -131,14 +104,14 @@ TEST_F(AviCliTest, Failures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const CliRun r = run(c.args);
-        EXPECT_EQ(r.exit, 2);
+        EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 }
 
 TEST_F(AviCliTest, HelpListsTheEncoders) {
     const CliRun r = run({"--help"});
-    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("  rawvideo   Full Frames (Uncompressed)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  mjpeg      Motion JPEG (quality 75)\n"), std::string::npos) << r.out;
 }

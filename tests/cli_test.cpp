@@ -1,10 +1,6 @@
 // Runs the built zrt-cli as a user would and checks what it prints and how it exits.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,63 +9,11 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/cli_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// Runs zrt-cli with args; its standard input is empty, its output is caught in files.
-CliRun runCli(const std::vector<std::string>& args) {
-    CliRun run;
-    char outPath[] = "/tmp/zrt-cli-out-XXXXXX";
-    char errPath[] = "/tmp/zrt-cli-err-XXXXXX";
-    const int outFd = mkstemp(outPath);
-    const int errFd = mkstemp(errPath);
-    EXPECT_GE(outFd, 0);
-    EXPECT_GE(errFd, 0);
-
-    std::vector<std::string> storage = {ZRT_CLI_PATH};
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : storage) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
-    pid_t pid;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0) << "cannot start " << ZRT_CLI_PATH;
-    if (spawned == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    close(outFd);
-    close(errFd);
-    run.out = contentOf(outPath);
-    run.err = contentOf(errPath);
-    unlink(outPath);
-    unlink(errPath);
-    return run;
-}
 
 struct Case {
     std::vector<std::string> args;
@@ -295,7 +239,7 @@ TEST(CliExamples, EveryExampleChecksAndIsWrittenAsSaveAsWould) {
         const CliRun run = runCli({"check", entry.path().string()});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out, contentOf(entry.path().string()));
+        EXPECT_EQ(run.out, cliFileContent(entry.path().string()));
     }
     for (const char* name : {"torus.zrt", "sphere-auto.zrt", "saddle.zrt", "two-graphs.zrt",
                              "wireframe.zrt", "logic.zrt"})

@@ -2,7 +2,6 @@
 // and what the written files hold.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QImage>
 #include <QString>
@@ -13,27 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cli_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-    int exit = -1;
-    std::string err;
-};
-
-std::string quoted(const std::string& text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class SceneCliTest : public ::testing::Test {
   protected:
@@ -44,17 +27,7 @@ class SceneCliTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    CliRun run(const std::vector<std::string>& args) {
-        std::string command = quoted(ZRT_CLI_PATH);
-        for (const std::string& a : args) command += " " + quoted(a);
-        const fs::path errPath = dir_ / "stderr.txt";
-        command += " </dev/null >/dev/null 2>" + quoted(errPath.string());
-        const int status = std::system(command.c_str());
-        CliRun result;
-        result.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.err = readAll(errPath);
-        return result;
-    }
+    CliRun run(const std::vector<std::string>& args) { return runCli(args); }
 
     // A settings file of graph 1's X, Y, Z texts on the default view box.
     std::string settingsFile(const char* name, const char* x, const char* y, const char* z) {
@@ -111,7 +84,7 @@ TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
     };
     for (const Case& c : cases) {
         const CliRun r = run(c.args);
-        EXPECT_EQ(r.exit, c.exit) << c.name << ": " << r.err;
+        EXPECT_EQ(r.exitCode, c.exit) << c.name << ": " << r.err;
         if (c.err.empty()) {
             EXPECT_EQ(r.err, "") << c.name;
         } else {
@@ -127,24 +100,25 @@ TEST_F(SceneCliTest, PngWritesThePictureOfTheOptions) {
     const std::string plane = settingsFile("plane.zrt", "u*2-1", "v*2-1", "0");
     const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
 
-    ASSERT_EQ(run({"png", plane, out("default.png")}).exit, 0);
+    ASSERT_EQ(run({"png", plane, out("default.png")}).exitCode, 0);
     const QImage standard = load(out("default.png"));
     EXPECT_EQ(standard.size(), QSize(640, 480));
     EXPECT_GT(count(standard, red), 0);
     EXPECT_GT(count(standard, white), 0);
 
-    ASSERT_EQ(run({"png", plane, out("wire.png"), "--wire"}).exit, 0);
+    ASSERT_EQ(run({"png", plane, out("wire.png"), "--wire"}).exitCode, 0);
     const QImage wire = load(out("wire.png"));
     EXPECT_LT(count(wire, red), count(standard, red) / 2);
 
     // From straight above, the square fills the middle and the box is its outline.
-    ASSERT_EQ(run({"png", "--size", "300x200", plane, out("top.png"), "--eye", "0,0,5"}).exit, 0);
+    ASSERT_EQ(run({"png", "--size", "300x200", plane, out("top.png"), "--eye", "0,0,5"}).exitCode,
+              0);
     const QImage top = load(out("top.png"));
     EXPECT_EQ(top.size(), QSize(300, 200));
     EXPECT_EQ(top.pixel(150, 100), red);
     EXPECT_EQ(top.pixel(0, 0), qRgb(0, 0, 0));
 
-    ASSERT_EQ(run({"png", settingsFile("bad.zrt", "u+", "v", "0"), out("error.png")}).exit, 1);
+    ASSERT_EQ(run({"png", settingsFile("bad.zrt", "u+", "v", "0"), out("error.png")}).exitCode, 1);
     const QImage error = load(out("error.png"));
     const QRgb grey = error.pixel(0, 0);
     EXPECT_TRUE(grey == qRgb(127, 127, 127) || grey == qRgb(128, 128, 128));
@@ -159,7 +133,7 @@ TEST_F(SceneCliTest, EveryExampleDrawsASurfaceInItsBox) {
         ++examples;
         const std::string png = out("example.png");
         const CliRun r = run({"png", entry.path().string(), png});
-        EXPECT_EQ(r.exit, 0) << entry.path() << ": " << r.err;
+        EXPECT_EQ(r.exitCode, 0) << entry.path() << ": " << r.err;
         const QImage image = load(png);
         int box = 0, surface = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -192,7 +166,7 @@ TEST_F(SceneCliTest, DxfWritesTheFacesOrSaysWhyNot) {
     };
     for (const Case& c : cases) {
         const CliRun r = run({"dxf", c.file, c.output});
-        EXPECT_EQ(r.exit, c.exit) << c.name << ": " << r.err;
+        EXPECT_EQ(r.exitCode, c.exit) << c.name << ": " << r.err;
         if (c.err[0] == '\0') {
             EXPECT_EQ(r.err, "") << c.name;
         } else {
@@ -201,7 +175,7 @@ TEST_F(SceneCliTest, DxfWritesTheFacesOrSaysWhyNot) {
         EXPECT_EQ(fs::exists(c.output), c.exit == 0) << c.name;
     }
     // Ten by ten cells, one face each, and the trailer with its empty line.
-    const std::string dxf = readAll(out("plane.dxf"));
+    const std::string dxf = cliFileContent(out("plane.dxf"));
     int faces = 0;
     for (std::size_t at = 0; (at = dxf.find("\r\n3DFACE\r\n", at)) != std::string::npos; ++at)
         ++faces;

@@ -1,0 +1,58 @@
+#include "cli/offscreen_drawing.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <cstring>
+
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// The offscreen platform looks for a runtime directory that a run from a script or a service
+// may lack; the warning about it says nothing about the picture.
+void dropRuntimeDirectoryWarning(QtMsgType type, const QMessageLogContext& context,
+                                 const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    qtHandler(type, context, message);
+}
+
+bool parseWhole(const char* text, const char* end, int low, int high, int& value) {
+    if (text == end) return false;
+    long number = 0;
+    for (const char* p = text; p != end; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        number = number * 10 + (*p - '0');
+        if (number > high) return false;
+    }
+    if (number < low) return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+constexpr int kMaxPixels = 32768;
+
+}  // namespace
+
+std::unique_ptr<QGuiApplication> makeOffscreenApplication() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtHandler = qInstallMessageHandler(dropRuntimeDirectoryWarning);
+    static int argc = 1;
+    static char name[] = "zrt-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+bool parseWholeNumber(const char* text, int low, int high, int& value) {
+    return parseWhole(text, text + std::strlen(text), low, high, value);
+}
+
+bool parseClientSize(const char* text, int& width, int& height) {
+    const char* x = std::strchr(text, 'x');
+    int w = 0;
+    int h = 0;
+    if (!x || !parseWhole(text, x, 1, kMaxPixels, w) || !parseWholeNumber(x + 1, 1, kMaxPixels, h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
