@@ -18,7 +18,8 @@ function(zrt_add_test)
   if(T_GUI)
     add_test(NAME ${T_NAME}
              COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" $<TARGET_FILE:${T_NAME}>)
-    set_tests_properties(${T_NAME} PROPERTIES LABELS gui)
+    # xvfb-run picks a free display number, which two servers starting at once may both pick.
+    set_tests_properties(${T_NAME} PROPERTIES LABELS gui RESOURCE_LOCK xvfb)
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   endif()
