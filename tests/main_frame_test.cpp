@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -11,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -113,6 +115,17 @@ ModalSeen modalOpenedBy(CMainFrame* frame, int command) {
     frame->OnCommand(command);
     QTest::qWait(300);
     return seen;
+}
+
+// Runs act and cancels every dialog it shows: Ctrl+S opens the settings dialogs in turn.
+void cancellingDialogs(const std::function<void()>& act) {
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    cancel.start(20);
+    act();
 }
 
 }  // namespace
@@ -265,7 +278,9 @@ private slots:
         QFETCH(bool, ctrl);
         QFETCH(int, command);
         QSignalSpy executed(frame, &CMainFrame::commandExecuted);
-        QTest::keyClick(frame, Qt::Key(key), ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        cancellingDialogs([&] {
+            QTest::keyClick(frame, Qt::Key(key), ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        });
         QCOMPARE(executed.count(), 1);
         QCOMPARE(executed.at(0).at(0).toInt(), command);
     }
@@ -274,8 +289,10 @@ private slots:
         PlotModel& model = frame->view()->model();
         QTest::keyClick(frame, Qt::Key_S);
         QCOMPARE(model.scale, 0.95);
-        QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier);
+        cancellingDialogs([&] { QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier); });
         QCOMPARE(model.scale, 0.95);
+        frame->activateWindow();  // no window manager hands the focus back after a dialog
+        QVERIFY(QTest::qWaitForWindowActive(frame));
         QTest::keyClick(frame, Qt::Key_B);
         QTest::keyClick(frame, Qt::Key_B);
         QCOMPARE(model.scale, 1.05);

@@ -3,16 +3,25 @@
 #include <GL/gl.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QTimerEvent>
+#include <memory>
 
+#include "export/avi_writer.h"
+#include "export/compression_dialog.h"
+#include "export/export_commands.h"
 #include "plot/scene.h"
 #include "res/command_ids.h"
+#include "settings/settings_commands.h"
 #include "settings/settings_file.h"
 #include "view/camera.h"
+#include "view/view_frame_canvas.h"
 
 int16_t motionActive = 0;
 
@@ -100,6 +109,61 @@ public:
                 target->prompts().message(body.c_str(), ownCaption ? title.c_str() : nullptr);
             },
             Qt::QueuedConnection);
+    }
+
+private:
+    CCubeView& view;
+};
+
+// The view as the Set menu's commands see it: their dialogs are modal to the main window.
+class CCubeView::SettingsAdapter : public SettingsHost {
+public:
+    explicit SettingsAdapter(CCubeView& view) : view(view) {}
+
+    PlotModel& model() override { return view.plot; }
+    QWidget* dialogParent() override { return view.window(); }
+    Prompts& prompts() override { return view.userPrompts; }
+    void invalidate() override { view.update(); }
+
+private:
+    CCubeView& view;
+};
+
+// The view as the export commands see it; a recording draws its frames off screen.
+class CCubeView::ExportAdapter : public ExportHost {
+public:
+    explicit ExportAdapter(CCubeView& view) : view(view) {}
+
+    PlotModel& model() override { return view.plot; }
+    Prompts& prompts() override { return view.userPrompts; }
+    int clientWidth() const override { return view.width(); }
+    int clientHeight() const override { return view.height(); }
+    void invalidate() override { view.update(); }
+    void beginWaitCursor() override { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    void endWaitCursor() override { QGuiApplication::restoreOverrideCursor(); }
+
+    int writeAviFile(const std::string& path, int width, int height, int frameCount,
+                     int framesPerSecond) override {
+        ViewFrameCanvas canvas(view);
+        if (!view.compressionDialog) view.compressionDialog = new CCompressionDialog(&view);
+        CAviWriter writer(view.plot, canvas, *view.compressionDialog, view.userPrompts);
+        // Made at the first frame, so that it never stands in front of the compression dialog.
+        std::unique_ptr<QProgressDialog> progress;
+        writer.frameWritten = [&](int written, int total) {
+            if (!progress) {
+                progress = std::make_unique<QProgressDialog>(view.window());
+                progress->setCancelButton(nullptr);
+                progress->setWindowModality(Qt::ApplicationModal);
+                progress->setAutoClose(false);
+                progress->setAutoReset(false);
+                progress->setMinimumDuration(0);
+                progress->setRange(0, total);
+                progress->show();
+            }
+            progress->setLabelText(QStringLiteral("frame %1 of %2").arg(written).arg(total));
+            progress->setValue(written);
+        };
+        return writer.writeAviFile(path, width, height, frameCount, framesPerSecond);
     }
 
 private:
@@ -321,18 +385,52 @@ void CCubeView::OnSaveSettingsAs() {
     saveSettingsFile(path, plot, userPrompts);
 }
 
-void CCubeView::OnSettingAll() {}
+void CCubeView::OnSettingAll() {
+    SettingsAdapter host(*this);
+    ::OnSettingAll(host);
+}
 
-void CCubeView::OnSettingGraph1() {}
+void CCubeView::OnSettingGraph1() {
+    SettingsAdapter host(*this);
+    OnSettingGraph(host, 0);
+}
 
-void CCubeView::OnSettingGraph2() {}
+void CCubeView::OnSettingGraph2() {
+    SettingsAdapter host(*this);
+    OnSettingGraph(host, 1);
+}
 
-void CCubeView::OnSettingProject() {}
+void CCubeView::OnSettingProject() {
+    SettingsAdapter host(*this);
+    ::OnSettingProject(host);
+}
 
-void CCubeView::OnShowGraph2() {}
+void CCubeView::OnShowGraph2() {
+    SettingsAdapter host(*this);
+    ::OnShowGraph2(host);
+}
 
-void CCubeView::OnCopyToClipboard() {}
+void CCubeView::OnCopyToClipboard() {
+    // The view's own paint, drawn off screen; its error text is left out of the copy.
+    const QImage picture = drawOffscreenPicture(*this, OffscreenPicture::Copy);
+    const QRect outer = frameGeometry();
+    const int width = outer.width() - 5, height = outer.height() - 5;
+    if (!picture.isNull() && width > 0 && height > 0) {
+        // Where the bitmap reaches past the picture it stays black, as a new screen bitmap is.
+        QImage bitmap(width, height, QImage::Format_RGB32);
+        bitmap.fill(Qt::black);
+        QPainter(&bitmap).drawImage(0, 0, picture);
+        QGuiApplication::clipboard()->setImage(bitmap);
+    }
+    update();
+}
 
-void CCubeView::OnDxfOutput() {}
+void CCubeView::OnDxfOutput() {
+    ExportAdapter host(*this);
+    ::OnDxfOutput(host);
+}
 
-void CCubeView::OnAviOutput() {}
+void CCubeView::OnAviOutput() {
+    ExportAdapter host(*this);
+    ::OnAviOutput(host);
+}

@@ -12,6 +12,7 @@
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
 
+class CCompressionDialog;
 class QAction;
 
 // Program-wide: 1 while the automatic camera motion runs, else 0. The About command reads it.
@@ -115,6 +116,8 @@ protected:
 private:
     class PaintTarget;
     class PaintPrompts;
+    class SettingsAdapter;
+    class ExportAdapter;
 
     void initRenderingContext();
     // Puts back the fixed-function state that QPainter's GL engine changes.
@@ -124,6 +127,8 @@ private:
     PlotModel plot;
     ClientRect client;
     QBasicTimer motionTimer;
+    // Made at the first recording and kept, so that the next one starts from the last choice.
+    CCompressionDialog* compressionDialog = nullptr;
     int frames = 0;
     bool contextUsable = false;
 };
