@@ -33,7 +33,8 @@ void applyCommandString(QAction* action, int id) {
 CMainFrame::CMainFrame(Prompts& prompts, int argc, char** argv, std::function<void()> about,
                        QWidget* parent)
     : QMainWindow(parent), aboutCommand(std::move(about)) {
-    setWindowTitle(QString::fromUtf8(loadString(IDS_APP_TITLE)));
+    // The frame's title is the first field of its document string.
+    setWindowTitle(QString::fromUtf8(loadString(IDR_MAINFRAME)).section('\n', 0, 0));
     cubeView = new CCubeView(prompts, argc, argv, this);
     setCentralWidget(cubeView);
     buildToolBar();
@@ -67,6 +68,8 @@ void CMainFrame::buildToolBar() {
 void CMainFrame::buildMenu() {
     for (const MenuPopupResource& popup : mainMenuResource()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text));
+        // Every separator of the menu resource is drawn, the one closing Camera included.
+        menu->setSeparatorsCollapsible(false);
         for (const MenuItemResource& item : popup.items) {
             if (item.command == 0) {
                 menu->addSeparator();

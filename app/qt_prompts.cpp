@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 
@@ -52,10 +53,14 @@ QStringList nameFiltersFrom(const char* filter) {
     const QStringList parts = QString::fromUtf8(filter).split('|');
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString text = parts[i].trimmed();
-        QString patterns = parts[i + 1].trimmed();
+        const QString patterns = parts[i + 1].trimmed();
         if (text.isEmpty() && patterns.isEmpty()) break;
-        patterns.replace(';', ' ');
-        filters.append(QStringLiteral("%1 (%2)").arg(text, patterns.simplified()));
+        QStringList list = patterns.split(QRegularExpression("[;\\s]"), Qt::SkipEmptyParts);
+        // "*.*" names every file, those without a dot in their name too.
+        for (QString& pattern : list) {
+            if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
+        }
+        filters.append(QStringLiteral("%1 (%2)").arg(text, list.join(' ')));
     }
     return filters;
 }

@@ -165,7 +165,7 @@ int aviCommand(int argc, char** argv) {
         return 2;
     }
 
-    std::remove(options.outputPath);
+    deleteReplacedFile(options.outputPath);
     const int width = aviFrameExtent(options.width);
     const int height = aviFrameExtent(options.height);
     int result = 1;

@@ -1,6 +1,7 @@
 #include "export/export_commands.h"
 
-#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "export/dxf_writer.h"
 
@@ -35,6 +36,11 @@ int aviFrameExtent(int clientExtent) {
     return clientExtent > 0 ? clientExtent / 8 * 8 : 0;
 }
 
+void deleteReplacedFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
+}
+
 void OnAviOutput(ExportHost& host) {
     if (host.model().playing) return;
     Prompts& prompts = host.prompts();
@@ -45,7 +51,7 @@ void OnAviOutput(ExportHost& host) {
         return;
     }
     // The file dialog asked before overwriting, so the old file goes even if the recording fails.
-    std::remove(path.c_str());
+    deleteReplacedFile(path);
     host.beginWaitCursor();
     const int width = aviFrameExtent(host.clientWidth());
     const int height = aviFrameExtent(host.clientHeight());

@@ -39,6 +39,10 @@ void OnAviOutput(ExportHost& host);
 // The frame size of a recording for a client size: each rounded down to a multiple of 8.
 int aviFrameExtent(int clientExtent);
 
+// Deletes the file a recording is about to replace; only a regular file goes (a link to one
+// loses the link), so a device, pipe or directory chosen as the target stays where it is.
+void deleteReplacedFile(const std::string& path);
+
 constexpr int kAviFrameCount = 120;
 constexpr int kAviFramesPerSecond = 2;
 

@@ -10,6 +10,7 @@ struct StringEntry {
 };
 
 const StringEntry kStrings[] = {
+    {IDR_MAINFRAME, "ZRT\n\nZRT\nZRT ﾌｧｲﾙ (*.zrt)\n.zrt\nZRT.Document\nZRT Document"},
     {ID_PLAY, "自動移動\nカメラの自動移動"},
     {ID_CAMERA_DOWN, "down"},
     {ID_CAMERA_LEFT, "left"},

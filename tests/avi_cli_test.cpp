@@ -87,6 +87,8 @@ TEST_F(AviCliTest, Failures) {
         std::string message;  // a part of stderr
     };
     const std::string out = pathOf("x.avi");
+    const std::string folder = pathOf("folder.avi");
+    fs::create_directory(folder);
     const Case cases[] = {
         {"unknown encoder", {torus_, out, "--codec", "nope"}, "\"nope\""},
         {"audio encoder", {torus_, out, "--codec", "pcm_s16le"}, "\"pcm_s16le\""},
@@ -96,6 +98,9 @@ TEST_F(AviCliTest, Failures) {
         {"settings file missing", {pathOf("none.zrt"), out}, "File Cannot be opened!"},
         {"output directory missing",
          {torus_, pathOf("no/x.avi"), "--frames", "2"},
+         "AVI ERR: WritingERR\nZRT: AVIファイル書き込み中にエラーが発生しました。\n"},
+        {"output is a directory",
+         {torus_, folder, "--frames", "2"},
          "AVI ERR: WritingERR\nZRT: AVIファイル書き込み中にエラーが発生しました。\n"},
         {"no frames", {torus_, out, "--frames", "0"}, "usage:"},
         {"bad size", {torus_, out, "--size", "640"}, "usage:"},
@@ -107,6 +112,7 @@ TEST_F(AviCliTest, Failures) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+    EXPECT_TRUE(fs::is_directory(folder));
 }
 
 TEST_F(AviCliTest, HelpListsTheEncoders) {

@@ -4,6 +4,7 @@
 #include "export/export_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,47 @@ TEST_F(ExportCommandsTest, AviOutputRecordsAtTheClientSizeInMultiplesOfEight) {
     EXPECT_EQ(host_.waitCursor, 0);
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(host_.invalidations, 1);
+}
+
+TEST_F(ExportCommandsTest, AviOutputDeletesOnlyARegularFileOfTheChosenName) {
+    namespace fs = std::filesystem;
+    enum Kind { File, LinkToFile, Pipe, Directory };
+    struct Case {
+        const char* what;
+        Kind kind;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"regular file", File, true},
+        {"link to a regular file", LinkToFile, true},
+        {"pipe", Pipe, false},
+        {"empty directory", Directory, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path chosen = pathOf(std::string(c.what) + ".avi");
+        const fs::path linked = pathOf(std::string(c.what) + ".target");
+        switch (c.kind) {
+            case File: std::ofstream(chosen) << "old"; break;
+            case LinkToFile:
+                std::ofstream(linked) << "kept";
+                fs::create_symlink(linked, chosen);
+                break;
+            case Pipe: ASSERT_EQ(mkfifo(chosen.c_str(), 0600), 0); break;
+            case Directory: fs::create_directory(chosen); break;
+        }
+        RecordingHost host;
+        host.prompts_.answers.push_back(true);
+        host.prompts_.paths.push_back(chosen.string());
+        OnAviOutput(host);
+
+        ASSERT_EQ(host.aviCalls.size(), 1u);
+        EXPECT_EQ(host.aviCalls[0].fileGone, c.deleted);
+        EXPECT_EQ(fs::exists(fs::symlink_status(chosen)), !c.deleted);
+        if (c.kind == LinkToFile) {
+            EXPECT_TRUE(fs::is_regular_file(linked)) << "only the link goes";
+        }
+    }
 }
 
 TEST_F(ExportCommandsTest, AviOutputRefusalsAndFailures) {

@@ -21,6 +21,7 @@
 #include "app/about_dialog.h"
 #include "app/cube_app.h"
 #include "res/command_ids.h"
+#include "res/string_resource.h"
 #include "tests/support/recording_prompts.h"
 #include "view/cube_view.h"
 
@@ -164,6 +165,17 @@ private slots:
         QVERIFY(!QCoreApplication::organizationName().isEmpty());
     }
 
+    void installedFileTypeFollowsTheDocumentString() {
+        const QStringList fields = QString::fromUtf8(loadString(IDR_MAINFRAME)).split('\n');
+        QCOMPARE(fields.size(), 7);
+        QCOMPARE(fields[0], frame->windowTitle());
+        QFile mime(QStringLiteral(ZRT_SOURCE_DIR "/res/zrt-mime.xml"));
+        QVERIFY(mime.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(mime.readAll());
+        QVERIFY(xml.contains("<glob pattern=\"*" + fields[4] + "\"/>"));
+        QVERIFY(xml.contains("<comment>" + fields[6] + "</comment>"));
+    }
+
     void menuHasEveryItemInOrder() {
         std::vector<MenuRow> expected(std::begin(kExpectedMenu), std::end(kExpectedMenu));
         size_t row = 0;
@@ -175,6 +187,8 @@ private slots:
                 const MenuRow& want = expected[row++];
                 QCOMPARE(popup->text(), QString::fromUtf8(want.popup));
                 QCOMPARE(item->isSeparator(), want.command == 0);
+                // Drawn as a line, the last item of the Camera popup too.
+                QVERIFY(!popup->menu()->actionGeometry(item).isEmpty());
                 if (want.command == 0) continue;
                 QCOMPARE(item->text(), QString::fromUtf8(want.text));
                 QCOMPARE(item->data().toInt(), want.command);
@@ -337,6 +351,31 @@ private slots:
         QVERIFY2(about.texts.contains("ZRT Version 1.3|"), qPrintable(about.texts));
         QVERIFY2(about.texts.contains("OK|"), qPrintable(about.texts));
         QVERIFY(about.iconShown);
+    }
+
+    void aboutBoxIsLaidOutInDialogUnitsWithNothingClipped() {
+        CAboutDialog about(frame);
+        QCOMPARE(about.size(), about.mapDialogRect(0, 0, 217, 55).size());
+        QCOMPARE(about.font().family(), QString("MS Sans Serif"));
+        QCOMPARE(about.font().pointSize(), 8);
+        QVERIFY(QFont::substitutes("MS Sans Serif")
+                    .contains(QFontInfo(about.font()).family(), Qt::CaseInsensitive));
+        auto* icon = about.findChild<QLabel*>("icon");
+        QVERIFY(icon);
+        QCOMPARE(icon->geometry().topLeft(), about.mapDialogRect(11, 17, 18, 20).topLeft());
+        QCOMPARE(icon->size(), QSize(32, 32));
+        auto* ok = about.findChild<QPushButton*>();
+        QCOMPARE(ok->text(), QString("OK"));
+        QVERIFY(ok->isDefault());
+        QCOMPARE(ok->geometry(), about.mapDialogRect(176, 6, 32, 14));
+        for (QLabel* label : about.findChildren<QLabel*>()) {
+            QVERIFY(about.rect().contains(label->geometry()));
+            if (label == icon) continue;
+            const QFontMetrics metrics(label->font());
+            QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(label->text()));
+            QVERIFY(metrics.height() <= label->height());
+        }
     }
 
     void droppedFileIsReadAsASettingsFile() {

@@ -34,10 +34,11 @@ private slots:
         QTest::addColumn<QStringList>("nameFilters");
         QTest::newRow("save") << "ZRT file (*.ZRT)| *.ZRT ||"
                               << QStringList{"ZRT file (*.ZRT) (*.ZRT)"};
-        QTest::newRow("open") << "All(*.*)or(*.ZRT)|*.*||"
-                              << QStringList{"All(*.*)or(*.ZRT) (*.*)"};
+        // "*.*" lists every file, names without a dot included.
+        QTest::newRow("open") << "All(*.*)or(*.ZRT)|*.*||" << QStringList{"All(*.*)or(*.ZRT) (*)"};
         QTest::newRow("two entries")
-            << "DXF (*.dxf)|*.dxf|All|*.*||" << QStringList{"DXF (*.dxf) (*.dxf)", "All (*.*)"};
+            << "DXF (*.dxf)|*.dxf|All|*.*||" << QStringList{"DXF (*.dxf) (*.dxf)", "All (*)"};
+        QTest::newRow("any among others") << "Plots|*.zrt;*.*||" << QStringList{"Plots (*.zrt *)"};
         QTest::newRow("pattern list")
             << "Video|*.avi;*.AVI||" << QStringList{"Video (*.avi *.AVI)"};
         QTest::newRow("empty") << "" << QStringList{};
