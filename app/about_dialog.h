@@ -6,6 +6,6 @@
 class CAboutDialog : public TemplateDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit CAboutDialog(QWidget* parent = nullptr);
 };

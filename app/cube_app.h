@@ -12,7 +12,7 @@ class CMainFrame;
 constexpr const char* kCompanyKey = "ZRT Project";
 
 class CCubeApp {
-public:
+  public:
     // prompts answers the program's messages; nullptr for Qt's message boxes and dialogs.
     CCubeApp(int argc, char** argv, Prompts* prompts = nullptr);
     ~CCubeApp();
@@ -25,7 +25,7 @@ public:
 
     CMainFrame* mainFrame() const { return frame.get(); }
 
-private:
+  private:
     int argc;
     char** argv;
     QtPrompts qtPrompts;

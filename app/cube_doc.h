@@ -3,7 +3,7 @@
 // view, and settings are saved only by the view's Save As, so closing never asks to save.
 
 class CCubeDoc {
-public:
+  public:
     // A new, empty document; always succeeds.
     bool OnNewDocument() { return true; }
 };

@@ -117,12 +117,8 @@ void CMainFrame::OnCommand(int id) {
         case ID_APP_ABOUT:
             if (aboutCommand) aboutCommand();
             break;
-        case ID_APP_EXIT:
-            close();
-            break;
-        case ID_VIEW_TOOLBAR:
-            bar->setVisible(!bar->isVisible());
-            break;
+        case ID_APP_EXIT: close(); break;
+        case ID_VIEW_TOOLBAR: bar->setVisible(!bar->isVisible()); break;
         default:
             if (!cubeView->runCommand(id)) return;
             break;

@@ -13,7 +13,7 @@ class QToolBar;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     // Builds the frame around a new view; about runs the About command.
     CMainFrame(Prompts& prompts, int argc, char** argv, std::function<void()> about,
                QWidget* parent = nullptr);
@@ -31,16 +31,16 @@ public:
     // Another window changed the system palette; nothing to realise again, as above.
     void OnPaletteChanged();
 
-signals:
+  signals:
     // Command id has run.
     void commandExecuted(int id);
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void buildMenu();
     void buildAccelerators();
     void buildToolBar();

@@ -9,7 +9,7 @@
 class QWidget;
 
 class QtPrompts : public Prompts {
-public:
+  public:
     explicit QtPrompts(QWidget* parent = nullptr) : parent(parent) {}
 
     // The window the boxes and dialogs are modal to.
@@ -22,7 +22,7 @@ public:
     // A Qt file dialog with the request's filters, default extension and overwrite question.
     bool chooseFile(const FileDialogRequest& request, std::string& path) override;
 
-private:
+  private:
     QWidget* parent;
 };
 

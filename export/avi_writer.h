@@ -20,7 +20,7 @@ struct SwsContext;
 
 // Where the recording gets its pictures: the host draws the model off screen.
 class FrameCanvas {
-public:
+  public:
     virtual ~FrameCanvas() = default;
     // Draws the model's current picture off screen at the view's client size and copies its
     // top-left width x height pixels into pixels: RGBA, 4 bytes a pixel, top row first, rows
@@ -56,7 +56,7 @@ struct AviRecording {
 };
 
 class CAviWriter {
-public:
+  public:
     CAviWriter(PlotModel& model, FrameCanvas& canvas, CompressionChooser& chooser,
                Prompts& prompts);
 
@@ -80,7 +80,7 @@ public:
     // Called after every written frame with the number written so far and frameCount.
     std::function<void(int written, int total)> frameWritten;
 
-private:
+  private:
     bool openFile(AviRecording& recording, const std::string& path, int& error);
     bool createStream(AviRecording& recording, int& error);
     bool makeCompressedStream(AviRecording& recording, int& error);

@@ -13,17 +13,17 @@ class QSpinBox;
 
 class CCompressionDialog : public QDialog, public CompressionChooser {
     Q_OBJECT
-public:
+  public:
     explicit CCompressionDialog(QWidget* parent = nullptr);
 
     // Shows the dialog modally with an arrow cursor; false when cancelled. The choice is kept
     // for the next recording.
     bool choose(CompressionOptions& options) override;
 
-private slots:
+  private slots:
     void codecChanged(int row);
 
-private:
+  private:
     std::vector<VideoCodecChoice> codecs_;
     QListWidget* codecList_ = nullptr;
     QSlider* qualitySlider_ = nullptr;

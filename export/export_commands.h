@@ -9,7 +9,7 @@
 
 // What the export commands need of the view.
 class ExportHost {
-public:
+  public:
     virtual ~ExportHost() = default;
     virtual PlotModel& model() = 0;
     virtual Prompts& prompts() = 0;

@@ -68,8 +68,7 @@ void applyQuality(AVCodecContext* context, QualityKind kind, int quality) {
         case QualityKind::ConstantRateFactor:
             av_opt_set_double(context->priv_data, "crf", 51.0 * (100 - quality) / 100, 0);
             break;
-        case QualityKind::None:
-            break;
+        case QualityKind::None: break;
     }
 }
 

@@ -18,7 +18,7 @@ struct CompressionOptions {
 
 // Asks the user how to compress a recording.
 class CompressionChooser {
-public:
+  public:
     virtual ~CompressionChooser() = default;
     // Fills options from the user's choice; false when the user cancelled.
     virtual bool choose(CompressionOptions& options) = 0;

@@ -7,9 +7,7 @@ std::string dumpProgram(const ExprProgram& program) {
     std::string out;
     for (const ExprItem& item : program.items) {
         switch (item.kind) {
-            case ExprKind::End:
-                out += "end\n";
-                return out;
+            case ExprKind::End: out += "end\n"; return out;
             case ExprKind::Function: {
                 const char* name = exprFunctionName(item.function);
                 out += "fn ";

@@ -7,17 +7,10 @@ double evaluateExpression(const ExprProgram& program, const ExprVars& vars) {
     int16_t top = 0;
     for (const ExprItem* item = program.items;; ++item) {
         switch (item->kind) {
-            case ExprKind::Function:
-                item->function(stack, &top, kExprCompute);
-                break;
-            case ExprKind::Constant:
-                stack[++top] = item->value;
-                break;
-            case ExprKind::Variable:
-                stack[++top] = vars[item->varIndex];
-                break;
-            case ExprKind::End:
-                return stack[1];
+            case ExprKind::Function: item->function(stack, &top, kExprCompute); break;
+            case ExprKind::Constant: stack[++top] = item->value; break;
+            case ExprKind::Variable: stack[++top] = vars[item->varIndex]; break;
+            case ExprKind::End: return stack[1];
         }
     }
 }

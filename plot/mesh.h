@@ -20,7 +20,7 @@ struct MeshRows {
 
 // What a walk hands its points to; it may read the rows of the walk while it runs.
 class MeshReceiver {
-public:
+  public:
     virtual ~MeshReceiver() = default;
     virtual void rowStart() = 0;
     virtual void pointFinished(int64_t j, int64_t k, const MeshRows& rows) = 0;
@@ -41,8 +41,8 @@ WalkResult walkGraph(PlotModel& model, int g, MeshReceiver& receiver, Prompts& p
 // Bytes of the row buffer for v divisions, or 0 when that size cannot be represented.
 std::size_t rowBufferBytes(double vDivisions);
 
-// A division count as a whole number: truncated toward zero, a non-number or infinity giving 0, and never a
-// negative zero (what a count read through an integer would be).
+// A division count as a whole number: truncated toward zero, a non-number or infinity giving 0, and
+// never a negative zero (what a count read through an integer would be).
 double wholeCount(double value);
 
 // Whether grid line index still lies within count divisions; slack absorbs rounding of the count.

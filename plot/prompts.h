@@ -8,20 +8,24 @@ struct FileDialogRequest {
     bool save = true;                   // a save dialog (else an open dialog)
     const char* defaultExtension = "";  // e.g. "*.ZRT"; "" for none
     const char* initialName = "*.*";
-    const char* filter = "";            // e.g. "ZRT file (*.ZRT)| *.ZRT ||"
+    const char* filter = "";  // e.g. "ZRT file (*.ZRT)| *.ZRT ||"
     bool overwritePrompt = false;
 };
 
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
     // A modal message with an OK button; caption nullptr means the application's title "ZRT".
     virtual void message(const char* text, const char* caption = nullptr) = 0;
     // A modal question with Yes and No; true for Yes.
-    virtual bool askYesNo(const char* text) { (void)text; return false; }
+    virtual bool askYesNo(const char* text) {
+        (void)text;
+        return false;
+    }
     // A file dialog; true with the chosen full path when the user confirmed it.
     virtual bool chooseFile(const FileDialogRequest& request, std::string& path) {
-        (void)request; (void)path;
+        (void)request;
+        (void)path;
         return false;
     }
 };

@@ -7,7 +7,7 @@
 
 // What the pass draws on, beside the current GL context.
 class SceneTarget {
-public:
+  public:
     virtual ~SceneTarget() = default;
     // Ends a frame after glFinish (swap buffers, or nothing for a target that reads back).
     virtual void present() = 0;

@@ -20,16 +20,11 @@ const MenuItemResource kFileItems[] = {
 };
 
 const MenuItemResource kCameraItems[] = {
-    {ID_CAMERA_UP, "up (U)"},
-    {ID_CAMERA_DOWN, "down (D)"},
-    {ID_CAMERA_LEFT, "left (L)"},
-    {ID_CAMERA_RIGHT, "right (R)"},
-    {ID_CAMERA_FAR, "far (F)"},
-    {ID_CAMERA_NEAR, "near (N)"},
-    {ID_CAMERA_BIG, "big (B)"},
-    {ID_CAMERA_SMALL, "small (S)"},
-    {ID_CAMERA_RESET, "Reset(space)"},
-    {kSeparator, ""},
+    {ID_CAMERA_UP, "up (U)"},          {ID_CAMERA_DOWN, "down (D)"},
+    {ID_CAMERA_LEFT, "left (L)"},      {ID_CAMERA_RIGHT, "right (R)"},
+    {ID_CAMERA_FAR, "far (F)"},        {ID_CAMERA_NEAR, "near (N)"},
+    {ID_CAMERA_BIG, "big (B)"},        {ID_CAMERA_SMALL, "small (S)"},
+    {ID_CAMERA_RESET, "Reset(space)"}, {kSeparator, ""},
 };
 
 const MenuItemResource kSetItems[] = {

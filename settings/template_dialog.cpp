@@ -41,10 +41,8 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent) {
             edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             return edit;
         }
-        case ControlKind::CheckBox:
-            return new QCheckBox(text, parent);
-        case ControlKind::Static:
-            break;
+        case ControlKind::CheckBox: return new QCheckBox(text, parent);
+        case ControlKind::Static: break;
     }
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -135,8 +133,7 @@ bool TemplateDialog::textsFit() const {
                 if (metrics.horizontalAdvance(text) + metrics.averageCharWidth() > box.width())
                     return false;
                 break;
-            case ControlKind::Edit:
-                break;
+            case ControlKind::Edit: break;
         }
     }
     return true;

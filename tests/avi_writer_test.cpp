@@ -38,7 +38,7 @@ extern "C" {
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         av_log_set_level(AV_LOG_ERROR);
@@ -49,7 +49,7 @@ public:
     }
     void TearDown() override { app_.reset(); }
 
-private:
+  private:
     std::unique_ptr<QGuiApplication> app_;
 };
 
@@ -68,7 +68,7 @@ Rgb quadrantColour(int x, int y, int width, int height) {
 
 // A canvas that paints the quadrants and notes the camera and size of every frame.
 class QuadrantCanvas : public FrameCanvas {
-public:
+  public:
     explicit QuadrantCanvas(const PlotModel& model) : model_(model) {}
 
     bool drawFrame(int width, int height, uint8_t* pixels) override {
@@ -94,13 +94,13 @@ public:
     int failingCall = 0;    // 1-based; 0 never fails
     bool textured = false;  // a fine pattern over the quadrants, for lossy codecs to work on
 
-private:
+  private:
     const PlotModel& model_;
 };
 
 // The drawing pass at a client size on a headless context, cut to the frame size.
 class HeadlessCanvas : public FrameCanvas {
-public:
+  public:
     HeadlessCanvas(PlotModel& model, int clientWidth, int clientHeight) : model_(model) {
         std::string error;
         context_ = HeadlessContext::create(clientWidth, clientHeight, error);
@@ -121,13 +121,13 @@ public:
 
     std::unique_ptr<HeadlessContext> context_;
 
-private:
+  private:
     PlotModel& model_;
     RecordingPrompts prompts_;
 };
 
 class FixedChooser : public CompressionChooser {
-public:
+  public:
     explicit FixedChooser(CompressionOptions options, bool accept = true)
         : options_(std::move(options)), accept_(accept) {}
     bool choose(CompressionOptions& options) override {
@@ -138,7 +138,7 @@ public:
     }
     int asked = 0;
 
-private:
+  private:
     CompressionOptions options_;
     bool accept_;
 };
@@ -165,7 +165,7 @@ void expectEye(const std::array<double, 3>& actual, const std::array<double, 3>&
 }
 
 class AviWriterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         directory_ = std::filesystem::path(ZRT_BINARY_DIR) / "avi_writer_test" /
                      ::testing::UnitTest::GetInstance()->current_test_info()->name();

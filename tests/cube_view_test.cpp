@@ -35,7 +35,7 @@ struct CommandLine {
 
 // Counts the timer events that reach a widget.
 class TickCounter : public QObject {
-public:
+  public:
     int ticks = 0;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Timer) ++ticks;
@@ -62,7 +62,7 @@ std::string examplePath(const char* name) {
 class CubeViewTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     RecordingPrompts prompts;
     CommandLine noFile{{}};
     std::unique_ptr<QWidget> window;
@@ -87,7 +87,7 @@ private:
         }
     }
 
-private slots:
+  private slots:
     void init() {
         prompts = RecordingPrompts();
         motionActive = 0;

@@ -24,7 +24,7 @@ struct AviCall {
 };
 
 class RecordingHost : public ExportHost {
-public:
+  public:
     PlotModel& model() override { return model_; }
     Prompts& prompts() override { return prompts_; }
     int clientWidth() const override { return width; }
@@ -63,7 +63,7 @@ void expectSaveDialog(const FileDialogRequest& request, const char* extension, c
 }
 
 class ExportCommandsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         directory_ = std::filesystem::path(ZRT_BINARY_DIR) / "export_commands_test" /
                      ::testing::UnitTest::GetInstance()->current_test_info()->name();

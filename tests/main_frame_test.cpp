@@ -134,13 +134,13 @@ void cancellingDialogs(const std::function<void()>& act) {
 class MainFrameTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     RecordingPrompts prompts;
     CommandLine line{{}};
     std::unique_ptr<CCubeApp> app;
     CMainFrame* frame = nullptr;
 
-private slots:
+  private slots:
     void init() {
         prompts = RecordingPrompts();
         motionActive = 0;

@@ -146,7 +146,7 @@ TEST_F(MeshTest, DivisionsAreNormalisedAndKept) {
     };
     const Case cases[] = {
         {7.9, 7}, {2.9, 2},  {10, 10},    {0.99, 0},  {-0.005, 0}, {-0.5, 0},
-        {-3, 0},  {-5.7, 0}, {-1e300, 0}, {-kInf, 0}, {kNaN, 0}, {kInf, 0},
+        {-3, 0},  {-5.7, 0}, {-1e300, 0}, {-kInf, 0}, {kNaN, 0},   {kInf, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("divisions " + std::to_string(c.in));

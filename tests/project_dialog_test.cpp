@@ -11,26 +11,16 @@ namespace {
 // The model's numbers by the fields that show them, in the dialog's order.
 double* numberOf(PlotModel& model, int id) {
     switch (id) {
-        case kProjectXMin:
-            return &model.xMin;
-        case kProjectXMax:
-            return &model.xMax;
-        case kProjectYMin:
-            return &model.yMin;
-        case kProjectYMax:
-            return &model.yMax;
-        case kProjectZMin:
-            return &model.zMin;
-        case kProjectZMax:
-            return &model.zMax;
-        case kProjectEyeX:
-            return &model.eye[0];
-        case kProjectEyeY:
-            return &model.eye[1];
-        case kProjectEyeZ:
-            return &model.eye[2];
-        case kProjectScale:
-            return &model.scale;
+        case kProjectXMin: return &model.xMin;
+        case kProjectXMax: return &model.xMax;
+        case kProjectYMin: return &model.yMin;
+        case kProjectYMax: return &model.yMax;
+        case kProjectZMin: return &model.zMin;
+        case kProjectZMax: return &model.zMax;
+        case kProjectEyeX: return &model.eye[0];
+        case kProjectEyeY: return &model.eye[1];
+        case kProjectEyeZ: return &model.eye[2];
+        case kProjectScale: return &model.scale;
     }
     return nullptr;
 }

@@ -28,7 +28,7 @@ void whenModal(std::function<void(QWidget*)> act) {
 class QtPromptsTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void filtersBecomeNameFilters_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("nameFilters");

@@ -66,21 +66,11 @@ enum Command { kGraph1, kGraph2, kProject, kShow, kAll };
 
 void runCommand(TestHost& host, int command) {
     switch (command) {
-        case kGraph1:
-            OnSettingGraph(host, 0);
-            break;
-        case kGraph2:
-            OnSettingGraph(host, 1);
-            break;
-        case kProject:
-            OnSettingProject(host);
-            break;
-        case kShow:
-            OnShowGraph2(host);
-            break;
-        case kAll:
-            OnSettingAll(host);
-            break;
+        case kGraph1: OnSettingGraph(host, 0); break;
+        case kGraph2: OnSettingGraph(host, 1); break;
+        case kProject: OnSettingProject(host); break;
+        case kShow: OnShowGraph2(host); break;
+        case kAll: OnSettingAll(host); break;
     }
 }
 

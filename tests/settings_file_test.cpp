@@ -342,22 +342,14 @@ enum class Field { XRange, Scale, Camera, U1, V2, Draw, Wire, AutoColor2 };
 
 std::vector<double> fieldValues(const PlotModel& m, Field field) {
     switch (field) {
-        case Field::XRange:
-            return {m.xMin, m.xMax};
-        case Field::Scale:
-            return {m.scale};
-        case Field::Camera:
-            return {m.eye[0], m.eye[1], m.eye[2]};
-        case Field::U1:
-            return {m.uMin[0], m.uMax[0], m.uDivisions[0]};
-        case Field::V2:
-            return {m.vMin[1], m.vMax[1], m.vDivisions[1]};
-        case Field::Draw:
-            return {double(m.showGraph2)};
-        case Field::Wire:
-            return {double(m.wireframe)};
-        case Field::AutoColor2:
-            return {double(m.autoColor[1])};
+        case Field::XRange: return {m.xMin, m.xMax};
+        case Field::Scale: return {m.scale};
+        case Field::Camera: return {m.eye[0], m.eye[1], m.eye[2]};
+        case Field::U1: return {m.uMin[0], m.uMax[0], m.uDivisions[0]};
+        case Field::V2: return {m.vMin[1], m.vMax[1], m.vDivisions[1]};
+        case Field::Draw: return {double(m.showGraph2)};
+        case Field::Wire: return {double(m.wireframe)};
+        case Field::AutoColor2: return {double(m.autoColor[1])};
     }
     return {};
 }

@@ -38,12 +38,9 @@ bool isKind(const QWidget* widget, ControlKind kind) {
             auto* button = qobject_cast<const QPushButton*>(widget);
             return button && !button->isDefault();
         }
-        case ControlKind::Static:
-            return qobject_cast<const QLabel*>(widget) != nullptr;
-        case ControlKind::Edit:
-            return qobject_cast<const QLineEdit*>(widget) != nullptr;
-        case ControlKind::CheckBox:
-            return qobject_cast<const QCheckBox*>(widget) != nullptr;
+        case ControlKind::Static: return qobject_cast<const QLabel*>(widget) != nullptr;
+        case ControlKind::Edit: return qobject_cast<const QLineEdit*>(widget) != nullptr;
+        case ControlKind::CheckBox: return qobject_cast<const QCheckBox*>(widget) != nullptr;
     }
     return false;
 }

@@ -63,7 +63,7 @@ bool canMakeContext(const QSurfaceFormat& format) {
 
 // What the drawing pass draws on: the widget's framebuffer, which Qt shows after paintGL.
 class CCubeView::PaintTarget : public SceneTarget {
-public:
+  public:
     explicit PaintTarget(CCubeView& view) : view(view) {}
 
     void present() override {}
@@ -88,14 +88,14 @@ public:
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
-private:
+  private:
     CCubeView& view;
 };
 
 // Messages of the drawing pass wait until the frame is finished: a modal box cannot run
 // inside a paint of the GL widget.
 class CCubeView::PaintPrompts : public Prompts {
-public:
+  public:
     explicit PaintPrompts(CCubeView& view) : view(view) {}
 
     void message(const char* text, const char* caption) override {
@@ -111,13 +111,13 @@ public:
             Qt::QueuedConnection);
     }
 
-private:
+  private:
     CCubeView& view;
 };
 
 // The view as the Set menu's commands see it: their dialogs are modal to the main window.
 class CCubeView::SettingsAdapter : public SettingsHost {
-public:
+  public:
     explicit SettingsAdapter(CCubeView& view) : view(view) {}
 
     PlotModel& model() override { return view.plot; }
@@ -125,13 +125,13 @@ public:
     Prompts& prompts() override { return view.userPrompts; }
     void invalidate() override { view.update(); }
 
-private:
+  private:
     CCubeView& view;
 };
 
 // The view as the export commands see it; a recording draws its frames off screen.
 class CCubeView::ExportAdapter : public ExportHost {
-public:
+  public:
     explicit ExportAdapter(CCubeView& view) : view(view) {}
 
     PlotModel& model() override { return view.plot; }
@@ -166,7 +166,7 @@ public:
         return writer.writeAviFile(path, width, height, frameCount, framesPerSecond);
     }
 
-private:
+  private:
     CCubeView& view;
 };
 

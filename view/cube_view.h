@@ -37,7 +37,7 @@ constexpr int kMotionTimerMilliseconds = 15;
 class CCubeView : public QOpenGLWidget {
     Q_OBJECT
 
-public:
+  public:
     // Sets every default, then reads the settings file that the command line names; its
     // messages come before any window is shown. Reports when no GL context can be made.
     CCubeView(Prompts& prompts, int argc, char** argv, QWidget* parent = nullptr);
@@ -103,17 +103,17 @@ public:
     // Whether a GL context could be made for the view.
     bool hasRenderingContext() const { return contextUsable; }
 
-signals:
+  signals:
     // The state that the update handlers show (the Play check mark) may have changed.
     void commandStateChanged();
 
-protected:
+  protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
     void timerEvent(QTimerEvent* event) override;
 
-private:
+  private:
     class PaintTarget;
     class PaintPrompts;
     class SettingsAdapter;

@@ -13,8 +13,8 @@ struct FixedEntry {
 
 // The system colours that keep their usual places in a 3-3-2 palette.
 const FixedEntry kSystemColours[12] = {
-    {3, {128, 0, 0, 0}},      {24, {0, 128, 0, 0}},     {27, {128, 128, 0, 0}},
-    {64, {0, 0, 128, 0}},     {67, {128, 0, 128, 0}},   {88, {0, 128, 128, 0}},
+    {3, {128, 0, 0, 0}},       {24, {0, 128, 0, 0}},      {27, {128, 128, 0, 0}},
+    {64, {0, 0, 128, 0}},      {67, {128, 0, 128, 0}},    {88, {0, 128, 128, 0}},
     {173, {192, 192, 192, 0}}, {181, {192, 220, 192, 0}}, {236, {166, 202, 240, 0}},
     {247, {255, 251, 240, 0}}, {164, {160, 160, 164, 0}}, {91, {128, 128, 128, 0}},
 };
@@ -47,10 +47,9 @@ std::vector<PaletteEntry> buildLogicalPalette(const PixelFormatLayout& format) {
         entries[i].green = paletteComponent(i, format.greenBits, format.greenShift);
         entries[i].blue = paletteComponent(i, format.blueBits, format.blueShift);
     }
-    const bool layout332 = format.colorBits == 8 && format.redBits == 3 &&
-                           format.redShift == 0 && format.greenBits == 3 &&
-                           format.greenShift == 3 && format.blueBits == 2 &&
-                           format.blueShift == 6;
+    const bool layout332 = format.colorBits == 8 && format.redBits == 3 && format.redShift == 0 &&
+                           format.greenBits == 3 && format.greenShift == 3 &&
+                           format.blueBits == 2 && format.blueShift == 6;
     if (layout332) {
         for (const FixedEntry& fixed : kSystemColours) entries[fixed.index] = fixed.colour;
     }

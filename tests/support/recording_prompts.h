@@ -8,7 +8,7 @@
 #include "plot/prompts.h"
 
 class RecordingPrompts : public Prompts {
-public:
+  public:
     void message(const char* text, const char* caption) override {
         messages.emplace_back(text);
         captions.emplace_back(caption ? caption : "ZRT");
