@@ -12,6 +12,7 @@
 #include "app/main_frame.h"
 #include "res/command_ids.h"
 #include "tests/dialog_driver.h"
+#include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
 #include "view/cube_view.h"
 
@@ -24,23 +25,6 @@ const QString kGraph1Caption = QString::fromUtf8("グラフ設定 (Graph 1)");
 const QString kGraph2Caption = QString::fromUtf8("グラフ設定 (Graph 2)");
 const QString kProjectCaption = QString::fromUtf8("描画設定 (Graph1,2共通)");
 const QString kQuestionSeen = QStringLiteral("question");
-
-struct CommandLine {
-    explicit CommandLine(std::vector<std::string> words) : storage(std::move(words)) {
-        storage.insert(storage.begin(), "zrt");
-        for (std::string& word : storage) pointers.push_back(word.data());
-        pointers.push_back(nullptr);
-    }
-    int argc() const { return int(storage.size()); }
-    char** argv() { return pointers.data(); }
-
-    std::vector<std::string> storage;
-    std::vector<char*> pointers;
-};
-
-std::string examplePath(const char* name) {
-    return std::string(ZRT_SOURCE_DIR) + "/examples/" + name;
-}
 
 // What the user saw while one dialog or the question was up.
 struct Sighting {

@@ -14,24 +14,11 @@
 #include "plot/mesh.h"
 #include "res/command_ids.h"
 #include "settings/settings_file.h"
+#include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
 #include "view/camera.h"
 
 namespace {
-
-// argv of a program started with the given words after its name.
-struct CommandLine {
-    explicit CommandLine(std::vector<std::string> words) : storage(std::move(words)) {
-        storage.insert(storage.begin(), "zrt");
-        for (std::string& word : storage) pointers.push_back(word.data());
-        pointers.push_back(nullptr);
-    }
-    int argc() const { return int(storage.size()); }
-    char** argv() { return pointers.data(); }
-
-    std::vector<std::string> storage;
-    std::vector<char*> pointers;
-};
 
 // Counts the timer events that reach a widget.
 class TickCounter : public QObject {
@@ -51,10 +38,6 @@ double turnedSteps(double from, double to) {
     double turned = to - from;
     while (turned < 0) turned += 2 * M_PI;
     return turned / kCameraStepAngle;
-}
-
-std::string examplePath(const char* name) {
-    return std::string(ZRT_SOURCE_DIR) + "/examples/" + name;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "expr/expression.h"
 #include "plot/mesh.h"
+#include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
 
 namespace {
@@ -102,17 +103,10 @@ class DxfTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     void setSurface(int g, const char* x, const char* y, const char* z) {
-        copyText(model->xExpr[g], kSurfaceTextCapacity, x);
-        copyText(model->yExpr[g], kSurfaceTextCapacity, y);
-        copyText(model->zExpr[g], kSurfaceTextCapacity, z);
+        ::setSurface(*model, g, x, y, z);
     }
     void setGrid(int g, double uMin, double uMax, double U, double vMin, double vMax, double V) {
-        model->uMin[g] = uMin;
-        model->uMax[g] = uMax;
-        model->uDivisions[g] = U;
-        model->vMin[g] = vMin;
-        model->vMax[g] = vMax;
-        model->vDivisions[g] = V;
+        ::setGrid(*model, g, uMin, uMax, U, vMin, vMax, V);
     }
     std::string dxfText(DxfResult expected = DxfResult::Written) {
         std::ostringstream out;

@@ -277,7 +277,8 @@ TEST(ExprLibrary, RandomValuesFollowTheGenerator) {
     const double scale = 1.0 / 1073741824.0;
     EXPECT_EQ(rnd(0), (38 * 32768 + 7719) * scale);
     EXPECT_EQ(rnd(1), (41 * 32768 + 18467) * scale);
-    // 40000 keeps its low 16 bits as a negative 16-bit number: the seed is 0xFFFF9C40.
+    // 40000 keeps its low 16 bits as a negative 16-bit number, so the generator starts from
+    // 0xFFFF9C40.
     EXPECT_EQ(rnd(40000), (14952 * 32768 + 1182) * scale);
     EXPECT_NE(rnd(40000), (32357 * 32768 + 27815) * scale);
 }

@@ -22,6 +22,7 @@
 #include "app/cube_app.h"
 #include "res/command_ids.h"
 #include "res/string_resource.h"
+#include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
 #include "view/cube_view.h"
 
@@ -63,19 +64,6 @@ const MenuRow kExpectedMenu[] = {
     {"&Help", 57664, "&About ZRT..."},
 };
 
-struct CommandLine {
-    explicit CommandLine(std::vector<std::string> words) : storage(std::move(words)) {
-        storage.insert(storage.begin(), "zrt");
-        for (std::string& word : storage) pointers.push_back(word.data());
-        pointers.push_back(nullptr);
-    }
-    int argc() const { return int(storage.size()); }
-    char** argv() { return pointers.data(); }
-
-    std::vector<std::string> storage;
-    std::vector<char*> pointers;
-};
-
 // Notes whether a main window was on the screen when a message came.
 struct OrderPrompts : RecordingPrompts {
     bool windowWasShown = false;
@@ -86,10 +74,6 @@ struct OrderPrompts : RecordingPrompts {
         RecordingPrompts::message(text, caption);
     }
 };
-
-std::string examplePath(const char* name) {
-    return std::string(ZRT_SOURCE_DIR) + "/examples/" + name;
-}
 
 // What a command showed modally: the dialog's class, caption and texts, read before it closed.
 struct ModalSeen {

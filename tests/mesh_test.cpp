@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "expr/expression.h"
+#include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
 
 namespace {
@@ -73,22 +74,13 @@ class RecordingReceiver : public MeshReceiver {
 class MeshTest : public ::testing::Test {
   protected:
     void setSurface(int g, const char* x, const char* y, const char* z) {
-        copyText(model->xExpr[g], kSurfaceTextCapacity, x);
-        copyText(model->yExpr[g], kSurfaceTextCapacity, y);
-        copyText(model->zExpr[g], kSurfaceTextCapacity, z);
+        ::setSurface(*model, g, x, y, z);
     }
     void setColours(int g, const char* red, const char* green, const char* blue) {
-        copyText(model->redExpr[g], kColourTextCapacity, red);
-        copyText(model->greenExpr[g], kColourTextCapacity, green);
-        copyText(model->blueExpr[g], kColourTextCapacity, blue);
+        ::setColours(*model, g, red, green, blue);
     }
     void setGrid(int g, double uMin, double uMax, double U, double vMin, double vMax, double V) {
-        model->uMin[g] = uMin;
-        model->uMax[g] = uMax;
-        model->uDivisions[g] = U;
-        model->vMin[g] = vMin;
-        model->vMax[g] = vMax;
-        model->vDivisions[g] = V;
+        ::setGrid(*model, g, uMin, uMax, U, vMin, vMax, V);
     }
     WalkResult walk(int g) {
         receiver = RecordingReceiver();

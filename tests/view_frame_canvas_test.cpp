@@ -25,6 +25,7 @@
 #include "export/export_commands.h"
 #include "res/command_ids.h"
 #include "tests/avi_reader.h"
+#include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
 #include "view/camera.h"
 #include "view/cube_view.h"
@@ -32,23 +33,6 @@
 namespace {
 
 const char* const kDxfExpressionError = "式が誤っているので、出力できませんでした。";
-
-struct CommandLine {
-    explicit CommandLine(std::vector<std::string> words) : storage(std::move(words)) {
-        storage.insert(storage.begin(), "zrt");
-        for (std::string& word : storage) pointers.push_back(word.data());
-        pointers.push_back(nullptr);
-    }
-    int argc() const { return int(storage.size()); }
-    char** argv() { return pointers.data(); }
-
-    std::vector<std::string> storage;
-    std::vector<char*> pointers;
-};
-
-std::string examplePath(const char* name) {
-    return std::string(ZRT_SOURCE_DIR) + "/examples/" + name;
-}
 
 int blackPixelsIn(const QImage& image, const QRect& area) {
     int black = 0;
