@@ -7,5 +7,6 @@ class CAboutDialog : public TemplateDialog {
     Q_OBJECT
 
   public:
+    // The box of dialog 100 with the application icon in its place.
     explicit CAboutDialog(QWidget* parent = nullptr);
 };

@@ -23,6 +23,7 @@ class CCubeApp {
     // The About box, unless the automatic motion runs.
     void OnAbout();
 
+    // The main window once InitInstance has made it, else nullptr.
     CMainFrame* mainFrame() const { return frame.get(); }
 
   private:

@@ -18,6 +18,7 @@ class CMainFrame : public QMainWindow {
     CMainFrame(Prompts& prompts, int argc, char** argv, std::function<void()> about,
                QWidget* parent = nullptr);
 
+    // The view in the client area, and the tool bar; both owned by the frame.
     CCubeView* view() const { return cubeView; }
     QToolBar* toolBar() const { return bar; }
     // The menu item's action of command id (shared with its tool bar button), or nullptr.

@@ -10,6 +10,7 @@ class QWidget;
 
 class QtPrompts : public Prompts {
   public:
+    // parent is the window the boxes and dialogs are modal to; nullptr for none yet.
     explicit QtPrompts(QWidget* parent = nullptr) : parent(parent) {}
 
     // The window the boxes and dialogs are modal to.

@@ -5,8 +5,6 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QString>
-#include <QtGlobal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -142,7 +140,7 @@ int aviCommand(int argc, char** argv) {
         return 0;
     }
     AviOptions options;
-    if (!parseArguments(argc, argv, options)) return 2;
+    if (!parseArguments(argc, argv, options)) return kUsageExit;
     if (!isFullFrames({options.codec}) && !encoderUsableInAvi(options.codec)) {
         std::fprintf(stderr,
                      "zrt-cli avi: \"%s\" is no FFmpeg video encoder that AVI can hold; "
@@ -157,13 +155,9 @@ int aviCommand(int argc, char** argv) {
 
     av_log_set_level(AV_LOG_ERROR);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
-    std::string error;
     const std::unique_ptr<HeadlessContext> context =
-        HeadlessContext::create(options.width, options.height, error);
-    if (!context) {
-        std::fprintf(stderr, "zrt-cli avi: no OpenGL context: %s\n", error.c_str());
-        return 2;
-    }
+        makeCommandContext("avi", options.width, options.height);
+    if (!context) return 2;
 
     deleteReplacedFile(options.outputPath);
     const int width = aviFrameExtent(options.width);

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -40,6 +42,14 @@ std::unique_ptr<QGuiApplication> makeOffscreenApplication() {
     static char name[] = "zrt-cli";
     static char* argv[] = {name, nullptr};
     return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+std::unique_ptr<HeadlessContext> makeCommandContext(const char* command, int width, int height) {
+    std::string error;
+    std::unique_ptr<HeadlessContext> context = HeadlessContext::create(width, height, error);
+    if (!context)
+        std::fprintf(stderr, "zrt-cli %s: no OpenGL context: %s\n", command, error.c_str());
+    return context;
 }
 
 bool parseWholeNumber(const char* text, int low, int high, int& value) {

@@ -1,15 +1,12 @@
-#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
-#include <QtGlobal>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
@@ -100,13 +97,9 @@ int pngCommand(int argc, char** argv) {
     if (options.wireframe) model.wireframe = 1;
 
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
-    std::string error;
     const std::unique_ptr<HeadlessContext> context =
-        HeadlessContext::create(options.width, options.height, error);
-    if (!context) {
-        std::fprintf(stderr, "zrt-cli png: no OpenGL context: %s\n", error.c_str());
-        return 2;
-    }
+        makeCommandContext("png", options.width, options.height);
+    if (!context) return 2;
     context->prepare(model);
     HeadlessTarget target(*context);
     const SceneResult result = drawView(model, target, prompts);

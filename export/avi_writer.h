@@ -57,6 +57,8 @@ struct AviRecording {
 
 class CAviWriter {
   public:
+    // A writer that turns model's camera, draws through canvas, asks chooser for the compression
+    // and tells its errors through prompts; it keeps references to all four.
     CAviWriter(PlotModel& model, FrameCanvas& canvas, CompressionChooser& chooser,
                Prompts& prompts);
 

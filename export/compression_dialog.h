@@ -14,6 +14,7 @@ class QSpinBox;
 class CCompressionDialog : public QDialog, public CompressionChooser {
     Q_OBJECT
   public:
+    // Lists the compressions available now, full frames first and selected.
     explicit CCompressionDialog(QWidget* parent = nullptr);
 
     // Shows the dialog modally with an arrow cursor; false when cancelled. The choice is kept

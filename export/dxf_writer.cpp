@@ -74,26 +74,6 @@ bool compileSlotSurface(CurrentGraph& slot) {
     return statuses == 0;
 }
 
-class SurfaceEvaluator {
-  public:
-    explicit SurfaceEvaluator(const CurrentGraph& slot)
-        : x_(*slot.program[kPartX]), y_(*slot.program[kPartY]), z_(*slot.program[kPartZ]) {}
-
-    void evaluate(double u, double v, MeshPoint& point) {
-        vars_[1] = u;
-        vars_[2] = v;
-        point.x = evaluateExpression(x_, vars_);
-        point.y = evaluateExpression(y_, vars_);
-        point.z = evaluateExpression(z_, vars_);
-    }
-
-  private:
-    const ExprProgram& x_;
-    const ExprProgram& y_;
-    const ExprProgram& z_;
-    ExprVars vars_{};
-};
-
 void writePolyline(DxfLines& dxf, const CurrentGraph& slot, const char* layer) {
     SurfaceEvaluator surface(slot);
     dxf.entity("POLYLINE", layer);
@@ -112,14 +92,8 @@ DxfResult writeFaces(DxfLines& dxf, PlotModel& model, Prompts& prompts, const ch
     const CurrentGraph& slot = model.currentGraph;
     const double U = slot.uDivisions;
     const double V = slot.vDivisions;
-    const std::size_t bytes = rowBufferBytes(V);
-    auto* rows = static_cast<MeshPoint*>(bytes != 0 ? std::malloc(bytes) : nullptr);
-    if (rows == nullptr) {
-        model.vDivisions[0] = 10;
-        model.vDivisions[1] = 10;
-        prompts.message(kMeshOutOfMemoryMessage);
-        return DxfResult::OutOfMemory;
-    }
+    MeshPoint* rows = allocateRowBuffer(model, V, prompts);
+    if (rows == nullptr) return DxfResult::OutOfMemory;
     const int64_t stride = static_cast<int64_t>(V) + 2;
     auto entry = [rows, stride](int64_t j, int64_t i) -> MeshPoint& {
         return rows[(j % 2) * stride + i];

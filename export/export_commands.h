@@ -11,6 +11,7 @@
 class ExportHost {
   public:
     virtual ~ExportHost() = default;
+    // The plot state the commands export, and where they speak to the user.
     virtual PlotModel& model() = 0;
     virtual Prompts& prompts() = 0;
     // The view's client area in pixels.

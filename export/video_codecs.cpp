@@ -41,6 +41,7 @@ const KnownEncoder* knownEncoder(const std::string& name) {
     return nullptr;
 }
 
+// A codec that lists no formats is taken to accept any.
 bool offersPixelFormat(const AVCodec* codec, AVPixelFormat format) {
     if (!codec->pix_fmts) return true;
     for (const AVPixelFormat* f = codec->pix_fmts; *f != AV_PIX_FMT_NONE; ++f)
@@ -52,8 +53,7 @@ bool offersPixelFormat(const AVCodec* codec, AVPixelFormat format) {
 // FFmpeg's closest match to RGB555.
 AVPixelFormat pixelFormatFor(const AVCodec* codec, const KnownEncoder* known) {
     if (known && offersPixelFormat(codec, known->pixelFormat)) return known->pixelFormat;
-    if (offersPixelFormat(codec, AV_PIX_FMT_RGB555LE) || !codec->pix_fmts)
-        return AV_PIX_FMT_RGB555LE;
+    if (offersPixelFormat(codec, AV_PIX_FMT_RGB555LE)) return AV_PIX_FMT_RGB555LE;
     return avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, AV_PIX_FMT_RGB555LE, 0, nullptr);
 }
 

@@ -53,14 +53,15 @@ uint32_t randomSeed(double x) {
     return static_cast<uint32_t>(static_cast<int32_t>(low));
 }
 
-}  // namespace
-
+// The result of RND for the argument x.
 double seededRandom(double x) {
     Lcg generator{randomSeed(x)};
     const uint32_t high = generator.draw();
     const uint32_t low = generator.draw();
     return static_cast<double>(high * 32768u + low) * 0x1p-30;
 }
+
+}  // namespace
 
 int16_t exprNoOp(double*, int16_t*, int16_t) {
     return 0;

@@ -62,9 +62,6 @@ int16_t exprAnd(double* stack, int16_t* top, int16_t mode);
 // 1 when a + b > 0.5, else 0 (also for NaN).
 int16_t exprOr(double* stack, int16_t* top, int16_t mode);
 
-// The seeded generator behind exprRnd: the result of RND for the argument x.
-double seededRandom(double x);
-
 // The function that a keyword names (exact, case-sensitive), or nullptr for any other name.
 ExprFunction findExprKeyword(std::string_view name);
 

@@ -33,9 +33,7 @@ class GridWalk {
   public:
     GridWalk(const CurrentGraph& slot, MeshPoint* buffer, int64_t stride)
         : slot_(slot),
-          x_(*slot.program[kPartX]),
-          y_(*slot.program[kPartY]),
-          z_(*slot.program[kPartZ]),
+          surface_(slot),
           red_(*slot.program[kPartRed]),
           green_(*slot.program[kPartGreen]),
           blue_(*slot.program[kPartBlue]),
@@ -55,13 +53,13 @@ class GridWalk {
             if (j == 0 && automatic && !undivided) {
                 const double u1 = gridValue(slot_.uMin, slot_.uMax, U, 1);
                 for (int64_t k = 0; withinCount(k, V, 0.001); ++k)
-                    position(u1, gridValue(slot_.vMin, slot_.vMax, V, k), entry(1, k));
+                    surface_.evaluate(u1, gridValue(slot_.vMin, slot_.vMax, V, k), entry(1, k));
             }
             receiver.rowStart();
             for (int64_t k = 0; withinCount(k, V, 0.001); ++k) {
                 const double v = gridValue(slot_.vMin, slot_.vMax, V, k);
                 MeshPoint& point = entry(j, k);
-                position(u, v, point);
+                surface_.evaluate(u, v, point);
                 if (!automatic)
                     colourFromPrograms(point);
                 else if (undivided)
@@ -80,18 +78,12 @@ class GridWalk {
   private:
     MeshPoint& entry(int64_t j, int64_t k) { return buffer_[(j % 2) * stride_ + k]; }
 
-    void position(double u, double v, MeshPoint& point) {
-        vars_[1] = u;
-        vars_[2] = v;
-        point.x = evaluateExpression(x_, vars_);
-        point.y = evaluateExpression(y_, vars_);
-        point.z = evaluateExpression(z_, vars_);
-    }
-
+    // Reads the (u, v) that the point's own position left, so it runs right after that.
     void colourFromPrograms(MeshPoint& point) {
-        point.red = evaluateExpression(red_, vars_);
-        point.green = evaluateExpression(green_, vars_);
-        point.blue = evaluateExpression(blue_, vars_);
+        const ExprVars& vars = surface_.vars();
+        point.red = evaluateExpression(red_, vars);
+        point.green = evaluateExpression(green_, vars);
+        point.blue = evaluateExpression(blue_, vars);
     }
 
     static void white(MeshPoint& point) { point.red = point.green = point.blue = 1; }
@@ -104,7 +96,7 @@ class GridWalk {
         if (k >= 1) {
             along = entry(j, k - 1);
         } else {
-            position(u, gridValue(slot_.vMin, slot_.vMax, slot_.vDivisions, 1), along);
+            surface_.evaluate(u, gridValue(slot_.vMin, slot_.vMax, slot_.vDivisions, 1), along);
         }
         const double toAcross[3] = {across.x - point.x, across.y - point.y, across.z - point.z};
         const double toAlong[3] = {along.x - point.x, along.y - point.y, along.z - point.z};
@@ -121,15 +113,12 @@ class GridWalk {
     }
 
     const CurrentGraph& slot_;
-    const ExprProgram& x_;
-    const ExprProgram& y_;
-    const ExprProgram& z_;
+    SurfaceEvaluator surface_;
     const ExprProgram& red_;
     const ExprProgram& green_;
     const ExprProgram& blue_;
     MeshPoint* buffer_;
     int64_t stride_;
-    ExprVars vars_{};
 };
 
 }  // namespace
@@ -152,6 +141,17 @@ std::size_t rowBufferBytes(double vDivisions) {
     return static_cast<std::size_t>(bytes);
 }
 
+MeshPoint* allocateRowBuffer(PlotModel& model, double vDivisions, Prompts& prompts) {
+    const std::size_t bytes = rowBufferBytes(vDivisions);
+    auto* buffer = static_cast<MeshPoint*>(bytes != 0 ? std::malloc(bytes) : nullptr);
+    if (buffer == nullptr) {
+        model.vDivisions[0] = 10;
+        model.vDivisions[1] = 10;
+        prompts.message(kMeshOutOfMemoryMessage);
+    }
+    return buffer;
+}
+
 bool compileGraph(PlotModel& model, int g) {
     int statuses = 0;
     int colourStatuses = 0;
@@ -171,14 +171,8 @@ WalkResult walkGraph(PlotModel& model, int g, MeshReceiver& receiver, Prompts& p
     model.loadCurrentGraph(g);
     const CurrentGraph& slot = model.currentGraph;
 
-    const std::size_t bytes = rowBufferBytes(slot.vDivisions);
-    auto* buffer = static_cast<MeshPoint*>(bytes != 0 ? std::malloc(bytes) : nullptr);
-    if (buffer == nullptr) {
-        model.vDivisions[0] = 10;
-        model.vDivisions[1] = 10;
-        prompts.message(kMeshOutOfMemoryMessage);
-        return WalkResult::OutOfMemory;
-    }
+    MeshPoint* buffer = allocateRowBuffer(model, slot.vDivisions, prompts);
+    if (buffer == nullptr) return WalkResult::OutOfMemory;
     GridWalk(slot, buffer, static_cast<int64_t>(slot.vDivisions) + 2).run(receiver);
     std::free(buffer);
     return WalkResult::Completed;

@@ -22,6 +22,7 @@ struct CurrentGraph {
 };
 
 struct PlotModel {
+    // Every value at its start-up default.
     PlotModel();
 
     // Camera values back to their start-up defaults; nothing else changes.

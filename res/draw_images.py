@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the tool bar buttons and the icons of ZRT as PNG files next to this script.
+"""Draws the tool bar buttons and the icons of ZRT as PNG files in images/ beside this script.
 
 The pictures are small pixel drawings in the 16 colours of the classic palette; run this script
 again after changing one of them.

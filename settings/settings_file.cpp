@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kReadLines = 26;  // the end mark and whatever follows it are never read
 
+// Bytes of one line that the reader keeps; the rest of a longer line is skipped.
+constexpr std::size_t kSettingsLineKeep = 65536;
+
 // Switches this thread to the C locale for the lifetime of the guard, so that "%lg" writes and
 // reads a point whatever locale the application set from the environment.
 class CLocaleGuard {
@@ -35,12 +38,6 @@ class CLocaleGuard {
 void appendNumber(std::string& out, double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%lg", value);
-    out += buffer;
-}
-
-void appendFlag(std::string& out, int32_t value) {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(value));
     out += buffer;
 }
 
@@ -69,8 +66,10 @@ void appendParameter(std::string& out, const char* key, double low, double high,
 }
 
 void appendFlagLine(std::string& out, const char* key, int32_t value) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(value));
     out += key;
-    appendFlag(out, value);
+    out += buffer;
     out += '\n';
 }
 

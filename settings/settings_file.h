@@ -1,7 +1,7 @@
 #pragma once
-// The settings file: all of PlotSettings as 27 text lines, written by Save As and read by Open
-// and by the command-line open. Numbers are written and read in the C locale whatever the
-// process locale is.
+// The settings file: the view box, scale, camera, both graphs and the drawing flags as 27 text
+// lines, written by Save As and read by Open and by the command-line open. Numbers are written
+// and read in the C locale whatever the process locale is.
 
 #include <cstddef>
 #include <ostream>
@@ -12,9 +12,6 @@
 
 constexpr const char* kFileCannotBeOpenedMessage = "File Cannot be opened!";
 constexpr const char* kNotZrtFileMessage = "not ZRT file format...";
-
-// Bytes of one line that the reader keeps; the rest of a longer line is skipped.
-constexpr std::size_t kSettingsLineKeep = 65536;
 
 enum class ReadResult { Read, CannotOpen, NotZrt };
 

@@ -14,6 +14,8 @@ class TemplateDialog : public QDialog {
     Q_OBJECT
 
   public:
+    // Creates and places layout's controls, widening the dialog units until their texts fit;
+    // layout must outlive the dialog.
     explicit TemplateDialog(const DialogTemplate& layout, QWidget* parent = nullptr);
 
     // Fills the controls (OnInitDialog) and runs the dialog modally; QDialog::Accepted after OK.

@@ -191,6 +191,7 @@ TEST_F(MeshTest, ColourProgramsAreClamped) {
         setColours(0, c.text, c.text, c.text);
         setGrid(0, 0, 1, 2, 0, 1, 1);
         ASSERT_EQ(walk(0), WalkResult::Completed);
+        ASSERT_EQ(receiver.handed.size(), 6u);
         for (const Handed& h : receiver.handed) {
             EXPECT_EQ(h.point.red, c.expected);
             EXPECT_EQ(h.point.green, c.expected);
@@ -288,6 +289,7 @@ TEST_F(MeshTest, AutomaticColouringLeavesPositionsAlone) {
     setGrid(0, 0, 1, 3, 0, 2, 4);
     ASSERT_EQ(walk(0), WalkResult::Completed);
     const std::vector<Handed> plain = receiver.handed;
+    ASSERT_EQ(plain.size(), 20u);
 
     model->autoColor[0] = 1;
     ASSERT_EQ(walk(0), WalkResult::Completed);

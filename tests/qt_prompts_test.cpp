@@ -210,10 +210,15 @@ class QtPromptsTest : public QObject {
 
     void cancelledDialogChoosesNothing() {
         QtPrompts prompts;
-        whenModal([](QWidget* modal) { modal->close(); });
+        bool shown = false;
+        whenModal([&](QWidget* modal) {
+            shown = qobject_cast<QFileDialog*>(modal) != nullptr;
+            modal->close();
+        });
         FileDialogRequest request;
         std::string path = "unchanged";
         QVERIFY(!prompts.chooseFile(request, path));
+        QVERIFY2(shown, "no file dialog was on the screen to cancel");
         QCOMPARE(path, std::string("unchanged"));
     }
 };

@@ -132,6 +132,7 @@ TEST_F(SceneCliTest, EveryExampleDrawsASurfaceInItsBox) {
         if (entry.path().extension() != ".zrt") continue;
         ++examples;
         const std::string png = out("example.png");
+        fs::remove(png);  // so that a run that writes nothing cannot show the previous picture
         const CliRun r = run({"png", entry.path().string(), png});
         EXPECT_EQ(r.exitCode, 0) << entry.path() << ": " << r.err;
         const QImage image = load(png);

@@ -226,11 +226,11 @@ TEST_F(SceneTest, BoxIsDrawnWithItsTwelveEdges) {
                 p[(axis + 1) % 3] = a;
                 p[(axis + 2) % 3] = b;
                 const ScreenPoint at = project(model.eye, model.fovY, p);
-                EXPECT_TRUE(colourNear(image, at.x, at.y, kWhite))
-                    << "edge along axis " << axis << " at " << a << "," << b;
-                ++edges;
+                const bool seen = colourNear(image, at.x, at.y, kWhite);
+                EXPECT_TRUE(seen) << "edge along axis " << axis << " at " << a << "," << b;
+                edges += seen;
             }
-    EXPECT_EQ(edges, 12);
+    EXPECT_EQ(edges, 12) << "edges seen";
 }
 
 TEST_F(SceneTest, PassLeavesTheModelViewStackAsItFoundIt) {

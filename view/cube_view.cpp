@@ -361,9 +361,7 @@ void CCubeView::OnOpenSettings() {
     request.filter = kOpenFilter;
     request.overwritePrompt = false;
     std::string path;
-    if (!userPrompts.chooseFile(request, path)) return;
-    readSettingsFile(plot, path.c_str(), userPrompts);
-    update();
+    if (userPrompts.chooseFile(request, path)) openSettingsFile(path);
 }
 
 void CCubeView::openSettingsFile(const std::string& path) {

@@ -73,7 +73,8 @@ class CCubeView : public QOpenGLWidget {
     void OnOpenSettings();
     // Save As: asks for a file name and writes the settings file; nothing while playing.
     void OnSaveSettingsAs();
-    // Reads a settings file handed to the window (dropped on it) as Open reads its choice.
+    // Reads the settings file at path (Open's choice, or one dropped on the window), then
+    // invalidates; nothing while playing.
     void openSettingsFile(const std::string& path);
 
     // The Set menu: the settings dialogs and the question about graph 2.
@@ -97,6 +98,7 @@ class CCubeView : public QOpenGLWidget {
     const PlotModel& model() const { return plot; }
     // Where the view's messages, questions and file dialogs go.
     Prompts& prompts() { return userPrompts; }
+    // The client rectangle as the resize handler last set it.
     const ClientRect& clientRect() const { return client; }
     // Frames painted since the window was created.
     int framesPainted() const { return frames; }

@@ -27,8 +27,10 @@ class HeadlessContext {
     // The pixels drawn so far, top row first.
     QImage readPixels() const;
 
+    // The size given to create, in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
+    // Where the context draws: Pbuffer or Framebuffer, never Automatic.
     Surface surface() const { return surface_; }
 
   private:

@@ -12,6 +12,7 @@ class QPainter;
 
 class HeadlessTarget : public SceneTarget {
   public:
+    // A target on context, which must be current while the pass draws and outlive the target.
     explicit HeadlessTarget(const HeadlessContext& context) : context_(context) {}
 
     void present() override;

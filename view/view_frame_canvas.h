@@ -25,6 +25,7 @@ QImage drawOffscreenPicture(CCubeView& view, OffscreenPicture kind);
 // The recording's canvas on a view: each frame is drawn off screen by the drawing pass.
 class ViewFrameCanvas : public FrameCanvas {
   public:
+    // A canvas that draws in view's context; view must outlive it.
     explicit ViewFrameCanvas(CCubeView& view) : view_(view) {}
 
     bool drawFrame(int width, int height, uint8_t* pixels) override;
