@@ -106,7 +106,6 @@ class DiscardingTarget : public SceneTarget {
   public:
     void present() override {}
     void drawErrorText(const char*, int, int) override {}
-    void fillDialogGrey() override {}
 };
 
 class IgnoringReceiver : public MeshReceiver {

@@ -208,7 +208,10 @@ SceneResult drawScene(PlotModel& model, SceneTarget& target, Prompts& prompts) {
 
 SceneResult drawView(PlotModel& model, SceneTarget& target, Prompts& prompts) {
     if (model.settingsDialogOpen) {
-        target.fillDialogGrey();
+        glClearColor(150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+        target.present();
         return SceneResult::DialogGrey;
     }
     return drawScene(model, target, prompts);

@@ -9,12 +9,10 @@
 class SceneTarget {
   public:
     virtual ~SceneTarget() = default;
-    // Ends a frame after glFinish (swap buffers, or nothing for a target that reads back).
+    // Ends a frame after glFinish: reads the pixels back, or nothing where Qt swaps the buffers.
     virtual void present() = 0;
     // Writes text at (x, y) of the client area, black on white, over the finished GL picture.
     virtual void drawErrorText(const char* text, int x, int y) = 0;
-    // Fills the whole client area with the plain grey shown while a settings dialog is up.
-    virtual void fillDialogGrey() = 0;
 };
 
 // DialogGrey: drawView filled the plain grey of an open settings dialog and drew nothing else.

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -21,6 +20,7 @@
 #include "settings/settings_commands.h"
 #include "settings/settings_file.h"
 #include "view/camera.h"
+#include "view/error_text.h"
 #include "view/view_frame_canvas.h"
 
 int16_t motionActive = 0;
@@ -69,23 +69,11 @@ class CCubeView::PaintTarget : public SceneTarget {
     void present() override {}
 
     void drawErrorText(const char* text, int x, int y) override {
-        const QString line = QString::fromUtf8(text);
         {
             QPainter painter(&view);
-            const QFontMetrics metrics(view.font());
-            // A fresh device context writes black on an opaque white cell from (x, y) down.
-            painter.fillRect(QRect(x, y, metrics.horizontalAdvance(line), metrics.height()),
-                             Qt::white);
-            painter.setPen(Qt::black);
-            painter.setFont(view.font());
-            painter.drawText(QPoint(x, y + metrics.ascent()), line);
+            paintErrorText(painter, QString::fromUtf8(text), x, y);
         }
         view.restoreFixedFunctionState();
-    }
-
-    void fillDialogGrey() override {
-        glClearColor(150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
     }
 
   private:

@@ -15,7 +15,7 @@
 
 #include "plot/scene.h"
 #include "view/cube_view.h"
-#include "view/headless_target.h"
+#include "view/error_text.h"
 
 namespace {
 
@@ -30,11 +30,6 @@ class OffscreenTarget : public SceneTarget {
         if (!keepErrorText) return;
         errorText = QString::fromUtf8(text);
         errorAt = QPoint(x, y);
-    }
-
-    void fillDialogGrey() override {
-        glClearColor(150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
     }
 
     std::optional<QString> errorText;
@@ -95,7 +90,7 @@ QImage drawOffscreenPicture(CCubeView& view, OffscreenPicture kind) {
     if (target.errorText && !picture.isNull()) {
         QPainter painter(&picture);
         painter.setFont(view.font());
-        paintCellText(painter, *target.errorText, target.errorAt.x(), target.errorAt.y());
+        paintErrorText(painter, *target.errorText, target.errorAt.x(), target.errorAt.y());
     }
     held.showTo(view.prompts());
     return picture;
