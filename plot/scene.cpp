@@ -192,6 +192,10 @@ bool buildViewRotation(const double eye[3], double rotation[16]) {
     return true;
 }
 
+double aspectOf(int width, int height) {
+    return height == 0 ? 1.0 : static_cast<double>(width) / static_cast<double>(height);
+}
+
 void setUpProjection(const PlotModel& model) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

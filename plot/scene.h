@@ -24,6 +24,9 @@ SceneResult drawScene(PlotModel& model, SceneTarget& target, Prompts& prompts);
 // The view's paint: plain grey while a settings dialog is open, else the drawing pass.
 SceneResult drawView(PlotModel& model, SceneTarget& target, Prompts& prompts);
 
+// Width over height of a client area; 1.0 when the height is 0.
+double aspectOf(int width, int height);
+
 // Projection of the current context: perspective of fovY, aspect, zNear, zFar, then scale in x, y.
 void setUpProjection(const PlotModel& model);
 

@@ -207,7 +207,7 @@ void CCubeView::initRenderingContext() {
     client = ClientRect{0, 0, width(), height()};
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
-    plot.aspect = client.bottom == 0 ? 1.0 : double(client.right) / client.bottom;
+    plot.aspect = aspectOf(client.right, client.bottom);
     setUpProjection(plot);
     update();
 }
@@ -227,7 +227,7 @@ void CCubeView::OnSize(int w, int h) {
     if (client.right > w || client.bottom > h) repaint();
     client.right = w;
     client.bottom = h;
-    plot.aspect = double(w) / h;
+    plot.aspect = aspectOf(w, h);
     if (contextUsable) {
         makeCurrent();
         setUpProjection(plot);

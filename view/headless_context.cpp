@@ -81,10 +81,6 @@ std::string eglFailure(const char* what) {
 
 }  // namespace
 
-double aspectOf(int width, int height) {
-    return height == 0 ? 1.0 : static_cast<double>(width) / static_cast<double>(height);
-}
-
 std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, std::string& error,
                                                          Surface surface) {
     if (width <= 0 || height <= 0) {

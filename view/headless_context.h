@@ -47,6 +47,3 @@ class HeadlessContext {
     int height_ = 0;
     Surface surface_ = Surface::Automatic;
 };
-
-// Width over height of a client area; 1.0 when the height is 0.
-double aspectOf(int width, int height);
