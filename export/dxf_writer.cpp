@@ -171,19 +171,19 @@ bool dxfGraph1Compiles(PlotModel& model) {
     return compileSlotSurface(model.currentGraph);
 }
 
+bool dxfGraph1CompilesOrTell(PlotModel& model, Prompts& prompts) {
+    if (dxfGraph1Compiles(model)) return true;
+    prompts.message(kDxfExpressionErrorMessage);
+    return false;
+}
+
 DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts) {
-    if (!dxfGraph1Compiles(model)) {
-        prompts.message(kDxfExpressionErrorMessage);
-        return DxfResult::ExpressionError;
-    }
+    if (!dxfGraph1CompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
     return writeCompiled(out, model, prompts);
 }
 
 DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& prompts) {
-    if (!dxfGraph1Compiles(model)) {
-        prompts.message(kDxfExpressionErrorMessage);
-        return DxfResult::ExpressionError;
-    }
+    if (!dxfGraph1CompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         prompts.message(kDxfCannotOpenMessage);

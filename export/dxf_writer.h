@@ -13,6 +13,8 @@ enum class DxfResult { Written, ExpressionError, OutOfMemory, CannotWrite };
 // Points the slot's X, Y, Z references at graph 1's and compiles its Y, Z and X texts; true when
 // all three compiled.
 bool dxfGraph1Compiles(PlotModel& model);
+// The same, telling the user kDxfExpressionErrorMessage when graph 1 does not compile.
+bool dxfGraph1CompilesOrTell(PlotModel& model, Prompts& prompts);
 
 // Writes the whole file to out: graph 1, then graph 2 when it is shown and compiles. Truncates
 // the divisions of each written graph in the model. An expression error of graph 1 writes nothing;

@@ -23,10 +23,7 @@ void OnDxfOutput(ExportHost& host) {
     PlotModel& model = host.model();
     if (model.playing) return;
     Prompts& prompts = host.prompts();
-    if (!dxfGraph1Compiles(model)) {
-        prompts.message(kDxfExpressionErrorMessage);
-        return;
-    }
+    if (!dxfGraph1CompilesOrTell(model, prompts)) return;
     std::string path;
     if (!prompts.chooseFile(saveDialog("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path)) return;
     if (writeDxfFile(path, model, prompts) == DxfResult::Written) host.invalidate();
