@@ -23,6 +23,7 @@
 #include "export/frame_dib.h"
 #include "plot/scene.h"
 #include "tests/avi_reader.h"
+#include "tests/support/qt_environment.h"
 #include "tests/support/recording_prompts.h"
 #include "view/camera.h"
 #include "view/headless_context.h"
@@ -37,23 +38,16 @@ extern "C" {
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
+// FFmpeg speaks only of errors, so the encoders' notes do not bury a failure's output.
+class AviTestEnvironment : public QtEnvironment<QGuiApplication> {
   public:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         av_log_set_level(AV_LOG_ERROR);
-        static int argc = 1;
-        static char name[] = "avi_writer_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
+        QtEnvironment::SetUp();
     }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QGuiApplication> app_;
 };
 
-const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new AviTestEnvironment);
 
 using Rgb = std::array<int, 3>;
 

@@ -14,24 +14,12 @@
 #include <functional>
 #include <memory>
 
+#include "tests/support/qt_environment.h"
+
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "compression_dialog_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment<QApplication>);
 
 int rowOf(const std::vector<VideoCodecChoice>& codecs, const std::string& encoder) {
     for (std::size_t i = 0; i < codecs.size(); ++i)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/qt_environment.h"
 #include "tests/support/recording_prompts.h"
 #include "view/headless_context.h"
 #include "view/headless_target.h"
@@ -24,22 +25,8 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
 // The error text is painted with QPainter, which needs an application object for its fonts.
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "scene_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-const auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment<QGuiApplication>);
 
 struct Rgb {
     int r, g, b;

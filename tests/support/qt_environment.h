@@ -1,0 +1,24 @@
+#pragma once
+// An application object for the whole test program, on the offscreen platform unless the run
+// names another: QPainter's fonts and Qt's widgets need one, a display does not.
+
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+#include <memory>
+
+template <class Application>
+class QtEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "zrt-test";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<Application>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    std::unique_ptr<Application> app_;
+};
