@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/cube_app.h"
+#include "app/application.h"
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     // Settings files and fields are read and written with "%lg" in the C locale.
     std::setlocale(LC_NUMERIC, "C");
-    CCubeApp app(argc, argv);
-    if (!app.InitInstance()) return 1;
+    zrt::Application app(argc, argv);
+    if (!app.start()) return 1;
     return application.exec();
 }

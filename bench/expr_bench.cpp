@@ -9,6 +9,8 @@
 
 #include "expr/expression.h"
 
+using namespace zrt;
+
 namespace {
 
 constexpr int kGridSide = 100;

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "plot/mesh.h"
-#include "plot/scene.h"
-#include "view/headless_context.h"
+#include "render/headless_context.h"
+#include "render/scene.h"
 
 // Every block the process takes goes through these, so that a pass can count what it takes;
 // outside a measured pass they only forward to the C library.
@@ -60,6 +60,8 @@ void* malloc(std::size_t size) noexcept {
     noteTaken(block);
     return block;
 }
+
+using namespace zrt;
 void* calloc(std::size_t count, std::size_t size) noexcept {
     void* block = __libc_calloc(count, size);
     noteTaken(block);

@@ -13,18 +13,20 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
-#include "export/avi_writer.h"
-#include "export/export_commands.h"
-#include "export/video_codecs.h"
+#include "io/regular_file.h"
+#include "io/settings_file.h"
+#include "io/video_codecs.h"
 #include "plot/plot_model.h"
-#include "plot/scene.h"
-#include "settings/settings_file.h"
-#include "view/headless_context.h"
-#include "view/headless_target.h"
+#include "record/avi_recorder.h"
+#include "render/headless_context.h"
+#include "render/headless_target.h"
+#include "render/scene.h"
 
 extern "C" {
 #include <libavutil/log.h>
 }
+
+namespace zrt {
 
 namespace {
 
@@ -159,14 +161,14 @@ int aviCommand(int argc, char** argv) {
         makeCommandContext("avi", options.width, options.height);
     if (!context) return 2;
 
-    deleteReplacedFile(options.outputPath);
+    removeRegularFile(options.outputPath);
     const int width = aviFrameExtent(options.width);
     const int height = aviFrameExtent(options.height);
     int result = 1;
     if (width > 0 && height > 0) {
         HeadlessFrameCanvas canvas(model, *context, prompts);
         FixedChooser chooser(options.codec);
-        CAviWriter writer(model, canvas, chooser, prompts);
+        AviRecorder writer(model, canvas, chooser, prompts);
         if (isatty(fileno(stderr))) {
             writer.frameWritten = [](int written, int total) {
                 std::fprintf(stderr, "\rframe %d/%d", written, total);
@@ -182,3 +184,5 @@ int aviCommand(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace zrt

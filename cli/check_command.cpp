@@ -4,8 +4,10 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "expr/expression.h"
+#include "io/settings_file.h"
 #include "plot/plot_model.h"
-#include "settings/settings_file.h"
+
+namespace zrt {
 
 namespace {
 
@@ -38,3 +40,5 @@ int checkCommand(int, char** argv) {
     if (model.showGraph2) ok = checkGraph(model, 1) && ok;
     return ok ? 0 : 1;
 }
+
+}  // namespace zrt

@@ -2,6 +2,8 @@
 // The subcommands of zrt-cli. Each takes the arguments that follow its name and returns the
 // process's exit status; main.cpp lists them in its command table.
 
+namespace zrt {
+
 // Exit status of a command line that names no known command or lacks arguments.
 constexpr int kUsageExit = 2;
 
@@ -28,3 +30,5 @@ int dxfCommand(int argc, char** argv);
 // avi FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R]: records the camera
 // motion for FILE as the window's AVI output does; avi --help lists the encoders.
 int aviCommand(int argc, char** argv);
+
+}  // namespace zrt

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+namespace zrt {
+
 void CliPrompts::message(const char* text, const char* caption) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "ZRT", text);
 }
+
+}  // namespace zrt

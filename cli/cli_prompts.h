@@ -4,8 +4,12 @@
 
 #include "plot/prompts.h"
 
+namespace zrt {
+
 class CliPrompts : public Prompts {
   public:
     // Prints "caption: text" as one line on stderr.
     void message(const char* text, const char* caption = nullptr) override;
 };
+
+}  // namespace zrt

@@ -2,9 +2,11 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
-#include "export/dxf_writer.h"
+#include "io/dxf_writer.h"
+#include "io/settings_file.h"
 #include "plot/plot_model.h"
-#include "settings/settings_file.h"
+
+namespace zrt {
 
 int dxfCommand(int, char** argv) {
     static PlotModel model;
@@ -18,3 +20,5 @@ int dxfCommand(int, char** argv) {
     }
     return 2;
 }
+
+}  // namespace zrt

@@ -4,6 +4,8 @@
 #include "cli/cli_command.h"
 #include "expr/expression.h"
 
+namespace zrt {
+
 namespace {
 
 double parameterArgument(int argc, char** argv, int index) {
@@ -23,3 +25,5 @@ int evalCommand(int argc, char** argv) {
     std::printf("%.17g\n", evaluateExpression(program, vars));
     return 0;
 }
+
+}  // namespace zrt

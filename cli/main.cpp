@@ -5,6 +5,7 @@
 
 #include "cli/cli_command.h"
 
+namespace zrt {
 namespace {
 
 struct CliCommand {
@@ -53,8 +54,10 @@ void printHelp() {
 }
 
 }  // namespace
+}  // namespace zrt
 
 int main(int argc, char** argv) {
+    using namespace zrt;
     if (argc < 2) {
         printUsage(stderr);
         return kUsageExit;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+namespace zrt {
+
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
@@ -66,3 +68,5 @@ bool parseClientSize(const char* text, int& width, int& height) {
     height = h;
     return true;
 }
+
+}  // namespace zrt

@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <memory>
 
-#include "view/headless_context.h"
+#include "render/headless_context.h"
+
+namespace zrt {
 
 // A QGuiApplication on the offscreen platform, so no display server is needed.
 std::unique_ptr<QGuiApplication> makeOffscreenApplication();
@@ -19,3 +21,5 @@ bool parseClientSize(const char* text, int& width, int& height);
 
 // Reads the whole of text as a whole number from low to high; false (nothing set) otherwise.
 bool parseWholeNumber(const char* text, int low, int high, int& value);
+
+}  // namespace zrt

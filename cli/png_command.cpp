@@ -11,11 +11,13 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
+#include "io/settings_file.h"
 #include "plot/plot_model.h"
-#include "plot/scene.h"
-#include "settings/settings_file.h"
-#include "view/headless_context.h"
-#include "view/headless_target.h"
+#include "render/headless_context.h"
+#include "render/headless_target.h"
+#include "render/scene.h"
+
+namespace zrt {
 
 namespace {
 
@@ -113,3 +115,5 @@ int pngCommand(int argc, char** argv) {
     }
     return result == SceneResult::Drawn ? 0 : 1;
 }
+
+}  // namespace zrt

@@ -4,6 +4,8 @@
 #include "expr/expr_library.h"
 #include "expr/expression.h"
 
+namespace zrt {
+
 namespace {
 
 // Token levels; a smaller level binds tighter.
@@ -307,3 +309,5 @@ int16_t compileExpression(ExprProgram& program, const char* text) {
     if (!reader.readAll()) return kExprBadText;
     return validate(program);
 }
+
+}  // namespace zrt

@@ -3,6 +3,8 @@
 #include "expr/expr_library.h"
 #include "expr/expression.h"
 
+namespace zrt {
+
 std::string dumpProgram(const ExprProgram& program) {
     std::string out;
     for (const ExprItem& item : program.items) {
@@ -29,3 +31,5 @@ std::string dumpProgram(const ExprProgram& program) {
     }
     return out;
 }
+
+}  // namespace zrt

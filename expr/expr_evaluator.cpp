@@ -1,5 +1,7 @@
 #include "expr/expression.h"
 
+namespace zrt {
+
 double evaluateExpression(const ExprProgram& program, const ExprVars& vars) {
     // A program never holds more values than it has items, and element 0 stays unused; the
     // compiler's validation walk guarantees the depth, so nothing is checked here.
@@ -14,3 +16,5 @@ double evaluateExpression(const ExprProgram& program, const ExprVars& vars) {
         }
     }
 }
+
+}  // namespace zrt

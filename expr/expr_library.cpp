@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace zrt {
+
 namespace {
 
 // Absolute tolerance of SGN and of the equality, whatever the size of the numbers.
@@ -291,3 +293,5 @@ const char* exprFunctionName(ExprFunction function) {
     }
     return nullptr;
 }
+
+}  // namespace zrt

@@ -6,6 +6,8 @@
 
 #include "expr/expr_program.h"
 
+namespace zrt {
+
 // Parentheses, commas and the bottom of the compiler's pending stack: changes nothing.
 int16_t exprNoOp(double* stack, int16_t* top, int16_t mode);
 
@@ -67,3 +69,5 @@ ExprFunction findExprKeyword(std::string_view name);
 
 // A short stable name of a library function ("add", "sin"), or nullptr for a foreign pointer.
 const char* exprFunctionName(ExprFunction function);
+
+}  // namespace zrt

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+namespace zrt {
+
 // Every library function works in place on the value stack. In compute mode it reads its
 // arguments from the top and leaves its result there; in dry-run mode it touches no value and
 // only lowers the top index by one when it takes two arguments. It always returns 0.
@@ -38,3 +40,5 @@ using ExprVars = std::array<double, 3>;
 constexpr int16_t kExprOk = 0;
 constexpr int16_t kExprBadText = 1;      // a character, name or ")" outside the language
 constexpr int16_t kExprBadOperands = 2;  // operators and operands do not add up to one value
+
+}  // namespace zrt

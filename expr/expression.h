@@ -5,6 +5,8 @@
 
 #include "expr/expr_program.h"
 
+namespace zrt {
+
 // Compiles a NUL-terminated text into program; returns kExprOk, kExprBadText or
 // kExprBadOperands. After a non-zero status the program must not be evaluated. Never allocates.
 int16_t compileExpression(ExprProgram& program, const char* text);
@@ -14,3 +16,5 @@ double evaluateExpression(const ExprProgram& program, const ExprVars& vars);
 
 // One line per item up to the End item ("const 2", "var u", "fn add", "end"), for test messages.
 std::string dumpProgram(const ExprProgram& program);
+
+}  // namespace zrt

@@ -8,6 +8,8 @@
 #include "expr/expression.h"
 #include "plot/vector3.h"
 
+namespace zrt {
+
 static_assert(sizeof(MeshPoint) == 48, "the row buffer is sized for 48-byte points");
 
 namespace {
@@ -177,3 +179,5 @@ WalkResult walkGraph(PlotModel& model, int g, MeshReceiver& receiver, Prompts& p
     std::free(buffer);
     return WalkResult::Completed;
 }
+
+}  // namespace zrt

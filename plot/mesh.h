@@ -8,6 +8,8 @@
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
 
+namespace zrt {
+
 struct MeshPoint {
     double x, y, z, red, green, blue;
 };
@@ -90,3 +92,5 @@ inline bool withinCount(int64_t index, double count, double slack) {
 double gridValue(double min, double max, double divisions, int64_t index);
 
 constexpr const char* kMeshOutOfMemoryMessage = "Vの分割数が大きすぎ、メモリが不足しました";
+
+}  // namespace zrt

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace zrt {
+
 PlotModel::PlotModel() {
     resetCamera();
 }
@@ -73,3 +75,5 @@ void copyText(char* target, std::size_t capacity, const char* text) {
     std::memcpy(target, text, n);
     target[n] = '\0';
 }
+
+}  // namespace zrt

@@ -7,6 +7,8 @@
 
 #include "expr/expr_program.h"
 
+namespace zrt {
+
 constexpr std::size_t kSurfaceTextCapacity = 1000;  // X, Y, Z texts, NUL included
 constexpr std::size_t kColourTextCapacity = 200;    // red, green, blue texts, NUL included
 
@@ -75,3 +77,5 @@ struct PlotModel {
 
 // Copies text into a buffer of capacity bytes, cutting it so that the NUL fits.
 void copyText(char* target, std::size_t capacity, const char* text);
+
+}  // namespace zrt

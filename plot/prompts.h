@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zrt {
+
 struct FileDialogRequest {
     bool save = true;                   // a save dialog (else an open dialog)
     const char* defaultExtension = "";  // e.g. "*.ZRT"; "" for none
@@ -29,3 +31,5 @@ class Prompts {
         return false;
     }
 };
+
+}  // namespace zrt

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace zrt {
+
 void cross3(const double a[3], const double b[3], double out[3]) {
     const double x = a[1] * b[2] - b[1] * a[2];
     const double y = b[0] * a[2] - a[0] * b[2];
@@ -38,3 +40,5 @@ bool invert3x3(const double m[9], double out[9]) {
     out[8] = (m[0] * m[4] - m[1] * m[3]) / det;
     return true;
 }
+
+}  // namespace zrt

@@ -2,6 +2,8 @@
 
 #include "res/command_ids.h"
 
+namespace zrt {
+
 namespace {
 
 const ControlTemplate kAboutControls[] = {
@@ -19,3 +21,5 @@ const DialogTemplate kAboutDialog = {
 const DialogTemplate& aboutDialogTemplate() {
     return kAboutDialog;
 }
+
+}  // namespace zrt

@@ -3,6 +3,8 @@
 
 #include "res/dialog_templates.h"
 
+namespace zrt {
+
 // Where the application icon stands in the About box, in dialog units.
 struct IconPlacement {
     int x, y, width, height;
@@ -13,3 +15,5 @@ constexpr IconPlacement kAboutIcon = {11, 17, 18, 20, ":/res/images/zrt_app_32.p
 
 // The template of dialog resource 100: its texts and the OK button.
 const DialogTemplate& aboutDialogTemplate();
+
+}  // namespace zrt

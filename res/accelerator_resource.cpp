@@ -4,6 +4,8 @@
 
 #include "res/command_ids.h"
 
+namespace zrt {
+
 namespace {
 
 const AcceleratorResource kAccelerators[] = {
@@ -30,3 +32,5 @@ const AcceleratorResource kAccelerators[] = {
 std::span<const AcceleratorResource> mainAcceleratorResource() {
     return kAccelerators;
 }
+
+}  // namespace zrt

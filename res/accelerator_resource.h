@@ -3,6 +3,8 @@
 
 #include <span>
 
+namespace zrt {
+
 struct AcceleratorResource {
     int key;  // a Qt::Key
     bool ctrl;
@@ -11,3 +13,5 @@ struct AcceleratorResource {
 
 // The entries of accelerator table 128, in table order.
 std::span<const AcceleratorResource> mainAcceleratorResource();
+
+}  // namespace zrt

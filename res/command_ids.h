@@ -2,6 +2,8 @@
 // Command numbers of menu items, accelerators and tool bar buttons, and the numbers of the
 // program's other resources.
 
+namespace zrt {
+
 constexpr int ID_PLAY = 32772;
 constexpr int ID_CAMERA_DOWN = 32773;
 constexpr int ID_CAMERA_LEFT = 32774;
@@ -29,3 +31,5 @@ constexpr int ID_APP_EXIT = 57665;
 constexpr int ID_VIEW_TOOLBAR = 59392;
 
 constexpr int IDD_ABOUTBOX = 100;
+
+}  // namespace zrt

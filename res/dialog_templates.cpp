@@ -1,5 +1,7 @@
 #include "res/dialog_templates.h"
 
+namespace zrt {
+
 namespace {
 
 constexpr const char* kDialogFont = "ＭＳ Ｐゴシック";
@@ -93,3 +95,5 @@ const DialogTemplate& graphDialogTemplate() {
 const DialogTemplate& projectDialogTemplate() {
     return kProjectDialog;
 }
+
+}  // namespace zrt

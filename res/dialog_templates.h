@@ -4,6 +4,8 @@
 
 #include <span>
 
+namespace zrt {
+
 enum class ControlKind { DefaultPushButton, PushButton, Static, Edit, CheckBox };
 
 struct ControlTemplate {
@@ -65,3 +67,5 @@ enum ProjectDialogControl {
 const DialogTemplate& graphDialogTemplate();
 // The template of dialog resource 132 (drawing settings).
 const DialogTemplate& projectDialogTemplate();
+
+}  // namespace zrt

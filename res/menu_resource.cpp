@@ -2,6 +2,8 @@
 
 #include "res/command_ids.h"
 
+namespace zrt {
+
 namespace {
 
 constexpr int kSeparator = 0;
@@ -53,3 +55,5 @@ const MenuPopupResource kMainMenu[] = {
 std::span<const MenuPopupResource> mainMenuResource() {
     return kMainMenu;
 }
+
+}  // namespace zrt

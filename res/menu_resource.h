@@ -3,6 +3,8 @@
 
 #include <span>
 
+namespace zrt {
+
 struct MenuItemResource {
     int command;  // 0 for a separator line
     const char* text;
@@ -15,3 +17,5 @@ struct MenuPopupResource {
 
 // The popups of menu 128 from left to right.
 std::span<const MenuPopupResource> mainMenuResource();
+
+}  // namespace zrt

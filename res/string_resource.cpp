@@ -2,6 +2,8 @@
 
 #include "res/command_ids.h"
 
+namespace zrt {
+
 namespace {
 
 struct StringEntry {
@@ -35,15 +37,7 @@ const StringEntry kStrings[] = {
     {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
-    {61184, "Change the window size"},
-    {61185, "Change the window position"},
-    {61186, "Reduce the window to an icon"},
-    {61187, "Enlarge the window to full size"},
-    {61188, "Switch to the next document window"},
-    {61189, "Switch to the previous document window"},
     {61190, "Close the active window and prompts to save the documents"},
-    {61202, "Restore the window to normal size"},
-    {61203, "Activate Task List"},
 };
 
 }  // namespace
@@ -54,3 +48,5 @@ const char* loadString(int id) {
     }
     return nullptr;
 }
+
+}  // namespace zrt

@@ -13,6 +13,8 @@
 #include "tests/avi_reader.h"
 #include "tests/support/cli_run.h"
 
+using namespace zrt;
+
 namespace fs = std::filesystem;
 
 namespace {

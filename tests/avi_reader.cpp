@@ -6,6 +6,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+namespace zrt {
+
 namespace {
 
 // The frame as RGB24 rows, top row first. swscale may write past the end of a row, so it works
@@ -81,3 +83,5 @@ AviContents readAvi(const std::string& path) {
     avformat_close_input(&format);
     return contents;
 }
+
+}  // namespace zrt

@@ -10,6 +10,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+namespace zrt {
+
 struct AviContents {
     bool opened = false;
     int videoStreams = 0;
@@ -24,3 +26,5 @@ struct AviContents {
 
 // Reads every packet of the file's video stream and decodes the first frame.
 AviContents readAvi(const std::string& path);
+
+}  // namespace zrt

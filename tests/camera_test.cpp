@@ -1,8 +1,10 @@
-#include "view/camera.h"
+#include "plot/camera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using namespace zrt;
 
 namespace {
 
@@ -25,7 +27,7 @@ void setEye(PlotModel& model, double x, double y, double z) {
 TEST(CameraTurn, SixtyRightStepsTurnByThreePointOneFour) {
     PlotModel model;
     const double start = std::atan2(model.eye[1], model.eye[0]);
-    for (int i = 0; i < 60; ++i) cameraRight(model);
+    for (int i = 0; i < 60; ++i) stepCameraRight(model);
     double turned = std::atan2(model.eye[1], model.eye[0]) - start;
     if (turned < 0) turned += 2 * M_PI;
     EXPECT_NEAR(turned, 3.14, 1e-12);
@@ -35,8 +37,8 @@ TEST(CameraTurn, SixtyRightStepsTurnByThreePointOneFour) {
 
 TEST(CameraTurn, LeftStepsUndoRightSteps) {
     PlotModel model;
-    for (int i = 0; i < 120; ++i) cameraLeft(model);
-    for (int i = 0; i < 120; ++i) cameraRight(model);
+    for (int i = 0; i < 120; ++i) stepCameraLeft(model);
+    for (int i = 0; i < 120; ++i) stepCameraRight(model);
     EXPECT_NEAR(model.eye[0], 2, 1e-12);
     EXPECT_NEAR(model.eye[1], -4, 1e-12);
     EXPECT_EQ(model.eye[2], 4);
@@ -52,8 +54,8 @@ struct PoleCase {
 
 TEST(CameraElevation, PoleGuardStopsTheEyeAndKeepsTheDistance) {
     const PoleCase cases[] = {
-        {"up", cameraUp, 15, 86.8},
-        {"down", cameraDown, 43, -87.1},
+        {"up", stepCameraUp, 15, 86.8},
+        {"down", stepCameraDown, 43, -87.1},
     };
     for (const PoleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,8 +75,8 @@ TEST(CameraElevation, PoleGuardStopsTheEyeAndKeepsTheDistance) {
 
 TEST(CameraElevation, UpThenDownReturns) {
     PlotModel model;
-    for (int i = 0; i < 10; ++i) cameraUp(model);
-    for (int i = 0; i < 10; ++i) cameraDown(model);
+    for (int i = 0; i < 10; ++i) stepCameraUp(model);
+    for (int i = 0; i < 10; ++i) stepCameraDown(model);
     EXPECT_NEAR(model.eye[0], 2, 1e-12);
     EXPECT_NEAR(model.eye[1], -4, 1e-12);
     EXPECT_NEAR(model.eye[2], 4, 1e-12);
@@ -89,13 +91,13 @@ struct StillCase {
 
 TEST(CameraDegenerate, StepsWithoutDirectionKeepTheEye) {
     const StillCase cases[] = {
-        {"up above the pole", cameraUp, {0, 0, 5}},
-        {"down above the pole", cameraDown, {0, 0, 5}},
-        {"up below the pole", cameraUp, {0, 0, -5}},
-        {"down below the pole", cameraDown, {0, 0, -5}},
-        {"up at the origin", cameraUp, {0, 0, 0}},
-        {"far at the origin", cameraFar, {0, 0, 0}},
-        {"near at the origin", cameraNear, {0, 0, 0}},
+        {"up above the pole", stepCameraUp, {0, 0, 5}},
+        {"down above the pole", stepCameraDown, {0, 0, 5}},
+        {"up below the pole", stepCameraUp, {0, 0, -5}},
+        {"down below the pole", stepCameraDown, {0, 0, -5}},
+        {"up at the origin", stepCameraUp, {0, 0, 0}},
+        {"far at the origin", stepCameraFar, {0, 0, 0}},
+        {"near at the origin", stepCameraNear, {0, 0, 0}},
     };
     for (const StillCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,11 +118,11 @@ struct DistanceCase {
 
 TEST(CameraDistance, StepsScaleEveryCoordinate) {
     const DistanceCase cases[] = {
-        {"far from the default eye", cameraFar, {2, -4, 4}, 1 + 0.2 / 6},
-        {"near from the default eye", cameraNear, {2, -4, 4}, 1 - 0.2 / 6},
-        {"near inside the guard", cameraNear, {0.1, 0, 0}, 1 - 0.2 / 10000},
-        {"near just outside the guard", cameraNear, {0, 0.2, 0}, 0},
-        {"near inside the guard off axis", cameraNear, {0.06, 0.08, 0}, 1 - 0.2 / 10000},
+        {"far from the default eye", stepCameraFar, {2, -4, 4}, 1 + 0.2 / 6},
+        {"near from the default eye", stepCameraNear, {2, -4, 4}, 1 - 0.2 / 6},
+        {"near inside the guard", stepCameraNear, {0.1, 0, 0}, 1 - 0.2 / 10000},
+        {"near just outside the guard", stepCameraNear, {0, 0.2, 0}, 0},
+        {"near inside the guard off axis", stepCameraNear, {0.06, 0.08, 0}, 1 - 0.2 / 10000},
     };
     for (const DistanceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +135,7 @@ TEST(CameraDistance, StepsScaleEveryCoordinate) {
 
 TEST(CameraDistance, NearNeverPassesTheOrigin) {
     PlotModel model;
-    for (int i = 0; i < 100; ++i) cameraNear(model);
+    for (int i = 0; i < 100; ++i) stepCameraNear(model);
     EXPECT_GT(model.eye[0], 0);
     EXPECT_LT(model.eye[1], 0);
     EXPECT_GT(model.eye[2], 0);
@@ -143,21 +145,21 @@ TEST(CameraDistance, NearNeverPassesTheOrigin) {
 TEST(CameraScale, SmallStepsStopAtTheFloor) {
     PlotModel model;
     for (int i = 1; i <= 19; ++i) {
-        cameraSmall(model);
+        stepCameraSmall(model);
         EXPECT_NEAR(model.scale, 1 - 0.05 * i, 1e-12) << "step " << i;
     }
-    cameraSmall(model);
+    stepCameraSmall(model);
     EXPECT_EQ(model.scale, 0.05);
-    cameraSmall(model);
+    stepCameraSmall(model);
     EXPECT_EQ(model.scale, 0.05);
-    cameraBig(model);
+    stepCameraBig(model);
     EXPECT_NEAR(model.scale, 0.1, 1e-15);
 }
 
 TEST(CameraScale, SmallRepairsAScaleThatIsNotANumber) {
     PlotModel model;
     model.scale = std::nan("");
-    cameraSmall(model);
+    stepCameraSmall(model);
     EXPECT_EQ(model.scale, 0.05);
 }
 
@@ -170,7 +172,7 @@ TEST(CameraReset, RestoresTheCameraAndNothingElse) {
     model.zFar = 5;
     model.xMin = -7;
     model.wireframe = 1;
-    cameraReset(model);
+    model.resetCamera();
     EXPECT_EQ(model.eye[0], 2);
     EXPECT_EQ(model.eye[1], -4);
     EXPECT_EQ(model.eye[2], 4);

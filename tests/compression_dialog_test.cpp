@@ -1,7 +1,7 @@
 // The compression dialog: what it lists, when its quality setting applies, and what OK and
 // Cancel hand back to the recording.
 
-#include "export/compression_dialog.h"
+#include "ui/compression_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@
 
 #include "tests/support/qt_environment.h"
 
+using namespace zrt;
+
 namespace {
 
 const auto* const kQtEnvironment =
@@ -28,14 +30,14 @@ int rowOf(const std::vector<VideoCodecChoice>& codecs, const std::string& encode
 }
 
 // Runs choose() while act works the dialog from inside its event loop.
-bool chooseWith(CCompressionDialog& dialog, CompressionOptions& options,
+bool chooseWith(CompressionDialog& dialog, CompressionOptions& options,
                 const std::function<void()>& act) {
     QTimer::singleShot(0, &dialog, act);
     return dialog.choose(options);
 }
 
 TEST(CompressionDialogTest, ListsTheAvailableCodecsInOrder) {
-    CCompressionDialog dialog;
+    CompressionDialog dialog;
     const auto codecs = availableVideoCodecs();
     auto* list = dialog.findChild<QListWidget*>();
     ASSERT_NE(list, nullptr);
@@ -67,7 +69,7 @@ TEST(CompressionDialogTest, OkAndCancel) {
         SCOPED_TRACE(c.encoder);
         const int row = rowOf(codecs, c.encoder);
         ASSERT_GE(row, 0);
-        CCompressionDialog dialog;
+        CompressionDialog dialog;
         auto* list = dialog.findChild<QListWidget*>();
         auto* quality = dialog.findChild<QSpinBox*>();
         auto* slider = dialog.findChild<QSlider*>();

@@ -8,14 +8,16 @@
 #include <QtTest/QTest>
 #include <functional>
 
-#include "settings/template_dialog.h"
+#include "ui/template_dialog.h"
+
+namespace zrt {
 
 using DialogAction = std::function<void(TemplateDialog&)>;
 
 // Result of a dialog that the action left open (it is then closed by Cancel).
 constexpr int kLeftOpen = -1;
 
-// Runs the dialog through DoModal and calls act while it is shown; returns the dialog's result,
+// Runs the dialog through runModal and calls act while it is shown; returns the dialog's result,
 // or kLeftOpen when act did not close it.
 inline int driveDialog(TemplateDialog& dialog, const DialogAction& act) {
     bool leftOpen = false;
@@ -26,7 +28,7 @@ inline int driveDialog(TemplateDialog& dialog, const DialogAction& act) {
             dialog.reject();
         }
     });
-    const int result = dialog.DoModal();
+    const int result = dialog.runModal();
     return leftOpen ? kLeftOpen : result;
 }
 
@@ -58,3 +60,5 @@ inline void pressOk(TemplateDialog& dialog) {
 inline void pressCancel(TemplateDialog& dialog) {
     press(dialog, kIdCancel);
 }
+
+}  // namespace zrt

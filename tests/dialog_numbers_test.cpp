@@ -1,10 +1,12 @@
-#include "settings/dialog_numbers.h"
+#include "ui/dialog_numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+
+using namespace zrt;
 
 namespace {
 

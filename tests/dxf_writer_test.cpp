@@ -1,4 +1,4 @@
-#include "export/dxf_writer.h"
+#include "io/dxf_writer.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -23,6 +23,8 @@
 #include "plot/mesh.h"
 #include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
+
+using namespace zrt;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The window's DXF and AVI commands on a recording host: their guards, questions, file dialogs,
 // messages, invalidations and what they hand on to the writers.
 
-#include "export/export_commands.h"
+#include "ui/export_commands.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "tests/support/recording_prompts.h"
+
+using namespace zrt;
 
 namespace {
 
@@ -84,7 +86,7 @@ TEST_F(ExportCommandsTest, DxfOutputWritesTheChosenFile) {
     setPlane(host_.model_);
     const std::string path = pathOf("plane.dxf");
     prompts_.paths.push_back(path);
-    OnDxfOutput(host_);
+    runDxfExport(host_);
 
     ASSERT_EQ(prompts_.fileRequests.size(), 1u);
     expectSaveDialog(prompts_.fileRequests[0], "*.DXF", kDxfFilter);
@@ -124,7 +126,7 @@ TEST_F(ExportCommandsTest, DxfOutputRefusalsAndFailures) {
         if (c.plane) setPlane(host.model_);
         host.model_.playing = c.playing;
         host.prompts_.paths.push_back(c.chosen);
-        OnDxfOutput(host);
+        runDxfExport(host);
         EXPECT_EQ(host.prompts_.fileRequests.size(), c.dialogs);
         EXPECT_EQ(host.prompts_.messages, c.messages);
         for (const std::string& caption : host.prompts_.captions) EXPECT_EQ(caption, "ZRT");
@@ -135,7 +137,7 @@ TEST_F(ExportCommandsTest, DxfOutputRefusalsAndFailures) {
 }
 
 TEST_F(ExportCommandsTest, AviQuestionIsTheFullWarning) {
-    OnAviOutput(host_);
+    runAviExport(host_);
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_EQ(
         prompts_.questions[0],
@@ -153,7 +155,7 @@ TEST_F(ExportCommandsTest, AviOutputRecordsAtTheClientSizeInMultiplesOfEight) {
     std::ofstream(path) << "an old recording";
     prompts_.answers.push_back(true);
     prompts_.paths.push_back(path);
-    OnAviOutput(host_);
+    runAviExport(host_);
 
     ASSERT_EQ(prompts_.fileRequests.size(), 1u);
     expectSaveDialog(prompts_.fileRequests[0], "*.AVI", kAviFilter);
@@ -201,7 +203,7 @@ TEST_F(ExportCommandsTest, AviOutputDeletesOnlyARegularFileOfTheChosenName) {
         RecordingHost host;
         host.prompts_.answers.push_back(true);
         host.prompts_.paths.push_back(chosen.string());
-        OnAviOutput(host);
+        runAviExport(host);
 
         ASSERT_EQ(host.aviCalls.size(), 1u);
         EXPECT_EQ(host.aviCalls[0].fileGone, c.deleted);
@@ -245,7 +247,7 @@ TEST_F(ExportCommandsTest, AviOutputRefusalsAndFailures) {
         const std::string path = pathOf("case.avi");
         std::ofstream(path) << "old";
         host.prompts_.paths.push_back(c.choose ? path : "");
-        OnAviOutput(host);
+        runAviExport(host);
 
         EXPECT_EQ(host.aviCalls.size(), c.recordings);
         if (c.failed) {

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+using namespace zrt;
+
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace zrt;
+
 namespace {
 
 std::atomic<long> allocationCount{0};

@@ -1,12 +1,14 @@
 // Packed DIBs of captured frames: sizes and header fields byte by byte, RGB555 pixel words and the
 // bottom-up row order.
 
-#include "export/frame_dib.h"
+#include "io/frame_dib.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
+
+using namespace zrt;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/graph_dialog.h"
+#include "ui/graph_dialog.h"
 
 #include <QCheckBox>
 #include <QtTest/QtTest>
@@ -8,6 +8,8 @@
 
 #include "plot/plot_model.h"
 #include "tests/dialog_driver.h"
+
+using namespace zrt;
 
 namespace {
 
@@ -61,7 +63,7 @@ class GraphDialogTest : public QObject {
     // Runs the dialog on graph g's loaded slot.
     int run(int g, const DialogAction& act) {
         model->loadCurrentGraph(g);
-        CGraphDialog dialog(model.get());
+        GraphDialog dialog(model.get());
         dialog.captionSuffix = g == 0 ? "(Graph 1)" : "(Graph 2)";
         return driveDialog(dialog, act);
     }

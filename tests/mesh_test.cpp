@@ -13,6 +13,8 @@
 #include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
 
+using namespace zrt;
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

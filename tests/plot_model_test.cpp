@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+using namespace zrt;
+
 namespace {
 
 std::unique_ptr<PlotModel> freshModel() {

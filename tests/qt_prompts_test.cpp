@@ -1,4 +1,4 @@
-#include "app/qt_prompts.h"
+#include "ui/qt_prompts.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+
+using namespace zrt;
 
 namespace {
 

@@ -14,6 +14,8 @@
 
 #include "tests/support/cli_run.h"
 
+using namespace zrt;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -6,10 +6,12 @@
 #include <QImage>
 #include <string>
 
-#include "plot/scene.h"
+#include "render/headless_context.h"
+#include "render/headless_target.h"
+#include "render/scene.h"
 #include "tests/support/recording_prompts.h"
-#include "view/headless_context.h"
-#include "view/headless_target.h"
+
+using namespace zrt;
 
 namespace {
 

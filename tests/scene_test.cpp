@@ -1,7 +1,7 @@
 // The drawing pass rendered without a display: pictures are read back from a headless context
 // and checked at places whose colour follows from the camera and the view box.
 
-#include "plot/scene.h"
+#include "render/scene.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -14,10 +14,12 @@
 #include <memory>
 #include <string>
 
+#include "render/headless_context.h"
+#include "render/headless_target.h"
 #include "tests/support/qt_environment.h"
 #include "tests/support/recording_prompts.h"
-#include "view/headless_context.h"
-#include "view/headless_target.h"
+
+using namespace zrt;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/settings_commands.h"
+#include "ui/settings_commands.h"
 
 #include <QtTest/QtTest>
 #include <deque>
@@ -7,6 +7,8 @@
 #include "plot/plot_model.h"
 #include "tests/dialog_driver.h"
 #include "tests/support/recording_prompts.h"
+
+using namespace zrt;
 
 namespace {
 
@@ -66,11 +68,11 @@ enum Command { kGraph1, kGraph2, kProject, kShow, kAll };
 
 void runCommand(TestHost& host, int command) {
     switch (command) {
-        case kGraph1: OnSettingGraph(host, 0); break;
-        case kGraph2: OnSettingGraph(host, 1); break;
-        case kProject: OnSettingProject(host); break;
-        case kShow: OnShowGraph2(host); break;
-        case kAll: OnSettingAll(host); break;
+        case kGraph1: runGraphSettings(host, 0); break;
+        case kGraph2: runGraphSettings(host, 1); break;
+        case kProject: runDrawingSettings(host); break;
+        case kShow: runShowGraph2Question(host); break;
+        case kAll: runAllSettings(host); break;
     }
 }
 
@@ -125,7 +127,7 @@ class SettingsCommandsTest : public QObject {
             pressOk(d);
         });
         const PlotModel before = *host->plot;
-        OnSettingGraph(*host, graph);
+        runGraphSettings(*host, graph);
         const int other = 1 - graph;
         const PlotModel& after = *host->plot;
         QCOMPARE(shown, shownX);
@@ -144,7 +146,7 @@ class SettingsCommandsTest : public QObject {
             shown = fieldOf(d, kGraphUDivisions)->text();
             pressOk(d);
         });
-        OnSettingGraph(*host, 0);
+        runGraphSettings(*host, 0);
         QCOMPARE(shown, QString("12"));
         QCOMPARE(host->plot->uDivisions[0], 12.0);
     }
@@ -156,7 +158,7 @@ class SettingsCommandsTest : public QObject {
             press(d, kGraphAutoColor);
             pressCancel(d);
         });
-        OnSettingGraph(*host, 1);
+        runGraphSettings(*host, 1);
         QCOMPARE(host->plot->xExpr[1], "cos(u)");
         QCOMPARE(host->plot->vDivisions[1], 7.5);
         QCOMPARE(host->plot->autoColor[1], 1);
@@ -177,7 +179,7 @@ class SettingsCommandsTest : public QObject {
         QFETCH(int, after);
         host->plot->showGraph2 = before;
         host->prompter.answers.push_back(yes);
-        OnShowGraph2(*host);
+        runShowGraph2Question(*host);
         QCOMPARE(host->plot->showGraph2, after);
         QCOMPARE(host->prompter.questions, std::vector<std::string>{kQuestion});
     }
@@ -209,7 +211,7 @@ class SettingsCommandsTest : public QObject {
         host->steps.push_back(cancelled == 3 ? DialogAction(cancelAfter(kProjectScale))
                                              : DialogAction(edit(kProjectScale, "4")));
         host->plot->showGraph2 = 0;
-        OnSettingAll(*host);
+        runAllSettings(*host);
         const PlotModel& m = *host->plot;
         QCOMPARE(host->seen,
                  (QStringList{kGraph1Caption, kGraph2Caption, kQuestionSeen, kProjectCaption}));
@@ -230,7 +232,7 @@ class SettingsCommandsTest : public QObject {
             pressOk(d);
         };
         host->steps = {look, look};
-        OnSettingAll(*host);
+        runAllSettings(*host);
         QCOMPARE(shown, (QStringList{"u", "10", "own colours", "cos(u)", "7", "auto"}));
         QCOMPARE(host->plot->vDivisions[0], 10.0);
         QCOMPARE(host->plot->vDivisions[1], 7.0);

@@ -1,4 +1,4 @@
-#include "settings/settings_file.h"
+#include "io/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "tests/support/recording_prompts.h"
+
+using namespace zrt;
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "settings/template_dialog.h"
+#include "ui/template_dialog.h"
 
 #include <QCheckBox>
 #include <QFontInfo>
@@ -9,6 +9,8 @@
 
 #include "tests/dialog_driver.h"
 
+using namespace zrt;
+
 namespace {
 
 // Counts how often OK's store step ran before the dialog closed.
@@ -18,9 +20,9 @@ class CountingDialog : public TemplateDialog {
     int stores = 0;
 
   protected:
-    void OnOK() override {
+    void acceptFields() override {
         ++stores;
-        TemplateDialog::OnOK();
+        TemplateDialog::acceptFields();
     }
 };
 

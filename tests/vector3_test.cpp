@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace zrt;
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

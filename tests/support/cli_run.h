@@ -14,6 +14,8 @@
 
 extern char** environ;
 
+namespace zrt {
+
 struct CliRun {
     int exitCode = -1;
     std::string out;
@@ -65,3 +67,5 @@ inline CliRun runCli(const std::vector<std::string>& args) {
     unlink(errPath);
     return run;
 }
+
+}  // namespace zrt

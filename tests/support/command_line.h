@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace zrt {
+
 struct CommandLine {
     explicit CommandLine(std::vector<std::string> words) : storage(std::move(words)) {
         storage.insert(storage.begin(), "zrt");
@@ -21,3 +23,5 @@ struct CommandLine {
 inline std::string examplePath(const char* name) {
     return std::string(ZRT_SOURCE_DIR) + "/examples/" + name;
 }
+
+}  // namespace zrt

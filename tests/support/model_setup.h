@@ -3,6 +3,8 @@
 
 #include "plot/plot_model.h"
 
+namespace zrt {
+
 inline void setSurface(PlotModel& model, int g, const char* x, const char* y, const char* z) {
     copyText(model.xExpr[g], kSurfaceTextCapacity, x);
     copyText(model.yExpr[g], kSurfaceTextCapacity, y);
@@ -26,3 +28,5 @@ inline void setGrid(PlotModel& model, int g, double uMin, double uMax, double U,
     model.vMax[g] = vMax;
     model.vDivisions[g] = V;
 }
+
+}  // namespace zrt

@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <memory>
 
+namespace zrt {
+
 template <class Application>
 class QtEnvironment : public ::testing::Environment {
   public:
@@ -22,3 +24,5 @@ class QtEnvironment : public ::testing::Environment {
   private:
     std::unique_ptr<Application> app_;
 };
+
+}  // namespace zrt

@@ -7,6 +7,8 @@
 
 #include "plot/prompts.h"
 
+namespace zrt {
+
 class RecordingPrompts : public Prompts {
   public:
     void message(const char* text, const char* caption) override {
@@ -35,3 +37,5 @@ class RecordingPrompts : public Prompts {
     std::deque<bool> answers;
     std::deque<std::string> paths;
 };
+
+}  // namespace zrt

@@ -1,0 +1,39 @@
+#pragma once
+// The settings file: the view box, scale, camera, both graphs and the drawing flags as 27 text
+// lines, written by Save As and read by Open and by the command-line open. Numbers are written
+// and read in the C locale whatever the process locale is.
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+
+#include "plot/plot_model.h"
+#include "plot/prompts.h"
+
+namespace zrt {
+
+constexpr const char* kFileCannotBeOpenedMessage = "File Cannot be opened!";
+constexpr const char* kNotZrtFileMessage = "not ZRT file format...";
+
+enum class ReadResult { Read, CannotOpen, NotZrt };
+
+// Writes the 27 lines of the model with LF line ends; true when the stream took every byte.
+bool writeSettings(std::ostream& out, const PlotModel& model);
+
+// Writes the settings file at path through a temporary file beside it, which replaces the
+// target only when complete; on failure shows "File Cannot be opened!" and leaves the target.
+bool saveSettingsFile(const std::string& path, const PlotModel& model, Prompts& prompts);
+
+// Reads the settings file at path into the model line by line; shows the failure messages
+// itself and leaves the model unchanged when the file cannot be read or is not a settings file.
+ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts);
+
+// Stores what follows the first "=" of line, without CR and LF, into target; the empty text when
+// line has no "=". Cut to capacity - 1 bytes, never inside a UTF-8 sequence.
+void readTextValue(const char* line, char* target, std::size_t capacity);
+
+// The settings file named on the command line: the first argument after the program, unless
+// there is none or it is a switch (begins with "-"); nullptr when nothing is to be read.
+const char* commandLineSettingsPath(int argc, char** argv);
+
+}  // namespace zrt

@@ -1,0 +1,82 @@
+#include "plot/camera.h"
+
+#include <cmath>
+
+namespace zrt {
+
+namespace {
+
+// Changes the elevation by angle c; the pole guard has already chosen c.
+void changeElevation(double eye[3], double c) {
+    const double x = eye[0], y = eye[1], z = eye[2];
+    const double r = std::sqrt(x * x + y * y);
+    // On the z axis the horizontal direction is undefined; the eye keeps its place.
+    if (r == 0) return;
+    const double rNew = r * std::cos(c) - z * std::sin(c);
+    eye[2] = z * std::cos(c) + r * std::sin(c);
+    eye[0] = (x / r) * rNew;
+    eye[1] = (y / r) * rNew;
+}
+
+bool nearPole(const double eye[3]) {
+    const double r = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1]);
+    return kPoleGuardFactor * std::sin(kCameraStepAngle) * std::fabs(eye[2]) > r;
+}
+
+void turn(double eye[3], double angle) {
+    const double x = eye[0], y = eye[1];
+    eye[0] = x * std::cos(angle) - y * std::sin(angle);
+    eye[1] = x * std::sin(angle) + y * std::cos(angle);
+}
+
+double distance(const double eye[3]) {
+    return std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
+}
+
+void multiplyEye(double eye[3], double factor) {
+    for (int i = 0; i < 3; ++i) eye[i] *= factor;
+}
+
+}  // namespace
+
+void stepCameraUp(PlotModel& model) {
+    const double c = (model.eye[2] > 0 && nearPole(model.eye)) ? 0 : kCameraStepAngle;
+    changeElevation(model.eye, c);
+}
+
+void stepCameraDown(PlotModel& model) {
+    const double c = (model.eye[2] < 0 && nearPole(model.eye)) ? 0 : -kCameraStepAngle;
+    changeElevation(model.eye, c);
+}
+
+void stepCameraLeft(PlotModel& model) {
+    turn(model.eye, -kCameraStepAngle);
+}
+
+void stepCameraRight(PlotModel& model) {
+    turn(model.eye, kCameraStepAngle);
+}
+
+void stepCameraFar(PlotModel& model) {
+    const double d = distance(model.eye);
+    // At the origin there is no direction to move away in.
+    if (d == 0) return;
+    multiplyEye(model.eye, 1 + kDistanceStep / d);
+}
+
+void stepCameraNear(PlotModel& model) {
+    double d = distance(model.eye);
+    if (d < kDistanceStep) d = kNearGuardDistance;
+    multiplyEye(model.eye, 1 - kDistanceStep / d);
+}
+
+void stepCameraBig(PlotModel& model) {
+    model.scale += kScaleStep;
+}
+
+void stepCameraSmall(PlotModel& model) {
+    model.scale -= kScaleStep;
+    if (!(model.scale >= kScaleFloor)) model.scale = kScaleStep;
+}
+
+}  // namespace zrt

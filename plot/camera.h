@@ -1,0 +1,34 @@
+#pragma once
+// Camera steps of the view: the eye turns about the origin, moves toward or away from it, and
+// the picture is magnified. Each step changes only the camera values of the model.
+
+#include "plot/plot_model.h"
+
+namespace zrt {
+
+constexpr double kCameraStepAngle = 0.052333333333333336;  // 3.14 / 60 radians
+constexpr double kPoleGuardFactor = 1.5;
+constexpr double kDistanceStep = 0.2;
+constexpr double kNearGuardDistance = 10000;  // stands in for distances below one step
+constexpr double kScaleStep = 0.05;
+constexpr double kScaleFloor = 0.01;  // a smaller scale becomes one step
+
+// Raises the eye's elevation by one step angle at constant distance; refused near the upward
+// z axis. An eye on the z axis stays where it is.
+void stepCameraUp(PlotModel& model);
+// Lowers the eye's elevation by one step angle; refused near the downward z axis.
+void stepCameraDown(PlotModel& model);
+// Turns the eye about the z axis by minus one step angle.
+void stepCameraLeft(PlotModel& model);
+// Turns the eye about the z axis by one step angle.
+void stepCameraRight(PlotModel& model);
+// Moves the eye one distance step away from the origin; an eye at the origin stays there.
+void stepCameraFar(PlotModel& model);
+// Moves the eye one distance step toward the origin, never through it.
+void stepCameraNear(PlotModel& model);
+// Magnifies the picture by one scale step.
+void stepCameraBig(PlotModel& model);
+// Shrinks the picture by one scale step, down to the floor.
+void stepCameraSmall(PlotModel& model);
+
+}  // namespace zrt

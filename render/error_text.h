@@ -1,0 +1,15 @@
+#pragma once
+// The expression error text over a finished picture, the same in the window, the headless
+// renderer and the recorded frames.
+
+#include <QString>
+
+class QPainter;
+
+namespace zrt {
+
+// Writes text with its cell's top-left corner at (x, y), black on an opaque white background,
+// in the painter's font: what a fresh device context's text output looks like.
+void paintErrorText(QPainter& painter, const QString& text, int x, int y);
+
+}  // namespace zrt

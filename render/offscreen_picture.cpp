@@ -1,0 +1,118 @@
+#include "render/offscreen_picture.h"
+
+#include <GL/gl.h>
+
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "render/error_text.h"
+#include "render/scene.h"
+
+namespace zrt {
+
+namespace {
+
+// The framebuffer takes the picture; the error text, when it is kept, waits for the read-back.
+class OffscreenTarget : public SceneTarget {
+  public:
+    explicit OffscreenTarget(bool keepErrorText) : keepErrorText(keepErrorText) {}
+
+    void present() override {}
+
+    void drawErrorText(const char* text, int x, int y) override {
+        if (!keepErrorText) return;
+        errorText = QString::fromUtf8(text);
+        errorAt = QPoint(x, y);
+    }
+
+    std::optional<QString> errorText;
+    QPoint errorAt;
+
+  private:
+    bool keepErrorText;
+};
+
+// Messages of the pass are shown once the picture is finished: a modal box in the middle of the
+// pass would let the view's own paint rebind the context's framebuffer under it.
+class AfterPicturePrompts : public Prompts {
+  public:
+    void message(const char* text, const char* caption) override {
+        held.emplace_back(text, caption ? std::optional<std::string>(caption) : std::nullopt);
+    }
+
+    void showTo(Prompts& prompts) const {
+        for (const auto& [text, caption] : held)
+            prompts.message(text.c_str(), caption ? caption->c_str() : nullptr);
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> held;
+};
+
+}  // namespace
+
+QImage drawOffscreenPicture(QOpenGLWidget& widget, PlotModel& model, Prompts& prompts,
+                            OffscreenPicture kind) {
+    const int width = widget.width(), height = widget.height();
+    if (!widget.context() || !widget.context()->isValid() || width <= 0 || height <= 0) return {};
+    widget.makeCurrent();
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context) {
+        widget.doneCurrent();
+        return {};
+    }
+    QImage picture;
+    OffscreenTarget target(kind == OffscreenPicture::Frame);
+    AfterPicturePrompts held;
+    {
+        QOpenGLFramebufferObject framebuffer(width, height,
+                                             QOpenGLFramebufferObject::CombinedDepthStencil);
+        if (framebuffer.isValid() && framebuffer.bind()) {
+            glViewport(0, 0, width, height);
+            setUpProjection(model);
+            if (kind == OffscreenPicture::Frame)
+                drawScene(model, target, held);
+            else
+                drawView(model, target, held);
+            picture = framebuffer.toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        context->functions()->glBindFramebuffer(GL_FRAMEBUFFER, widget.defaultFramebufferObject());
+        const qreal ratio = widget.devicePixelRatioF();
+        glViewport(0, 0, qRound(width * ratio), qRound(height * ratio));
+    }
+    widget.doneCurrent();
+    if (target.errorText && !picture.isNull()) {
+        QPainter painter(&picture);
+        painter.setFont(widget.font());
+        paintErrorText(painter, *target.errorText, target.errorAt.x(), target.errorAt.y());
+    }
+    held.showTo(prompts);
+    return picture;
+}
+
+bool WidgetFrameCanvas::drawFrame(int width, int height, uint8_t* pixels) {
+    if (width < 0 || height < 0) return false;
+    const QImage picture =
+        drawOffscreenPicture(m_widget, m_model, m_prompts, OffscreenPicture::Frame)
+            .convertToFormat(QImage::Format_RGBA8888);
+    if (picture.isNull()) return false;
+    const int columns = std::min(width, picture.width());
+    const int rows = std::min(height, picture.height());
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < rows; ++y) {
+        std::memcpy(pixels + rowBytes * static_cast<std::size_t>(y), picture.constScanLine(y),
+                    static_cast<std::size_t>(columns) * 4);
+    }
+    return true;
+}
+
+}  // namespace zrt

@@ -1,0 +1,46 @@
+#pragma once
+// Pictures of the view drawn off screen in the view's own GL context, so that the frames of a
+// recording and the clipboard copy hold the surfaces even where another window covers the view.
+
+#include <QImage>
+#include <cstdint>
+
+#include "plot/plot_model.h"
+#include "plot/prompts.h"
+#include "render/frame_canvas.h"
+
+class QOpenGLWidget;
+
+namespace zrt {
+
+// What an off-screen picture of the view is.
+enum class OffscreenPicture {
+    // A frame of a recording: the drawing pass, its error text painted over the error picture.
+    Frame,
+    // The clipboard copy: the view's paint (grey while a settings dialog is open), whose error
+    // text never reaches the picture.
+    Copy,
+};
+
+// Draws one picture of model at widget's client size into a framebuffer of widget's context and
+// returns it top row first; a null image when the widget has no context or no framebuffer. The
+// pass's messages go to prompts once the picture is finished.
+QImage drawOffscreenPicture(QOpenGLWidget& widget, PlotModel& model, Prompts& prompts,
+                            OffscreenPicture kind);
+
+// The recording's canvas on a GL widget: each frame is drawn off screen by the drawing pass.
+class WidgetFrameCanvas : public FrameCanvas {
+  public:
+    // A canvas that draws model in widget's context; all three must outlive it.
+    WidgetFrameCanvas(QOpenGLWidget& widget, PlotModel& model, Prompts& prompts)
+        : m_widget(widget), m_model(model), m_prompts(prompts) {}
+
+    bool drawFrame(int width, int height, uint8_t* pixels) override;
+
+  private:
+    QOpenGLWidget& m_widget;
+    PlotModel& m_model;
+    Prompts& m_prompts;
+};
+
+}  // namespace zrt

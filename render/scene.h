@@ -1,0 +1,42 @@
+#pragma once
+// The one drawing pass of the program, used by the window, the headless renderer and the
+// frame capture alike. It issues OpenGL 1.1 calls on the context that is current.
+
+#include "plot/plot_model.h"
+#include "plot/prompts.h"
+
+namespace zrt {
+
+// What the pass draws on, beside the current GL context.
+class SceneTarget {
+  public:
+    virtual ~SceneTarget() = default;
+    // Ends a frame after glFinish: reads the pixels back, or nothing where Qt swaps the buffers.
+    virtual void present() = 0;
+    // Writes text at (x, y) of the client area, black on white, over the finished GL picture.
+    virtual void drawErrorText(const char* text, int x, int y) = 0;
+};
+
+// DialogGrey: drawView filled the plain grey of an open settings dialog and drew nothing else.
+enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn, DialogGrey };
+
+// The drawing pass. Returns Busy at once when a pass is already running.
+SceneResult drawScene(PlotModel& model, SceneTarget& target, Prompts& prompts);
+
+// The view's paint: plain grey while a settings dialog is open, else the drawing pass.
+SceneResult drawView(PlotModel& model, SceneTarget& target, Prompts& prompts);
+
+// Width over height of a client area; 1.0 when the height is 0.
+double aspectOf(int width, int height);
+
+// Projection of the current context: perspective of fovY, aspect, zNear, zFar, then scale in x, y.
+void setUpProjection(const PlotModel& model);
+
+// The camera rotation for eye (OpenGL column-major), which maps p to (s.p, up.p, d.p) with d the
+// direction toward the eye and up the world z axis projected onto the plane of view. False,
+// rotation untouched, when eye gives no such basis (on the z axis, at the origin, not finite).
+bool buildViewRotation(const double eye[3], double rotation[16]);
+
+constexpr const char* kExpressionErrorText = "式の入力の誤りがあります";
+
+}  // namespace zrt

@@ -1,6 +1,0 @@
-zrt_add_test(NAME main_frame_test SOURCES main_frame_test.cpp LIBS zrt_app Qt6::Test GUI QTEST)
-zrt_add_test(NAME qt_prompts_test SOURCES qt_prompts_test.cpp LIBS zrt_app Qt6::Test GUI QTEST)
-if(NOT ZRT_CORE_ONLY)
-  add_test(NAME zrt_version COMMAND zrt --version)
-  set_tests_properties(zrt_version PROPERTIES PASS_REGULAR_EXPRESSION "^1\\.3\\.5\n$")
-endif()

@@ -1,0 +1,157 @@
+#include "ui/drawing_dialog.h"
+
+#include <QtTest/QtTest>
+#include <memory>
+
+#include "plot/plot_model.h"
+#include "tests/dialog_driver.h"
+
+using namespace zrt;
+
+namespace {
+
+// The model's numbers by the fields that show them, in the dialog's order.
+double* numberOf(PlotModel& model, int id) {
+    switch (id) {
+        case kProjectXMin: return &model.xMin;
+        case kProjectXMax: return &model.xMax;
+        case kProjectYMin: return &model.yMin;
+        case kProjectYMax: return &model.yMax;
+        case kProjectZMin: return &model.zMin;
+        case kProjectZMax: return &model.zMax;
+        case kProjectEyeX: return &model.eye[0];
+        case kProjectEyeY: return &model.eye[1];
+        case kProjectEyeZ: return &model.eye[2];
+        case kProjectScale: return &model.scale;
+    }
+    return nullptr;
+}
+
+constexpr int kNumberFields[] = {kProjectXMin, kProjectXMax, kProjectYMin, kProjectYMax,
+                                 kProjectZMin, kProjectZMax, kProjectEyeX, kProjectEyeY,
+                                 kProjectEyeZ, kProjectScale};
+
+}  // namespace
+
+class ProjectDialogTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PlotModel> model;
+
+    int run(const DialogAction& act) {
+        DrawingDialog dialog(model.get());
+        return driveDialog(dialog, act);
+    }
+
+  private slots:
+    void init() {
+        model = std::make_unique<PlotModel>();
+        model->xMin = -2.5;
+        model->xMax = 1e6;
+        model->yMin = 0.1;
+        model->yMax = 1.0 / 3;
+        model->zMin = -1;
+        model->zMax = 123456789;
+        model->wireframe = 1;
+        model->eye[0] = 1.23456789;
+        model->eye[1] = -4;
+        model->eye[2] = 4;
+        model->scale = 0.75;
+    }
+
+    void fieldsShowTheModel() {
+        QStringList shown;
+        bool wireframe = false;
+        QCOMPARE(run([&](TemplateDialog& d) {
+                     for (int id : kNumberFields) shown << fieldOf(d, id)->text();
+                     wireframe = d.isChecked(kProjectWireframe);
+                     pressCancel(d);
+                 }),
+                 int(QDialog::Rejected));
+        QCOMPARE(shown, (QStringList{"-2.5", "1e+06", "0.1", "0.333333", "-1", "1.23457e+08",
+                                     "1.23457", "-4", "4", "0.75"}));
+        QVERIFY(wireframe);
+    }
+
+    void okReadsTheFields_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("magnification abc keeps") << int(kProjectScale) << "abc" << 0.75;
+        QTest::newRow("magnification empty keeps") << int(kProjectScale) << "" << 0.75;
+        QTest::newRow("eye empty keeps all digits") << int(kProjectEyeX) << "" << 1.23456789;
+        QTest::newRow("eye 2.5abc") << int(kProjectEyeY) << "2.5abc" << 2.5;
+        QTest::newRow("eye blank then 3") << int(kProjectEyeZ) << " 3" << 3.0;
+        QTest::newRow("bounds in either order") << int(kProjectXMax) << "-5" << -5.0;
+        QTest::newRow("only 199 characters")
+            << int(kProjectZMin) << "1" + QString(249, '0') << 1e198;
+    }
+    void okReadsTheFields() {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QCOMPARE(run([&](TemplateDialog& d) {
+                     typeInto(d, field, typed);
+                     pressOk(d);
+                 }),
+                 int(QDialog::Accepted));
+        QCOMPARE(*numberOf(*model, field), stored);
+        QCOMPARE(model->xMin, -2.5);
+    }
+
+    void okRoundsToWhatIsShownAndCancelKeepsAll_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("eyeX");
+        QTest::addColumn<double>("zMax");
+        QTest::addColumn<double>("yMax");
+        QTest::newRow("OK") << true << 1.23457 << 123457000.0 << 0.333333;
+        QTest::newRow("Cancel") << false << 1.23456789 << 123456789.0 << 1.0 / 3;
+    }
+    void okRoundsToWhatIsShownAndCancelKeepsAll() {
+        QFETCH(bool, ok);
+        QFETCH(double, eyeX);
+        QFETCH(double, zMax);
+        QFETCH(double, yMax);
+        run(ok ? DialogAction(pressOk) : DialogAction(pressCancel));
+        QCOMPARE(model->eye[0], eyeX);
+        QCOMPARE(model->zMax, zMax);
+        QCOMPARE(model->yMax, yMax);
+    }
+
+    void checkBoxGivesWireframe_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("after");
+        QTest::newRow("on, clicked, OK") << 1 << true << true << 0;
+        QTest::newRow("off, clicked, OK") << 0 << true << true << 1;
+        QTest::newRow("off, clicked, Cancel") << 0 << true << false << 0;
+        QTest::newRow("any non-zero is on") << -1 << false << true << 1;
+    }
+    void checkBoxGivesWireframe() {
+        QFETCH(int, before);
+        QFETCH(bool, click);
+        QFETCH(bool, ok);
+        QFETCH(int, after);
+        model->wireframe = before;
+        run([&](TemplateDialog& d) {
+            if (click) press(d, kProjectWireframe);
+            ok ? pressOk(d) : pressCancel(d);
+        });
+        QCOMPARE(model->wireframe, after);
+    }
+
+    void cancelStoresNothing() {
+        run([](TemplateDialog& d) {
+            for (int id : kNumberFields) typeInto(d, id, "7");
+            pressCancel(d);
+        });
+        QCOMPARE(model->xMin, -2.5);
+        QCOMPARE(model->yMax, 1.0 / 3);
+        QCOMPARE(model->eye[0], 1.23456789);
+        QCOMPARE(model->scale, 0.75);
+    }
+};
+
+QTEST_MAIN(ProjectDialogTest)
+#include "drawing_dialog_test.moc"

@@ -1,1 +1,0 @@
-zrt_add_test(NAME export_commands_test SOURCES export_commands_test.cpp LIBS zrt_export_commands CORE)

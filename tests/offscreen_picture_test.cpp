@@ -1,0 +1,367 @@
+// Pictures drawn off screen for the clipboard copy and the AVI recording, and the export commands
+// that use them, run through the main window under Xvfb.
+
+#include "render/offscreen_picture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plot/camera.h"
+#include "record/avi_recorder.h"
+#include "res/command_ids.h"
+#include "tests/avi_reader.h"
+#include "tests/support/command_line.h"
+#include "tests/support/recording_prompts.h"
+#include "ui/compression_dialog.h"
+#include "ui/export_commands.h"
+#include "ui/main_window.h"
+#include "ui/plot_view.h"
+
+using namespace zrt;
+
+namespace {
+
+const char* const kDxfExpressionError = "式が誤っているので、出力できませんでした。";
+
+int blackPixelsIn(const QImage& image, const QRect& area) {
+    int black = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            black += image.pixel(x, y) == qRgb(0, 0, 0);
+    return black;
+}
+
+// The largest difference of a colour channel between an RGB24 frame and a picture.
+int largestDifference(const std::vector<uint8_t>& rgb, const QImage& picture) {
+    int largest = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const uint8_t* p = rgb.data() + 3 * (static_cast<std::size_t>(y) * picture.width() + x);
+            const QRgb want = picture.pixel(x, y);
+            largest = std::max({largest, std::abs(p[0] - qRed(want)), std::abs(p[1] - qGreen(want)),
+                                std::abs(p[2] - qBlue(want))});
+        }
+    return largest;
+}
+
+// What the X server shows at a point of the screen.
+QColor screenColourAt(QPoint global) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0);
+}
+
+std::string readAll(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+class ViewFrameCanvasTest : public QObject {
+    Q_OBJECT
+
+    RecordingPrompts prompts;
+    std::unique_ptr<CommandLine> line;
+    std::unique_ptr<MainWindow> frame;
+    QStringList progressLabels;
+    bool progressHadButtons = false;
+    int compressionDialogs = 0;
+    QString chooseCodec;  // picked in the compression dialog; its current choice when empty
+
+    PlotView* view() const { return frame->view(); }
+
+    void open(const char* example, QSize viewSize = QSize()) {
+        std::vector<std::string> words;
+        if (example) words.push_back(examplePath(example));
+        line = std::make_unique<CommandLine>(words);
+        frame = std::make_unique<MainWindow>(prompts, line->argc(), line->argv(), [] {});
+        if (viewSize.isValid()) view()->setFixedSize(viewSize);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QTRY_VERIFY(view()->framesPainted() > 0);
+    }
+
+    QImage clipboardImage() const {
+        return QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    }
+
+    QImage windowPicture() const {
+        return view()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    }
+
+  protected:
+    // Accepts the compression dialog with the codec the test picks (else with the dialog's current
+    // choice, full frames at first) and notes what the progress dialog shows.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        if (auto* chooser = qobject_cast<CompressionDialog*>(object)) {
+            ++compressionDialogs;
+            const QString codec = chooseCodec;
+            QTimer::singleShot(0, chooser, [chooser, codec] {
+                auto* list = chooser->findChild<QListWidget*>();
+                const QList<QListWidgetItem*> found = list->findItems(codec, Qt::MatchExactly);
+                if (!codec.isEmpty() && !found.isEmpty()) list->setCurrentItem(found.first());
+                chooser->accept();
+            });
+        } else if (auto* progress = qobject_cast<QProgressDialog*>(object)) {
+            progressHadButtons = !progress->findChildren<QPushButton*>().isEmpty();
+            auto* watch = new QTimer(progress);
+            connect(watch, &QTimer::timeout, [this, progress] {
+                const QLabel* label = progress->findChild<QLabel*>();
+                if (label && (progressLabels.isEmpty() || progressLabels.last() != label->text()))
+                    progressLabels << label->text();
+            });
+            watch->start(0);
+        }
+        return false;
+    }
+
+  private slots:
+    void initTestCase() { qApp->installEventFilter(this); }
+
+    void init() {
+        prompts = RecordingPrompts();
+        progressLabels.clear();
+        progressHadButtons = false;
+        compressionDialogs = 0;
+        chooseCodec.clear();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void cleanup() {
+        if (frame && view()->model().playing) view()->togglePlay();
+        frame.reset();
+        line.reset();
+    }
+
+    void copyHoldsThePictureFiveSmaller_data() {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("still") << false << false;
+        QTest::newRow("while playing") << true << false;
+        QTest::newRow("covered by another window") << false << true;
+    }
+
+    void copyHoldsThePictureFiveSmaller() {
+        QFETCH(bool, playing);
+        QFETCH(bool, covered);
+        open("torus.zrt");
+        std::unique_ptr<QWidget> cover;
+        if (covered) {
+            cover = std::make_unique<QWidget>();
+            cover->setWindowFlags(Qt::FramelessWindowHint);
+            cover->setStyleSheet(QStringLiteral("background: red"));
+            cover->setGeometry(QRect(view()->mapToGlobal(QPoint(0, 0)), view()->size()));
+            cover->show();
+            QVERIFY(QTest::qWaitForWindowExposed(cover.get()));
+            const QPoint centre = view()->mapToGlobal(view()->rect().center());
+            QTRY_COMPARE(screenColourAt(centre), QColor(Qt::red));
+        }
+        if (playing) {
+            view()->togglePlay();
+            const double x = view()->model().eye[0];
+            QTRY_VERIFY(view()->model().eye[0] != x);
+        }
+        const int frames = view()->framesPainted();
+        frame->runCommand(ID_COPY_CLIPBOARD);
+        // Stopped before the next tick, so the window's picture has the copy's camera.
+        if (playing) view()->togglePlay();
+        const QImage copy = clipboardImage();
+        const QSize expected = view()->frameGeometry().size() - QSize(5, 5);
+        QCOMPARE(copy.size(), expected);
+        QCOMPARE(copy, windowPicture().copy(QRect(QPoint(0, 0), expected)));
+        copy.save(QStringLiteral(ZRT_BINARY_DIR "/clipboard-%1.png")
+                      .arg(QTest::currentDataTag())
+                      .replace(' ', '-'));
+        int coloured = 0;
+        for (int y = 0; y < copy.height(); ++y)
+            for (int x = 0; x < copy.width(); ++x) {
+                const QRgb c = copy.pixel(x, y);
+                coloured += c != qRgb(0, 0, 0) && c != qRgb(255, 255, 255);
+            }
+        QVERIFY(coloured > 5000);  // the surface, not what covers the view
+        QTRY_VERIFY(view()->framesPainted() > frames);
+    }
+
+    void copyOfTheErrorPictureHasNoText() {
+        open(nullptr);
+        const QImage window = windowPicture();
+        QVERIFY(blackPixelsIn(window, QRect(100, 100, 100, 15)) > 20);
+        frame->runCommand(ID_COPY_CLIPBOARD);
+        const QImage copy = clipboardImage();
+        QCOMPARE(copy.size(), view()->size() - QSize(5, 5));
+        QCOMPARE(blackPixelsIn(copy, QRect(100, 100, 100, 15)), 0);
+        QCOMPARE(copy.pixelColor(100, 101), QColor(128, 128, 128));
+        QCOMPARE(copy.pixelColor(10, 10), QColor(128, 128, 128));
+    }
+
+    void canvasFramesAreTheDrawingPassWithItsText_data() {
+        QTest::addColumn<QString>("example");
+        QTest::addColumn<bool>("dialogOpen");
+        QTest::newRow("surface") << "torus.zrt" << false;
+        QTest::newRow("surface while a dialog is open") << "torus.zrt" << true;
+        QTest::newRow("expression error") << "" << false;
+    }
+
+    void canvasFramesAreTheDrawingPassWithItsText() {
+        QFETCH(QString, example);
+        QFETCH(bool, dialogOpen);
+        const std::string name = example.toStdString();
+        open(name.empty() ? nullptr : name.c_str());
+        const QImage window = windowPicture();
+        view()->model().settingsDialogOpen = dialogOpen ? 1 : 0;
+        const int width = 200, height = 120;
+        std::vector<uint8_t> pixels(4 * width * height, 0x55);
+        WidgetFrameCanvas canvas(*view(), view()->model(), view()->prompts());
+        QVERIFY(canvas.drawFrame(width, height, pixels.data()));
+        const QImage frameImage = QImage(pixels.data(), width, height, QImage::Format_RGBA8888)
+                                      .convertToFormat(QImage::Format_RGB32);
+        if (name.empty()) {
+            // The text is the frame's own, in the cell that a device context writes.
+            QVERIFY(blackPixelsIn(frameImage, QRect(100, 100, 100, 15)) > 20);
+            QCOMPARE(frameImage.pixelColor(100, 101), QColor(Qt::white));
+            QCOMPARE(frameImage.pixelColor(10, 10), QColor(128, 128, 128));
+            QCOMPARE(frameImage.pixelColor(99, 99), QColor(128, 128, 128));
+        } else {
+            QCOMPARE(frameImage, window.copy(0, 0, width, height));
+        }
+    }
+
+    void canvasCopiesIntoAFrameWiderThanTheView() {
+        open("torus.zrt", QSize(96, 64));
+        std::vector<uint8_t> pixels(4 * 100 * 64, 0xFF);
+        WidgetFrameCanvas canvas(*view(), view()->model(), view()->prompts());
+        QVERIFY(canvas.drawFrame(100, 64, pixels.data()));
+        const QImage frameImage = QImage(pixels.data(), 100, 64, QImage::Format_RGBA8888)
+                                      .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(frameImage.copy(0, 0, 96, 64), windowPicture());
+        QCOMPARE(frameImage.pixelColor(98, 10), QColor(Qt::white));
+    }
+
+    void dxfOutput_data() {
+        QTest::addColumn<QString>("example");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("faces");
+        QTest::newRow("written") << "torus.zrt" << true << false << true << QStringList{}
+                                 << 48 * 32;
+        QTest::newRow("cancelled") << "torus.zrt" << false << false << true << QStringList{} << -1;
+        QTest::newRow("expression error: message before any dialog")
+            << "" << true << false << false << QStringList{QString::fromUtf8(kDxfExpressionError)}
+            << -1;
+        QTest::newRow("while playing")
+            << "torus.zrt" << true << true << false << QStringList{} << -1;
+    }
+
+    void dxfOutput() {
+        QFETCH(QString, example);
+        QFETCH(bool, answered);
+        QFETCH(bool, playing);
+        QFETCH(bool, asked);
+        QFETCH(QStringList, messages);
+        QFETCH(int, faces);
+        const std::string name = example.toStdString();
+        open(name.empty() ? nullptr : name.c_str());
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("mesh.dxf").toStdString();
+        prompts.paths.push_back(answered ? path : "");
+        if (playing) view()->togglePlay();
+        frame->runCommand(ID_DXF_OUTPUT);
+        QCOMPARE(prompts.fileRequests.size(), size_t(asked ? 1 : 0));
+        if (asked) QCOMPARE(std::string(prompts.fileRequests[0].defaultExtension), "*.DXF");
+        QStringList shown;
+        for (const std::string& m : prompts.messages) shown << QString::fromStdString(m);
+        QCOMPARE(shown, messages);
+        const std::string text = readAll(path);
+        QCOMPARE(QFile::exists(QString::fromStdString(path)), faces >= 0);
+        if (faces < 0) return;
+        const std::string header = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nZRT user\r\n";
+        const std::string trailer = "0\r\nENDSEC\r\n0\r\nEOF\r\n\r\n";
+        QVERIFY(text.size() > header.size() + trailer.size());
+        QCOMPARE(text.substr(0, header.size()), header);
+        QCOMPARE(occurrences(text, "\r\n3DFACE\r\n8\r\nthe3Dobj1\r\n"), faces);
+        QCOMPARE(text.substr(text.size() - trailer.size()), trailer);
+    }
+
+    void aviOutputRecordsTheMotionOfTheView() {
+        open("torus.zrt", QSize(100, 70));
+        QCOMPARE(view()->size(), QSize(100, 70));
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("motion.avi").toStdString();
+        PlotModel start = view()->model();
+        prompts.answers.push_back(true);
+        prompts.paths.push_back(path);
+        frame->runCommand(ID_AVI_OUTPUT);
+        QCOMPARE(prompts.questions, std::vector<std::string>{kAviQuestion});
+        QVERIFY(prompts.messages.empty());
+        QCOMPARE(compressionDialogs, 1);
+        QVERIFY(!progressHadButtons);
+        QVERIFY(!progressLabels.isEmpty());
+        QCOMPARE(progressLabels.last(), QStringLiteral("frame 120 of 120"));
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        PlotModel expected = start;
+        for (int step = 0; step < kAviFrameCount + 1; ++step) stepCameraRight(expected);
+        for (int i = 0; i < 3; ++i) QCOMPARE(view()->model().eye[i], expected.eye[i]);
+
+        const AviContents avi = readAvi(path);
+        QVERIFY(avi.opened);
+        QCOMPARE(avi.packets, kAviFrameCount);
+        QCOMPARE(avi.width, 96);
+        QCOMPARE(avi.height, 64);
+        QCOMPARE(av_cmp_q(avi.frameRate, AVRational{2, 1}), 0);
+
+        // The first frame shows the camera two right steps on, upright.
+        PlotModel& model = view()->model();
+        for (int i = 0; i < 3; ++i) model.eye[i] = start.eye[i];
+        stepCameraRight(model);
+        stepCameraRight(model);
+        const QImage own = windowPicture().copy(0, 0, 96, 64);
+        QVERIFY(largestDifference(avi.firstFrame, own) <= 7);
+        QVERIFY(largestDifference(avi.firstFrame, own.mirrored(false, true)) > 7);
+    }
+
+    void theCompressionChoiceCarriesOverToTheNextRecording() {
+        open("torus.zrt", QSize(96, 64));
+        QTemporaryDir dir;
+        const std::string first = dir.filePath("first.avi").toStdString();
+        const std::string second = dir.filePath("second.avi").toStdString();
+        prompts.answers = {true, true};
+        prompts.paths = {first, second};
+        chooseCodec = QStringLiteral("Motion JPEG");
+        frame->runCommand(ID_AVI_OUTPUT);
+        chooseCodec.clear();
+        frame->runCommand(ID_AVI_OUTPUT);
+        QCOMPARE(compressionDialogs, 2);
+        QVERIFY(prompts.messages.empty());
+        QCOMPARE(readAvi(first).codec, AV_CODEC_ID_MJPEG);
+        QCOMPARE(readAvi(second).codec, AV_CODEC_ID_MJPEG);
+    }
+};
+
+QTEST_MAIN(ViewFrameCanvasTest)
+#include "offscreen_picture_test.moc"

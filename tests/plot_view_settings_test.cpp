@@ -1,0 +1,194 @@
+// The Set menu through the main window: the view is grey on the screen while each dialog or the
+// question is up, and shows the surfaces again, with the changes, once the command ends.
+
+#include <QApplication>
+#include <QScreen>
+#include <QtTest>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "res/command_ids.h"
+#include "tests/dialog_driver.h"
+#include "tests/support/command_line.h"
+#include "tests/support/recording_prompts.h"
+#include "ui/main_window.h"
+#include "ui/plot_view.h"
+
+using namespace zrt;
+
+namespace {
+
+constexpr int kZField = 1018;
+const QColor kDialogGrey(150, 150, 150);
+const char* const kQuestion = "２番目のグラフを表示しますか?";
+const QString kGraph1Caption = QString::fromUtf8("グラフ設定 (Graph 1)");
+const QString kGraph2Caption = QString::fromUtf8("グラフ設定 (Graph 2)");
+const QString kProjectCaption = QString::fromUtf8("描画設定 (Graph1,2共通)");
+const QString kQuestionSeen = QStringLiteral("question");
+
+// What the user saw while one dialog or the question was up.
+struct Sighting {
+    QString what;         // the dialog's caption, or "question"
+    QColor screenCorner;  // the screen at the view's top left corner
+    int flag = 0;         // settingsDialogOpen
+};
+
+}  // namespace
+
+class CubeViewSettingsTest : public QObject {
+    Q_OBJECT
+
+    // Answers the question after looking at the screen.
+    class LookingPrompts : public RecordingPrompts {
+      public:
+        explicit LookingPrompts(CubeViewSettingsTest& test) : test(test) {}
+        bool askYesNo(const char* text) override {
+            test.look(kQuestionSeen);
+            return RecordingPrompts::askYesNo(text);
+        }
+        CubeViewSettingsTest& test;
+    };
+
+    std::unique_ptr<LookingPrompts> prompts;
+    std::unique_ptr<CommandLine> line;
+    std::unique_ptr<MainWindow> frame;
+    std::deque<DialogAction> steps;  // one per dialog shown; Cancel when none is left
+    std::vector<Sighting> sightings;
+
+    PlotView* view() const { return frame->view(); }
+
+    void open(const char* example) {
+        line = std::make_unique<CommandLine>(std::vector<std::string>{examplePath(example)});
+        frame = std::make_unique<MainWindow>(*prompts, line->argc(), line->argv(), [] {});
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QTRY_VERIFY(view()->framesPainted() > 0);
+        QTRY_COMPARE(screenAtViewCorner(), QColor(Qt::black));
+    }
+
+    QColor screenAtViewCorner() const {
+        const QPoint at = view()->mapToGlobal(QPoint(2, 2));
+        return view()->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+    }
+
+    // Lets the event loop of the open dialog run until the screen shows the grey or a while has
+    // passed, then notes what the screen shows where the dialog does not cover the view.
+    void look(const QString& what) {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            QVERIFY(!modal->frameGeometry().contains(view()->mapToGlobal(QPoint(2, 2))));
+        }
+        (void)QTest::qWaitFor([&] { return screenAtViewCorner() == kDialogGrey; }, 2000);
+        sightings.push_back({what, screenAtViewCorner(), view()->model().settingsDialogOpen});
+    }
+
+    void act(TemplateDialog* dialog) {
+        look(dialog->windowTitle());
+        const DialogAction step = steps.empty() ? DialogAction(pressCancel) : steps.front();
+        if (!steps.empty()) steps.pop_front();
+        step(*dialog);
+        if (dialog->isVisible()) dialog->reject();
+    }
+
+    QImage picture() const { return view()->grabFramebuffer(); }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<TemplateDialog*>(object)) {
+                QTimer::singleShot(0, this, [this, dialog] { act(dialog); });
+            }
+        }
+        return false;
+    }
+
+  private slots:
+    void initTestCase() { qApp->installEventFilter(this); }
+
+    void init() {
+        prompts = std::make_unique<LookingPrompts>(*this);
+        steps.clear();
+        sightings.clear();
+    }
+
+    void cleanup() {
+        frame.reset();
+        line.reset();
+    }
+
+    void greyOnTheScreenWhileADialogIsUp_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("Setting[Graph1]") << ID_SETTING_GRAPH1 << QStringList{kGraph1Caption};
+        QTest::newRow("Setting[Graph2]") << ID_SETTING_GRAPH2 << QStringList{kGraph2Caption};
+        QTest::newRow("Setting[Project]") << ID_SETTING_PROJECT << QStringList{kProjectCaption};
+        QTest::newRow("the question") << ID_SHOW_GRAPH2 << QStringList{kQuestionSeen};
+        QTest::newRow("Setting [All]")
+            << ID_SETTING_ALL
+            << QStringList{kGraph1Caption, kGraph2Caption, kQuestionSeen, kProjectCaption};
+    }
+
+    void greyOnTheScreenWhileADialogIsUp() {
+        QFETCH(int, command);
+        QFETCH(QStringList, shown);
+        open("torus.zrt");
+        frame->runCommand(command);
+        QStringList seen;
+        for (const Sighting& s : sightings) {
+            seen << s.what;
+            QCOMPARE(s.flag, 1);
+            QCOMPARE(s.screenCorner, kDialogGrey);
+        }
+        QCOMPARE(seen, shown);
+        QCOMPARE(view()->model().settingsDialogOpen, 0);
+        QTRY_COMPARE(screenAtViewCorner(), QColor(Qt::black));
+    }
+
+    void theAnswerDecidesOnGraph2_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("showGraph2");
+        QTest::addColumn<bool>("pictureChanges");
+        QTest::newRow("No hides the shown graph") << false << 0 << true;
+        QTest::newRow("Yes keeps it") << true << 1 << false;
+    }
+
+    void theAnswerDecidesOnGraph2() {
+        QFETCH(bool, answer);
+        QFETCH(int, showGraph2);
+        QFETCH(bool, pictureChanges);
+        open("two-graphs.zrt");
+        QCOMPARE(view()->model().showGraph2, 1);
+        const QImage before = picture();
+        prompts->answers.push_back(answer);
+        frame->runCommand(ID_SHOW_GRAPH2);
+        QCOMPARE(prompts->questions, std::vector<std::string>{kQuestion});
+        QCOMPARE(view()->model().showGraph2, showGraph2);
+        QCOMPARE(picture() != before, pictureChanges);
+    }
+
+    void theGraphDialogChangesThePictureAfter_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void theGraphDialogChangesThePictureAfter() {
+        QFETCH(bool, ok);
+        open("torus.zrt");
+        const QImage before = picture();
+        const std::string zBefore = view()->model().zExpr[0];
+        steps.push_back([ok](TemplateDialog& dialog) {
+            pasteInto(dialog, kZField, QStringLiteral("0"));
+            ok ? pressOk(dialog) : pressCancel(dialog);
+        });
+        frame->runCommand(ID_SETTING_GRAPH1);
+        QCOMPARE(sightings.size(), size_t(1));
+        QCOMPARE(std::string(view()->model().zExpr[0]), ok ? std::string("0") : zBefore);
+        QCOMPARE(picture() != before, ok);
+        QTRY_COMPARE(screenAtViewCorner(), QColor(Qt::black));
+    }
+};
+
+QTEST_MAIN(CubeViewSettingsTest)
+#include "plot_view_settings_test.moc"

@@ -1,0 +1,428 @@
+#include "ui/plot_view.h"
+
+#include <QAction>
+#include <QOpenGLContext>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/settings_file.h"
+#include "plot/camera.h"
+#include "plot/mesh.h"
+#include "res/command_ids.h"
+#include "tests/support/command_line.h"
+#include "tests/support/recording_prompts.h"
+
+using namespace zrt;
+
+namespace {
+
+// Counts the timer events that reach a widget.
+class TickCounter : public QObject {
+  public:
+    int ticks = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Timer) ++ticks;
+        return false;
+    }
+};
+
+double azimuth(const PlotModel& model) {
+    return std::atan2(model.eye[1], model.eye[0]);
+}
+
+double turnedSteps(double from, double to) {
+    double turned = to - from;
+    while (turned < 0) turned += 2 * M_PI;
+    return turned / kCameraStepAngle;
+}
+
+}  // namespace
+
+class CubeViewTest : public QObject {
+    Q_OBJECT
+
+  private:
+    RecordingPrompts prompts;
+    CommandLine noFile{{}};
+    std::unique_ptr<QWidget> window;
+    PlotView* view = nullptr;
+
+    // A view of 400 by 300 inside a larger window, so that resizing it takes effect at once.
+    void showView(CommandLine& line) {
+        window = std::make_unique<QWidget>();
+        window->resize(600, 500);
+        view = new PlotView(prompts, line.argc(), line.argv(), window.get());
+        view->setGeometry(0, 0, 400, 300);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY(view->framesPainted() > 0);
+    }
+
+    void waitForPaintsToSettle() {
+        int frames = -1;
+        while (frames != view->framesPainted()) {
+            frames = view->framesPainted();
+            QTest::qWait(50);
+        }
+    }
+
+  private slots:
+    void init() {
+        prompts = RecordingPrompts();
+        motionActive = 0;
+        showView(noFile);
+    }
+
+    void cleanup() {
+        window.reset();
+        view = nullptr;
+    }
+
+    void contextHasTheRequestedFormat() {
+        QVERIFY(view->hasRenderingContext());
+        const QSurfaceFormat format = view->context()->format();
+        QCOMPARE(format.swapBehavior(), QSurfaceFormat::DoubleBuffer);
+        QVERIFY(format.depthBufferSize() >= 24);
+        QCOMPARE(format.redBufferSize(), 8);
+        QCOMPARE(format.greenBufferSize(), 8);
+        QCOMPARE(format.blueBufferSize(), 8);
+        QVERIFY(prompts.messages.empty());
+    }
+
+    void playTogglesTheTimerAndTheFlags() {
+        QAction item;
+        item.setCheckable(true);
+        QSignalSpy changed(view, &PlotView::commandStateChanged);
+        view->togglePlay();
+        view->updatePlayAction(&item);
+        QCOMPARE(view->model().playing, 1);
+        QCOMPARE(motionActive, int16_t(1));
+        QVERIFY(item.isChecked());
+        view->togglePlay();
+        view->updatePlayAction(&item);
+        QCOMPARE(view->model().playing, 0);
+        QCOMPARE(motionActive, int16_t(0));
+        QVERIFY(!item.isChecked());
+        QCOMPARE(changed.count(), 2);
+        const double before = azimuth(view->model());
+        QTest::qWait(100);
+        QCOMPARE(azimuth(view->model()), before);
+    }
+
+    void eachTickIsOneRightStep() {
+        TickCounter counter;
+        view->installEventFilter(&counter);
+        const double before = azimuth(view->model());
+        view->togglePlay();
+        QTest::qWait(300);
+        view->togglePlay();
+        view->removeEventFilter(&counter);
+        QVERIFY(counter.ticks >= 3);
+        QCOMPARE(qRound(turnedSteps(before, azimuth(view->model())) * 1000), counter.ticks * 1000);
+    }
+
+    void ticksDueDuringALongPaintMakeOneStep() {
+        view->togglePlay();
+        QTest::qWait(50);
+        const double before = azimuth(view->model());
+        QThread::msleep(200);  // thirteen periods pass while the program is busy
+        QCoreApplication::processEvents();
+        const double after = azimuth(view->model());
+        view->togglePlay();
+        QCOMPARE(qRound(turnedSteps(before, after) * 1000), 1000);
+    }
+
+    void cameraCommandsInvalidateWithoutPainting_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("up") << ID_CAMERA_UP;
+        QTest::newRow("down") << ID_CAMERA_DOWN;
+        QTest::newRow("left") << ID_CAMERA_LEFT;
+        QTest::newRow("right") << ID_CAMERA_RIGHT;
+        QTest::newRow("far") << ID_CAMERA_FAR;
+        QTest::newRow("near") << ID_CAMERA_NEAR;
+        QTest::newRow("big") << ID_CAMERA_BIG;
+        QTest::newRow("small") << ID_CAMERA_SMALL;
+        QTest::newRow("reset") << ID_CAMERA_RESET;
+    }
+
+    void cameraCommandsInvalidateWithoutPainting() {
+        QFETCH(int, command);
+        waitForPaintsToSettle();
+        view->model().eye[0] = 3;  // so that reset changes something too
+        const int frames = view->framesPainted();
+        QVERIFY(view->runCommand(command));
+        QCOMPARE(view->framesPainted(), frames);
+        QTRY_VERIFY(view->framesPainted() > frames);
+    }
+
+    void commandTableRunsTheNamedHandlers() {
+        QVERIFY(!view->runCommand(ID_APP_ABOUT));
+        QVERIFY(!view->runCommand(ID_APP_EXIT));
+        QVERIFY(!view->runCommand(ID_VIEW_TOOLBAR));
+        PlotModel expected;
+        stepCameraSmall(expected);
+        QVERIFY(view->runCommand(ID_CAMERA_SMALL));
+        QCOMPARE(view->model().scale, expected.scale);
+        stepCameraUp(expected);
+        QVERIFY(view->runCommand(ID_CAMERA_UP));
+        QCOMPARE(view->model().eye[2], expected.eye[2]);
+    }
+
+    void sizeRules_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("paintsAtOnce");
+        QTest::addColumn<int>("recordedWidth");
+        QTest::addColumn<int>("recordedHeight");
+        QTest::addColumn<double>("aspect");
+        QTest::newRow("larger") << 500 << 400 << false << 500 << 400 << 1.25;
+        QTest::newRow("narrower") << 300 << 300 << true << 300 << 300 << 1.0;
+        QTest::newRow("lower") << 400 << 200 << true << 400 << 200 << 2.0;
+        QTest::newRow("wider but lower") << 800 << 200 << true << 800 << 200 << 4.0;
+        QTest::newRow("same") << 400 << 300 << false << 400 << 300 << 4.0 / 3;
+        QTest::newRow("height 0") << 400 << 0 << false << 400 << 300 << 4.0 / 3;
+        QTest::newRow("height negative") << 100 << -5 << false << 400 << 300 << 4.0 / 3;
+    }
+
+    void sizeRules() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, paintsAtOnce);
+        QFETCH(int, recordedWidth);
+        QFETCH(int, recordedHeight);
+        QFETCH(double, aspect);
+        waitForPaintsToSettle();
+        QCOMPARE(view->clientRect().right, 400);
+        QCOMPARE(view->clientRect().bottom, 300);
+        const int frames = view->framesPainted();
+        view->applyClientSize(width, height);
+        QCOMPARE(view->framesPainted() - frames, paintsAtOnce ? 1 : 0);
+        QCOMPARE(view->clientRect().right, recordedWidth);
+        QCOMPARE(view->clientRect().bottom, recordedHeight);
+        QCOMPARE(view->model().aspect, aspect);
+        if (height > 0) QTRY_VERIFY(view->framesPainted() > frames + (paintsAtOnce ? 1 : 0));
+    }
+
+    void resizingTheWindowFollowsTheRules() {
+        view->resize(200, 100);
+        QCOMPARE(view->clientRect().right, 200);
+        QCOMPARE(view->clientRect().bottom, 100);
+        QCOMPARE(view->model().aspect, 2.0);
+        view->resize(200, 0);
+        QCOMPARE(view->clientRect().bottom, 100);
+        QCOMPARE(view->model().aspect, 2.0);
+    }
+
+    void openReadsTheChosenFileAndRepaints() {
+        QTemporaryDir dir;
+        PlotModel saved;
+        copyText(saved.xExpr[0], kSurfaceTextCapacity, "u");
+        saved.xMin = -3;
+        saved.eye[0] = 7;
+        const std::string path = dir.filePath("saved.zrt").toStdString();
+        QVERIFY(saveSettingsFile(path, saved, prompts));
+        waitForPaintsToSettle();
+        const int frames = view->framesPainted();
+        prompts.paths.push_back(path);
+        view->openSettings();
+        QCOMPARE(view->model().xMin, -3.0);
+        QCOMPARE(view->model().eye[0], 7.0);
+        QCOMPARE(std::string(view->model().xExpr[0]), std::string("u"));
+        QCOMPARE(view->framesPainted(), frames);
+        QTRY_VERIFY(view->framesPainted() > frames);
+
+        QCOMPARE(prompts.fileRequests.size(), size_t(1));
+        const FileDialogRequest& request = prompts.fileRequests[0];
+        QVERIFY(!request.save);
+        QCOMPARE(std::string(request.defaultExtension), std::string(""));
+        QCOMPARE(std::string(request.initialName), std::string("*.*"));
+        QCOMPARE(std::string(request.filter), std::string("All(*.*)or(*.ZRT)|*.*||"));
+        QVERIFY(!request.overwritePrompt);
+    }
+
+    void openOfAFileThatIsNoSettingsFileStillRepaints() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("other.txt").toStdString();
+        std::ofstream(path) << "hello\n";
+        waitForPaintsToSettle();
+        const int frames = view->framesPainted();
+        prompts.paths.push_back(path);
+        view->openSettings();
+        QCOMPARE(prompts.messages, std::vector<std::string>{"not ZRT file format..."});
+        QTRY_VERIFY(view->framesPainted() > frames);
+    }
+
+    void cancelledOpenChangesNothing() {
+        waitForPaintsToSettle();
+        const int frames = view->framesPainted();
+        prompts.paths.push_back("");
+        view->openSettings();
+        QTest::qWait(100);
+        QCOMPARE(view->framesPainted(), frames);
+        QVERIFY(prompts.messages.empty());
+    }
+
+    void saveAsWritesTheChosenFile() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("out.zrt").toStdString();
+        view->model().scale = 2.5;
+        prompts.paths.push_back(path);
+        view->saveSettingsAs();
+        QCOMPARE(prompts.fileRequests.size(), size_t(1));
+        const FileDialogRequest& request = prompts.fileRequests[0];
+        QVERIFY(request.save);
+        QCOMPARE(std::string(request.defaultExtension), std::string("*.ZRT"));
+        QCOMPARE(std::string(request.initialName), std::string("*.*"));
+        QCOMPARE(std::string(request.filter), std::string("ZRT file (*.ZRT)| *.ZRT ||"));
+        QVERIFY(request.overwritePrompt);
+        PlotModel read;
+        QCOMPARE(readSettingsFile(read, path.c_str(), prompts), ReadResult::Read);
+        QCOMPARE(read.scale, 2.5);
+    }
+
+    void openAndSaveAsDoNothingWhilePlaying() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("never.zrt").toStdString();
+        view->togglePlay();
+        prompts.paths.push_back(path);
+        view->saveSettingsAs();
+        view->openSettings();
+        view->openSettingsFile(examplePath("torus.zrt"));
+        view->togglePlay();
+        QVERIFY(prompts.fileRequests.empty());
+        QVERIFY(!QFile::exists(QString::fromStdString(path)));
+        QCOMPARE(view->model().xExpr[0][0], '\0');
+    }
+
+    void droppedFilesReadAsOpenReads() {
+        view->openSettingsFile(examplePath("torus.zrt"));
+        QVERIFY(view->model().xExpr[0][0] != '\0');
+        view->openSettingsFile(examplePath("no-such-file.zrt"));
+        QCOMPARE(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+    }
+
+    void commandLineOpen_data() {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QStringList>("messages");
+        const QString torus = QString::fromStdString(examplePath("torus.zrt"));
+        const QString missing = QString::fromStdString(examplePath("missing.zrt"));
+        QTest::newRow("no word") << QStringList{} << false << QStringList{};
+        QTest::newRow("a settings file") << QStringList{torus} << true << QStringList{};
+        QTest::newRow("later words ignored")
+            << QStringList{torus, missing} << true << QStringList{};
+        QTest::newRow("a switch") << QStringList{"-p"} << false << QStringList{};
+        QTest::newRow("a missing file")
+            << QStringList{missing} << false << QStringList{"File Cannot be opened!"};
+    }
+
+    void commandLineOpen() {
+        QFETCH(QStringList, words);
+        QFETCH(bool, read);
+        QFETCH(QStringList, messages);
+        std::vector<std::string> list;
+        for (const QString& word : words) list.push_back(word.toStdString());
+        CommandLine line(list);
+        RecordingPrompts startPrompts;
+        PlotView started(startPrompts, line.argc(), line.argv());
+        QCOMPARE(started.model().xExpr[0][0] != '\0', read);
+        QStringList shown;
+        for (const std::string& m : startPrompts.messages) shown << QString::fromStdString(m);
+        QCOMPARE(shown, messages);
+        QVERIFY(!started.isVisible());
+    }
+
+    void errorPictureWithoutExpressions() {
+        const QImage picture = view->grabFramebuffer();
+        QCOMPARE(picture.size(), QSize(400, 300));
+        QCOMPARE(QColor(picture.pixel(10, 10)), QColor(128, 128, 128));
+        QCOMPARE(QColor(picture.pixel(399, 299)), QColor(128, 128, 128));
+        QCOMPARE(QColor(picture.pixel(100, 101)), QColor(Qt::white));
+        int black = 0;
+        for (int x = 100; x < 200; ++x) {
+            for (int y = 100; y < 115; ++y) black += picture.pixel(x, y) == qRgb(0, 0, 0);
+        }
+        QVERIFY(black > 20);
+        QCOMPARE(QColor(picture.pixel(99, 99)), QColor(128, 128, 128));
+        picture.save(QStringLiteral(ZRT_BINARY_DIR "/view-error-picture.png"));
+    }
+
+    void greyWhileASettingsDialogIsOpen() {
+        view->model().settingsDialogOpen = 1;
+        const QImage picture = view->grabFramebuffer();
+        QCOMPARE(QColor(picture.pixel(100, 101)), QColor(150, 150, 150));
+        QCOMPARE(QColor(picture.pixel(10, 10)), QColor(150, 150, 150));
+    }
+
+    void surfaceAndBoxFromAFile() {
+        view->openSettingsFile(examplePath("torus.zrt"));
+        const QImage picture = view->grabFramebuffer();
+        picture.save(QStringLiteral(ZRT_BINARY_DIR "/view-torus.png"));
+        int white = 0, coloured = 0, grey = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c(picture.pixel(x, y));
+                if (c == QColor(Qt::white))
+                    ++white;
+                else if (c == QColor(128, 128, 128))
+                    ++grey;
+                else if (c != QColor(Qt::black))
+                    ++coloured;
+            }
+        }
+        QVERIFY(white > 100);      // the edges of the view box
+        QVERIFY(coloured > 2000);  // the surface
+        QCOMPARE(grey, 0);
+        QCOMPARE(QColor(picture.pixel(2, 2)), QColor(Qt::black));
+    }
+
+    void repaintsAfterTheErrorPictureStillHideSurfaces() {
+        // A frame with text in it changes GL state; the next surface must still be depth-tested
+        // and drawn in colour.
+        view->grabFramebuffer();
+        view->openSettingsFile(examplePath("torus.zrt"));
+        const QImage first = view->grabFramebuffer();
+        const QImage second = view->grabFramebuffer();
+        QCOMPARE(first, second);
+        RecordingPrompts other;
+        CommandLine line({examplePath("torus.zrt")});
+        QWidget fresh;
+        fresh.resize(600, 500);
+        auto* direct = new PlotView(other, line.argc(), line.argv(), &fresh);
+        direct->setGeometry(0, 0, 400, 300);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QCOMPARE(direct->grabFramebuffer(), first);
+    }
+
+    void messagesOfAPaintComeAfterTheFrame() {
+        PlotModel& model = view->model();
+        copyText(model.xExpr[0], kSurfaceTextCapacity, "u");
+        copyText(model.yExpr[0], kSurfaceTextCapacity, "v");
+        copyText(model.zExpr[0], kSurfaceTextCapacity, "0");
+        model.vDivisions[0] = 1e300;
+        view->grabFramebuffer();
+        QVERIFY(prompts.messages.empty());
+        QTRY_COMPARE(prompts.messages.size(), size_t(1));
+        QCOMPARE(prompts.messages[0], std::string(kMeshOutOfMemoryMessage));
+        QCOMPARE(model.vDivisions[0], 10.0);
+    }
+
+    void destroyingThePlayingViewStopsItsTimer() {
+        view->togglePlay();
+        window.reset();
+        view = nullptr;
+        QCOMPARE(motionActive, int16_t(1));
+        QTest::qWait(60);  // a timer left running would reach a deleted view
+        motionActive = 0;
+    }
+};
+
+QTEST_MAIN(CubeViewTest)
+#include "plot_view_test.moc"

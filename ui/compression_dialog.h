@@ -1,0 +1,36 @@
+#pragma once
+// The window's compression dialog for AVI recordings: the compressions this FFmpeg offers, with
+// a quality setting for those that have one.
+
+#include <QDialog>
+#include <vector>
+
+#include "io/video_codecs.h"
+
+class QListWidget;
+class QSlider;
+class QSpinBox;
+
+namespace zrt {
+
+class CompressionDialog : public QDialog, public CompressionChooser {
+    Q_OBJECT
+  public:
+    // Lists the compressions available now, full frames first and selected.
+    explicit CompressionDialog(QWidget* parent = nullptr);
+
+    // Shows the dialog modally with an arrow cursor; false when cancelled. The choice is kept
+    // for the next recording.
+    bool choose(CompressionOptions& options) override;
+
+  private slots:
+    void codecChanged(int row);
+
+  private:
+    std::vector<VideoCodecChoice> codecs_;
+    QListWidget* codecList_ = nullptr;
+    QSlider* qualitySlider_ = nullptr;
+    QSpinBox* qualityBox_ = nullptr;
+};
+
+}  // namespace zrt

@@ -1,0 +1,24 @@
+#pragma once
+// Conversions between the settings dialogs' field texts and the model: numbers read and shown as
+// the C runtime's "%lg" does in the C locale, and texts cut to what a model buffer takes.
+
+#include <string>
+#include <string_view>
+
+namespace zrt {
+
+// Reads the number at the start of text as "%lg" input does: leading blanks skipped, the longest
+// decimal prefix converted, the rest ignored. Returns false and leaves target alone without one.
+bool readNumberField(std::string_view text, double& target);
+
+// The value as "%lg" prints it: six significant digits, "." as decimal point.
+std::string formatNumber(double value);
+
+// A division count as a whole number: the value truncated toward zero, written in full (for
+// every value a 32-bit integer holds this is its "%ld" text); "inf" and "nan" as "%lg" writes.
+std::string formatDivisions(double value);
+
+// The longest prefix of UTF-8 text of at most limit bytes that ends on a character boundary.
+std::string_view cutUtf8(std::string_view text, std::size_t limit);
+
+}  // namespace zrt

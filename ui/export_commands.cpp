@@ -1,0 +1,55 @@
+#include "ui/export_commands.h"
+
+#include "io/dxf_writer.h"
+#include "io/regular_file.h"
+#include "record/avi_recorder.h"
+
+namespace zrt {
+
+namespace {
+
+FileDialogRequest saveDialog(const char* defaultExtension, const char* filter) {
+    FileDialogRequest request;
+    request.save = true;
+    request.defaultExtension = defaultExtension;
+    request.initialName = "*.*";
+    request.filter = filter;
+    request.overwritePrompt = true;
+    return request;
+}
+
+}  // namespace
+
+void runDxfExport(ExportHost& host) {
+    PlotModel& model = host.model();
+    if (model.playing) return;
+    Prompts& prompts = host.prompts();
+    if (!dxfGraph1CompilesOrTell(model, prompts)) return;
+    std::string path;
+    if (!prompts.chooseFile(saveDialog("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path)) return;
+    if (writeDxfFile(path, model, prompts) == DxfResult::Written) host.invalidate();
+}
+
+void runAviExport(ExportHost& host) {
+    if (host.model().playing) return;
+    Prompts& prompts = host.prompts();
+    std::string path;
+    if (!prompts.askYesNo(kAviQuestion) ||
+        !prompts.chooseFile(saveDialog("*.AVI", "AVI-format file (*.AVI)| *.AVI ||"), path)) {
+        host.invalidate();
+        return;
+    }
+    // The file dialog asked before overwriting, so the old file goes even if the recording fails.
+    removeRegularFile(path);
+    host.beginWaitCursor();
+    const int width = aviFrameExtent(host.clientWidth());
+    const int height = aviFrameExtent(host.clientHeight());
+    const bool written =
+        width > 0 && height > 0 &&
+        host.writeAviFile(path, width, height, kAviFrameCount, kAviFramesPerSecond) == 0;
+    if (!written) prompts.message(kAviFailedMessage);
+    host.invalidate();
+    host.endWaitCursor();
+}
+
+}  // namespace zrt

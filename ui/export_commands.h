@@ -1,0 +1,50 @@
+#pragma once
+// The window's export commands, DXF output and AVI output, on a small interface of the view
+// that hosts them, so that they run and are tested without a window.
+
+#include <string>
+
+#include "plot/plot_model.h"
+#include "plot/prompts.h"
+
+namespace zrt {
+
+// What the export commands need of the view.
+class ExportHost {
+  public:
+    virtual ~ExportHost() = default;
+    // The plot state the commands export, and where they speak to the user.
+    virtual PlotModel& model() = 0;
+    virtual Prompts& prompts() = 0;
+    // The view's client area in pixels.
+    virtual int clientWidth() const = 0;
+    virtual int clientHeight() const = 0;
+    // Asks for a repaint of the whole client area without erasing it.
+    virtual void invalidate() = 0;
+    // The wait cursor, shown from begin to end.
+    virtual void beginWaitCursor() {}
+    virtual void endWaitCursor() {}
+    // Records the camera motion into path (AviRecorder::writeAviFile with the view's canvas and
+    // compression dialog); 0 when written, non-zero on failure.
+    virtual int writeAviFile(const std::string& path, int width, int height, int frameCount,
+                             int framesPerSecond) = 0;
+};
+
+// File menu "DXF output..": asks for a file and writes the shown graphs' mesh into it. Does
+// nothing while the camera plays; refuses before any dialog when graph 1 does not compile.
+void runDxfExport(ExportHost& host);
+
+// File menu "AVI output...": after a question and a file dialog, records 120 frames at 2 per
+// second of the camera turning right, at the client size rounded down to multiples of 8. Does
+// nothing while the camera plays.
+void runAviExport(ExportHost& host);
+
+constexpr const char* kAviQuestion =
+    "ただいまの位置から、自動移動した場合の画像を *.avi に書き込みます。\n"
+    "動作中は、マウス、キーボードなどの操作はせず、ウィンドウが他に隠されないようにしてください。\n"
+    "また、動作中に中断はできません。動画のサイズは、現在のウィンドウの大きさになりますので、最小限"
+    "の\n"
+    "大きさにして置くことをお勧めします。警告:*.avi ファイルのサイズはかなり大きいです。\n"
+    "また、画面の色数を 16bits/pixel以上にしてください。";
+
+}  // namespace zrt

@@ -1,0 +1,78 @@
+#include "ui/qt_prompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace zrt {
+
+namespace {
+
+QString captionOf(const char* caption) {
+    return QString::fromUtf8(caption ? caption : "ZRT");
+}
+
+}  // namespace
+
+void QtPrompts::message(const char* text, const char* caption) {
+    QMessageBox box(QMessageBox::NoIcon, captionOf(caption), QString::fromUtf8(text),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool QtPrompts::askYesNo(const char* text) {
+    QMessageBox box(QMessageBox::NoIcon, captionOf(nullptr), QString::fromUtf8(text),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool QtPrompts::chooseFile(const FileDialogRequest& request, std::string& path) {
+    QFileDialog dialog(parent);
+    // Qt's own dialog, so that the default suffix and the overwrite question behave alike on
+    // every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    const QStringList filters = nameFiltersFrom(request.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(defaultSuffixFrom(request.defaultExtension));
+    const QString initial = QString::fromUtf8(request.initialName ? request.initialName : "");
+    // A wildcard initial name only repeats the filter; Qt would take it for a file name.
+    if (!initial.isEmpty() && !initial.contains('*') && !initial.contains('?')) {
+        dialog.selectFile(initial);
+    }
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return false;
+    path = chosen.first().toStdString();
+    return true;
+}
+
+QStringList nameFiltersFrom(const char* filter) {
+    QStringList filters;
+    if (!filter) return filters;
+    const QStringList parts = QString::fromUtf8(filter).split('|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString text = parts[i].trimmed();
+        const QString patterns = parts[i + 1].trimmed();
+        if (text.isEmpty() && patterns.isEmpty()) break;
+        QStringList list = patterns.split(QRegularExpression("[;\\s]"), Qt::SkipEmptyParts);
+        // "*.*" names every file, those without a dot in their name too.
+        for (QString& pattern : list) {
+            if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
+        }
+        filters.append(QStringLiteral("%1 (%2)").arg(text, list.join(' ')));
+    }
+    return filters;
+}
+
+QString defaultSuffixFrom(const char* defaultExtension) {
+    QString suffix = QString::fromUtf8(defaultExtension ? defaultExtension : "").trimmed();
+    while (suffix.startsWith('*') || suffix.startsWith('.')) suffix.remove(0, 1);
+    // A suffix that is itself a wildcard names no extension.
+    if (suffix.contains('*') || suffix.contains('?')) return QString();
+    return suffix;
+}
+
+}  // namespace zrt

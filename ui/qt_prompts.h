@@ -1,0 +1,37 @@
+#pragma once
+// The window's answer to the program's prompts: message boxes and file dialogs of Qt.
+
+#include <QString>
+#include <QStringList>
+
+#include "plot/prompts.h"
+
+class QWidget;
+
+namespace zrt {
+
+class QtPrompts : public Prompts {
+  public:
+    // parent is the window the boxes and dialogs are modal to; nullptr for none yet.
+    explicit QtPrompts(QWidget* parent = nullptr) : parent(parent) {}
+
+    // The window the boxes and dialogs are modal to.
+    void setParent(QWidget* window) { parent = window; }
+
+    // A box captioned "ZRT" or caption, without icon, with an OK button.
+    void message(const char* text, const char* caption = nullptr) override;
+    // A box captioned "ZRT" with Yes and No.
+    bool askYesNo(const char* text) override;
+    // A Qt file dialog with the request's filters, default extension and overwrite question.
+    bool chooseFile(const FileDialogRequest& request, std::string& path) override;
+
+  private:
+    QWidget* parent;
+};
+
+// Qt name filters from a filter string of "text|pattern|" pairs closed by "|".
+QStringList nameFiltersFrom(const char* filter);
+// The suffix that a default extension such as "*.ZRT" adds to a name without one ("ZRT").
+QString defaultSuffixFrom(const char* defaultExtension);
+
+}  // namespace zrt

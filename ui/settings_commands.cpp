@@ -1,0 +1,78 @@
+#include "ui/settings_commands.h"
+
+#include "plot/plot_model.h"
+#include "plot/prompts.h"
+#include "ui/drawing_dialog.h"
+#include "ui/graph_dialog.h"
+
+namespace zrt {
+
+namespace {
+
+constexpr const char* kShowGraph2Question = "２番目のグラフを表示しますか?";
+
+const char* captionSuffixOf(int g) {
+    return g == 0 ? "(Graph 1)" : "(Graph 2)";
+}
+
+// The flag is set before the first dialog and the view repainted at once: covering the view
+// with a dialog does not make it paint again.
+void beginEpisode(SettingsHost& host) {
+    host.model().settingsDialogOpen = 1;
+    host.invalidate();
+}
+
+void endEpisode(SettingsHost& host) {
+    host.model().settingsDialogOpen = 0;
+    host.invalidate();
+}
+
+void editGraph(SettingsHost& host, GraphDialog& dialog, int g) {
+    dialog.captionSuffix = QString::fromUtf8(captionSuffixOf(g));
+    host.model().loadCurrentGraph(g);
+    host.runDialog(dialog);
+    host.model().storeCurrentGraph(g);
+}
+
+void askWhetherGraph2Shown(SettingsHost& host) {
+    host.model().showGraph2 = host.prompts().askYesNo(kShowGraph2Question) ? 1 : 0;
+}
+
+}  // namespace
+
+int SettingsHost::runDialog(TemplateDialog& dialog) {
+    return dialog.runModal();
+}
+
+void runGraphSettings(SettingsHost& host, int g) {
+    GraphDialog dialog(&host.model(), host.dialogParent());
+    beginEpisode(host);
+    editGraph(host, dialog, g);
+    endEpisode(host);
+}
+
+void runDrawingSettings(SettingsHost& host) {
+    DrawingDialog dialog(&host.model(), host.dialogParent());
+    beginEpisode(host);
+    host.runDialog(dialog);
+    endEpisode(host);
+}
+
+void runShowGraph2Question(SettingsHost& host) {
+    beginEpisode(host);
+    askWhetherGraph2Shown(host);
+    endEpisode(host);
+}
+
+void runAllSettings(SettingsHost& host) {
+    GraphDialog graphDialog(&host.model(), host.dialogParent());
+    DrawingDialog projectDialog(&host.model(), host.dialogParent());
+    beginEpisode(host);
+    editGraph(host, graphDialog, 0);
+    editGraph(host, graphDialog, 1);
+    askWhetherGraph2Shown(host);
+    host.runDialog(projectDialog);
+    endEpisode(host);
+}
+
+}  // namespace zrt
