@@ -127,17 +127,25 @@ HeadlessContext* context() {
     return made.get();
 }
 
+// A frame as the window draws one: the graphs compiled, the pass, its effects kept.
+SceneResult drawFrame(SceneRenderer& renderer, PlotModel& model, SceneTarget& target,
+                      Prompts& prompts) {
+    const SceneReport report = renderer.drawScene(model, compileSceneGraphs(model), target);
+    applyWalkEffects(model, report.effects, prompts);
+    return report.result;
+}
+
 // A rippled sheet coloured by expressions: six evaluations per point, as most graphs take.
 std::unique_ptr<PlotModel> benchModel(double uDivisions, double vDivisions) {
     auto model = std::make_unique<PlotModel>();
-    copyText(model->xExpr[0], kSurfaceTextCapacity, "u*2-1");
-    copyText(model->yExpr[0], kSurfaceTextCapacity, "v*2-1");
-    copyText(model->zExpr[0], kSurfaceTextCapacity, "SIN(u*6.28)*COS(v*6.28)*0.5");
-    copyText(model->redExpr[0], kColourTextCapacity, "0.5+0.5*SIN(u*3)");
-    copyText(model->greenExpr[0], kColourTextCapacity, "v");
-    copyText(model->blueExpr[0], kColourTextCapacity, "0.5");
-    model->uDivisions[0] = uDivisions;
-    model->vDivisions[0] = vDivisions;
+    copyText(model->graphs[0].xText, kSurfaceTextCapacity, "u*2-1");
+    copyText(model->graphs[0].yText, kSurfaceTextCapacity, "v*2-1");
+    copyText(model->graphs[0].zText, kSurfaceTextCapacity, "SIN(u*6.28)*COS(v*6.28)*0.5");
+    copyText(model->graphs[0].redText, kColourTextCapacity, "0.5+0.5*SIN(u*3)");
+    copyText(model->graphs[0].greenText, kColourTextCapacity, "v");
+    copyText(model->graphs[0].blueText, kColourTextCapacity, "0.5");
+    model->graphs[0].uDivisions = uDivisions;
+    model->graphs[0].vDivisions = vDivisions;
     return model;
 }
 
@@ -145,10 +153,10 @@ void BM_GridEvaluation(benchmark::State& state) {
     const double side = static_cast<double>(state.range(0));
     auto model = benchModel(side, side);
     IgnoringReceiver receiver;
-    QuietPrompts prompts;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(compileGraph(*model, 0));
-        benchmark::DoNotOptimize(walkGraph(*model, 0, receiver, prompts));
+        benchmark::DoNotOptimize(compileGraph(model->graphs[0]));
+        benchmark::DoNotOptimize(
+            walkGraph(model->graphs[0], drawingGrid(model->graphs[0]), receiver));
     }
     state.counters["points"] = (side + 1) * (side + 1);
 }
@@ -164,8 +172,9 @@ void BM_DrawingPass(benchmark::State& state) {
     context()->prepare(*model);
     DiscardingTarget target;
     QuietPrompts prompts;
+    SceneRenderer renderer;
     for (auto _ : state) {
-        if (drawScene(*model, target, prompts) != SceneResult::Drawn) {
+        if (drawFrame(renderer, *model, target, prompts) != SceneResult::Drawn) {
             state.SkipWithError("the pass did not draw");
             return;
         }
@@ -203,10 +212,9 @@ void measureHeap(benchmark::State& state, Pass pass) {
 void BM_EvaluationHeap(benchmark::State& state) {
     auto model = benchModel(static_cast<double>(state.range(0)), 100);
     IgnoringReceiver receiver;
-    QuietPrompts prompts;
     measureHeap(state, [&] {
-        compileGraph(*model, 0);
-        walkGraph(*model, 0, receiver, prompts);
+        compileGraph(model->graphs[0]);
+        walkGraph(model->graphs[0], drawingGrid(model->graphs[0]), receiver);
     });
 }
 BENCHMARK(BM_EvaluationHeap)
@@ -227,7 +235,8 @@ void BM_PassHeap(benchmark::State& state) {
     context()->prepare(*model);
     DiscardingTarget target;
     QuietPrompts prompts;
-    measureHeap(state, [&] { drawScene(*model, target, prompts); });
+    SceneRenderer renderer;
+    measureHeap(state, [&] { drawFrame(renderer, *model, target, prompts); });
 }
 BENCHMARK(BM_PassHeap)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

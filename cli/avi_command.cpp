@@ -106,7 +106,9 @@ class HeadlessFrameCanvas : public FrameCanvas {
         if (width > context_.width() || height > context_.height()) return false;
         context_.prepare(model_);
         HeadlessTarget target(context_);
-        drawScene(model_, target, prompts_);
+        const SceneGraphs graphs = compileSceneGraphs(model_);
+        const SceneReport report = renderer_.drawScene(model_, graphs, target);
+        applyWalkEffects(model_, report.effects, prompts_);
         const QImage image = target.image().convertToFormat(QImage::Format_RGBA8888);
         if (image.isNull()) return false;
         for (int y = 0; y < height; ++y)
@@ -119,6 +121,7 @@ class HeadlessFrameCanvas : public FrameCanvas {
     PlotModel& model_;
     HeadlessContext& context_;
     Prompts& prompts_;
+    SceneRenderer renderer_;
 };
 
 class FixedChooser : public CompressionChooser {

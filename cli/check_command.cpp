@@ -16,10 +16,11 @@ constexpr const char* kPartNames[kGraphParts] = {"X", "Y", "Z", "red", "green", 
 }  // namespace
 
 bool checkGraph(PlotModel& model, int g) {
-    const int lastPart = model.autoColor[g] ? kPartZ : kPartBlue;
+    const int lastPart = model.graphs[g].autoColor ? kPartZ : kPartBlue;
     bool ok = true;
     for (int part = kPartX; part <= lastPart; ++part) {
-        const int16_t status = compileExpression(model.program(g, part), model.text(g, part));
+        const int16_t status =
+            compileExpression(model.graphs[g].program(part), model.graphs[g].text(part));
         if (status != kExprOk) {
             std::fprintf(stderr, "graph %d %s: status %d\n", g + 1, kPartNames[part], status);
             ok = false;

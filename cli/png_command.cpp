@@ -94,9 +94,9 @@ int pngCommand(int argc, char** argv) {
     CliPrompts prompts;
     if (readSettingsFile(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
     if (options.eyeGiven) {
-        for (int i = 0; i < 3; ++i) model.eye[i] = options.eye[i];
+        for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
     }
-    if (options.wireframe) model.wireframe = 1;
+    if (options.wireframe) model.wireframe = true;
 
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
     const std::unique_ptr<HeadlessContext> context =
@@ -104,7 +104,11 @@ int pngCommand(int argc, char** argv) {
     if (!context) return 2;
     context->prepare(model);
     HeadlessTarget target(*context);
-    const SceneResult result = drawView(model, target, prompts);
+    SceneRenderer renderer;
+    const SceneGraphs graphs = compileSceneGraphs(model);
+    const SceneReport report = renderer.drawView(model, graphs, target);
+    applyWalkEffects(model, report.effects, prompts);
+    const SceneResult result = report.result;
     if (result == SceneResult::ExpressionError) {
         checkGraph(model, 0);
         if (model.showGraph2) checkGraph(model, 1);

@@ -17,11 +17,11 @@ namespace {
 // C locale, whatever locale the process runs in.
 class DxfLines {
   public:
-    explicit DxfLines(std::ostream& out) : out_(out) {}
+    explicit DxfLines(std::ostream& out) : m_out(out) {}
 
     void line(std::string_view text) {
-        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out_.write("\r\n", 2);
+        m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        m_out.write("\r\n", 2);
     }
 
     void number(double value) {
@@ -53,105 +53,74 @@ class DxfLines {
 
     // Whether the sink still takes lines; one that has failed takes nothing more, so the loops
     // stop evaluating for it.
-    bool good() const { return static_cast<bool>(out_); }
+    bool good() const { return static_cast<bool>(m_out); }
 
   private:
-    std::ostream& out_;
+    std::ostream& m_out;
 };
 
-void pointSlotAtSurface(PlotModel& model, int g) {
-    for (int part : {kPartX, kPartY, kPartZ}) {
-        model.currentGraph.text[part] = model.text(g, part);
-        model.currentGraph.program[part] = &model.program(g, part);
-    }
-}
+// A graph's mesh as 3-D faces, each over the cell that point (j, k) closes; a graph without v
+// divisions as one polyline along u at vMin.
+class DxfMeshReceiver : public MeshReceiver {
+  public:
+    DxfMeshReceiver(DxfLines& dxf, const char* layer, bool polyline)
+        : m_dxf(dxf), m_layer(layer), m_polyline(polyline) {}
 
-// Compiles the slot's Y, Z and X texts; true when all three compiled.
-bool compileSlotSurface(CurrentGraph& slot) {
-    int statuses = 0;
-    for (int part : {kPartY, kPartZ, kPartX}) {
-        statuses += compileExpression(*slot.program[part], slot.text[part]);
-    }
-    return statuses == 0;
-}
+    void rowStart() override {}
 
-void writePolyline(DxfLines& dxf, const CurrentGraph& slot, const char* layer) {
-    SurfaceEvaluator surface(slot);
-    dxf.entity("POLYLINE", layer);
-    for (int64_t l = 0; withinCount(l, slot.uDivisions, 0.01); ++l) {
-        MeshPoint point;
-        surface.evaluate(gridValue(slot.uMin, slot.uMax, slot.uDivisions, l), slot.vMin, point);
-        dxf.entity("VERTEX", layer);
-        dxf.corner(0, point);
-        if (!dxf.good()) return;
-    }
-    dxf.line("0");
-    dxf.line("SEQEND");
-}
-
-DxfResult writeFaces(DxfLines& dxf, PlotModel& model, Prompts& prompts, const char* layer) {
-    const CurrentGraph& slot = model.currentGraph;
-    const double U = slot.uDivisions;
-    const double V = slot.vDivisions;
-    MeshPoint* rows = allocateRowBuffer(model, V, prompts);
-    if (rows == nullptr) return DxfResult::OutOfMemory;
-    const int64_t stride = static_cast<int64_t>(V) + 2;
-    auto entry = [rows, stride](int64_t j, int64_t i) -> MeshPoint& {
-        return rows[(j % 2) * stride + i];
-    };
-    SurfaceEvaluator surface(slot);
-    DxfResult result = DxfResult::Written;
-    for (int64_t j = 0; withinCount(j, U, 0.001); ++j) {
-        const double u = gridValue(slot.uMin, slot.uMax, U, j);
-        for (int64_t i = 0; withinCount(i, V, 0.001); ++i) {
-            surface.evaluate(u, gridValue(slot.vMin, slot.vMax, V, i), entry(j, i));
-            if (j >= 1 && i >= 1) {
-                dxf.entity("3DFACE", layer);
-                dxf.corner(0, entry(j - 1, i - 1));
-                dxf.corner(1, entry(j, i - 1));
-                dxf.corner(2, entry(j, i));
-                dxf.corner(3, entry(j - 1, i));
-            }
+    void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
+        if (m_polyline) {
+            m_dxf.entity("VERTEX", m_layer);
+            m_dxf.corner(0, rows.at(j, k));
+            return;
         }
-        if (!dxf.good()) {
-            result = DxfResult::CannotWrite;
-            break;
-        }
+        if (j < 1 || k < 1) return;
+        m_dxf.entity("3DFACE", m_layer);
+        m_dxf.corner(0, rows.at(j - 1, k - 1));
+        m_dxf.corner(1, rows.at(j, k - 1));
+        m_dxf.corner(2, rows.at(j, k));
+        m_dxf.corner(3, rows.at(j - 1, k));
     }
-    std::free(rows);
-    return result;
-}
 
-// The file after graph 1 has compiled.
-DxfResult writeCompiled(std::ostream& out, PlotModel& model, Prompts& prompts) {
+    void rowEnd() override {}
+
+    // A sink that has failed takes nothing more, so the walk stops evaluating for it.
+    bool wantsMoreRows() const override { return m_dxf.good(); }
+
+  private:
+    DxfLines& m_dxf;
+    const char* m_layer;
+    bool m_polyline;
+};
+
+// The file after graph 1 (and graph 2 when it is written) has compiled.
+DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
+                        WalkEffects& effects) {
     DxfLines dxf(out);
     for (const char* line : {"0", "SECTION", "2", "ENTITIES", "999", "ZRT user"}) dxf.line(line);
 
     for (int g = 0; g < 2; ++g) {
+        if (g == 1 && !graph2) break;
         const char* layer = g == 0 ? "the3Dobj1" : "the3Dobj2";
-        if (g == 1 && model.showGraph2 == 0) break;
-        // Set right before each graph is written: a repaint while the file dialog was up may
-        // have pointed the slot elsewhere.
-        pointSlotAtSurface(model, g);
-        if (g == 1 && !compileSlotSurface(model.currentGraph)) break;
-
-        model.uDivisions[g] = wholeCount(model.uDivisions[g]);
-        model.vDivisions[g] = wholeCount(model.vDivisions[g]);
-        CurrentGraph& slot = model.currentGraph;
-        slot.uMin = model.uMin[g];
-        slot.uMax = model.uMax[g];
-        slot.uDivisions = model.uDivisions[g];
-        slot.vMin = model.vMin[g];
-        slot.vMax = model.vMax[g];
-        slot.vDivisions = model.vDivisions[g];
-
-        if (slot.vDivisions < 1) {
-            writePolyline(dxf, slot, layer);
-        } else {
-            const DxfResult faces = writeFaces(dxf, model, prompts, layer);
-            if (faces != DxfResult::Written) return faces;
+        MeshGrid grid = wholeGrid(model.graphs[g]);
+        effects.walking(g, grid);
+        const bool polyline = grid.vDivisions < 1;
+        if (polyline) {
+            // A polyline visits vMin alone, whatever the count below one was.
+            grid.vDivisions = 0;
+            dxf.entity("POLYLINE", layer);
+        }
+        DxfMeshReceiver receiver(dxf, layer, polyline);
+        if (walkGraph(model.graphs[g], grid, receiver, MeshColours::Left) ==
+            WalkResult::OutOfMemory) {
+            effects.outOfMemory = true;
+            return DxfResult::OutOfMemory;
         }
         if (!dxf.good()) return DxfResult::CannotWrite;
+        if (polyline) {
+            dxf.line("0");
+            dxf.line("SEQEND");
+        }
     }
 
     for (const char* line : {"0", "ENDSEC", "0", "EOF", ""}) dxf.line(line);
@@ -161,20 +130,24 @@ DxfResult writeCompiled(std::ostream& out, PlotModel& model, Prompts& prompts) {
 
 }  // namespace
 
-bool dxfGraph1Compiles(PlotModel& model) {
-    pointSlotAtSurface(model, 0);
-    return compileSlotSurface(model.currentGraph);
-}
-
 bool dxfGraph1CompilesOrTell(PlotModel& model, Prompts& prompts) {
-    if (dxfGraph1Compiles(model)) return true;
+    if (compileSurface(model.graphs[0])) return true;
     prompts.message(kDxfExpressionErrorMessage);
     return false;
 }
 
+DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, bool graph2) {
+    DxfReport report;
+    report.result = writeCompiled(out, model, graph2, report.effects);
+    return report;
+}
+
 DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts) {
     if (!dxfGraph1CompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
-    return writeCompiled(out, model, prompts);
+    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1]);
+    const DxfReport report = writeDxfMesh(out, model, graph2);
+    applyWalkEffects(model, report.effects, prompts);
+    return report.result;
 }
 
 DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& prompts) {
@@ -184,8 +157,11 @@ DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& promp
         prompts.message(kDxfCannotOpenMessage);
         return DxfResult::CannotWrite;
     }
-    DxfResult result = writeCompiled(file, model, prompts);
+    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1]);
+    const DxfReport report = writeDxfMesh(file, model, graph2);
     file.close();
+    applyWalkEffects(model, report.effects, prompts);
+    DxfResult result = report.result;
     if (result == DxfResult::Written && file.fail()) result = DxfResult::CannotWrite;
     if (result != DxfResult::Written) {
         removeRegularFile(path);

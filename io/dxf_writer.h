@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "plot/mesh.h"
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
 
@@ -12,15 +13,25 @@ namespace zrt {
 
 enum class DxfResult { Written, ExpressionError, OutOfMemory, CannotWrite };
 
-// Points the slot's X, Y, Z references at graph 1's and compiles its Y, Z and X texts; true when
-// all three compiled.
-bool dxfGraph1Compiles(PlotModel& model);
-// The same, telling the user kDxfExpressionErrorMessage when graph 1 does not compile.
+// Compiles graph 1's Y, Z and X texts; false, after telling the user kDxfExpressionErrorMessage,
+// when one of them does not compile.
 bool dxfGraph1CompilesOrTell(PlotModel& model, Prompts& prompts);
 
-// Writes the whole file to out: graph 1, then graph 2 when it is shown and compiles. Truncates
-// the divisions of each written graph in the model. An expression error of graph 1 writes nothing;
-// it and a lack of memory are told through prompts. CannotWrite means out failed; nothing is told.
+// What writing the mesh did and what it leaves to the model (see applyWalkEffects): each
+// written graph keeps its division counts as whole numbers.
+struct DxfReport {
+    DxfResult result = DxfResult::Written;
+    WalkEffects effects;
+};
+
+// Writes the whole file to out from compiled surfaces: graph 1, then graph 2 when graph2 says
+// so. Reads the model only; never ExpressionError.
+DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, bool graph2);
+
+// Compiles and writes the whole file to out: graph 1, then graph 2 when it is shown and
+// compiles; then applies the report to the model. An expression error of graph 1 writes
+// nothing; it and a lack of memory are told through prompts. CannotWrite means out failed;
+// nothing is told.
 DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts);
 
 // writeDxf into the file at path, created or emptied. Every failure is told through prompts, and

@@ -67,48 +67,49 @@ void appendParameter(std::string& out, const char* key, double low, double high,
     out += '\n';
 }
 
-void appendFlagLine(std::string& out, const char* key, int32_t value) {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(value));
+void appendFlagLine(std::string& out, const char* key, bool value) {
     out += key;
-    out += buffer;
+    out += value ? '1' : '0';
     out += '\n';
 }
 
 void appendGraph(std::string& out, const PlotModel& model, int g) {
     static const char* const kSurfaceKeys[2][3] = {{"x1=", "y1=", "z1="}, {"x2=", "y2=", "z2="}};
     for (int part = kPartX; part <= kPartZ; ++part)
-        appendText(out, kSurfaceKeys[g][part], model.text(g, part), PlotModel::textCapacity(part));
-    appendParameter(out, "u=", model.uMin[g], model.uMax[g], model.uDivisions[g]);
-    appendParameter(out, "v=", model.vMin[g], model.vMax[g], model.vDivisions[g]);
-    appendText(out, "red=", model.redExpr[g], kColourTextCapacity);
-    appendText(out, "green=", model.greenExpr[g], kColourTextCapacity);
-    appendText(out, "blue=", model.blueExpr[g], kColourTextCapacity);
+        appendText(out, kSurfaceKeys[g][part], model.graphs[g].text(part),
+                   Graph::textCapacity(part));
+    appendParameter(out, "u=", model.graphs[g].uMin, model.graphs[g].uMax,
+                    model.graphs[g].uDivisions);
+    appendParameter(out, "v=", model.graphs[g].vMin, model.graphs[g].vMax,
+                    model.graphs[g].vDivisions);
+    appendText(out, "red=", model.graphs[g].redText, kColourTextCapacity);
+    appendText(out, "green=", model.graphs[g].greenText, kColourTextCapacity);
+    appendText(out, "blue=", model.graphs[g].blueText, kColourTextCapacity);
 }
 
 std::string settingsText(const PlotModel& model) {
     ScopedCLocale cLocale;
     std::string out;
     out += "ZRT_DOC-version 1.0\n";
-    appendRange(out, "xrange:", model.xMin, model.xMax);
-    appendRange(out, "yrange:", model.yMin, model.yMax);
-    appendRange(out, "zrange:", model.zMin, model.zMax);
+    appendRange(out, "xrange:", model.box.xMin, model.box.xMax);
+    appendRange(out, "yrange:", model.box.yMin, model.box.yMax);
+    appendRange(out, "zrange:", model.box.zMin, model.box.zMax);
     out += "scale:";
-    appendNumber(out, model.scale);
+    appendNumber(out, model.camera.scale);
     out += '\n';
     out += "camera:(";
-    appendNumber(out, model.eye[0]);
+    appendNumber(out, model.camera.eye[0]);
     out += ',';
-    appendNumber(out, model.eye[1]);
+    appendNumber(out, model.camera.eye[1]);
     out += ',';
-    appendNumber(out, model.eye[2]);
+    appendNumber(out, model.camera.eye[2]);
     out += ")\n";
     appendGraph(out, model, 0);
     appendGraph(out, model, 1);
     appendFlagLine(out, "draw=", model.showGraph2);
     appendFlagLine(out, "wire=", model.wireframe);
-    appendFlagLine(out, "autocolor1=", model.autoColor[0]);
-    appendFlagLine(out, "autocolor2=", model.autoColor[1]);
+    appendFlagLine(out, "autocolor1=", model.graphs[0].autoColor);
+    appendFlagLine(out, "autocolor2=", model.graphs[1].autoColor);
     out += "EOF......\n";
     return out;
 }
@@ -209,51 +210,45 @@ void readParameter(const char* line, const char* format, double& low, double& hi
     }
 }
 
-// A flag keeps its sign; a value beyond 32 bits is held at the nearest one that fits.
-void readFlag(const char* line, const char* format, int32_t& flag) {
+// Any number but zero turns a flag on.
+void readFlag(const char* line, const char* format, bool& flag) {
     long value;
-    if (std::sscanf(line, format, &value) != 1) {
-        flag = 0;
-        return;
-    }
-    if (value > INT32_MAX) value = INT32_MAX;
-    if (value < INT32_MIN) value = INT32_MIN;
-    flag = static_cast<int32_t>(value);
+    flag = std::sscanf(line, format, &value) == 1 && value != 0;
 }
 
 void readGraph(PlotModel& model, int g, const std::string* lines) {
     for (int part = kPartX; part <= kPartZ; ++part)
-        readTextValue(lines[part].c_str(), model.text(g, part), PlotModel::textCapacity(part));
-    readParameter(lines[3].c_str(), "u=%lg,%lg/%lg", model.uMin[g], model.uMax[g],
-                  model.uDivisions[g]);
-    readParameter(lines[4].c_str(), "v=%lg,%lg/%lg", model.vMin[g], model.vMax[g],
-                  model.vDivisions[g]);
-    readTextValue(lines[5].c_str(), model.redExpr[g], kColourTextCapacity);
-    readTextValue(lines[6].c_str(), model.greenExpr[g], kColourTextCapacity);
-    readTextValue(lines[7].c_str(), model.blueExpr[g], kColourTextCapacity);
+        readTextValue(lines[part].c_str(), model.graphs[g].text(part), Graph::textCapacity(part));
+    readParameter(lines[3].c_str(), "u=%lg,%lg/%lg", model.graphs[g].uMin, model.graphs[g].uMax,
+                  model.graphs[g].uDivisions);
+    readParameter(lines[4].c_str(), "v=%lg,%lg/%lg", model.graphs[g].vMin, model.graphs[g].vMax,
+                  model.graphs[g].vDivisions);
+    readTextValue(lines[5].c_str(), model.graphs[g].redText, kColourTextCapacity);
+    readTextValue(lines[6].c_str(), model.graphs[g].greenText, kColourTextCapacity);
+    readTextValue(lines[7].c_str(), model.graphs[g].blueText, kColourTextCapacity);
 }
 
 void readLines(PlotModel& model, const std::string* lines) {
     ScopedCLocale cLocale;
-    readRange(lines[1].c_str(), "xrange:%lg~%lg", model.xMin, model.xMax);
-    readRange(lines[2].c_str(), "yrange:%lg~%lg", model.yMin, model.yMax);
-    readRange(lines[3].c_str(), "zrange:%lg~%lg", model.zMin, model.zMax);
+    readRange(lines[1].c_str(), "xrange:%lg~%lg", model.box.xMin, model.box.xMax);
+    readRange(lines[2].c_str(), "yrange:%lg~%lg", model.box.yMin, model.box.yMax);
+    readRange(lines[3].c_str(), "zrange:%lg~%lg", model.box.zMin, model.box.zMax);
     double scale;
-    model.scale = std::sscanf(lines[4].c_str(), "scale:%lg", &scale) == 1 ? scale : 1;
+    model.camera.scale = std::sscanf(lines[4].c_str(), "scale:%lg", &scale) == 1 ? scale : 1;
     double eye[3];
     if (std::sscanf(lines[5].c_str(), "camera:(%lg,%lg,%lg)", &eye[0], &eye[1], &eye[2]) == 3) {
-        std::memcpy(model.eye, eye, sizeof eye);
+        std::memcpy(model.camera.eye, eye, sizeof eye);
     } else {
-        model.eye[0] = 4;
-        model.eye[1] = 2;
-        model.eye[2] = 4;
+        model.camera.eye[0] = 4;
+        model.camera.eye[1] = 2;
+        model.camera.eye[2] = 4;
     }
     readGraph(model, 0, lines + 6);
     readGraph(model, 1, lines + 14);
     readFlag(lines[22].c_str(), "draw=%ld", model.showGraph2);
     readFlag(lines[23].c_str(), "wire=%ld", model.wireframe);
-    readFlag(lines[24].c_str(), "autocolor1=%ld", model.autoColor[0]);
-    readFlag(lines[25].c_str(), "autocolor2=%ld", model.autoColor[1]);
+    readFlag(lines[24].c_str(), "autocolor1=%ld", model.graphs[0].autoColor);
+    readFlag(lines[25].c_str(), "autocolor2=%ld", model.graphs[1].autoColor);
 }
 
 bool isMagicLine(const std::string& line) {

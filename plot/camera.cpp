@@ -39,44 +39,44 @@ void multiplyEye(double eye[3], double factor) {
 
 }  // namespace
 
-void stepCameraUp(PlotModel& model) {
-    const double c = (model.eye[2] > 0 && nearPole(model.eye)) ? 0 : kCameraStepAngle;
-    changeElevation(model.eye, c);
+void stepCameraUp(Camera& camera) {
+    const double c = (camera.eye[2] > 0 && nearPole(camera.eye)) ? 0 : kCameraStepAngle;
+    changeElevation(camera.eye, c);
 }
 
-void stepCameraDown(PlotModel& model) {
-    const double c = (model.eye[2] < 0 && nearPole(model.eye)) ? 0 : -kCameraStepAngle;
-    changeElevation(model.eye, c);
+void stepCameraDown(Camera& camera) {
+    const double c = (camera.eye[2] < 0 && nearPole(camera.eye)) ? 0 : -kCameraStepAngle;
+    changeElevation(camera.eye, c);
 }
 
-void stepCameraLeft(PlotModel& model) {
-    turn(model.eye, -kCameraStepAngle);
+void stepCameraLeft(Camera& camera) {
+    turn(camera.eye, -kCameraStepAngle);
 }
 
-void stepCameraRight(PlotModel& model) {
-    turn(model.eye, kCameraStepAngle);
+void stepCameraRight(Camera& camera) {
+    turn(camera.eye, kCameraStepAngle);
 }
 
-void stepCameraFar(PlotModel& model) {
-    const double d = distance(model.eye);
+void stepCameraFar(Camera& camera) {
+    const double d = distance(camera.eye);
     // At the origin there is no direction to move away in.
     if (d == 0) return;
-    multiplyEye(model.eye, 1 + kDistanceStep / d);
+    multiplyEye(camera.eye, 1 + kDistanceStep / d);
 }
 
-void stepCameraNear(PlotModel& model) {
-    double d = distance(model.eye);
+void stepCameraNear(Camera& camera) {
+    double d = distance(camera.eye);
     if (d < kDistanceStep) d = kNearGuardDistance;
-    multiplyEye(model.eye, 1 - kDistanceStep / d);
+    multiplyEye(camera.eye, 1 - kDistanceStep / d);
 }
 
-void stepCameraBig(PlotModel& model) {
-    model.scale += kScaleStep;
+void stepCameraBig(Camera& camera) {
+    camera.scale += kScaleStep;
 }
 
-void stepCameraSmall(PlotModel& model) {
-    model.scale -= kScaleStep;
-    if (!(model.scale >= kScaleFloor)) model.scale = kScaleStep;
+void stepCameraSmall(Camera& camera) {
+    camera.scale -= kScaleStep;
+    if (!(camera.scale >= kScaleFloor)) camera.scale = kScaleStep;
 }
 
 }  // namespace zrt

@@ -1,6 +1,6 @@
 #pragma once
 // Camera steps of the view: the eye turns about the origin, moves toward or away from it, and
-// the picture is magnified. Each step changes only the camera values of the model.
+// the picture is magnified.
 
 #include "plot/plot_model.h"
 
@@ -15,20 +15,20 @@ constexpr double kScaleFloor = 0.01;  // a smaller scale becomes one step
 
 // Raises the eye's elevation by one step angle at constant distance; refused near the upward
 // z axis. An eye on the z axis stays where it is.
-void stepCameraUp(PlotModel& model);
+void stepCameraUp(Camera& camera);
 // Lowers the eye's elevation by one step angle; refused near the downward z axis.
-void stepCameraDown(PlotModel& model);
+void stepCameraDown(Camera& camera);
 // Turns the eye about the z axis by minus one step angle.
-void stepCameraLeft(PlotModel& model);
+void stepCameraLeft(Camera& camera);
 // Turns the eye about the z axis by one step angle.
-void stepCameraRight(PlotModel& model);
+void stepCameraRight(Camera& camera);
 // Moves the eye one distance step away from the origin; an eye at the origin stays there.
-void stepCameraFar(PlotModel& model);
+void stepCameraFar(Camera& camera);
 // Moves the eye one distance step toward the origin, never through it.
-void stepCameraNear(PlotModel& model);
+void stepCameraNear(Camera& camera);
 // Magnifies the picture by one scale step.
-void stepCameraBig(PlotModel& model);
+void stepCameraBig(Camera& camera);
 // Shrinks the picture by one scale step, down to the floor.
-void stepCameraSmall(PlotModel& model);
+void stepCameraSmall(Camera& camera);
 
 }  // namespace zrt

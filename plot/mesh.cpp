@@ -33,59 +33,65 @@ double clampColour(double value) {
 
 class GridWalk {
   public:
-    GridWalk(const CurrentGraph& slot, MeshPoint* buffer, int64_t stride)
-        : slot_(slot),
-          surface_(slot),
-          red_(*slot.program[kPartRed]),
-          green_(*slot.program[kPartGreen]),
-          blue_(*slot.program[kPartBlue]),
-          buffer_(buffer),
-          stride_(stride) {}
+    GridWalk(const Graph& graph, const MeshGrid& grid, MeshPoint* buffer, int64_t stride)
+        : m_grid(grid),
+          m_automatic(graph.autoColor),
+          m_surface(graph),
+          m_red(graph.redProgram),
+          m_green(graph.greenProgram),
+          m_blue(graph.blueProgram),
+          m_buffer(buffer),
+          m_stride(stride) {}
 
-    void run(MeshReceiver& receiver) {
-        const double U = slot_.uDivisions;
-        const double V = slot_.vDivisions;
-        const bool automatic = slot_.autoColor != 0;
+    void run(MeshReceiver& receiver, MeshColours colours) {
+        const MeshGrid& g = m_grid;
+        const double U = g.uDivisions;
+        const double V = g.vDivisions;
+        const bool evaluated = colours == MeshColours::Evaluated;
+        const bool automatic = evaluated && m_automatic;
         const bool undivided = U <= 0.01 || V <= 0.01;
-        const MeshRows rows{buffer_, stride_};
+        const MeshRows rows{m_buffer, m_stride};
         for (int64_t j = 0; withinCount(j, U, 0.001); ++j) {
-            const double u = gridValue(slot_.uMin, slot_.uMax, U, j);
+            const double u = gridValue(g.uMin, g.uMax, U, j);
             // Row 0 has no previous row; its neighbour across rows is row 1, which takes the
             // other half until row 1's own turn.
             if (j == 0 && automatic && !undivided) {
-                const double u1 = gridValue(slot_.uMin, slot_.uMax, U, 1);
+                const double u1 = gridValue(g.uMin, g.uMax, U, 1);
                 for (int64_t k = 0; withinCount(k, V, 0.001); ++k)
-                    surface_.evaluate(u1, gridValue(slot_.vMin, slot_.vMax, V, k), entry(1, k));
+                    m_surface.evaluate(u1, gridValue(g.vMin, g.vMax, V, k), entry(1, k));
             }
             receiver.rowStart();
             for (int64_t k = 0; withinCount(k, V, 0.001); ++k) {
-                const double v = gridValue(slot_.vMin, slot_.vMax, V, k);
+                const double v = gridValue(g.vMin, g.vMax, V, k);
                 MeshPoint& point = entry(j, k);
-                surface_.evaluate(u, v, point);
-                if (!automatic)
-                    colourFromPrograms(point);
-                else if (undivided)
-                    white(point);
-                else
-                    colourFromOrientation(j, k, u, point);
-                point.red = clampColour(point.red);
-                point.green = clampColour(point.green);
-                point.blue = clampColour(point.blue);
+                m_surface.evaluate(u, v, point);
+                if (evaluated) {
+                    if (!automatic)
+                        colourFromPrograms(point);
+                    else if (undivided)
+                        white(point);
+                    else
+                        colourFromOrientation(j, k, u, point);
+                    point.red = clampColour(point.red);
+                    point.green = clampColour(point.green);
+                    point.blue = clampColour(point.blue);
+                }
                 receiver.pointFinished(j, k, rows);
             }
             receiver.rowEnd();
+            if (!receiver.wantsMoreRows()) return;
         }
     }
 
   private:
-    MeshPoint& entry(int64_t j, int64_t k) { return buffer_[(j % 2) * stride_ + k]; }
+    MeshPoint& entry(int64_t j, int64_t k) { return m_buffer[(j % 2) * m_stride + k]; }
 
     // Reads the (u, v) that the point's own position left, so it runs right after that.
     void colourFromPrograms(MeshPoint& point) {
-        const ExprVars& vars = surface_.vars();
-        point.red = evaluateExpression(red_, vars);
-        point.green = evaluateExpression(green_, vars);
-        point.blue = evaluateExpression(blue_, vars);
+        const ExprVars& vars = m_surface.vars();
+        point.red = evaluateExpression(m_red, vars);
+        point.green = evaluateExpression(m_green, vars);
+        point.blue = evaluateExpression(m_blue, vars);
     }
 
     static void white(MeshPoint& point) { point.red = point.green = point.blue = 1; }
@@ -98,7 +104,7 @@ class GridWalk {
         if (k >= 1) {
             along = entry(j, k - 1);
         } else {
-            surface_.evaluate(u, gridValue(slot_.vMin, slot_.vMax, slot_.vDivisions, 1), along);
+            m_surface.evaluate(u, gridValue(m_grid.vMin, m_grid.vMax, m_grid.vDivisions, 1), along);
         }
         const double toAcross[3] = {across.x - point.x, across.y - point.y, across.z - point.z};
         const double toAlong[3] = {along.x - point.x, along.y - point.y, along.z - point.z};
@@ -114,13 +120,14 @@ class GridWalk {
         point.blue = std::fabs(normal[2]) / length;
     }
 
-    const CurrentGraph& slot_;
-    SurfaceEvaluator surface_;
-    const ExprProgram& red_;
-    const ExprProgram& green_;
-    const ExprProgram& blue_;
-    MeshPoint* buffer_;
-    int64_t stride_;
+    const MeshGrid m_grid;
+    const bool m_automatic;
+    SurfaceEvaluator m_surface;
+    const ExprProgram& m_red;
+    const ExprProgram& m_green;
+    const ExprProgram& m_blue;
+    MeshPoint* m_buffer;
+    int64_t m_stride;
 };
 
 }  // namespace
@@ -143,41 +150,57 @@ std::size_t rowBufferBytes(double vDivisions) {
     return static_cast<std::size_t>(bytes);
 }
 
-MeshPoint* allocateRowBuffer(PlotModel& model, double vDivisions, Prompts& prompts) {
+RowBuffer allocateRowBuffer(double vDivisions) {
     const std::size_t bytes = rowBufferBytes(vDivisions);
-    auto* buffer = static_cast<MeshPoint*>(bytes != 0 ? std::malloc(bytes) : nullptr);
-    if (buffer == nullptr) {
-        model.vDivisions[0] = 10;
-        model.vDivisions[1] = 10;
-        prompts.message(kMeshOutOfMemoryMessage);
-    }
-    return buffer;
+    return RowBuffer(static_cast<MeshPoint*>(bytes != 0 ? std::malloc(bytes) : nullptr));
 }
 
-bool compileGraph(PlotModel& model, int g) {
+MeshGrid drawingGrid(const Graph& graph) {
+    return {graph.uMin, graph.uMax, normalisedDivisions(graph.uDivisions),
+            graph.vMin, graph.vMax, normalisedDivisions(graph.vDivisions)};
+}
+
+MeshGrid wholeGrid(const Graph& graph) {
+    return {graph.uMin, graph.uMax, wholeCount(graph.uDivisions),
+            graph.vMin, graph.vMax, wholeCount(graph.vDivisions)};
+}
+
+bool compileGraph(Graph& graph) {
     int statuses = 0;
     int colourStatuses = 0;
-    for (int part : {kPartBlue, kPartGreen, kPartRed}) {
-        colourStatuses += compileExpression(model.program(g, part), model.text(g, part));
-    }
-    for (int part : {kPartY, kPartX, kPartZ}) {
-        statuses += compileExpression(model.program(g, part), model.text(g, part));
-    }
-    if (model.autoColor[g] == 0) statuses += colourStatuses;
+    for (int part : {kPartBlue, kPartGreen, kPartRed})
+        colourStatuses += compileExpression(graph.program(part), graph.text(part));
+    for (int part : {kPartY, kPartX, kPartZ})
+        statuses += compileExpression(graph.program(part), graph.text(part));
+    if (!graph.autoColor) statuses += colourStatuses;
     return statuses == 0;
 }
 
-WalkResult walkGraph(PlotModel& model, int g, MeshReceiver& receiver, Prompts& prompts) {
-    model.uDivisions[g] = normalisedDivisions(model.uDivisions[g]);
-    model.vDivisions[g] = normalisedDivisions(model.vDivisions[g]);
-    model.loadCurrentGraph(g);
-    const CurrentGraph& slot = model.currentGraph;
+bool compileSurface(Graph& graph) {
+    int statuses = 0;
+    for (int part : {kPartY, kPartZ, kPartX})
+        statuses += compileExpression(graph.program(part), graph.text(part));
+    return statuses == 0;
+}
 
-    MeshPoint* buffer = allocateRowBuffer(model, slot.vDivisions, prompts);
-    if (buffer == nullptr) return WalkResult::OutOfMemory;
-    GridWalk(slot, buffer, static_cast<int64_t>(slot.vDivisions) + 2).run(receiver);
-    std::free(buffer);
+WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
+                     MeshColours colours) {
+    const RowBuffer buffer = allocateRowBuffer(grid.vDivisions);
+    if (!buffer) return WalkResult::OutOfMemory;
+    GridWalk(graph, grid, buffer.get(), static_cast<int64_t>(grid.vDivisions) + 2)
+        .run(receiver, colours);
     return WalkResult::Completed;
+}
+
+void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& prompts) {
+    for (int g = 0; g < 2; ++g) {
+        if (!effects.walked[g]) continue;
+        model.graphs[g].uDivisions = effects.grids[g].uDivisions;
+        model.graphs[g].vDivisions = effects.grids[g].vDivisions;
+    }
+    if (!effects.outOfMemory) return;
+    for (Graph& graph : model.graphs) graph.vDivisions = 10;
+    prompts.message(kMeshOutOfMemoryMessage);
 }
 
 }  // namespace zrt

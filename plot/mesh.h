@@ -1,8 +1,11 @@
 #pragma once
-// Turning one graph into the stream of coloured grid points that the drawing pass draws.
+// Turning one graph into the stream of coloured grid points that the drawing pass draws and the
+// DXF writer writes.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "expr/expression.h"
 #include "plot/plot_model.h"
@@ -14,30 +17,30 @@ struct MeshPoint {
     double x, y, z, red, green, blue;
 };
 
-// The surface of a slot: its X, Y and Z programs, which must have compiled, at one (u, v) at a
+// The surface of a graph: its X, Y and Z programs, which must have compiled, at one (u, v) at a
 // time. Keeps references to the programs; never allocates.
 class SurfaceEvaluator {
   public:
-    explicit SurfaceEvaluator(const CurrentGraph& slot)
-        : x_(*slot.program[kPartX]), y_(*slot.program[kPartY]), z_(*slot.program[kPartZ]) {}
+    explicit SurfaceEvaluator(const Graph& graph)
+        : m_x(graph.xProgram), m_y(graph.yProgram), m_z(graph.zProgram) {}
 
     // Sets point's x, y and z to the surface at (u, v); its colour stays.
     void evaluate(double u, double v, MeshPoint& point) {
-        vars_[1] = u;
-        vars_[2] = v;
-        point.x = evaluateExpression(x_, vars_);
-        point.y = evaluateExpression(y_, vars_);
-        point.z = evaluateExpression(z_, vars_);
+        m_vars[1] = u;
+        m_vars[2] = v;
+        point.x = evaluateExpression(m_x, m_vars);
+        point.y = evaluateExpression(m_y, m_vars);
+        point.z = evaluateExpression(m_z, m_vars);
     }
 
     // The variables of the last evaluate, for other programs of the same point.
-    const ExprVars& vars() const { return vars_; }
+    const ExprVars& vars() const { return m_vars; }
 
   private:
-    const ExprProgram& x_;
-    const ExprProgram& y_;
-    const ExprProgram& z_;
-    ExprVars vars_{};
+    const ExprProgram& m_x;
+    const ExprProgram& m_y;
+    const ExprProgram& m_z;
+    ExprVars m_vars{};
 };
 
 // The two grid rows of a walk: row j, column k lies at entry (j mod 2) * stride + k.
@@ -58,25 +61,65 @@ class MeshReceiver {
     virtual void pointFinished(int64_t j, int64_t k, const MeshRows& rows) = 0;
     // After the last point of each grid row.
     virtual void rowEnd() = 0;
+    // Asked after each row: false ends the walk there (a writer whose sink has failed).
+    virtual bool wantsMoreRows() const { return true; }
 };
+
+// The grid a walk visits: a graph's ranges with the division counts the walk uses.
+struct MeshGrid {
+    double uMin = 0, uMax = 0, uDivisions = 0;
+    double vMin = 0, vMax = 0, vDivisions = 0;
+};
+
+// The grid the drawing pass walks: counts as whole numbers, negative ones as none.
+MeshGrid drawingGrid(const Graph& graph);
+// The grid the DXF writer walks: counts as whole numbers, truncated toward zero.
+MeshGrid wholeGrid(const Graph& graph);
+
+// Whether a walk evaluates colours (by the colour programs or the orientation), or leaves them.
+enum class MeshColours { Evaluated, Left };
 
 enum class WalkResult { Completed, OutOfMemory };
 
-// Compiles graph g's six texts (blue, green, red, Y, X, Z); true when every counted status is 0
-// (the colours count only without automatic colouring).
-bool compileGraph(PlotModel& model, int g);
+// Compiles the graph's six texts (blue, green, red, Y, X, Z); true when every counted status is
+// 0 (the colours count only without automatic colouring).
+bool compileGraph(Graph& graph);
+// Compiles the graph's Y, Z and X texts; true when all three compiled.
+bool compileSurface(Graph& graph);
 
-// Normalises graph g's divisions, walks its grid and hands every point to receiver. When the
-// row buffer cannot be had, sets both graphs' vDivisions to 10, tells the user through prompts
-// and returns OutOfMemory without walking. The graph must have compiled.
-WalkResult walkGraph(PlotModel& model, int g, MeshReceiver& receiver, Prompts& prompts);
+// Walks grid over graph, whose programs must have compiled, and hands every point to receiver;
+// OutOfMemory, without walking, when the row buffer cannot be had. Reads the graph only.
+WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
+                     MeshColours colours = MeshColours::Evaluated);
+
+// What walks over the graphs leave to the model: the counts each walked graph was walked with
+// are kept, and after a lack of memory both graphs fall back to 10 v divisions.
+struct WalkEffects {
+    bool walked[2] = {false, false};
+    MeshGrid grids[2];
+    bool outOfMemory = false;
+
+    // Records that graph g is walked over grid.
+    void walking(int g, const MeshGrid& grid) {
+        walked[g] = true;
+        grids[g] = grid;
+    }
+};
+
+// Applies effects to model: the walked graphs keep their counts; after a lack of memory both
+// v division counts become 10 and the user is told kMeshOutOfMemoryMessage through prompts.
+void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& prompts);
+
+struct FreeDeleter {
+    void operator()(void* block) const { std::free(block); }
+};
+using RowBuffer = std::unique_ptr<MeshPoint[], FreeDeleter>;
 
 // Bytes of the row buffer for v divisions, or 0 when that size cannot be represented.
 std::size_t rowBufferBytes(double vDivisions);
 
-// A row buffer from malloc for v divisions, to be released with free. When it cannot be had,
-// sets both graphs' vDivisions to 10, tells the user through prompts and returns nullptr.
-MeshPoint* allocateRowBuffer(PlotModel& model, double vDivisions, Prompts& prompts);
+// A row buffer for v divisions; null when it cannot be had.
+RowBuffer allocateRowBuffer(double vDivisions);
 
 // A division count as a whole number: truncated toward zero, a non-number or infinity giving 0, and
 // never a negative zero (what a count read through an integer would be).

@@ -1,9 +1,9 @@
 #pragma once
-// The whole plot state of the program: settings, camera, both graphs and their compiled programs.
+// The whole plot state of the program: two graphs, the view box, the camera and the flags.
 // The view owns one by value; nothing here knows of a window.
 
+#include <array>
 #include <cstddef>
-#include <cstdint>
 
 #include "expr/expr_program.h"
 
@@ -15,64 +15,62 @@ constexpr std::size_t kColourTextCapacity = 200;    // red, green, blue texts, N
 // The six texts and programs of a graph, in this order everywhere.
 enum GraphPart { kPartX = 0, kPartY, kPartZ, kPartRed, kPartGreen, kPartBlue, kGraphParts };
 
-// Working slot through which one graph at a time is edited, drawn or exported.
-struct CurrentGraph {
-    double uMin = 0, uMax = 0, uDivisions = 0, vMin = 0, vMax = 0, vDivisions = 0;
-    char* text[kGraphParts] = {};
-    ExprProgram* program[kGraphParts] = {};
-    int32_t autoColor = 0;
-};
+// One surface: its parameter ranges and divisions, the six expression texts with the programs
+// compiled from them, and whether it is coloured by its orientation instead of by expressions.
+struct Graph {
+    double uMin = 0, uMax = 1, uDivisions = 10;
+    double vMin = 0, vMax = 1, vDivisions = 10;
 
-struct PlotModel {
-    // Every value at its start-up default.
-    PlotModel();
+    // NUL-terminated; whatever stores into them cuts to the capacity (see copyText).
+    char xText[kSurfaceTextCapacity] = {};
+    char yText[kSurfaceTextCapacity] = {};
+    char zText[kSurfaceTextCapacity] = {};
+    char redText[kColourTextCapacity] = "1";
+    char greenText[kColourTextCapacity] = "0";
+    char blueText[kColourTextCapacity] = "0";
 
-    // Camera values back to their start-up defaults; nothing else changes.
-    void resetCamera();
-    // Points the slot at graph g's texts and programs and copies its numbers and flag.
-    void loadCurrentGraph(int g);
-    // Copies the slot's numbers and flag back into graph g.
-    void storeCurrentGraph(int g);
+    // Valid for evaluation only after compiling the matching text with status 0.
+    ExprProgram xProgram, yProgram, zProgram;
+    ExprProgram redProgram, greenProgram, blueProgram;
+
+    bool autoColor = false;
 
     // Capacity of text part p, NUL included.
     static constexpr std::size_t textCapacity(int part) {
         return part <= kPartZ ? kSurfaceTextCapacity : kColourTextCapacity;
     }
-    // Graph g's text of part p, and its program.
-    char* text(int g, int part);
-    const char* text(int g, int part) const;
-    ExprProgram& program(int g, int part);
+    // The text of part p, and its program.
+    char* text(int part);
+    const char* text(int part) const;
+    ExprProgram& program(int part);
+    const ExprProgram& program(int part) const;
+};
 
-    int32_t playing = 0;
-
-    // Camera
-    double aspect = 1.0;
-    double zNear = 0, zFar = 0, fovY = 0, scale = 0;
-    double eye[3] = {};
-
-    CurrentGraph currentGraph;
-
-    // Graphs, element 0 for graph 1
-    double uMin[2] = {0, 0}, uMax[2] = {1, 1}, uDivisions[2] = {10, 10};
-    double vMin[2] = {0, 0}, vMax[2] = {1, 1}, vDivisions[2] = {10, 10};
-
-    // View box
+// The range of each axis that the view box maps onto a unit cube.
+struct ViewBox {
     double xMin = -1, xMax = 1, yMin = -1, yMax = 1, zMin = -1, zMax = 1;
+};
 
-    char xExpr[2][kSurfaceTextCapacity] = {};
-    char yExpr[2][kSurfaceTextCapacity] = {};
-    char zExpr[2][kSurfaceTextCapacity] = {};
-    char redExpr[2][kColourTextCapacity] = {"1", "1"};
-    char greenExpr[2][kColourTextCapacity] = {"0", "0"};
-    char blueExpr[2][kColourTextCapacity] = {"0", "0"};
+// The perspective and the eye, which looks at the origin.
+struct Camera {
+    double aspect = 1.0;  // width over height of the client area
+    double zNear = 0.1, zFar = 100, fovY = 30;
+    double scale = 1.0;  // magnification in x and y after the perspective
+    double eye[3] = {2, -4, 4};
+};
 
-    ExprProgram xProgram[2], yProgram[2], zProgram[2];
-    ExprProgram redProgram[2], greenProgram[2], blueProgram[2];
+struct PlotModel {
+    // Camera values but the aspect back to their start-up defaults; nothing else changes.
+    void resetCamera();
 
-    int32_t settingsDialogOpen = 0;
-    int32_t showGraph2 = 0;
-    int32_t wireframe = 0;
-    int32_t autoColor[2] = {0, 0};
+    std::array<Graph, 2> graphs;  // element 0 for graph 1
+    ViewBox box;
+    Camera camera;
+
+    bool playing = false;
+    bool settingsDialogOpen = false;
+    bool showGraph2 = false;
+    bool wireframe = false;
 };
 
 // Copies text into a buffer of capacity bytes, cutting it so that the NUL fits.

@@ -103,7 +103,7 @@ bool AviRecorder::captureFrameDib(AviRecording& recording, int bitCount, int wid
 
 bool AviRecorder::renderFrame(uint8_t* pixels, int width, int height) {
     std::memset(pixels, 0xFF, static_cast<std::size_t>(width) * height * 4);
-    stepCameraRight(model_);
+    stepCameraRight(model_.camera);
     return canvas_.drawFrame(width, height, pixels);
 }
 

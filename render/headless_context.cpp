@@ -194,7 +194,7 @@ void HeadlessContext::prepare(PlotModel& model) const {
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
     glViewport(0, 0, width_, height_);
-    model.aspect = aspectOf(width_, height_);
+    model.camera.aspect = aspectOf(width_, height_);
     setUpProjection(model);
 }
 

@@ -10,9 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "render/error_text.h"
 #include "render/scene.h"
@@ -41,27 +38,10 @@ class OffscreenTarget : public SceneTarget {
     bool keepErrorText;
 };
 
-// Messages of the pass are shown once the picture is finished: a modal box in the middle of the
-// pass would let the view's own paint rebind the context's framebuffer under it.
-class AfterPicturePrompts : public Prompts {
-  public:
-    void message(const char* text, const char* caption) override {
-        held.emplace_back(text, caption ? std::optional<std::string>(caption) : std::nullopt);
-    }
-
-    void showTo(Prompts& prompts) const {
-        for (const auto& [text, caption] : held)
-            prompts.message(text.c_str(), caption ? caption->c_str() : nullptr);
-    }
-
-  private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> held;
-};
-
 }  // namespace
 
-QImage drawOffscreenPicture(QOpenGLWidget& widget, PlotModel& model, Prompts& prompts,
-                            OffscreenPicture kind) {
+QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
+                            Prompts& prompts, OffscreenPicture kind) {
     const int width = widget.width(), height = widget.height();
     if (!widget.context() || !widget.context()->isValid() || width <= 0 || height <= 0) return {};
     widget.makeCurrent();
@@ -72,17 +52,16 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, PlotModel& model, Prompts& pr
     }
     QImage picture;
     OffscreenTarget target(kind == OffscreenPicture::Frame);
-    AfterPicturePrompts held;
+    SceneReport report;
     {
         QOpenGLFramebufferObject framebuffer(width, height,
                                              QOpenGLFramebufferObject::CombinedDepthStencil);
         if (framebuffer.isValid() && framebuffer.bind()) {
             glViewport(0, 0, width, height);
             setUpProjection(model);
-            if (kind == OffscreenPicture::Frame)
-                drawScene(model, target, held);
-            else
-                drawView(model, target, held);
+            const SceneGraphs graphs = compileSceneGraphs(model);
+            report = kind == OffscreenPicture::Frame ? renderer.drawScene(model, graphs, target)
+                                                     : renderer.drawView(model, graphs, target);
             picture = framebuffer.toImage().convertToFormat(QImage::Format_RGB32);
         }
         context->functions()->glBindFramebuffer(GL_FRAMEBUFFER, widget.defaultFramebufferObject());
@@ -95,14 +74,16 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, PlotModel& model, Prompts& pr
         painter.setFont(widget.font());
         paintErrorText(painter, *target.errorText, target.errorAt.x(), target.errorAt.y());
     }
-    held.showTo(prompts);
+    // Told once the picture is finished: a modal box in the middle of the pass would let the
+    // view's own paint rebind the context's framebuffer under it.
+    applyWalkEffects(model, report.effects, prompts);
     return picture;
 }
 
 bool WidgetFrameCanvas::drawFrame(int width, int height, uint8_t* pixels) {
     if (width < 0 || height < 0) return false;
     const QImage picture =
-        drawOffscreenPicture(m_widget, m_model, m_prompts, OffscreenPicture::Frame)
+        drawOffscreenPicture(m_widget, m_renderer, m_model, m_prompts, OffscreenPicture::Frame)
             .convertToFormat(QImage::Format_RGBA8888);
     if (picture.isNull()) return false;
     const int columns = std::min(width, picture.width());

@@ -8,6 +8,7 @@
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
 #include "render/frame_canvas.h"
+#include "render/scene.h"
 
 class QOpenGLWidget;
 
@@ -22,23 +23,26 @@ enum class OffscreenPicture {
     Copy,
 };
 
-// Draws one picture of model at widget's client size into a framebuffer of widget's context and
-// returns it top row first; a null image when the widget has no context or no framebuffer. The
-// pass's messages go to prompts once the picture is finished.
-QImage drawOffscreenPicture(QOpenGLWidget& widget, PlotModel& model, Prompts& prompts,
-                            OffscreenPicture kind);
+// Draws one picture of model through renderer at widget's client size into a framebuffer of
+// widget's context and returns it top row first; a null image when the widget has no context or
+// no framebuffer. The pass's effects are applied to model, and its messages go to prompts, once
+// the picture is finished.
+QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
+                            Prompts& prompts, OffscreenPicture kind);
 
 // The recording's canvas on a GL widget: each frame is drawn off screen by the drawing pass.
 class WidgetFrameCanvas : public FrameCanvas {
   public:
-    // A canvas that draws model in widget's context; all three must outlive it.
-    WidgetFrameCanvas(QOpenGLWidget& widget, PlotModel& model, Prompts& prompts)
-        : m_widget(widget), m_model(model), m_prompts(prompts) {}
+    // A canvas that draws model in widget's context through renderer; all four must outlive it.
+    WidgetFrameCanvas(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
+                      Prompts& prompts)
+        : m_widget(widget), m_renderer(renderer), m_model(model), m_prompts(prompts) {}
 
     bool drawFrame(int width, int height, uint8_t* pixels) override;
 
   private:
     QOpenGLWidget& m_widget;
+    SceneRenderer& m_renderer;
     PlotModel& m_model;
     Prompts& m_prompts;
 };

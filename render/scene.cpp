@@ -13,26 +13,10 @@ namespace zrt {
 
 namespace {
 
-// Set while a pass runs: a modal message box inside a pass dispatches repaints that must not
-// start a second pass on the same context.
-bool drawGuard = false;
-
-// The rotation of the last eye that gave one; a camera on the z axis or at the origin keeps it,
-// so the picture does not vanish while the camera passes through such a point.
-double lastViewRotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-class DrawGuard {
-  public:
-    DrawGuard() { drawGuard = true; }
-    ~DrawGuard() { drawGuard = false; }
-    DrawGuard(const DrawGuard&) = delete;
-    DrawGuard& operator=(const DrawGuard&) = delete;
-};
-
 // Hands the points of a walk to OpenGL as quadrilateral strips or, in wire frame, as lines.
 class SceneReceiver : public MeshReceiver {
   public:
-    explicit SceneReceiver(bool wireframe) : wireframe_(wireframe) {}
+    explicit SceneReceiver(bool wireframe) : m_wireframe(wireframe) {}
 
     void rowStart() override { beginMeshRow(); }
     void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
@@ -41,7 +25,7 @@ class SceneReceiver : public MeshReceiver {
     void rowEnd() override { endMeshRow(); }
 
   private:
-    void beginMeshRow() { glBegin(wireframe_ ? GL_LINES : GL_QUAD_STRIP); }
+    void beginMeshRow() { glBegin(m_wireframe ? GL_LINES : GL_QUAD_STRIP); }
 
     // Joins the point to its neighbour of the previous row and, in wire frame, to its neighbour
     // along the row; the strip of row j thus alternates between rows j - 1 and j.
@@ -50,7 +34,7 @@ class SceneReceiver : public MeshReceiver {
             send(rows.at(j - 1, k));
             send(rows.at(j, k));
         }
-        if (wireframe_ && k >= 1) {
+        if (m_wireframe && k >= 1) {
             send(rows.at(j, k - 1));
             send(rows.at(j, k));
         }
@@ -63,7 +47,7 @@ class SceneReceiver : public MeshReceiver {
         glVertex3d(p.x, p.y, p.z);
     }
 
-    bool wireframe_ = false;
+    bool m_wireframe = false;
 };
 
 void endFrame(SceneTarget& target) {
@@ -82,7 +66,7 @@ void drawErrorPicture(SceneTarget& target) {
 }
 
 // Shifts the middle of the view box to the origin and scales each of its ranges to one unit.
-void applyViewBox(const PlotModel& m) {
+void applyViewBox(const ViewBox& m) {
     glPushMatrix();
     glScaled(1.0 / std::fabs(m.xMax - m.xMin), 1.0 / std::fabs(m.yMax - m.yMin),
              1.0 / std::fabs(m.zMax - m.zMin));
@@ -90,7 +74,7 @@ void applyViewBox(const PlotModel& m) {
 }
 
 // The twelve edges of the view box: a strip over ten corners and the three edges it misses.
-void drawViewBox(const PlotModel& m) {
+void drawViewBox(const ViewBox& m) {
     glColor3d(1, 1, 1);
     glBegin(GL_LINE_STRIP);
     glVertex3d(m.xMin, m.yMin, m.zMin);
@@ -112,47 +96,6 @@ void drawViewBox(const PlotModel& m) {
     glVertex3d(m.xMin, m.yMin, m.zMax);
     glVertex3d(m.xMax, m.yMin, m.zMax);
     glEnd();
-}
-
-SceneResult drawPass(PlotModel& model, SceneTarget& target, Prompts& prompts) {
-    if (!compileGraph(model, 0)) {
-        drawErrorPicture(target);
-        return SceneResult::ExpressionError;
-    }
-
-    setUpProjection(model);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glPushMatrix();
-    glLoadIdentity();
-
-    double rotation[16];
-    if (buildViewRotation(model.eye, rotation)) {
-        std::memcpy(lastViewRotation, rotation, sizeof rotation);
-    }
-    glMultMatrixd(lastViewRotation);
-    glTranslatef(-static_cast<float>(model.eye[0]), -static_cast<float>(model.eye[1]),
-                 -static_cast<float>(model.eye[2]));
-
-    applyViewBox(model);
-
-    SceneReceiver receiver(model.wireframe != 0);
-    if (walkGraph(model, 0, receiver, prompts) == WalkResult::OutOfMemory) {
-        endFrame(target);
-        return SceneResult::OutOfMemory;
-    }
-    if (model.showGraph2 && compileGraph(model, 1)) {
-        if (walkGraph(model, 1, receiver, prompts) == WalkResult::OutOfMemory) {
-            endFrame(target);
-            return SceneResult::OutOfMemory;
-        }
-    }
-
-    drawViewBox(model);
-    endFrame(target);
-    return SceneResult::Drawn;
 }
 
 }  // namespace
@@ -201,26 +144,85 @@ double aspectOf(int width, int height) {
 void setUpProjection(const PlotModel& model) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(model.fovY, model.aspect, model.zNear, model.zFar);
-    glScalef(static_cast<float>(model.scale), static_cast<float>(model.scale), 1.0f);
+    const Camera& c = model.camera;
+    gluPerspective(c.fovY, c.aspect, c.zNear, c.zFar);
+    glScalef(static_cast<float>(c.scale), static_cast<float>(c.scale), 1.0f);
     glMatrixMode(GL_MODELVIEW);
 }
 
-SceneResult drawScene(PlotModel& model, SceneTarget& target, Prompts& prompts) {
-    if (drawGuard) return SceneResult::Busy;
-    DrawGuard guard;
-    return drawPass(model, target, prompts);
+SceneGraphs compileSceneGraphs(PlotModel& model) {
+    SceneGraphs graphs;
+    graphs.graph1 = compileGraph(model.graphs[0]);
+    graphs.graph2 = model.showGraph2 && compileGraph(model.graphs[1]);
+    return graphs;
 }
 
-SceneResult drawView(PlotModel& model, SceneTarget& target, Prompts& prompts) {
+SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& graphs,
+                                    SceneTarget& target) {
+    SceneReport report;
+    if (!graphs.graph1) {
+        drawErrorPicture(target);
+        report.result = SceneResult::ExpressionError;
+        return report;
+    }
+
+    setUpProjection(model);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    glLoadIdentity();
+
+    const double* eye = model.camera.eye;
+    double rotation[16];
+    if (buildViewRotation(eye, rotation)) std::memcpy(m_lastRotation, rotation, sizeof rotation);
+    glMultMatrixd(m_lastRotation);
+    glTranslatef(-static_cast<float>(eye[0]), -static_cast<float>(eye[1]),
+                 -static_cast<float>(eye[2]));
+
+    applyViewBox(model.box);
+
+    SceneReceiver receiver(model.wireframe);
+    for (int g = 0; g < 2; ++g) {
+        if (g == 1 && !graphs.graph2) break;
+        const MeshGrid grid = drawingGrid(model.graphs[g]);
+        report.effects.walking(g, grid);
+        if (walkGraph(model.graphs[g], grid, receiver) == WalkResult::OutOfMemory) {
+            report.effects.outOfMemory = true;
+            endFrame(target);
+            report.result = SceneResult::OutOfMemory;
+            return report;
+        }
+    }
+
+    drawViewBox(model.box);
+    endFrame(target);
+    report.result = SceneResult::Drawn;
+    return report;
+}
+
+SceneReport SceneRenderer::drawScene(const PlotModel& model, const SceneGraphs& graphs,
+                                     SceneTarget& target) {
+    if (m_drawing) return {};
+    m_drawing = true;
+    SceneReport report = drawPass(model, graphs, target);
+    m_drawing = false;
+    return report;
+}
+
+SceneReport SceneRenderer::drawView(const PlotModel& model, const SceneGraphs& graphs,
+                                    SceneTarget& target) {
     if (model.settingsDialogOpen) {
         glClearColor(150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glFinish();
         target.present();
-        return SceneResult::DialogGrey;
+        SceneReport report;
+        report.result = SceneResult::DialogGrey;
+        return report;
     }
-    return drawScene(model, target, prompts);
+    return drawScene(model, graphs, target);
 }
 
 }  // namespace zrt

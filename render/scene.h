@@ -2,8 +2,8 @@
 // The one drawing pass of the program, used by the window, the headless renderer and the
 // frame capture alike. It issues OpenGL 1.1 calls on the context that is current.
 
+#include "plot/mesh.h"
 #include "plot/plot_model.h"
-#include "plot/prompts.h"
 
 namespace zrt {
 
@@ -20,11 +20,38 @@ class SceneTarget {
 // DialogGrey: drawView filled the plain grey of an open settings dialog and drew nothing else.
 enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn, DialogGrey };
 
-// The drawing pass. Returns Busy at once when a pass is already running.
-SceneResult drawScene(PlotModel& model, SceneTarget& target, Prompts& prompts);
+// Which graphs a pass draws, as their compiled programs allow.
+struct SceneGraphs {
+    bool graph1 = false;  // graph 1 compiled; without it the pass draws the error picture
+    bool graph2 = false;  // graph 2 is shown and compiled
+};
 
-// The view's paint: plain grey while a settings dialog is open, else the drawing pass.
-SceneResult drawView(PlotModel& model, SceneTarget& target, Prompts& prompts);
+// Compiles graph 1, and graph 2 when it is shown, for the pass that follows.
+SceneGraphs compileSceneGraphs(PlotModel& model);
+
+// What a pass did and what it leaves to the model (see applyWalkEffects).
+struct SceneReport {
+    SceneResult result = SceneResult::Busy;
+    WalkEffects effects;
+};
+
+// The drawing pass with what it keeps between passes: whether a pass is running (a message box
+// shown inside one may dispatch another paint), and the last camera rotation that could be
+// built. The window, the headless renderer and the frame capture each draw through one.
+class SceneRenderer {
+  public:
+    // The pass over model with the graphs compiled for it; Busy at once when a pass is already
+    // running. The model is only read: the caller applies the report's effects.
+    SceneReport drawScene(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target);
+    // The view's paint: plain grey while a settings dialog is open, else the drawing pass.
+    SceneReport drawView(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target);
+
+  private:
+    SceneReport drawPass(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target);
+
+    bool m_drawing = false;
+    double m_lastRotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
 
 // Width over height of a client area; 1.0 when the height is 0.
 double aspectOf(int width, int height);

@@ -28,6 +28,7 @@
 #include "tests/avi_reader.h"
 #include "tests/support/qt_environment.h"
 #include "tests/support/recording_prompts.h"
+#include "tests/support/scene_frame.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -68,7 +69,7 @@ class QuadrantCanvas : public FrameCanvas {
     explicit QuadrantCanvas(const PlotModel& model) : model_(model) {}
 
     bool drawFrame(int width, int height, uint8_t* pixels) override {
-        eyes.push_back({model_.eye[0], model_.eye[1], model_.eye[2]});
+        eyes.push_back({model_.camera.eye[0], model_.camera.eye[1], model_.camera.eye[2]});
         sizes.push_back({width, height});
         if (static_cast<int>(eyes.size()) == failingCall) return false;
         for (int y = 0; y < height; ++y)
@@ -107,7 +108,7 @@ class HeadlessCanvas : public FrameCanvas {
         if (!context_) return false;
         context_->prepare(model_);
         HeadlessTarget target(*context_);
-        drawScene(model_, target, prompts_);
+        zrt::drawFrame(renderer_, model_, target, prompts_);
         const QImage image = target.image().convertToFormat(QImage::Format_RGBA8888);
         for (int y = 0; y < height; ++y)
             std::memcpy(pixels + static_cast<std::size_t>(y) * width * 4, image.constScanLine(y),
@@ -120,6 +121,7 @@ class HeadlessCanvas : public FrameCanvas {
   private:
     PlotModel& model_;
     RecordingPrompts prompts_;
+    SceneRenderer renderer_;
 };
 
 class FixedChooser : public CompressionChooser {
@@ -152,8 +154,8 @@ int largestDifference(const Rgb& a, const Rgb& b) {
 }
 
 std::array<double, 3> eyeAfterRightSteps(PlotModel model, int steps) {
-    for (int i = 0; i < steps; ++i) stepCameraRight(model);
-    return {model.eye[0], model.eye[1], model.eye[2]};
+    for (int i = 0; i < steps; ++i) stepCameraRight(model.camera);
+    return {model.camera.eye[0], model.camera.eye[1], model.camera.eye[2]};
 }
 
 void expectEye(const std::array<double, 3>& actual, const std::array<double, 3>& expected) {
@@ -212,7 +214,7 @@ TEST_F(AviWriterTest, RecordingsReadBackWithTheirFramesRateSizeAndUprightPicture
             expectEye(canvas.eyes[i], eyeAfterRightSteps(start, i + 1));
             EXPECT_EQ(canvas.sizes[i], (std::array<int, 2>{kWidth, kHeight}));
         }
-        expectEye({model.eye[0], model.eye[1], model.eye[2]},
+        expectEye({model.camera.eye[0], model.camera.eye[1], model.camera.eye[2]},
                   eyeAfterRightSteps(start, kFrames + 1));
         ASSERT_EQ(progress.size(), static_cast<std::size_t>(kFrames));
         EXPECT_EQ(progress.back(), (std::array<int, 2>{kFrames, kFrames}));
@@ -315,10 +317,10 @@ TEST_F(AviWriterTest, FullFramesStoreTheDibAsItIs) {
 TEST_F(AviWriterTest, FirstFrameIsTheSceneTwoStepsOn) {
     constexpr int kClientWidth = 84, kClientHeight = 61, kWidth = 80, kHeight = 56;
     PlotModel model;
-    copyText(model.xExpr[0], kSurfaceTextCapacity, "u*2-1");
-    copyText(model.yExpr[0], kSurfaceTextCapacity, "v*2-1");
-    copyText(model.zExpr[0], kSurfaceTextCapacity, "u*v");
-    model.autoColor[0] = 1;
+    copyText(model.graphs[0].xText, kSurfaceTextCapacity, "u*2-1");
+    copyText(model.graphs[0].yText, kSurfaceTextCapacity, "v*2-1");
+    copyText(model.graphs[0].zText, kSurfaceTextCapacity, "u*v");
+    model.graphs[0].autoColor = 1;
     PlotModel expected = model;
 
     HeadlessCanvas canvas(model, kClientWidth, kClientHeight);
@@ -328,8 +330,8 @@ TEST_F(AviWriterTest, FirstFrameIsTheSceneTwoStepsOn) {
     const std::string path = pathOf("scene.avi");
     ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, 2, 2), 0);
 
-    stepCameraRight(expected);
-    stepCameraRight(expected);
+    stepCameraRight(expected.camera);
+    stepCameraRight(expected.camera);
     std::vector<uint8_t> picture(static_cast<std::size_t>(kWidth) * kHeight * 4);
     HeadlessCanvas reference(expected, kClientWidth, kClientHeight);
     ASSERT_TRUE(reference.drawFrame(kWidth, kHeight, picture.data()));

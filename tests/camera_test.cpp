@@ -8,7 +8,7 @@ using namespace zrt;
 
 namespace {
 
-using Step = void (*)(PlotModel&);
+using Step = void (*)(Camera&);
 
 double elevationDegrees(const double eye[3]) {
     return std::atan2(eye[2], std::hypot(eye[0], eye[1])) * 180 / M_PI;
@@ -19,29 +19,29 @@ double distance(const double eye[3]) {
 }
 
 void setEye(PlotModel& model, double x, double y, double z) {
-    model.eye[0] = x;
-    model.eye[1] = y;
-    model.eye[2] = z;
+    model.camera.eye[0] = x;
+    model.camera.eye[1] = y;
+    model.camera.eye[2] = z;
 }
 
 TEST(CameraTurn, SixtyRightStepsTurnByThreePointOneFour) {
     PlotModel model;
-    const double start = std::atan2(model.eye[1], model.eye[0]);
-    for (int i = 0; i < 60; ++i) stepCameraRight(model);
-    double turned = std::atan2(model.eye[1], model.eye[0]) - start;
+    const double start = std::atan2(model.camera.eye[1], model.camera.eye[0]);
+    for (int i = 0; i < 60; ++i) stepCameraRight(model.camera);
+    double turned = std::atan2(model.camera.eye[1], model.camera.eye[0]) - start;
     if (turned < 0) turned += 2 * M_PI;
     EXPECT_NEAR(turned, 3.14, 1e-12);
-    EXPECT_EQ(model.eye[2], 4);
-    EXPECT_NEAR(std::hypot(model.eye[0], model.eye[1]), std::sqrt(20.0), 1e-12);
+    EXPECT_EQ(model.camera.eye[2], 4);
+    EXPECT_NEAR(std::hypot(model.camera.eye[0], model.camera.eye[1]), std::sqrt(20.0), 1e-12);
 }
 
 TEST(CameraTurn, LeftStepsUndoRightSteps) {
     PlotModel model;
-    for (int i = 0; i < 120; ++i) stepCameraLeft(model);
-    for (int i = 0; i < 120; ++i) stepCameraRight(model);
-    EXPECT_NEAR(model.eye[0], 2, 1e-12);
-    EXPECT_NEAR(model.eye[1], -4, 1e-12);
-    EXPECT_EQ(model.eye[2], 4);
+    for (int i = 0; i < 120; ++i) stepCameraLeft(model.camera);
+    for (int i = 0; i < 120; ++i) stepCameraRight(model.camera);
+    EXPECT_NEAR(model.camera.eye[0], 2, 1e-12);
+    EXPECT_NEAR(model.camera.eye[1], -4, 1e-12);
+    EXPECT_EQ(model.camera.eye[2], 4);
 }
 
 // Elevation steps from the default eye climb until the pole guard refuses them.
@@ -61,25 +61,26 @@ TEST(CameraElevation, PoleGuardStopsTheEyeAndKeepsTheDistance) {
         SCOPED_TRACE(c.name);
         PlotModel model;
         for (int i = 0; i < c.movingSteps; ++i) {
-            const double before = elevationDegrees(model.eye);
-            c.step(model);
-            EXPECT_NEAR(std::fabs(elevationDegrees(model.eye) - before), 3.0, 0.01) << "step " << i;
+            const double before = elevationDegrees(model.camera.eye);
+            c.step(model.camera);
+            EXPECT_NEAR(std::fabs(elevationDegrees(model.camera.eye) - before), 3.0, 0.01)
+                << "step " << i;
         }
-        const double held = elevationDegrees(model.eye);
+        const double held = elevationDegrees(model.camera.eye);
         EXPECT_NEAR(held, c.finalDegrees, 0.05);
-        for (int i = 0; i < 10; ++i) c.step(model);
-        EXPECT_NEAR(elevationDegrees(model.eye), held, 1e-9);
-        EXPECT_NEAR(distance(model.eye), 6, 1e-12);
+        for (int i = 0; i < 10; ++i) c.step(model.camera);
+        EXPECT_NEAR(elevationDegrees(model.camera.eye), held, 1e-9);
+        EXPECT_NEAR(distance(model.camera.eye), 6, 1e-12);
     }
 }
 
 TEST(CameraElevation, UpThenDownReturns) {
     PlotModel model;
-    for (int i = 0; i < 10; ++i) stepCameraUp(model);
-    for (int i = 0; i < 10; ++i) stepCameraDown(model);
-    EXPECT_NEAR(model.eye[0], 2, 1e-12);
-    EXPECT_NEAR(model.eye[1], -4, 1e-12);
-    EXPECT_NEAR(model.eye[2], 4, 1e-12);
+    for (int i = 0; i < 10; ++i) stepCameraUp(model.camera);
+    for (int i = 0; i < 10; ++i) stepCameraDown(model.camera);
+    EXPECT_NEAR(model.camera.eye[0], 2, 1e-12);
+    EXPECT_NEAR(model.camera.eye[1], -4, 1e-12);
+    EXPECT_NEAR(model.camera.eye[2], 4, 1e-12);
 }
 
 // Positions where a step has no direction to go: the eye stays exactly where it is.
@@ -103,8 +104,8 @@ TEST(CameraDegenerate, StepsWithoutDirectionKeepTheEye) {
         SCOPED_TRACE(c.name);
         PlotModel model;
         setEye(model, c.eye[0], c.eye[1], c.eye[2]);
-        c.step(model);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(model.eye[i], c.eye[i]);
+        c.step(model.camera);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(model.camera.eye[i], c.eye[i]);
     }
 }
 
@@ -128,59 +129,59 @@ TEST(CameraDistance, StepsScaleEveryCoordinate) {
         SCOPED_TRACE(c.name);
         PlotModel model;
         setEye(model, c.eye[0], c.eye[1], c.eye[2]);
-        c.step(model);
-        for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(model.eye[i], c.eye[i] * c.factor);
+        c.step(model.camera);
+        for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(model.camera.eye[i], c.eye[i] * c.factor);
     }
 }
 
 TEST(CameraDistance, NearNeverPassesTheOrigin) {
     PlotModel model;
-    for (int i = 0; i < 100; ++i) stepCameraNear(model);
-    EXPECT_GT(model.eye[0], 0);
-    EXPECT_LT(model.eye[1], 0);
-    EXPECT_GT(model.eye[2], 0);
-    EXPECT_LT(distance(model.eye), 0.2);
+    for (int i = 0; i < 100; ++i) stepCameraNear(model.camera);
+    EXPECT_GT(model.camera.eye[0], 0);
+    EXPECT_LT(model.camera.eye[1], 0);
+    EXPECT_GT(model.camera.eye[2], 0);
+    EXPECT_LT(distance(model.camera.eye), 0.2);
 }
 
 TEST(CameraScale, SmallStepsStopAtTheFloor) {
     PlotModel model;
     for (int i = 1; i <= 19; ++i) {
-        stepCameraSmall(model);
-        EXPECT_NEAR(model.scale, 1 - 0.05 * i, 1e-12) << "step " << i;
+        stepCameraSmall(model.camera);
+        EXPECT_NEAR(model.camera.scale, 1 - 0.05 * i, 1e-12) << "step " << i;
     }
-    stepCameraSmall(model);
-    EXPECT_EQ(model.scale, 0.05);
-    stepCameraSmall(model);
-    EXPECT_EQ(model.scale, 0.05);
-    stepCameraBig(model);
-    EXPECT_NEAR(model.scale, 0.1, 1e-15);
+    stepCameraSmall(model.camera);
+    EXPECT_EQ(model.camera.scale, 0.05);
+    stepCameraSmall(model.camera);
+    EXPECT_EQ(model.camera.scale, 0.05);
+    stepCameraBig(model.camera);
+    EXPECT_NEAR(model.camera.scale, 0.1, 1e-15);
 }
 
 TEST(CameraScale, SmallRepairsAScaleThatIsNotANumber) {
     PlotModel model;
-    model.scale = std::nan("");
-    stepCameraSmall(model);
-    EXPECT_EQ(model.scale, 0.05);
+    model.camera.scale = std::nan("");
+    stepCameraSmall(model.camera);
+    EXPECT_EQ(model.camera.scale, 0.05);
 }
 
 TEST(CameraReset, RestoresTheCameraAndNothingElse) {
     PlotModel model;
     setEye(model, 9, 9, 9);
-    model.scale = 3;
-    model.fovY = 60;
-    model.zNear = 1;
-    model.zFar = 5;
-    model.xMin = -7;
+    model.camera.scale = 3;
+    model.camera.fovY = 60;
+    model.camera.zNear = 1;
+    model.camera.zFar = 5;
+    model.box.xMin = -7;
     model.wireframe = 1;
     model.resetCamera();
-    EXPECT_EQ(model.eye[0], 2);
-    EXPECT_EQ(model.eye[1], -4);
-    EXPECT_EQ(model.eye[2], 4);
-    EXPECT_EQ(model.scale, 1.0);
-    EXPECT_EQ(model.fovY, 30);
-    EXPECT_EQ(model.zNear, 0.1);
-    EXPECT_EQ(model.zFar, 100);
-    EXPECT_EQ(model.xMin, -7);
+    EXPECT_EQ(model.camera.eye[0], 2);
+    EXPECT_EQ(model.camera.eye[1], -4);
+    EXPECT_EQ(model.camera.eye[2], 4);
+    EXPECT_EQ(model.camera.scale, 1.0);
+    EXPECT_EQ(model.camera.fovY, 30);
+    EXPECT_EQ(model.camera.zNear, 0.1);
+    EXPECT_EQ(model.camera.zFar, 100);
+    EXPECT_EQ(model.box.xMin, -7);
     EXPECT_EQ(model.wireframe, 1);
 }
 

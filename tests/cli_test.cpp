@@ -184,7 +184,7 @@ TEST_F(CliCheck, CountedExpressionsAndExitCodes) {
                {16, "y2=v"},
                {17, "z2=1"},
                {20, "red=("},
-               {23, "draw=2"},
+               {23, "draw=1"},
                {26, "autocolor2=1"}}),
          0, ""},
         {"both graphs fail", with({{7, "x1=U"}, {23, "draw=1"}}), 1,

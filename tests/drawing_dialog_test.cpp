@@ -13,16 +13,16 @@ namespace {
 // The model's numbers by the fields that show them, in the dialog's order.
 double* numberOf(PlotModel& model, int id) {
     switch (id) {
-        case kProjectXMin: return &model.xMin;
-        case kProjectXMax: return &model.xMax;
-        case kProjectYMin: return &model.yMin;
-        case kProjectYMax: return &model.yMax;
-        case kProjectZMin: return &model.zMin;
-        case kProjectZMax: return &model.zMax;
-        case kProjectEyeX: return &model.eye[0];
-        case kProjectEyeY: return &model.eye[1];
-        case kProjectEyeZ: return &model.eye[2];
-        case kProjectScale: return &model.scale;
+        case kProjectXMin: return &model.box.xMin;
+        case kProjectXMax: return &model.box.xMax;
+        case kProjectYMin: return &model.box.yMin;
+        case kProjectYMax: return &model.box.yMax;
+        case kProjectZMin: return &model.box.zMin;
+        case kProjectZMax: return &model.box.zMax;
+        case kProjectEyeX: return &model.camera.eye[0];
+        case kProjectEyeY: return &model.camera.eye[1];
+        case kProjectEyeZ: return &model.camera.eye[2];
+        case kProjectScale: return &model.camera.scale;
     }
     return nullptr;
 }
@@ -39,24 +39,24 @@ class ProjectDialogTest : public QObject {
     std::unique_ptr<PlotModel> model;
 
     int run(const DialogAction& act) {
-        DrawingDialog dialog(model.get());
+        DrawingDialog dialog(*model);
         return driveDialog(dialog, act);
     }
 
   private slots:
     void init() {
         model = std::make_unique<PlotModel>();
-        model->xMin = -2.5;
-        model->xMax = 1e6;
-        model->yMin = 0.1;
-        model->yMax = 1.0 / 3;
-        model->zMin = -1;
-        model->zMax = 123456789;
+        model->box.xMin = -2.5;
+        model->box.xMax = 1e6;
+        model->box.yMin = 0.1;
+        model->box.yMax = 1.0 / 3;
+        model->box.zMin = -1;
+        model->box.zMax = 123456789;
         model->wireframe = 1;
-        model->eye[0] = 1.23456789;
-        model->eye[1] = -4;
-        model->eye[2] = 4;
-        model->scale = 0.75;
+        model->camera.eye[0] = 1.23456789;
+        model->camera.eye[1] = -4;
+        model->camera.eye[2] = 4;
+        model->camera.scale = 0.75;
     }
 
     void fieldsShowTheModel() {
@@ -96,7 +96,7 @@ class ProjectDialogTest : public QObject {
                  }),
                  int(QDialog::Accepted));
         QCOMPARE(*numberOf(*model, field), stored);
-        QCOMPARE(model->xMin, -2.5);
+        QCOMPARE(model->box.xMin, -2.5);
     }
 
     void okRoundsToWhatIsShownAndCancelKeepsAll_data() {
@@ -113,9 +113,9 @@ class ProjectDialogTest : public QObject {
         QFETCH(double, zMax);
         QFETCH(double, yMax);
         run(ok ? DialogAction(pressOk) : DialogAction(pressCancel));
-        QCOMPARE(model->eye[0], eyeX);
-        QCOMPARE(model->zMax, zMax);
-        QCOMPARE(model->yMax, yMax);
+        QCOMPARE(model->camera.eye[0], eyeX);
+        QCOMPARE(model->box.zMax, zMax);
+        QCOMPARE(model->box.yMax, yMax);
     }
 
     void checkBoxGivesWireframe_data() {
@@ -146,10 +146,10 @@ class ProjectDialogTest : public QObject {
             for (int id : kNumberFields) typeInto(d, id, "7");
             pressCancel(d);
         });
-        QCOMPARE(model->xMin, -2.5);
-        QCOMPARE(model->yMax, 1.0 / 3);
-        QCOMPARE(model->eye[0], 1.23456789);
-        QCOMPARE(model->scale, 0.75);
+        QCOMPARE(model->box.xMin, -2.5);
+        QCOMPARE(model->box.yMax, 1.0 / 3);
+        QCOMPARE(model->camera.eye[0], 1.23456789);
+        QCOMPARE(model->camera.scale, 0.75);
     }
 };
 

@@ -196,11 +196,11 @@ TEST_F(DxfTest, DivisionsDecideTheShapeAndAreTruncatedInTheModel) {
         EXPECT_EQ(countOf(entities, "SEQEND", "<none>"), c.polylines);
         EXPECT_EQ(entities.size(),
                   static_cast<std::size_t>(c.faces + 2 * c.polylines + c.vertices));
-        for (double kept : {model->uDivisions[0], model->currentGraph.uDivisions}) {
+        for (double kept : {model->graphs[0].uDivisions}) {
             EXPECT_EQ(kept, c.keptU);
             EXPECT_FALSE(kept == 0 && std::signbit(kept)) << "a negative zero would be saved";
         }
-        for (double kept : {model->vDivisions[0], model->currentGraph.vDivisions}) {
+        for (double kept : {model->graphs[0].vDivisions}) {
             EXPECT_EQ(kept, c.keptV);
         }
     }
@@ -303,10 +303,10 @@ TEST_F(DxfTest, SecondGraphOnlyWhenShownAndCompiling) {
         if (c.written) {
             EXPECT_EQ(countOf(entities, "3DFACE", "the3Dobj2"), 6);
             EXPECT_EQ(entities.back().group("32"), "1.000000");
-            EXPECT_EQ(model->uDivisions[1], 2);
+            EXPECT_EQ(model->graphs[1].uDivisions, 2);
         } else {
             EXPECT_EQ(text, graph1Only);
-            EXPECT_EQ(model->uDivisions[1], 2.5) << "a graph left out keeps its numbers";
+            EXPECT_EQ(model->graphs[1].uDivisions, 2.5) << "a graph left out keeps its numbers";
         }
     }
 }
@@ -322,19 +322,19 @@ TEST_F(DxfTest, PictureSettingsHaveNoInfluence) {
     const Case cases[] = {
         {"view box",
          [](PlotModel& m) {
-             m.xMin = 5;
-             m.xMax = -7;
-             m.zMax = 100;
+             m.box.xMin = 5;
+             m.box.xMax = -7;
+             m.box.zMax = 100;
          }},
         {"camera",
          [](PlotModel& m) {
-             m.eye[0] = 9;
-             m.scale = 3;
-             m.fovY = 60;
+             m.camera.eye[0] = 9;
+             m.camera.scale = 3;
+             m.camera.fovY = 60;
          }},
         {"wrong colour texts",
-         [](PlotModel& m) { copyText(m.redExpr[0], kColourTextCapacity, "r"); }},
-        {"automatic colours", [](PlotModel& m) { m.autoColor[0] = 1; }},
+         [](PlotModel& m) { copyText(m.graphs[0].redText, kColourTextCapacity, "r"); }},
+        {"automatic colours", [](PlotModel& m) { m.graphs[0].autoColor = 1; }},
         {"wire frame", [](PlotModel& m) { m.wireframe = 1; }},
     };
     for (const Case& c : cases) {
@@ -352,7 +352,7 @@ TEST_F(DxfTest, ExpressionErrorOfGraph1WritesNothing) {
         SCOPED_TRACE(std::string(c.x) + " | " + c.y + " | " + c.z);
         setSurface(0, c.x, c.y, c.z);
         prompts.messages.clear();
-        EXPECT_FALSE(dxfGraph1Compiles(*model));
+        EXPECT_FALSE(compileSurface(model->graphs[0]));
         EXPECT_EQ(dxfText(DxfResult::ExpressionError), "");
         const fs::path path = dir / "never.dxf";
         EXPECT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::ExpressionError);
@@ -360,22 +360,6 @@ TEST_F(DxfTest, ExpressionErrorOfGraph1WritesNothing) {
         const std::vector<std::string> told(2, "式が誤っているので、出力できませんでした。");
         EXPECT_EQ(prompts.messages, told);
     }
-}
-
-TEST_F(DxfTest, Graph1ReferencesAreTakenAgainBeforeWriting) {
-    setSurface(0, "u", "v", "0");
-    setSurface(1, "u+100", "v", "0");
-    model->loadCurrentGraph(1);  // as a repaint during the file dialog leaves the slot
-    const ExprProgram* redOfGraph2 = model->currentGraph.program[kPartRed];
-    ASSERT_TRUE(dxfGraph1Compiles(*model));
-    EXPECT_EQ(model->currentGraph.program[kPartX], &model->xProgram[0]);
-    EXPECT_EQ(model->currentGraph.text[kPartZ], model->zExpr[0]);
-    EXPECT_EQ(model->currentGraph.program[kPartRed], redOfGraph2) << "colours are not touched";
-
-    model->loadCurrentGraph(1);
-    const std::vector<Entity> entities = entitiesOf(dxfText());
-    ASSERT_FALSE(entities.empty());
-    EXPECT_EQ(entities.front().group("10"), "0.000000");
 }
 
 TEST_F(DxfTest, FileIsWrittenWhole) {
@@ -438,7 +422,7 @@ TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndRemovesTheFile) {
         model->showGraph2 = 1;
         setGrid(0, 0, 1, 2, 0, 1, 3);
         setGrid(1, 0, 1, 2, 0, 1, 3);
-        model->vDivisions[c.g] = c.vDivisions;
+        model->graphs[c.g].vDivisions = c.vDivisions;
         prompts.messages.clear();
 
         const fs::path path = dir / "plane.dxf";
@@ -447,8 +431,8 @@ TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndRemovesTheFile) {
         EXPECT_FALSE(fs::exists(path));
         EXPECT_EQ(prompts.messages,
                   std::vector<std::string>{"Vの分割数が大きすぎ、メモリが不足しました"});
-        EXPECT_EQ(model->vDivisions[0], 10);
-        EXPECT_EQ(model->vDivisions[1], 10);
+        EXPECT_EQ(model->graphs[0].vDivisions, 10);
+        EXPECT_EQ(model->graphs[1].vDivisions, 10);
     }
 }
 

@@ -51,9 +51,9 @@ class RecordingHost : public ExportHost {
 };
 
 void setPlane(PlotModel& model) {
-    copyText(model.xExpr[0], kSurfaceTextCapacity, "u");
-    copyText(model.yExpr[0], kSurfaceTextCapacity, "v");
-    copyText(model.zExpr[0], kSurfaceTextCapacity, "0");
+    copyText(model.graphs[0].xText, kSurfaceTextCapacity, "u");
+    copyText(model.graphs[0].yText, kSurfaceTextCapacity, "v");
+    copyText(model.graphs[0].zText, kSurfaceTextCapacity, "0");
 }
 
 void expectSaveDialog(const FileDialogRequest& request, const char* extension, const char* filter) {

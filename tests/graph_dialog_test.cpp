@@ -16,38 +16,34 @@ namespace {
 // The slot's numbers by the fields that show them.
 struct NumberField {
     int id;
-    double CurrentGraph::*member;
+    double Graph::*member;
 };
 
 constexpr NumberField kNumberFields[] = {
-    {kGraphUMin, &CurrentGraph::uMin},
-    {kGraphUMax, &CurrentGraph::uMax},
-    {kGraphUDivisions, &CurrentGraph::uDivisions},
-    {kGraphVMin, &CurrentGraph::vMin},
-    {kGraphVMax, &CurrentGraph::vMax},
-    {kGraphVDivisions, &CurrentGraph::vDivisions},
+    {kGraphUMin, &Graph::uMin}, {kGraphUMax, &Graph::uMax}, {kGraphUDivisions, &Graph::uDivisions},
+    {kGraphVMin, &Graph::vMin}, {kGraphVMax, &Graph::vMax}, {kGraphVDivisions, &Graph::vDivisions},
 };
 
 constexpr int kTextFields[kGraphParts] = {kGraphX,   kGraphY,     kGraphZ,
                                           kGraphRed, kGraphGreen, kGraphBlue};
 
-double& numberOf(CurrentGraph& slot, int id) {
+double& numberOf(Graph& slot, int id) {
     for (const NumberField& field : kNumberFields)
         if (field.id == id) return slot.*field.member;
     return slot.*kNumberFields[0].member;
 }
 
 void setGraph(PlotModel& model, int g, const char* const (&texts)[kGraphParts],
-              const double (&numbers)[6], int autoColor) {
+              const double (&numbers)[6], bool autoColor) {
     for (int part = 0; part < kGraphParts; ++part)
-        copyText(model.text(g, part), PlotModel::textCapacity(part), texts[part]);
-    model.uMin[g] = numbers[0];
-    model.uMax[g] = numbers[1];
-    model.uDivisions[g] = numbers[2];
-    model.vMin[g] = numbers[3];
-    model.vMax[g] = numbers[4];
-    model.vDivisions[g] = numbers[5];
-    model.autoColor[g] = autoColor;
+        copyText(model.graphs[g].text(part), Graph::textCapacity(part), texts[part]);
+    model.graphs[g].uMin = numbers[0];
+    model.graphs[g].uMax = numbers[1];
+    model.graphs[g].uDivisions = numbers[2];
+    model.graphs[g].vMin = numbers[3];
+    model.graphs[g].vMax = numbers[4];
+    model.graphs[g].vDivisions = numbers[5];
+    model.graphs[g].autoColor = autoColor;
 }
 
 const double kGraph1Numbers[6] = {-0.5, 6.283185307179586, 12.7, 1e-7, 2, -3.9};
@@ -60,10 +56,9 @@ class GraphDialogTest : public QObject {
 
     std::unique_ptr<PlotModel> model;
 
-    // Runs the dialog on graph g's loaded slot.
+    // Runs the dialog on graph g.
     int run(int g, const DialogAction& act) {
-        model->loadCurrentGraph(g);
-        GraphDialog dialog(model.get());
+        GraphDialog dialog(model->graphs[g]);
         dialog.captionSuffix = g == 0 ? "(Graph 1)" : "(Graph 2)";
         return driveDialog(dialog, act);
     }
@@ -71,8 +66,8 @@ class GraphDialogTest : public QObject {
   private slots:
     void init() {
         model = std::make_unique<PlotModel>();
-        setGraph(*model, 0, {"u", "v", "sin(u)", "u", "v", "0.5"}, kGraph1Numbers, 0);
-        setGraph(*model, 1, {"cos(u)", "sin(v)", "u*v", "0", "1", "色"}, kGraph2Numbers, 1);
+        setGraph(*model, 0, {"u", "v", "sin(u)", "u", "v", "0.5"}, kGraph1Numbers, false);
+        setGraph(*model, 1, {"cos(u)", "sin(v)", "u*v", "0", "1", "色"}, kGraph2Numbers, true);
     }
 
     void fieldsShowTheLoadedGraph_data() {
@@ -115,16 +110,16 @@ class GraphDialogTest : public QObject {
 
     void okWithoutEditsStoresWhatTheFieldsShow() {
         QCOMPARE(run(0, pressOk), int(QDialog::Accepted));
-        const CurrentGraph& slot = model->currentGraph;
+        const Graph& slot = model->graphs[0];
         QCOMPARE(slot.uMin, -0.5);
         QCOMPARE(slot.uMax, 6.28319);
         QCOMPARE(slot.uDivisions, 12.0);
         QCOMPARE(slot.vMin, 1e-7);
         QCOMPARE(slot.vMax, 2.0);
         QCOMPARE(slot.vDivisions, -3.0);
-        QCOMPARE(slot.autoColor, 0);
-        QCOMPARE(model->zExpr[0], "sin(u)");
-        QCOMPARE(model->blueExpr[0], "0.5");
+        QCOMPARE(slot.autoColor, false);
+        QCOMPARE(model->graphs[0].zText, "sin(u)");
+        QCOMPARE(model->graphs[0].blueText, "0.5");
     }
 
     void okReadsTheNumberFields_data() {
@@ -151,7 +146,7 @@ class GraphDialogTest : public QObject {
                          pressOk(d);
                      }),
                  int(QDialog::Accepted));
-        QCOMPARE(numberOf(model->currentGraph, field), stored);
+        QCOMPARE(numberOf(model->graphs[0], field), stored);
     }
 
     void okCutsLongTexts_data() {
@@ -174,7 +169,7 @@ class GraphDialogTest : public QObject {
             pasteInto(d, kTextFields[part], entered);
             pressOk(d);
         });
-        const QString stored = QString::fromUtf8(model->text(1, part));
+        const QString stored = QString::fromUtf8(model->graphs[1].text(part));
         QCOMPARE(stored, entered.left(keptCharacters));
     }
 
@@ -186,46 +181,45 @@ class GraphDialogTest : public QObject {
             pressCancel(d);
         });
         QCOMPARE(result, int(QDialog::Rejected));
-        const CurrentGraph& slot = model->currentGraph;
+        const Graph& slot = model->graphs[1];
         const double numbers[6] = {slot.uMin, slot.uMax, slot.uDivisions,
                                    slot.vMin, slot.vMax, slot.vDivisions};
         for (int i = 0; i < 6; ++i) QCOMPARE(numbers[i], kGraph2Numbers[i]);
-        QCOMPARE(slot.autoColor, 1);
-        QCOMPARE(model->xExpr[1], "cos(u)");
-        QCOMPARE(model->blueExpr[1], "色");
+        QCOMPARE(slot.autoColor, true);
+        QCOMPARE(model->graphs[1].xText, "cos(u)");
+        QCOMPARE(model->graphs[1].blueText, "色");
     }
 
     void checkBoxGivesAutoColor_data() {
-        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("before");
         QTest::addColumn<bool>("click");
-        QTest::addColumn<int>("after");
-        QTest::newRow("off, clicked") << 0 << true << 1;
-        QTest::newRow("on, clicked") << 1 << true << 0;
-        QTest::newRow("on, left") << 1 << false << 1;
-        QTest::newRow("any non-zero is on") << 5 << false << 1;
+        QTest::addColumn<bool>("after");
+        QTest::newRow("off, clicked") << false << true << true;
+        QTest::newRow("on, clicked") << true << true << false;
+        QTest::newRow("on, left") << true << false << true;
     }
     void checkBoxGivesAutoColor() {
-        QFETCH(int, before);
+        QFETCH(bool, before);
         QFETCH(bool, click);
-        QFETCH(int, after);
-        model->autoColor[0] = before;
+        QFETCH(bool, after);
+        model->graphs[0].autoColor = before;
         run(0, [&](TemplateDialog& d) {
             if (click) press(d, kGraphAutoColor);
             pressOk(d);
         });
-        QCOMPARE(model->currentGraph.autoColor, after);
+        QCOMPARE(model->graphs[0].autoColor, after);
     }
 
-    void writesOnlyThroughTheSlot() {
+    void writesOnlyItsGraph() {
         run(1, [](TemplateDialog& d) {
             pasteInto(d, kGraphX, "v");
             typeInto(d, kGraphUMax, "8");
             pressOk(d);
         });
-        QCOMPARE(model->xExpr[1], "v");
-        QCOMPARE(model->xExpr[0], "u");
-        QCOMPARE(model->uMax[1], 3.0);  // numbers go back with storeCurrentGraph, not here
-        QCOMPARE(model->currentGraph.uMax, 8.0);
+        QCOMPARE(model->graphs[1].xText, "v");
+        QCOMPARE(model->graphs[0].xText, "u");
+        QCOMPARE(model->graphs[1].uMax, 8.0);
+        QCOMPARE(model->graphs[0].uMax, 6.283185307179586);
     }
 };
 

@@ -288,19 +288,19 @@ class MainFrameTest : public QObject {
     void keysChangeTheCamera() {
         PlotModel& model = frame->view()->model();
         QTest::keyClick(frame, Qt::Key_S);
-        QCOMPARE(model.scale, 0.95);
+        QCOMPARE(model.camera.scale, 0.95);
         cancellingDialogs([&] { QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier); });
-        QCOMPARE(model.scale, 0.95);
+        QCOMPARE(model.camera.scale, 0.95);
         frame->activateWindow();  // no window manager hands the focus back after a dialog
         QVERIFY(QTest::qWaitForWindowActive(frame));
         QTest::keyClick(frame, Qt::Key_B);
         QTest::keyClick(frame, Qt::Key_B);
-        QCOMPARE(model.scale, 1.05);
+        QCOMPARE(model.camera.scale, 1.05);
         QTest::keyClick(frame, Qt::Key_Up);
-        QVERIFY(model.eye[2] > 4.1);
+        QVERIFY(model.camera.eye[2] > 4.1);
         QTest::keyClick(frame, Qt::Key_Space);
-        QCOMPARE(model.eye[2], 4.0);
-        QCOMPARE(model.scale, 1.0);
+        QCOMPARE(model.camera.eye[2], 4.0);
+        QCOMPARE(model.camera.scale, 1.0);
     }
 
     void ctrlOOpensTheOpenDialog() {
@@ -317,8 +317,8 @@ class MainFrameTest : public QObject {
         QVERIFY(play->isChecked());
         QVERIFY(button->isChecked());
         QCOMPARE(motionActive, int16_t(1));
-        const double x = frame->view()->model().eye[0];
-        QTRY_VERIFY(frame->view()->model().eye[0] != x);
+        const double x = frame->view()->model().camera.eye[0];
+        QTRY_VERIFY(frame->view()->model().camera.eye[0] != x);
         QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(!play->isChecked());
         QVERIFY(!button->isChecked());
@@ -373,7 +373,7 @@ class MainFrameTest : public QObject {
         QVERIFY(enter.isAccepted());
         QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(frame, &drop);
-        QVERIFY(frame->view()->model().xExpr[0][0] != '\0');
+        QVERIFY(frame->view()->model().graphs[0].xText[0] != '\0');
         QCOMPARE(frame->windowTitle(), QString("ZRT"));
     }
 

@@ -86,8 +86,15 @@ class MeshTest : public ::testing::Test {
     }
     WalkResult walk(int g) {
         receiver = RecordingReceiver();
-        EXPECT_TRUE(compileGraph(*model, g));
-        const WalkResult result = walkGraph(*model, g, receiver, prompts);
+        EXPECT_TRUE(compileGraph(model->graphs[g]));
+        // As a pass walks: the counts it walked with, and the fall-back after a lack of memory,
+        // are kept in the model.
+        const MeshGrid grid = drawingGrid(model->graphs[g]);
+        WalkEffects effects;
+        effects.walking(g, grid);
+        const WalkResult result = walkGraph(model->graphs[g], grid, receiver);
+        effects.outOfMemory = result == WalkResult::OutOfMemory;
+        applyWalkEffects(*model, effects, prompts);
         EXPECT_EQ(receiver.mismatches, 0) << "a neighbour changed before it was read";
         return result;
     }
@@ -147,8 +154,7 @@ TEST_F(MeshTest, DivisionsAreNormalisedAndKept) {
         setSurface(0, "u", "v", "0");
         setGrid(0, 0, 1, c.in, 0, 1, c.in);
         ASSERT_EQ(walk(0), WalkResult::Completed);
-        for (double kept : {model->uDivisions[0], model->vDivisions[0],
-                            model->currentGraph.uDivisions, model->currentGraph.vDivisions}) {
+        for (double kept : {model->graphs[0].uDivisions, model->graphs[0].vDivisions}) {
             EXPECT_EQ(kept, c.out);
             EXPECT_FALSE(std::signbit(kept)) << "a negative zero would be saved as -0";
         }
@@ -166,16 +172,15 @@ TEST_F(MeshTest, WalkTouchesOnlyItsGraph) {
     ASSERT_EQ(walk(1), WalkResult::Completed);
     EXPECT_EQ(receiver.point(0, 0).x, 10);
     EXPECT_EQ(receiver.point(0, 0).z, 1);
-    EXPECT_EQ(model->uDivisions[1], 2);
-    EXPECT_EQ(model->vDivisions[1], 1);
-    EXPECT_EQ(model->uDivisions[0], 7.9);
-    EXPECT_EQ(model->vDivisions[0], -3);
-    EXPECT_EQ(model->currentGraph.program[kPartX], &model->xProgram[1]);
+    EXPECT_EQ(model->graphs[1].uDivisions, 2);
+    EXPECT_EQ(model->graphs[1].vDivisions, 1);
+    EXPECT_EQ(model->graphs[0].uDivisions, 7.9);
+    EXPECT_EQ(model->graphs[0].vDivisions, -3);
 
     ASSERT_EQ(walk(0), WalkResult::Completed);
     EXPECT_EQ(receiver.point(0, 0).x, 0);
-    EXPECT_EQ(model->uDivisions[1], 2);
-    EXPECT_EQ(model->vDivisions[1], 1);
+    EXPECT_EQ(model->graphs[1].uDivisions, 2);
+    EXPECT_EQ(model->graphs[1].vDivisions, 1);
 }
 
 TEST_F(MeshTest, ColourProgramsAreClamped) {
@@ -273,7 +278,7 @@ TEST_F(MeshTest, AutomaticColoursFollowTheOrientation) {
         SCOPED_TRACE(c.name);
         setSurface(0, c.x, c.y, c.z);
         setColours(0, "0", "0", "0");
-        model->autoColor[0] = 1;
+        model->graphs[0].autoColor = 1;
         setGrid(0, 0, 1, c.U, 0, 1, c.V);
         ASSERT_EQ(walk(0), WalkResult::Completed);
         ASSERT_EQ(receiver.rowCount(), static_cast<int64_t>(c.U) + 1);
@@ -293,7 +298,7 @@ TEST_F(MeshTest, AutomaticColouringLeavesPositionsAlone) {
     const std::vector<Handed> plain = receiver.handed;
     ASSERT_EQ(plain.size(), 20u);
 
-    model->autoColor[0] = 1;
+    model->graphs[0].autoColor = 1;
     ASSERT_EQ(walk(0), WalkResult::Completed);
     ASSERT_EQ(receiver.handed.size(), plain.size());
     for (std::size_t i = 0; i < plain.size(); ++i) {
@@ -323,26 +328,26 @@ TEST_F(MeshTest, CompileCountsColoursOnlyWithoutAutomaticColouring) {
     for (const Case& c : cases) {
         setSurface(0, c.x, c.y, c.z);
         setColours(0, c.red, c.green, c.blue);
-        model->autoColor[0] = c.autoColor;
-        EXPECT_EQ(compileGraph(*model, 0), c.compiles) << c.name;
+        model->graphs[0].autoColor = c.autoColor;
+        EXPECT_EQ(compileGraph(model->graphs[0]), c.compiles) << c.name;
     }
 }
 
 TEST_F(MeshTest, CompileBuildsAllSixProgramsOfItsGraph) {
     setSurface(0, "u", "v", "u*v");
     setColours(0, "1", "0", "0");
-    ASSERT_TRUE(compileGraph(*model, 0));
+    ASSERT_TRUE(compileGraph(model->graphs[0]));
 
     // A wrong X does not keep the texts after it from compiling, and graph 1 stays as it was.
     setSurface(1, "X", "v+1", "v+2");
     setColours(1, "u+3", "u+4", "u+5");
-    EXPECT_FALSE(compileGraph(*model, 1));
+    EXPECT_FALSE(compileGraph(model->graphs[1]));
     const ExprVars at{0, 0.5, 0.25};
     const double expected[kGraphParts] = {0, 1.25, 2.25, 3.5, 4.5, 5.5};
     for (int part = kPartY; part < kGraphParts; ++part) {
-        EXPECT_EQ(evaluateExpression(model->program(1, part), at), expected[part]) << part;
+        EXPECT_EQ(evaluateExpression(model->graphs[1].program(part), at), expected[part]) << part;
     }
-    EXPECT_EQ(evaluateExpression(model->program(0, kPartZ), at), 0.125);
+    EXPECT_EQ(evaluateExpression(model->graphs[0].program(kPartZ), at), 0.125);
 }
 
 // Whether the system hands out any amount of address space, so that only a size above the
@@ -366,13 +371,13 @@ TEST_F(MeshTest, OutOfMemoryResetsBothGraphsAndTellsOnce) {
             setSurface(1, "u", "v", "0");
             setGrid(0, 0, 1, 2.5, 0, 1, 3);
             setGrid(1, 0, 1, 2.5, 0, 1, 3);
-            model->vDivisions[g] = vDivisions;
+            model->graphs[g].vDivisions = vDivisions;
             prompts.messages.clear();
 
             EXPECT_EQ(walk(g), WalkResult::OutOfMemory) << "graph " << g + 1;
             EXPECT_EQ(receiver.trace, "");
-            EXPECT_EQ(model->vDivisions[0], 10);
-            EXPECT_EQ(model->vDivisions[1], 10);
+            EXPECT_EQ(model->graphs[0].vDivisions, 10);
+            EXPECT_EQ(model->graphs[1].vDivisions, 10);
             ASSERT_EQ(prompts.messages.size(), 1u);
             EXPECT_EQ(prompts.messages[0], "Vの分割数が大きすぎ、メモリが不足しました");
             EXPECT_EQ(prompts.captions[0], "ZRT");

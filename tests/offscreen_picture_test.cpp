@@ -181,8 +181,8 @@ class ViewFrameCanvasTest : public QObject {
         }
         if (playing) {
             view()->togglePlay();
-            const double x = view()->model().eye[0];
-            QTRY_VERIFY(view()->model().eye[0] != x);
+            const double x = view()->model().camera.eye[0];
+            QTRY_VERIFY(view()->model().camera.eye[0] != x);
         }
         const int frames = view()->framesPainted();
         frame->runCommand(ID_COPY_CLIPBOARD);
@@ -234,7 +234,8 @@ class ViewFrameCanvasTest : public QObject {
         view()->model().settingsDialogOpen = dialogOpen ? 1 : 0;
         const int width = 200, height = 120;
         std::vector<uint8_t> pixels(4 * width * height, 0x55);
-        WidgetFrameCanvas canvas(*view(), view()->model(), view()->prompts());
+        WidgetFrameCanvas canvas(*view(), view()->sceneRenderer(), view()->model(),
+                                 view()->prompts());
         QVERIFY(canvas.drawFrame(width, height, pixels.data()));
         const QImage frameImage = QImage(pixels.data(), width, height, QImage::Format_RGBA8888)
                                       .convertToFormat(QImage::Format_RGB32);
@@ -252,7 +253,8 @@ class ViewFrameCanvasTest : public QObject {
     void canvasCopiesIntoAFrameWiderThanTheView() {
         open("torus.zrt", QSize(96, 64));
         std::vector<uint8_t> pixels(4 * 100 * 64, 0xFF);
-        WidgetFrameCanvas canvas(*view(), view()->model(), view()->prompts());
+        WidgetFrameCanvas canvas(*view(), view()->sceneRenderer(), view()->model(),
+                                 view()->prompts());
         QVERIFY(canvas.drawFrame(100, 64, pixels.data()));
         const QImage frameImage = QImage(pixels.data(), 100, 64, QImage::Format_RGBA8888)
                                       .convertToFormat(QImage::Format_RGB32);
@@ -325,8 +327,8 @@ class ViewFrameCanvasTest : public QObject {
         QVERIFY(!QGuiApplication::overrideCursor());
 
         PlotModel expected = start;
-        for (int step = 0; step < kAviFrameCount + 1; ++step) stepCameraRight(expected);
-        for (int i = 0; i < 3; ++i) QCOMPARE(view()->model().eye[i], expected.eye[i]);
+        for (int step = 0; step < kAviFrameCount + 1; ++step) stepCameraRight(expected.camera);
+        for (int i = 0; i < 3; ++i) QCOMPARE(view()->model().camera.eye[i], expected.camera.eye[i]);
 
         const AviContents avi = readAvi(path);
         QVERIFY(avi.opened);
@@ -337,9 +339,9 @@ class ViewFrameCanvasTest : public QObject {
 
         // The first frame shows the camera two right steps on, upright.
         PlotModel& model = view()->model();
-        for (int i = 0; i < 3; ++i) model.eye[i] = start.eye[i];
-        stepCameraRight(model);
-        stepCameraRight(model);
+        for (int i = 0; i < 3; ++i) model.camera.eye[i] = start.camera.eye[i];
+        stepCameraRight(model.camera);
+        stepCameraRight(model.camera);
         const QImage own = windowPicture().copy(0, 0, 96, 64);
         QVERIFY(largestDifference(avi.firstFrame, own) <= 7);
         QVERIFY(largestDifference(avi.firstFrame, own.mirrored(false, true)) > 7);

@@ -177,14 +177,14 @@ class CubeViewSettingsTest : public QObject {
         QFETCH(bool, ok);
         open("torus.zrt");
         const QImage before = picture();
-        const std::string zBefore = view()->model().zExpr[0];
+        const std::string zBefore = view()->model().graphs[0].zText;
         steps.push_back([ok](TemplateDialog& dialog) {
             pasteInto(dialog, kZField, QStringLiteral("0"));
             ok ? pressOk(dialog) : pressCancel(dialog);
         });
         frame->runCommand(ID_SETTING_GRAPH1);
         QCOMPARE(sightings.size(), size_t(1));
-        QCOMPARE(std::string(view()->model().zExpr[0]), ok ? std::string("0") : zBefore);
+        QCOMPARE(std::string(view()->model().graphs[0].zText), ok ? std::string("0") : zBefore);
         QCOMPARE(picture() != before, ok);
         QTRY_COMPARE(screenAtViewCorner(), QColor(Qt::black));
     }

@@ -33,7 +33,7 @@ class TickCounter : public QObject {
 };
 
 double azimuth(const PlotModel& model) {
-    return std::atan2(model.eye[1], model.eye[0]);
+    return std::atan2(model.camera.eye[1], model.camera.eye[0]);
 }
 
 double turnedSteps(double from, double to) {
@@ -154,7 +154,7 @@ class CubeViewTest : public QObject {
     void cameraCommandsInvalidateWithoutPainting() {
         QFETCH(int, command);
         waitForPaintsToSettle();
-        view->model().eye[0] = 3;  // so that reset changes something too
+        view->model().camera.eye[0] = 3;  // so that reset changes something too
         const int frames = view->framesPainted();
         QVERIFY(view->runCommand(command));
         QCOMPARE(view->framesPainted(), frames);
@@ -166,12 +166,12 @@ class CubeViewTest : public QObject {
         QVERIFY(!view->runCommand(ID_APP_EXIT));
         QVERIFY(!view->runCommand(ID_VIEW_TOOLBAR));
         PlotModel expected;
-        stepCameraSmall(expected);
+        stepCameraSmall(expected.camera);
         QVERIFY(view->runCommand(ID_CAMERA_SMALL));
-        QCOMPARE(view->model().scale, expected.scale);
-        stepCameraUp(expected);
+        QCOMPARE(view->model().camera.scale, expected.camera.scale);
+        stepCameraUp(expected.camera);
         QVERIFY(view->runCommand(ID_CAMERA_UP));
-        QCOMPARE(view->model().eye[2], expected.eye[2]);
+        QCOMPARE(view->model().camera.eye[2], expected.camera.eye[2]);
     }
 
     void sizeRules_data() {
@@ -205,7 +205,7 @@ class CubeViewTest : public QObject {
         QCOMPARE(view->framesPainted() - frames, paintsAtOnce ? 1 : 0);
         QCOMPARE(view->clientRect().right, recordedWidth);
         QCOMPARE(view->clientRect().bottom, recordedHeight);
-        QCOMPARE(view->model().aspect, aspect);
+        QCOMPARE(view->model().camera.aspect, aspect);
         if (height > 0) QTRY_VERIFY(view->framesPainted() > frames + (paintsAtOnce ? 1 : 0));
     }
 
@@ -213,27 +213,27 @@ class CubeViewTest : public QObject {
         view->resize(200, 100);
         QCOMPARE(view->clientRect().right, 200);
         QCOMPARE(view->clientRect().bottom, 100);
-        QCOMPARE(view->model().aspect, 2.0);
+        QCOMPARE(view->model().camera.aspect, 2.0);
         view->resize(200, 0);
         QCOMPARE(view->clientRect().bottom, 100);
-        QCOMPARE(view->model().aspect, 2.0);
+        QCOMPARE(view->model().camera.aspect, 2.0);
     }
 
     void openReadsTheChosenFileAndRepaints() {
         QTemporaryDir dir;
         PlotModel saved;
-        copyText(saved.xExpr[0], kSurfaceTextCapacity, "u");
-        saved.xMin = -3;
-        saved.eye[0] = 7;
+        copyText(saved.graphs[0].xText, kSurfaceTextCapacity, "u");
+        saved.box.xMin = -3;
+        saved.camera.eye[0] = 7;
         const std::string path = dir.filePath("saved.zrt").toStdString();
         QVERIFY(saveSettingsFile(path, saved, prompts));
         waitForPaintsToSettle();
         const int frames = view->framesPainted();
         prompts.paths.push_back(path);
         view->openSettings();
-        QCOMPARE(view->model().xMin, -3.0);
-        QCOMPARE(view->model().eye[0], 7.0);
-        QCOMPARE(std::string(view->model().xExpr[0]), std::string("u"));
+        QCOMPARE(view->model().box.xMin, -3.0);
+        QCOMPARE(view->model().camera.eye[0], 7.0);
+        QCOMPARE(std::string(view->model().graphs[0].xText), std::string("u"));
         QCOMPARE(view->framesPainted(), frames);
         QTRY_VERIFY(view->framesPainted() > frames);
 
@@ -271,7 +271,7 @@ class CubeViewTest : public QObject {
     void saveAsWritesTheChosenFile() {
         QTemporaryDir dir;
         const std::string path = dir.filePath("out.zrt").toStdString();
-        view->model().scale = 2.5;
+        view->model().camera.scale = 2.5;
         prompts.paths.push_back(path);
         view->saveSettingsAs();
         QCOMPARE(prompts.fileRequests.size(), size_t(1));
@@ -283,7 +283,7 @@ class CubeViewTest : public QObject {
         QVERIFY(request.overwritePrompt);
         PlotModel read;
         QCOMPARE(readSettingsFile(read, path.c_str(), prompts), ReadResult::Read);
-        QCOMPARE(read.scale, 2.5);
+        QCOMPARE(read.camera.scale, 2.5);
     }
 
     void openAndSaveAsDoNothingWhilePlaying() {
@@ -297,12 +297,12 @@ class CubeViewTest : public QObject {
         view->togglePlay();
         QVERIFY(prompts.fileRequests.empty());
         QVERIFY(!QFile::exists(QString::fromStdString(path)));
-        QCOMPARE(view->model().xExpr[0][0], '\0');
+        QCOMPARE(view->model().graphs[0].xText[0], '\0');
     }
 
     void droppedFilesReadAsOpenReads() {
         view->openSettingsFile(examplePath("torus.zrt"));
-        QVERIFY(view->model().xExpr[0][0] != '\0');
+        QVERIFY(view->model().graphs[0].xText[0] != '\0');
         view->openSettingsFile(examplePath("no-such-file.zrt"));
         QCOMPARE(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
     }
@@ -331,7 +331,7 @@ class CubeViewTest : public QObject {
         CommandLine line(list);
         RecordingPrompts startPrompts;
         PlotView started(startPrompts, line.argc(), line.argv());
-        QCOMPARE(started.model().xExpr[0][0] != '\0', read);
+        QCOMPARE(started.model().graphs[0].xText[0] != '\0', read);
         QStringList shown;
         for (const std::string& m : startPrompts.messages) shown << QString::fromStdString(m);
         QCOMPARE(shown, messages);
@@ -403,15 +403,15 @@ class CubeViewTest : public QObject {
 
     void messagesOfAPaintComeAfterTheFrame() {
         PlotModel& model = view->model();
-        copyText(model.xExpr[0], kSurfaceTextCapacity, "u");
-        copyText(model.yExpr[0], kSurfaceTextCapacity, "v");
-        copyText(model.zExpr[0], kSurfaceTextCapacity, "0");
-        model.vDivisions[0] = 1e300;
+        copyText(model.graphs[0].xText, kSurfaceTextCapacity, "u");
+        copyText(model.graphs[0].yText, kSurfaceTextCapacity, "v");
+        copyText(model.graphs[0].zText, kSurfaceTextCapacity, "0");
+        model.graphs[0].vDivisions = 1e300;
         view->grabFramebuffer();
         QVERIFY(prompts.messages.empty());
         QTRY_COMPARE(prompts.messages.size(), size_t(1));
         QCOMPARE(prompts.messages[0], std::string(kMeshOutOfMemoryMessage));
-        QCOMPARE(model.vDivisions[0], 10.0);
+        QCOMPARE(model.graphs[0].vDivisions, 10.0);
     }
 
     void destroyingThePlayingViewStopsItsTimer() {

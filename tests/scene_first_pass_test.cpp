@@ -10,6 +10,7 @@
 #include "render/headless_target.h"
 #include "render/scene.h"
 #include "tests/support/recording_prompts.h"
+#include "tests/support/scene_frame.h"
 
 using namespace zrt;
 
@@ -18,14 +19,15 @@ namespace {
 QImage renderFrom(const HeadlessContext& context, double x, double y, double z,
                   SceneResult& result) {
     PlotModel model;
-    copyText(model.xExpr[0], kSurfaceTextCapacity, "u*2-1");
-    copyText(model.yExpr[0], kSurfaceTextCapacity, "v*2-1");
-    copyText(model.zExpr[0], kSurfaceTextCapacity, "u*v");
-    model.eye[0] = x, model.eye[1] = y, model.eye[2] = z;
+    copyText(model.graphs[0].xText, kSurfaceTextCapacity, "u*2-1");
+    copyText(model.graphs[0].yText, kSurfaceTextCapacity, "v*2-1");
+    copyText(model.graphs[0].zText, kSurfaceTextCapacity, "u*v");
+    model.camera.eye[0] = x, model.camera.eye[1] = y, model.camera.eye[2] = z;
     context.prepare(model);
     HeadlessTarget target(context);
     RecordingPrompts prompts;
-    result = drawScene(model, target, prompts);
+    SceneRenderer renderer;
+    result = drawFrame(renderer, model, target, prompts);
     return target.image();
 }
 

@@ -18,6 +18,7 @@
 #include "render/headless_target.h"
 #include "tests/support/qt_environment.h"
 #include "tests/support/recording_prompts.h"
+#include "tests/support/scene_frame.h"
 
 using namespace zrt;
 
@@ -102,7 +103,7 @@ ScreenPoint project(const double eye[3], double fovY, const double p[3]) {
 
 // The colour where a point of the fitted view box lands for the model's camera.
 Rgb pixelOf(const QImage& image, const PlotModel& model, std::array<double, 3> p) {
-    const ScreenPoint at = project(model.eye, model.fovY, p.data());
+    const ScreenPoint at = project(model.camera.eye, model.camera.fovY, p.data());
     return pixel(image, static_cast<int>(at.x), static_cast<int>(at.y));
 }
 
@@ -110,9 +111,9 @@ Rgb pixelOf(const QImage& image, const PlotModel& model, std::array<double, 3> p
 constexpr std::array<double, 3> kOpenSurfacePoint{0.2, 0.2, 0};
 
 void setGraph(PlotModel& model, int g, const char* x, const char* y, const char* z) {
-    copyText(model.xExpr[g], kSurfaceTextCapacity, x);
-    copyText(model.yExpr[g], kSurfaceTextCapacity, y);
-    copyText(model.zExpr[g], kSurfaceTextCapacity, z);
+    copyText(model.graphs[g].xText, kSurfaceTextCapacity, x);
+    copyText(model.graphs[g].yText, kSurfaceTextCapacity, y);
+    copyText(model.graphs[g].zText, kSurfaceTextCapacity, z);
 }
 
 // The square -1..1 in the plane z = 0, red: it fills the middle of the default view box.
@@ -125,20 +126,22 @@ PlotModel planeModel() {
 // Starts another pass when the frame is presented, as a repaint arriving mid-pass would.
 class ReenteringTarget : public HeadlessTarget {
   public:
-    ReenteringTarget(const HeadlessContext& context, PlotModel& model, Prompts& prompts)
-        : HeadlessTarget(context), model_(model), prompts_(prompts) {}
+    ReenteringTarget(const HeadlessContext& context, SceneRenderer& renderer, PlotModel& model,
+                     Prompts& prompts)
+        : HeadlessTarget(context), renderer_(renderer), model_(model), prompts_(prompts) {}
     void present() override {
-        nested = drawScene(model_, *this, prompts_);
+        nested = drawFrame(renderer_, model_, *this, prompts_);
         HeadlessTarget::present();
     }
     SceneResult nested = SceneResult::Drawn;
 
   private:
+    SceneRenderer& renderer_;
     PlotModel& model_;
     Prompts& prompts_;
 };
 
-// Repaints from inside the out-of-memory message, as a modal message loop would.
+// Repaints from inside the out-of-memory message, as a modal message loop does.
 class RepaintingPrompts : public RecordingPrompts {
   public:
     void message(const char* text, const char* caption) override {
@@ -161,11 +164,12 @@ class SceneTest : public ::testing::Test {
     QImage render(PlotModel& model, SceneResult expected = SceneResult::Drawn) {
         context_->prepare(model);
         HeadlessTarget target(*context_);
-        EXPECT_EQ(drawView(model, target, prompts_), expected);
+        EXPECT_EQ(drawFrame(renderer_, model, target, prompts_, FrameKind::View), expected);
         return target.image();
     }
 
     static std::unique_ptr<HeadlessContext> context_;
+    SceneRenderer renderer_;
     RecordingPrompts prompts_;
 };
 
@@ -188,13 +192,13 @@ TEST_F(SceneTest, DefaultCameraShowsTheRedSurfaceInsideTheWhiteBox) {
     for (double x : {-0.5, 0.5})
         for (double y : {-0.5, 0.5}) {
             const double corner[3] = {x, y, 0.5};
-            const ScreenPoint at = project(model.eye, model.fovY, corner);
+            const ScreenPoint at = project(model.camera.eye, model.camera.fovY, corner);
             EXPECT_TRUE(colourNear(image, at.x, at.y, kWhite))
                 << "corner " << x << "," << y << " at " << at.x << "," << at.y;
         }
     // The surface hides the lower part of the far vertical edge.
     const double hidden[3] = {-0.5, 0.5, -0.2};
-    const ScreenPoint at = project(model.eye, model.fovY, hidden);
+    const ScreenPoint at = project(model.camera.eye, model.camera.fovY, hidden);
     EXPECT_EQ(pixel(image, static_cast<int>(at.x), static_cast<int>(at.y)), kRed);
     EXPECT_TRUE(prompts_.messages.empty());
 }
@@ -202,7 +206,7 @@ TEST_F(SceneTest, DefaultCameraShowsTheRedSurfaceInsideTheWhiteBox) {
 TEST_F(SceneTest, BoxIsDrawnWithItsTwelveEdges) {
     // No divisions in v: the strips have no area and only the box is seen.
     PlotModel model = planeModel();
-    model.vDivisions[0] = 0;
+    model.graphs[0].vDivisions = 0;
     const QImage image = render(model);
     EXPECT_EQ(countPixels(image, kRed), 0);
     int edges = 0;
@@ -214,7 +218,7 @@ TEST_F(SceneTest, BoxIsDrawnWithItsTwelveEdges) {
                 p[axis] = -0.25;
                 p[(axis + 1) % 3] = a;
                 p[(axis + 2) % 3] = b;
-                const ScreenPoint at = project(model.eye, model.fovY, p);
+                const ScreenPoint at = project(model.camera.eye, model.camera.fovY, p);
                 const bool seen = colourNear(image, at.x, at.y, kWhite);
                 EXPECT_TRUE(seen) << "edge along axis " << axis << " at " << a << "," << b;
                 edges += seen;
@@ -232,7 +236,8 @@ TEST_F(SceneTest, PassLeavesTheModelViewStackAsItFoundIt) {
         {"drawn", [](PlotModel&) {}, SceneResult::Drawn},
         {"expression error", [](PlotModel& m) { setGraph(m, 0, "", "v", "0"); },
          SceneResult::ExpressionError},
-        {"out of memory", [](PlotModel& m) { m.vDivisions[0] = 1e300; }, SceneResult::OutOfMemory},
+        {"out of memory", [](PlotModel& m) { m.graphs[0].vDivisions = 1e300; },
+         SceneResult::OutOfMemory},
     };
     for (const Case& c : cases) {
         PlotModel model = planeModel();
@@ -247,8 +252,8 @@ TEST_F(SceneTest, PassLeavesTheModelViewStackAsItFoundIt) {
 
 TEST_F(SceneTest, ExpressionErrorShowsGreyWithTheTextAtItsCornerAndNoBox) {
     PlotModel model = planeModel();
-    model.xExpr[0][0] = '\0';
-    model.uDivisions[0] = 7.9;
+    model.graphs[0].xText[0] = '\0';
+    model.graphs[0].uDivisions = 7.9;
     const QImage image = render(model, SceneResult::ExpressionError);
 
     const Rgb grey = pixel(image, 0, 0);
@@ -270,7 +275,7 @@ TEST_F(SceneTest, ExpressionErrorShowsGreyWithTheTextAtItsCornerAndNoBox) {
     EXPECT_GT(white, 0);
     EXPECT_EQ(pixel(image, kWidth / 2, kHeight - 1), grey);
     // A failed pass leaves the divisions as they were.
-    EXPECT_EQ(model.uDivisions[0], 7.9);
+    EXPECT_EQ(model.graphs[0].uDivisions, 7.9);
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
@@ -282,7 +287,7 @@ TEST_F(SceneTest, WireFrameDrawsTheGridLinesAndLeavesTheCellsOpen) {
 
     // (0.2, 0.2) is a grid crossing (u = v = 0.7); the middle of a cell is open in wire frame.
     const double crossing[3] = {0.2, 0.2, 0};
-    const ScreenPoint at = project(model.eye, model.fovY, crossing);
+    const ScreenPoint at = project(model.camera.eye, model.camera.fovY, crossing);
     EXPECT_TRUE(colourNear(wire, at.x, at.y, kRed, 1));
     const std::array<double, 3> cellMiddle{0.05, 0.05, 0};
     EXPECT_EQ(pixelOf(filled, model, cellMiddle), kRed);
@@ -310,8 +315,8 @@ TEST_F(SceneTest, GraphsWithoutCellsDrawOnlyWhatTheirModeCanShow) {
     for (const Case& c : cases) {
         PlotModel model = planeModel();
         model.wireframe = c.wireframe;
-        model.uDivisions[0] = c.uDivisions;
-        model.vDivisions[0] = c.vDivisions;
+        model.graphs[0].uDivisions = c.uDivisions;
+        model.graphs[0].vDivisions = c.vDivisions;
         const QImage image = render(model);
         EXPECT_EQ(countPixels(image, kRed) > 0, c.surfaceVisible) << c.name;
         EXPECT_GT(countPixels(image, kWhite), 0) << c.name;
@@ -321,16 +326,16 @@ TEST_F(SceneTest, GraphsWithoutCellsDrawOnlyWhatTheirModeCanShow) {
 TEST_F(SceneTest, OpenSettingsDialogPaintsPlainGreyAndEvaluatesNothing) {
     PlotModel model = planeModel();
     model.settingsDialogOpen = 1;
-    model.uDivisions[0] = 7.9;
+    model.graphs[0].uDivisions = 7.9;
     const QImage image = render(model, SceneResult::DialogGrey);
     EXPECT_EQ(countPixels(image, Rgb{150, 150, 150}), kWidth * kHeight);
-    EXPECT_EQ(model.uDivisions[0], 7.9);
+    EXPECT_EQ(model.graphs[0].uDivisions, 7.9);
 }
 
 TEST_F(SceneTest, ViewBoxIsFittedIntoTheSameCentredCube) {
     // The surface rises along x, so that a mirrored picture differs.
     PlotModel standard = planeModel();
-    copyText(standard.zExpr[0], kSurfaceTextCapacity, "u*u-0.5");
+    copyText(standard.graphs[0].zText, kSurfaceTextCapacity, "u*u-0.5");
     const QImage expected = render(standard);
 
     struct Case {
@@ -340,13 +345,14 @@ TEST_F(SceneTest, ViewBoxIsFittedIntoTheSameCentredCube) {
     const Case cases[] = {
         {"x 100..101, y 0..1",
          [](PlotModel& m) {
-             m.xMin = 100, m.xMax = 101, m.yMin = 0, m.yMax = 1;
+             m.box.xMin = 100, m.box.xMax = 101, m.box.yMin = 0, m.box.yMax = 1;
              setGraph(m, 0, "u+100", "v", "u*u-0.5");
          }},
-        {"x bounds exchanged", [](PlotModel& m) { m.xMin = 1, m.xMax = -1; }},
+        {"x bounds exchanged", [](PlotModel& m) { m.box.xMin = 1, m.box.xMax = -1; }},
         {"every bound exchanged",
          [](PlotModel& m) {
-             m.xMin = 1, m.xMax = -1, m.yMin = 1, m.yMax = -1, m.zMin = 1, m.zMax = -1;
+             m.box.xMin = 1, m.box.xMax = -1, m.box.yMin = 1, m.box.yMax = -1, m.box.zMin = 1,
+             m.box.zMax = -1;
          }},
     };
     for (const Case& c : cases) {
@@ -379,37 +385,43 @@ TEST_F(SceneTest, SecondGraphIsDrawnOnlyWhenShownAndCompiling) {
         PlotModel model = planeModel();
         model.showGraph2 = c.show;
         setGraph(model, 1, c.x, "v*2-1", "0.8");
-        copyText(model.redExpr[1], kColourTextCapacity, "0");
-        copyText(model.greenExpr[1], kColourTextCapacity, "1");
-        model.uDivisions[1] = 3.5;
+        copyText(model.graphs[1].redText, kColourTextCapacity, "0");
+        copyText(model.graphs[1].greenText, kColourTextCapacity, "1");
+        model.graphs[1].uDivisions = 3.5;
         const QImage image = render(model);
         EXPECT_EQ(countPixels(image, kGreen) > 0, c.green) << c.name;
         if (!c.green) {
             EXPECT_EQ(countDifferences(image, graph1Only), 0) << c.name;
         }
         // Only a graph that is drawn has its divisions made whole.
-        EXPECT_EQ(model.uDivisions[1], c.green ? 3 : 3.5) << c.name;
+        EXPECT_EQ(model.graphs[1].uDivisions, c.green ? 3 : 3.5) << c.name;
     }
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
-TEST_F(SceneTest, OutOfMemoryEndsTheFrameWithoutTheBoxAndRefusesRepaintsMeanwhile) {
+TEST_F(SceneTest, OutOfMemoryEndsTheFrameWithoutTheBoxAndTellsOnceTheFallBackIsKept) {
     PlotModel model = planeModel();
-    model.vDivisions[0] = 1e300;
+    model.graphs[0].vDivisions = 1e300;
     RepaintingPrompts prompts;
     HeadlessTarget target(*context_);
-    prompts.repaint = [&] { return drawView(model, target, prompts); };
+    QImage frame;
+    // The message comes after the pass, with the ten divisions already kept: a repaint from
+    // inside it draws the surface.
+    prompts.repaint = [&] {
+        frame = target.image();
+        return drawFrame(renderer_, model, target, prompts, FrameKind::View);
+    };
     context_->prepare(model);
-    EXPECT_EQ(drawView(model, target, prompts), SceneResult::OutOfMemory);
-    EXPECT_EQ(prompts.nested, SceneResult::Busy);
+    EXPECT_EQ(drawFrame(renderer_, model, target, prompts, FrameKind::View),
+              SceneResult::OutOfMemory);
+    EXPECT_EQ(prompts.nested, SceneResult::Drawn);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(countPixels(target.image(), kBlack), kWidth * kHeight);
-    EXPECT_EQ(model.vDivisions[0], 10);
-    EXPECT_EQ(model.vDivisions[1], 10);
+    EXPECT_EQ(countPixels(frame, kBlack), kWidth * kHeight);
+    EXPECT_EQ(model.graphs[0].vDivisions, 10);
+    EXPECT_EQ(model.graphs[1].vDivisions, 10);
 
-    // The guard is down again: the next repaint draws with ten divisions.
     prompts.repaint = nullptr;
-    EXPECT_EQ(drawView(model, target, prompts), SceneResult::Drawn);
+    EXPECT_EQ(drawFrame(renderer_, model, target, prompts, FrameKind::View), SceneResult::Drawn);
     EXPECT_EQ(pixelOf(target.image(), model, kOpenSurfacePoint), kRed);
 }
 
@@ -426,9 +438,9 @@ TEST_F(SceneTest, PassStartedWhileOneRunsDoesNothing) {
     for (const Case& c : cases) {
         PlotModel model = planeModel();
         setGraph(model, 0, c.x, "v*2-1", "0");
-        ReenteringTarget target(*context_, model, prompts_);
+        ReenteringTarget target(*context_, renderer_, model, prompts_);
         context_->prepare(model);
-        EXPECT_EQ(drawScene(model, target, prompts_), c.outer) << c.name;
+        EXPECT_EQ(drawFrame(renderer_, model, target, prompts_), c.outer) << c.name;
         EXPECT_EQ(target.nested, SceneResult::Busy) << c.name;
     }
 }
@@ -436,7 +448,7 @@ TEST_F(SceneTest, PassStartedWhileOneRunsDoesNothing) {
 TEST_F(SceneTest, EyeWithoutRotationKeepsTheLastValidOne) {
     auto renderFrom = [&](double x, double y, double z) {
         PlotModel model = planeModel();
-        model.eye[0] = x, model.eye[1] = y, model.eye[2] = z;
+        model.camera.eye[0] = x, model.camera.eye[1] = y, model.camera.eye[2] = z;
         return render(model);
     };
 
@@ -470,7 +482,7 @@ TEST_F(SceneTest, FramebufferObjectDrawsWhatThePbufferDraws) {
         ASSERT_NE(framebuffer, nullptr) << error;
         framebuffer->prepare(model);
         HeadlessTarget target(*framebuffer);
-        EXPECT_EQ(drawScene(model, target, prompts_), SceneResult::Drawn);
+        EXPECT_EQ(drawFrame(renderer_, model, target, prompts_), SceneResult::Drawn);
         EXPECT_EQ(countDifferences(target.image(), fromPbuffer), 0);
     }
     // The suite's own context is current again for the tests that follow.

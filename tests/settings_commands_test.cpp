@@ -56,12 +56,12 @@ const QString kProjectCaption = QString::fromUtf8("描画設定 (Graph1,2共通)
 const QString kQuestionSeen = QString::fromUtf8("question ") + QString::fromUtf8(kQuestion);
 
 void prepare(PlotModel& model) {
-    copyText(model.xExpr[0], kSurfaceTextCapacity, "u");
-    copyText(model.xExpr[1], kSurfaceTextCapacity, "cos(u)");
-    model.uMax[0] = 2;
-    model.uMax[1] = 3;
-    model.vDivisions[1] = 7.5;
-    model.autoColor[1] = 1;
+    copyText(model.graphs[0].xText, kSurfaceTextCapacity, "u");
+    copyText(model.graphs[1].xText, kSurfaceTextCapacity, "cos(u)");
+    model.graphs[0].uMax = 2;
+    model.graphs[1].uMax = 3;
+    model.graphs[1].vDivisions = 7.5;
+    model.graphs[1].autoColor = 1;
 }
 
 enum Command { kGraph1, kGraph2, kProject, kShow, kAll };
@@ -131,16 +131,16 @@ class SettingsCommandsTest : public QObject {
         const int other = 1 - graph;
         const PlotModel& after = *host->plot;
         QCOMPARE(shown, shownX);
-        QCOMPARE(after.xExpr[graph], "u+v");
-        QCOMPARE(after.uMax[graph], 5.0);
-        QCOMPARE(after.xExpr[other], before.xExpr[other]);
-        QCOMPARE(after.uMax[other], before.uMax[other]);
-        QCOMPARE(after.vDivisions[other], before.vDivisions[other]);
-        QCOMPARE(after.autoColor[other], before.autoColor[other]);
+        QCOMPARE(after.graphs[graph].xText, "u+v");
+        QCOMPARE(after.graphs[graph].uMax, 5.0);
+        QCOMPARE(after.graphs[other].xText, before.graphs[other].xText);
+        QCOMPARE(after.graphs[other].uMax, before.graphs[other].uMax);
+        QCOMPARE(after.graphs[other].vDivisions, before.graphs[other].vDivisions);
+        QCOMPARE(after.graphs[other].autoColor, before.graphs[other].autoColor);
     }
 
     void okOnTwelvePointSevenDivisionsStoresTwelve() {
-        host->plot->uDivisions[0] = 12.7;
+        host->plot->graphs[0].uDivisions = 12.7;
         QString shown;
         host->steps.push_back([&](TemplateDialog& d) {
             shown = fieldOf(d, kGraphUDivisions)->text();
@@ -148,7 +148,7 @@ class SettingsCommandsTest : public QObject {
         });
         runGraphSettings(*host, 0);
         QCOMPARE(shown, QString("12"));
-        QCOMPARE(host->plot->uDivisions[0], 12.0);
+        QCOMPARE(host->plot->graphs[0].uDivisions, 12.0);
     }
 
     void cancelLeavesTheGraphAsItWas() {
@@ -159,9 +159,9 @@ class SettingsCommandsTest : public QObject {
             pressCancel(d);
         });
         runGraphSettings(*host, 1);
-        QCOMPARE(host->plot->xExpr[1], "cos(u)");
-        QCOMPARE(host->plot->vDivisions[1], 7.5);
-        QCOMPARE(host->plot->autoColor[1], 1);
+        QCOMPARE(host->plot->graphs[1].xText, "cos(u)");
+        QCOMPARE(host->plot->graphs[1].vDivisions, 7.5);
+        QCOMPARE(host->plot->graphs[1].autoColor, 1);
     }
 
     void answerSetsShowGraph2_data() {
@@ -215,10 +215,10 @@ class SettingsCommandsTest : public QObject {
         const PlotModel& m = *host->plot;
         QCOMPARE(host->seen,
                  (QStringList{kGraph1Caption, kGraph2Caption, kQuestionSeen, kProjectCaption}));
-        QCOMPARE(m.uMax[0], cancelled == 0 ? 2.0 : 20.0);
-        QCOMPARE(m.uMax[1], cancelled == 1 ? 3.0 : 30.0);
+        QCOMPARE(m.graphs[0].uMax, cancelled == 0 ? 2.0 : 20.0);
+        QCOMPARE(m.graphs[1].uMax, cancelled == 1 ? 3.0 : 30.0);
         QCOMPARE(m.showGraph2, cancelled == 2 ? 0 : 1);
-        QCOMPARE(m.scale, cancelled == 3 ? 1.0 : 4.0);
+        QCOMPARE(m.camera.scale, cancelled == 3 ? 1.0 : 4.0);
         QCOMPARE(host->flagsWhileShown, (std::vector<int>{1, 1, 1, 1}));
         QCOMPARE(host->flagsAtInvalidate, (std::vector<int>{1, 0}));
         QCOMPARE(m.settingsDialogOpen, 0);
@@ -234,8 +234,8 @@ class SettingsCommandsTest : public QObject {
         host->steps = {look, look};
         runAllSettings(*host);
         QCOMPARE(shown, (QStringList{"u", "10", "own colours", "cos(u)", "7", "auto"}));
-        QCOMPARE(host->plot->vDivisions[0], 10.0);
-        QCOMPARE(host->plot->vDivisions[1], 7.0);
+        QCOMPARE(host->plot->graphs[0].vDivisions, 10.0);
+        QCOMPARE(host->plot->graphs[1].vDivisions, 7.0);
     }
 };
 

@@ -84,14 +84,15 @@ std::string joinLines(const std::vector<std::string>& lines) {
 // that a reader that keeps an old value instead of taking a fallback shows.
 std::unique_ptr<PlotModel> primedModel() {
     auto model = freshModel();
-    model->xMin = 71, model->xMax = 72, model->yMin = 73, model->yMax = 74;
-    model->zMin = 75, model->zMax = 76, model->scale = 77;
-    model->eye[0] = 78, model->eye[1] = 79, model->eye[2] = 80;
+    model->box.xMin = 71, model->box.xMax = 72, model->box.yMin = 73, model->box.yMax = 74;
+    model->box.zMin = 75, model->box.zMax = 76, model->camera.scale = 77;
+    model->camera.eye[0] = 78, model->camera.eye[1] = 79, model->camera.eye[2] = 80;
     for (int g = 0; g < 2; ++g) {
-        model->uMin[g] = 81, model->uMax[g] = 82, model->uDivisions[g] = 83;
-        model->vMin[g] = 84, model->vMax[g] = 85, model->vDivisions[g] = 86;
-        model->autoColor[g] = 87;
-        for (int part = 0; part < kGraphParts; ++part) std::strcpy(model->text(g, part), "old");
+        model->graphs[g].uMin = 81, model->graphs[g].uMax = 82, model->graphs[g].uDivisions = 83;
+        model->graphs[g].vMin = 84, model->graphs[g].vMax = 85, model->graphs[g].vDivisions = 86;
+        model->graphs[g].autoColor = 87;
+        for (int part = 0; part < kGraphParts; ++part)
+            std::strcpy(model->graphs[g].text(part), "old");
     }
     model->showGraph2 = 88, model->wireframe = 89;
     return model;
@@ -161,22 +162,22 @@ TEST(SettingsWrite, NumbersAsPercentLg) {
     };
     for (const Case& c : cases) {
         auto model = freshModel();
-        model->scale = c.value;
+        model->camera.scale = c.value;
         EXPECT_EQ(splitLines(settingsOf(*model))[4], c.line);
     }
 }
 
-TEST(SettingsWrite, FlagsAsStored) {
+TEST(SettingsWrite, FlagsAsZeroOrOne) {
     auto model = freshModel();
-    model->showGraph2 = 2;
-    model->wireframe = -1;
-    model->autoColor[0] = 1;
-    model->autoColor[1] = INT32_MIN;
+    model->showGraph2 = true;
+    model->wireframe = false;
+    model->graphs[0].autoColor = true;
+    model->graphs[1].autoColor = false;
     const auto lines = splitLines(settingsOf(*model));
-    EXPECT_EQ(lines[22], "draw=2");
-    EXPECT_EQ(lines[23], "wire=-1");
+    EXPECT_EQ(lines[22], "draw=1");
+    EXPECT_EQ(lines[23], "wire=0");
     EXPECT_EQ(lines[24], "autocolor1=1");
-    EXPECT_EQ(lines[25], "autocolor2=-2147483648");
+    EXPECT_EQ(lines[25], "autocolor2=0");
 }
 
 // Takes the first bytes offered and then refuses, as a full disk does.
@@ -212,22 +213,25 @@ TEST(SettingsWrite, StreamThatRefusesBytesIsAFailure) {
 
 TEST_F(SettingsFileTest, SaveThenOpenRestoresEveryField) {
     auto saved = freshModel();
-    saved->xMin = -2.5, saved->xMax = 3.25, saved->yMin = -0.001, saved->yMax = 123456;
-    saved->zMin = -1e-7, saved->zMax = 6.02e23, saved->scale = 0.75;
-    saved->eye[0] = 1.23456, saved->eye[1] = -654321, saved->eye[2] = 0.5;
+    saved->box.xMin = -2.5, saved->box.xMax = 3.25, saved->box.yMin = -0.001,
+    saved->box.yMax = 123456;
+    saved->box.zMin = -1e-7, saved->box.zMax = 6.02e23, saved->camera.scale = 0.75;
+    saved->camera.eye[0] = 1.23456, saved->camera.eye[1] = -654321, saved->camera.eye[2] = 0.5;
     const std::string utf8 = "あ=u ";  // several bytes per character, a "=" and a blank
     for (int g = 0; g < 2; ++g) {
         for (int part = 0; part < kGraphParts; ++part) {
             std::string text = " " + utf8 + std::to_string(g) + std::to_string(part) + " ";
-            while (text.size() < PlotModel::textCapacity(part) - 1) text += "+u";
-            text.resize(PlotModel::textCapacity(part) - 1, 'v');
-            std::strcpy(saved->text(g, part), text.c_str());
+            while (text.size() < Graph::textCapacity(part) - 1) text += "+u";
+            text.resize(Graph::textCapacity(part) - 1, 'v');
+            std::strcpy(saved->graphs[g].text(part), text.c_str());
         }
-        saved->uMin[g] = -3.14159 - g, saved->uMax[g] = 6.28318, saved->uDivisions[g] = 40 + g;
-        saved->vMin[g] = 1e-5, saved->vMax[g] = 99999.9, saved->vDivisions[g] = 7.5;
-        saved->autoColor[g] = g;
+        saved->graphs[g].uMin = -3.14159 - g, saved->graphs[g].uMax = 6.28318,
+        saved->graphs[g].uDivisions = 40 + g;
+        saved->graphs[g].vMin = 1e-5, saved->graphs[g].vMax = 99999.9,
+        saved->graphs[g].vDivisions = 7.5;
+        saved->graphs[g].autoColor = g;
     }
-    saved->showGraph2 = 1, saved->wireframe = 2;
+    saved->showGraph2 = true, saved->wireframe = true;
     const std::string path = (dir / "saved.zrt").string();
     ASSERT_TRUE(saveSettingsFile(path, *saved, prompts));
 
@@ -236,46 +240,50 @@ TEST_F(SettingsFileTest, SaveThenOpenRestoresEveryField) {
     EXPECT_TRUE(prompts.messages.empty());
     const double expected[] = {-2.5,    3.25, -0.001,  123456,  -1e-7,
                                6.02e23, 0.75, 1.23456, -654321, 0.5};
-    const double actual[] = {read->xMin, read->xMax,  read->yMin,   read->yMax,   read->zMin,
-                             read->zMax, read->scale, read->eye[0], read->eye[1], read->eye[2]};
+    const double actual[] = {read->box.xMin,     read->box.xMax,      read->box.yMin,
+                             read->box.yMax,     read->box.zMin,      read->box.zMax,
+                             read->camera.scale, read->camera.eye[0], read->camera.eye[1],
+                             read->camera.eye[2]};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(actual[i], expected[i]) << "number " << i;
     for (int g = 0; g < 2; ++g) {
         for (int part = 0; part < kGraphParts; ++part)
-            EXPECT_STREQ(read->text(g, part), saved->text(g, part)) << g << "/" << part;
-        EXPECT_EQ(read->uMin[g], saved->uMin[g]);
-        EXPECT_EQ(read->uMax[g], saved->uMax[g]);
-        EXPECT_EQ(read->uDivisions[g], saved->uDivisions[g]);
-        EXPECT_EQ(read->vMin[g], saved->vMin[g]);
-        EXPECT_EQ(read->vMax[g], saved->vMax[g]);
-        EXPECT_EQ(read->vDivisions[g], saved->vDivisions[g]);
-        EXPECT_EQ(read->autoColor[g], saved->autoColor[g]);
+            EXPECT_STREQ(read->graphs[g].text(part), saved->graphs[g].text(part))
+                << g << "/" << part;
+        EXPECT_EQ(read->graphs[g].uMin, saved->graphs[g].uMin);
+        EXPECT_EQ(read->graphs[g].uMax, saved->graphs[g].uMax);
+        EXPECT_EQ(read->graphs[g].uDivisions, saved->graphs[g].uDivisions);
+        EXPECT_EQ(read->graphs[g].vMin, saved->graphs[g].vMin);
+        EXPECT_EQ(read->graphs[g].vMax, saved->graphs[g].vMax);
+        EXPECT_EQ(read->graphs[g].vDivisions, saved->graphs[g].vDivisions);
+        EXPECT_EQ(read->graphs[g].autoColor, saved->graphs[g].autoColor);
     }
-    EXPECT_EQ(read->showGraph2, 1);
-    EXPECT_EQ(read->wireframe, 2);
+    EXPECT_TRUE(read->showGraph2);
+    EXPECT_TRUE(read->wireframe);
     EXPECT_EQ(contentOf(path), settingsOf(*read));
 }
 
 TEST_F(SettingsFileTest, NumbersComeBackRoundedToSixDigits) {
     auto saved = freshModel();
-    saved->eye[0] = 1.2345678;
-    saved->eye[1] = -9876543.21;
-    saved->uDivisions[0] = 10.0000001;
+    saved->camera.eye[0] = 1.2345678;
+    saved->camera.eye[1] = -9876543.21;
+    saved->graphs[0].uDivisions = 10.0000001;
     auto read = freshModel();
     ASSERT_EQ(readText(*read, settingsOf(*saved)), ReadResult::Read);
-    EXPECT_EQ(read->eye[0], 1.23457);
-    EXPECT_EQ(read->eye[1], -9.87654e6);
-    EXPECT_EQ(read->uDivisions[0], 10);
+    EXPECT_EQ(read->camera.eye[0], 1.23457);
+    EXPECT_EQ(read->camera.eye[1], -9.87654e6);
+    EXPECT_EQ(read->graphs[0].uDivisions, 10);
 }
 
 TEST_F(SettingsFileTest, ReadLeavesWhatTheFileDoesNotStore) {
     auto model = freshModel();
-    model->zNear = 0.5, model->zFar = 50, model->fovY = 45, model->aspect = 1.75;
+    model->camera.zNear = 0.5, model->camera.zFar = 50, model->camera.fovY = 45,
+    model->camera.aspect = 1.75;
     model->playing = 1, model->settingsDialogOpen = 1;
     ASSERT_EQ(readText(*model, kDefaultsText), ReadResult::Read);
-    EXPECT_EQ(model->zNear, 0.5);
-    EXPECT_EQ(model->zFar, 50);
-    EXPECT_EQ(model->fovY, 45);
-    EXPECT_EQ(model->aspect, 1.75);
+    EXPECT_EQ(model->camera.zNear, 0.5);
+    EXPECT_EQ(model->camera.zFar, 50);
+    EXPECT_EQ(model->camera.fovY, 45);
+    EXPECT_EQ(model->camera.aspect, 1.75);
     EXPECT_EQ(model->playing, 1);
     EXPECT_EQ(model->settingsDialogOpen, 1);
 }
@@ -344,14 +352,14 @@ enum class Field { XRange, Scale, Camera, U1, V2, Draw, Wire, AutoColor2 };
 
 std::vector<double> fieldValues(const PlotModel& m, Field field) {
     switch (field) {
-        case Field::XRange: return {m.xMin, m.xMax};
-        case Field::Scale: return {m.scale};
-        case Field::Camera: return {m.eye[0], m.eye[1], m.eye[2]};
-        case Field::U1: return {m.uMin[0], m.uMax[0], m.uDivisions[0]};
-        case Field::V2: return {m.vMin[1], m.vMax[1], m.vDivisions[1]};
+        case Field::XRange: return {m.box.xMin, m.box.xMax};
+        case Field::Scale: return {m.camera.scale};
+        case Field::Camera: return {m.camera.eye[0], m.camera.eye[1], m.camera.eye[2]};
+        case Field::U1: return {m.graphs[0].uMin, m.graphs[0].uMax, m.graphs[0].uDivisions};
+        case Field::V2: return {m.graphs[1].vMin, m.graphs[1].vMax, m.graphs[1].vDivisions};
         case Field::Draw: return {double(m.showGraph2)};
         case Field::Wire: return {double(m.wireframe)};
-        case Field::AutoColor2: return {double(m.autoColor[1])};
+        case Field::AutoColor2: return {double(m.graphs[1].autoColor)};
     }
     return {};
 }
@@ -386,13 +394,14 @@ TEST_F(SettingsFileTest, NumericLinesAndTheirFallbacks) {
         {10, "u=-1;1/20", Field::U1, {0, 1, 10}},
         {19, "v=2,3/4", Field::V2, {2, 3, 4}},
         {19, "u=2,3/4", Field::V2, {0, 1, 10}},
-        {23, "draw=2", Field::Draw, {2}},
-        {23, "draw=-1", Field::Draw, {-1}},
+        {23, "draw=2", Field::Draw, {1}},
+        {23, "draw=-1", Field::Draw, {1}},
+        {23, "draw=0", Field::Draw, {0}},
         {23, "draw= 1", Field::Draw, {1}},
         {23, "draw=1.9", Field::Draw, {1}},
         {23, "draw=x", Field::Draw, {0}},
-        {23, "draw=99999999999", Field::Draw, {double(INT32_MAX)}},
-        {23, "draw=-99999999999", Field::Draw, {double(INT32_MIN)}},
+        {23, "draw=99999999999", Field::Draw, {1}},
+        {23, "draw=-99999999999", Field::Draw, {1}},
         {24, "wire=1", Field::Wire, {1}},
         {24, "wire:1", Field::Wire, {0}},
         {26, "autocolor2=1", Field::AutoColor2, {1}},
@@ -409,13 +418,13 @@ TEST_F(SettingsFileTest, NumericLinesAndTheirFallbacks) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-TEST_F(SettingsFileTest, FlagTwoIsKeptAndWrittenBack) {
+TEST_F(SettingsFileTest, FlagTwoIsOnAndWrittenBackAsOne) {
     std::vector<std::string> lines = splitLines(kDefaultsText);
     lines[22] = "draw=2";
     auto model = freshModel();
     ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
-    EXPECT_EQ(model->showGraph2, 2);
-    EXPECT_EQ(splitLines(settingsOf(*model))[22], "draw=2");
+    EXPECT_TRUE(model->showGraph2);
+    EXPECT_EQ(splitLines(settingsOf(*model))[22], "draw=1");
 }
 
 // ---- text lines
@@ -448,7 +457,7 @@ TEST_F(SettingsFileTest, TextLines) {
         lines[c.line - 1] = c.text;
         auto model = primedModel();
         ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
-        EXPECT_STREQ(model->text(c.graph, c.part), c.value);
+        EXPECT_STREQ(model->graphs[c.graph].text(c.part), c.value);
     }
 }
 
@@ -486,43 +495,43 @@ TEST_F(SettingsFileTest, LongTextLinesFillTheirBuffers) {
     lines[11] = "red=" + std::string(500, 'w');
     auto model = freshModel();
     ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
-    EXPECT_EQ(std::string(model->xExpr[0]), std::string(999, 'u'));
-    EXPECT_STREQ(model->yExpr[0], "v");
-    EXPECT_EQ(std::string(model->redExpr[0]), std::string(199, 'w'));
-    EXPECT_STREQ(model->greenExpr[0], "0");
+    EXPECT_EQ(std::string(model->graphs[0].xText), std::string(999, 'u'));
+    EXPECT_STREQ(model->graphs[0].yText, "v");
+    EXPECT_EQ(std::string(model->graphs[0].redText), std::string(199, 'w'));
+    EXPECT_STREQ(model->graphs[0].greenText, "0");
 }
 
 // ---- damaged files
 
 TEST_F(SettingsFileTest, BlankLineAfterTheScaleShiftsTheRest) {
     auto saved = freshModel();
-    saved->eye[0] = 1, saved->eye[1] = 2, saved->eye[2] = 3;
-    std::strcpy(saved->xExpr[0], "u");
-    std::strcpy(saved->yExpr[0], "v");
-    std::strcpy(saved->zExpr[0], "u*v");
-    saved->vMin[0] = -2, saved->vMax[0] = 2, saved->vDivisions[0] = 30;
-    saved->autoColor[0] = 1;
+    saved->camera.eye[0] = 1, saved->camera.eye[1] = 2, saved->camera.eye[2] = 3;
+    std::strcpy(saved->graphs[0].xText, "u");
+    std::strcpy(saved->graphs[0].yText, "v");
+    std::strcpy(saved->graphs[0].zText, "u*v");
+    saved->graphs[0].vMin = -2, saved->graphs[0].vMax = 2, saved->graphs[0].vDivisions = 30;
+    saved->graphs[0].autoColor = 1;
     std::vector<std::string> lines = splitLines(settingsOf(*saved));
     lines.insert(lines.begin() + 5, "");
 
     auto model = primedModel();
     ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
     EXPECT_EQ(fieldValues(*model, Field::Camera), (std::vector<double>{4, 2, 4}));
-    EXPECT_STREQ(model->xExpr[0], "");
-    EXPECT_STREQ(model->yExpr[0], "u");
-    EXPECT_STREQ(model->zExpr[0], "v");
+    EXPECT_STREQ(model->graphs[0].xText, "");
+    EXPECT_STREQ(model->graphs[0].yText, "u");
+    EXPECT_STREQ(model->graphs[0].zText, "v");
     EXPECT_EQ(fieldValues(*model, Field::U1), (std::vector<double>{0, 1, 10}));
-    EXPECT_STREQ(model->redExpr[0], "-2,2/30");
+    EXPECT_STREQ(model->graphs[0].redText, "-2,2/30");
     EXPECT_EQ(model->showGraph2, 0);
-    EXPECT_EQ(model->autoColor[1], 0);
-    EXPECT_EQ(model->scale, 1);
+    EXPECT_EQ(model->graphs[1].autoColor, 0);
+    EXPECT_EQ(model->camera.scale, 1);
 }
 
 TEST_F(SettingsFileTest, CrLfFileReadsAsTheLfFile) {
     auto saved = freshModel();
-    std::strcpy(saved->xExpr[0], "(2+COS(v))*COS(u)");
-    std::strcpy(saved->redExpr[1], "u ");
-    saved->scale = 1.5, saved->vDivisions[1] = 25, saved->wireframe = 1;
+    std::strcpy(saved->graphs[0].xText, "(2+COS(v))*COS(u)");
+    std::strcpy(saved->graphs[1].redText, "u ");
+    saved->camera.scale = 1.5, saved->graphs[1].vDivisions = 25, saved->wireframe = 1;
     const std::string lf = settingsOf(*saved);
     std::string crlf;
     for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -671,7 +680,7 @@ TEST_F(SettingsFileTest, NumbersUseAPointInAnyLocale) {
     std::snprintf(probe, sizeof probe, "%g", 2.5);
     const bool commaLocale = std::string(probe) == "2,5";
     auto model = freshModel();
-    model->scale = 2.5;
+    model->camera.scale = 2.5;
     const std::string written = settingsOf(*model);
     std::vector<std::string> lines = splitLines(kDefaultsText);
     lines[1] = "xrange:-0.5~1.5";
@@ -682,8 +691,8 @@ TEST_F(SettingsFileTest, NumbersUseAPointInAnyLocale) {
     ASSERT_TRUE(commaLocale) << "the locale writes " << probe;
     EXPECT_EQ(splitLines(written)[4], "scale:2.5");
     ASSERT_EQ(result, ReadResult::Read);
-    EXPECT_EQ(read->xMin, -0.5);
-    EXPECT_EQ(read->xMax, 1.5);
+    EXPECT_EQ(read->box.xMin, -0.5);
+    EXPECT_EQ(read->box.xMax, 1.5);
 }
 
 // ---- command line

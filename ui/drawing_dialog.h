@@ -12,15 +12,15 @@ class DrawingDialog : public TemplateDialog {
     Q_OBJECT
 
   public:
-    // view is the model of the view whose shared settings the dialog edits.
-    explicit DrawingDialog(PlotModel* view, QWidget* parent = nullptr);
+    // A dialog that edits model's shared settings; model must outlive it.
+    explicit DrawingDialog(PlotModel& model, QWidget* parent = nullptr);
 
   protected:
     bool fillFields() override;
     void acceptFields() override;
 
-  public:
-    PlotModel* view;  // not owned: the model the view owns
+  private:
+    PlotModel& m_model;
 };
 
 }  // namespace zrt

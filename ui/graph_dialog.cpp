@@ -17,29 +17,29 @@ constexpr int kTextFields[kGraphParts] = {kGraphX,   kGraphY,     kGraphZ,
 
 }  // namespace
 
-GraphDialog::GraphDialog(PlotModel* view, QWidget* parent)
-    : TemplateDialog(graphDialogTemplate(), parent), view(view) {}
+GraphDialog::GraphDialog(Graph& graph, QWidget* parent)
+    : TemplateDialog(graphDialogTemplate(), parent), m_graph(&graph) {}
 
 bool GraphDialog::fillFields() {
     TemplateDialog::fillFields();
     setWindowTitle(QString::fromUtf8(dialogTemplate().caption) + captionSuffix);
-    const CurrentGraph& slot = view->currentGraph;
-    for (int part = 0; part < kGraphParts; ++part) setItemText(kTextFields[part], slot.text[part]);
+    const Graph& slot = *m_graph;
+    for (int part = 0; part < kGraphParts; ++part) setItemText(kTextFields[part], slot.text(part));
     setItemText(kGraphUMin, formatNumber(slot.uMin));
     setItemText(kGraphUMax, formatNumber(slot.uMax));
     setItemText(kGraphVMin, formatNumber(slot.vMin));
     setItemText(kGraphVMax, formatNumber(slot.vMax));
     setItemText(kGraphUDivisions, formatDivisions(slot.uDivisions));
     setItemText(kGraphVDivisions, formatDivisions(slot.vDivisions));
-    setChecked(kGraphAutoColor, slot.autoColor != 0);
+    setChecked(kGraphAutoColor, slot.autoColor);
     return true;
 }
 
 void GraphDialog::acceptFields() {
-    CurrentGraph& slot = view->currentGraph;
+    Graph& slot = *m_graph;
     for (int part = 0; part < kGraphParts; ++part) {
         const std::size_t limit = part <= kPartZ ? kSurfaceTextLimit : kColourTextLimit;
-        copyText(slot.text[part], PlotModel::textCapacity(part),
+        copyText(slot.text(part), Graph::textCapacity(part),
                  itemText(kTextFields[part], limit).c_str());
     }
     readNumberField(itemText(kGraphUMin, kNumberLimit), slot.uMin);
@@ -48,7 +48,7 @@ void GraphDialog::acceptFields() {
     readNumberField(itemText(kGraphVMin, kNumberLimit), slot.vMin);
     readNumberField(itemText(kGraphVMax, kNumberLimit), slot.vMax);
     readNumberField(itemText(kGraphVDivisions, kNumberLimit), slot.vDivisions);
-    slot.autoColor = isChecked(kGraphAutoColor) ? 1 : 0;
+    slot.autoColor = isChecked(kGraphAutoColor);
     TemplateDialog::acceptFields();
 }
 

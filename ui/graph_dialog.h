@@ -1,6 +1,6 @@
 #pragma once
 // The graph settings dialog: one graph's six expressions, its u and v ranges and divisions and
-// its automatic colouring, edited through the model's currentGraph slot.
+// its automatic colouring.
 
 #include <QString>
 
@@ -8,22 +8,27 @@
 
 namespace zrt {
 
-struct PlotModel;
+struct Graph;
 
 class GraphDialog : public TemplateDialog {
     Q_OBJECT
 
   public:
-    // view is the model of the view whose loaded currentGraph slot the dialog edits.
-    explicit GraphDialog(PlotModel* view, QWidget* parent = nullptr);
+    // A dialog that edits graph, which must outlive it.
+    explicit GraphDialog(Graph& graph, QWidget* parent = nullptr);
+
+    // The graph the next run edits.
+    void setGraph(Graph& graph) { m_graph = &graph; }
 
   protected:
     bool fillFields() override;
     void acceptFields() override;
 
   public:
-    PlotModel* view;        // not owned: the model the view owns
     QString captionSuffix;  // "(Graph 1)" or "(Graph 2)", appended to the caption
+
+  private:
+    Graph* m_graph;
 };
 
 }  // namespace zrt

@@ -134,7 +134,7 @@ class PlotView::ExportAdapter : public ExportHost {
 
     int writeAviFile(const std::string& path, int width, int height, int frameCount,
                      int framesPerSecond) override {
-        WidgetFrameCanvas canvas(view, view.plot, view.userPrompts);
+        WidgetFrameCanvas canvas(view, view.renderer, view.plot, view.userPrompts);
         if (!view.compressionDialog) view.compressionDialog = new CompressionDialog(&view);
         AviRecorder writer(view.plot, canvas, *view.compressionDialog, view.userPrompts);
         // Made at the first frame, so that it never stands in front of the compression dialog.
@@ -209,7 +209,7 @@ void PlotView::initRenderingContext() {
     client = ClientRect{0, 0, width(), height()};
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
-    plot.aspect = aspectOf(client.right, client.bottom);
+    plot.camera.aspect = aspectOf(client.right, client.bottom);
     setUpProjection(plot);
     update();
 }
@@ -229,7 +229,7 @@ void PlotView::applyClientSize(int w, int h) {
     if (client.right > w || client.bottom > h) repaint();
     client.right = w;
     client.bottom = h;
-    plot.aspect = aspectOf(w, h);
+    plot.camera.aspect = aspectOf(w, h);
     if (contextUsable) {
         makeCurrent();
         setUpProjection(plot);
@@ -240,7 +240,9 @@ void PlotView::applyClientSize(int w, int h) {
 void PlotView::paintGL() {
     PaintTarget target(*this);
     PaintPrompts deferred(*this);
-    drawView(plot, target, deferred);
+    const SceneGraphs graphs = compileSceneGraphs(plot);
+    const SceneReport report = renderer.drawView(plot, graphs, target);
+    applyWalkEffects(plot, report.effects, deferred);
     ++frames;
 }
 
@@ -282,42 +284,42 @@ void PlotView::stopMotionTimer() {
 }
 
 void PlotView::cameraUp() {
-    stepCameraUp(plot);
+    stepCameraUp(plot.camera);
     update();
 }
 
 void PlotView::cameraDown() {
-    stepCameraDown(plot);
+    stepCameraDown(plot.camera);
     update();
 }
 
 void PlotView::cameraLeft() {
-    stepCameraLeft(plot);
+    stepCameraLeft(plot.camera);
     update();
 }
 
 void PlotView::cameraRight() {
-    stepCameraRight(plot);
+    stepCameraRight(plot.camera);
     update();
 }
 
 void PlotView::cameraFar() {
-    stepCameraFar(plot);
+    stepCameraFar(plot.camera);
     update();
 }
 
 void PlotView::cameraNear() {
-    stepCameraNear(plot);
+    stepCameraNear(plot.camera);
     update();
 }
 
 void PlotView::cameraBig() {
-    stepCameraBig(plot);
+    stepCameraBig(plot.camera);
     update();
 }
 
 void PlotView::cameraSmall() {
-    stepCameraSmall(plot);
+    stepCameraSmall(plot.camera);
     update();
 }
 
@@ -327,7 +329,7 @@ void PlotView::cameraReset() {
 }
 
 void PlotView::togglePlay() {
-    plot.playing = plot.playing ? 0 : 1;
+    plot.playing = !plot.playing;
     if (plot.playing) {
         motionActive = 1;
         motionTimer.start(kMotionTimerMilliseconds, Qt::PreciseTimer, this);
@@ -339,7 +341,7 @@ void PlotView::togglePlay() {
 }
 
 void PlotView::updatePlayAction(QAction* action) const {
-    action->setChecked(plot.playing != 0);
+    action->setChecked(plot.playing);
 }
 
 void PlotView::openSettings() {
@@ -400,7 +402,8 @@ void PlotView::askShowGraph2() {
 
 void PlotView::copyToClipboard() {
     // The view's own paint, drawn off screen; its error text is left out of the copy.
-    const QImage picture = drawOffscreenPicture(*this, plot, userPrompts, OffscreenPicture::Copy);
+    const QImage picture =
+        drawOffscreenPicture(*this, renderer, plot, userPrompts, OffscreenPicture::Copy);
     const QRect outer = frameGeometry();
     const int width = outer.width() - 5, height = outer.height() - 5;
     if (!picture.isNull() && width > 0 && height > 0) {

@@ -11,6 +11,7 @@
 
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
+#include "render/scene.h"
 
 class QAction;
 
@@ -99,6 +100,8 @@ class PlotView : public QOpenGLWidget {
     // The plot state that the commands and dialogs change.
     PlotModel& model() { return plot; }
     const PlotModel& model() const { return plot; }
+    // The drawing pass of the view and of its off-screen pictures.
+    SceneRenderer& sceneRenderer() { return renderer; }
     // Where the view's messages, questions and file dialogs go.
     Prompts& prompts() { return userPrompts; }
     // The client rectangle as the resize handler last set it.
@@ -130,6 +133,7 @@ class PlotView : public QOpenGLWidget {
 
     Prompts& userPrompts;
     PlotModel plot;
+    SceneRenderer renderer;
     ClientRect client;
     QBasicTimer motionTimer;
     // Made at the first recording and kept, so that the next one starts from the last choice.

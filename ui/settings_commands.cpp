@@ -18,24 +18,23 @@ const char* captionSuffixOf(int g) {
 // The flag is set before the first dialog and the view repainted at once: covering the view
 // with a dialog does not make it paint again.
 void beginEpisode(SettingsHost& host) {
-    host.model().settingsDialogOpen = 1;
+    host.model().settingsDialogOpen = true;
     host.invalidate();
 }
 
 void endEpisode(SettingsHost& host) {
-    host.model().settingsDialogOpen = 0;
+    host.model().settingsDialogOpen = false;
     host.invalidate();
 }
 
 void editGraph(SettingsHost& host, GraphDialog& dialog, int g) {
     dialog.captionSuffix = QString::fromUtf8(captionSuffixOf(g));
-    host.model().loadCurrentGraph(g);
+    dialog.setGraph(host.model().graphs[g]);
     host.runDialog(dialog);
-    host.model().storeCurrentGraph(g);
 }
 
 void askWhetherGraph2Shown(SettingsHost& host) {
-    host.model().showGraph2 = host.prompts().askYesNo(kShowGraph2Question) ? 1 : 0;
+    host.model().showGraph2 = host.prompts().askYesNo(kShowGraph2Question);
 }
 
 }  // namespace
@@ -45,14 +44,14 @@ int SettingsHost::runDialog(TemplateDialog& dialog) {
 }
 
 void runGraphSettings(SettingsHost& host, int g) {
-    GraphDialog dialog(&host.model(), host.dialogParent());
+    GraphDialog dialog(host.model().graphs[g], host.dialogParent());
     beginEpisode(host);
     editGraph(host, dialog, g);
     endEpisode(host);
 }
 
 void runDrawingSettings(SettingsHost& host) {
-    DrawingDialog dialog(&host.model(), host.dialogParent());
+    DrawingDialog dialog(host.model(), host.dialogParent());
     beginEpisode(host);
     host.runDialog(dialog);
     endEpisode(host);
@@ -65,8 +64,8 @@ void runShowGraph2Question(SettingsHost& host) {
 }
 
 void runAllSettings(SettingsHost& host) {
-    GraphDialog graphDialog(&host.model(), host.dialogParent());
-    DrawingDialog projectDialog(&host.model(), host.dialogParent());
+    GraphDialog graphDialog(host.model().graphs[0], host.dialogParent());
+    DrawingDialog projectDialog(host.model(), host.dialogParent());
     beginEpisode(host);
     editGraph(host, graphDialog, 0);
     editGraph(host, graphDialog, 1);

@@ -6,27 +6,27 @@
 namespace zrt {
 
 inline void setSurface(PlotModel& model, int g, const char* x, const char* y, const char* z) {
-    copyText(model.xExpr[g], kSurfaceTextCapacity, x);
-    copyText(model.yExpr[g], kSurfaceTextCapacity, y);
-    copyText(model.zExpr[g], kSurfaceTextCapacity, z);
+    copyText(model.graphs[g].xText, kSurfaceTextCapacity, x);
+    copyText(model.graphs[g].yText, kSurfaceTextCapacity, y);
+    copyText(model.graphs[g].zText, kSurfaceTextCapacity, z);
 }
 
 inline void setColours(PlotModel& model, int g, const char* red, const char* green,
                        const char* blue) {
-    copyText(model.redExpr[g], kColourTextCapacity, red);
-    copyText(model.greenExpr[g], kColourTextCapacity, green);
-    copyText(model.blueExpr[g], kColourTextCapacity, blue);
+    copyText(model.graphs[g].redText, kColourTextCapacity, red);
+    copyText(model.graphs[g].greenText, kColourTextCapacity, green);
+    copyText(model.graphs[g].blueText, kColourTextCapacity, blue);
 }
 
 // u from uMin to uMax in U divisions, v likewise.
 inline void setGrid(PlotModel& model, int g, double uMin, double uMax, double U, double vMin,
                     double vMax, double V) {
-    model.uMin[g] = uMin;
-    model.uMax[g] = uMax;
-    model.uDivisions[g] = U;
-    model.vMin[g] = vMin;
-    model.vMax[g] = vMax;
-    model.vDivisions[g] = V;
+    model.graphs[g].uMin = uMin;
+    model.graphs[g].uMax = uMax;
+    model.graphs[g].uDivisions = U;
+    model.graphs[g].vMin = vMin;
+    model.graphs[g].vMax = vMax;
+    model.graphs[g].vDivisions = V;
 }
 
 }  // namespace zrt
