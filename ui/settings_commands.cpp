@@ -40,7 +40,7 @@ void askWhetherGraph2Shown(SettingsHost& host) {
 
 }  // namespace
 
-int SettingsHost::runDialog(TemplateDialog& dialog) {
+int SettingsHost::runDialog(SettingsDialog& dialog) {
     return dialog.runModal();
 }
 
