@@ -1,25 +1,26 @@
 #pragma once
-// Drives a template dialog in tests as a user would: runs it modally and acts on it once it is on
+// Drives a settings dialog in tests as a user would: runs it modally and acts on it once it is on
 // the screen, typing into fields and pressing its buttons.
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
 
-#include "ui/template_dialog.h"
+#include "ui/settings_dialog.h"
 
 namespace zrt {
 
-using DialogAction = std::function<void(TemplateDialog&)>;
+using DialogAction = std::function<void(SettingsDialog&)>;
 
 // Result of a dialog that the action left open (it is then closed by Cancel).
 constexpr int kLeftOpen = -1;
 
 // Runs the dialog through runModal and calls act while it is shown; returns the dialog's result,
 // or kLeftOpen when act did not close it.
-inline int driveDialog(TemplateDialog& dialog, const DialogAction& act) {
+inline int driveDialog(SettingsDialog& dialog, const DialogAction& act) {
     bool leftOpen = false;
     QTimer::singleShot(0, &dialog, [&] {
         act(dialog);
@@ -32,33 +33,39 @@ inline int driveDialog(TemplateDialog& dialog, const DialogAction& act) {
     return leftOpen ? kLeftOpen : result;
 }
 
-inline QLineEdit* fieldOf(TemplateDialog& dialog, int id) {
-    return qobject_cast<QLineEdit*>(dialog.control(id));
+// The field of the dialog's field enum.
+inline QLineEdit* fieldOf(SettingsDialog& dialog, int field) {
+    return qobject_cast<QLineEdit*>(dialog.control(field));
 }
 
 // Replaces a field's text by typing it, as keys.
-inline void typeInto(TemplateDialog& dialog, int id, const QString& text) {
-    QLineEdit* field = fieldOf(dialog, id);
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
+inline void typeInto(SettingsDialog& dialog, int field, const QString& text) {
+    QLineEdit* edit = fieldOf(dialog, field);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
 }
 
 // Replaces a field's text at once, as pasting does.
-inline void pasteInto(TemplateDialog& dialog, int id, const QString& text) {
-    fieldOf(dialog, id)->setText(text);
+inline void pasteInto(SettingsDialog& dialog, int field, const QString& text) {
+    fieldOf(dialog, field)->setText(text);
 }
 
-inline void press(TemplateDialog& dialog, int id) {
-    QTest::mouseClick(qobject_cast<QAbstractButton*>(dialog.control(id)), Qt::LeftButton);
+inline void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
-inline void pressOk(TemplateDialog& dialog) {
-    press(dialog, kIdOk);
+// Clicks the check box of the dialog's field enum.
+inline void press(SettingsDialog& dialog, int field) {
+    click(qobject_cast<QAbstractButton*>(dialog.control(field)));
 }
 
-inline void pressCancel(TemplateDialog& dialog) {
-    press(dialog, kIdCancel);
+inline void pressOk(SettingsDialog& dialog) {
+    click(dialog.okButton());
+}
+
+inline void pressCancel(SettingsDialog& dialog) {
+    click(dialog.cancelButton());
 }
 
 }  // namespace zrt

@@ -33,7 +33,7 @@ constexpr int kNumberFields[] = {kProjectXMin, kProjectXMax, kProjectYMin, kProj
 
 }  // namespace
 
-class ProjectDialogTest : public QObject {
+class DrawingDialogTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<PlotModel> model;
@@ -62,7 +62,7 @@ class ProjectDialogTest : public QObject {
     void fieldsShowTheModel() {
         QStringList shown;
         bool wireframe = false;
-        QCOMPARE(run([&](TemplateDialog& d) {
+        QCOMPARE(run([&](SettingsDialog& d) {
                      for (int id : kNumberFields) shown << fieldOf(d, id)->text();
                      wireframe = d.isChecked(kProjectWireframe);
                      pressCancel(d);
@@ -90,7 +90,7 @@ class ProjectDialogTest : public QObject {
         QFETCH(int, field);
         QFETCH(QString, typed);
         QFETCH(double, stored);
-        QCOMPARE(run([&](TemplateDialog& d) {
+        QCOMPARE(run([&](SettingsDialog& d) {
                      typeInto(d, field, typed);
                      pressOk(d);
                  }),
@@ -134,7 +134,7 @@ class ProjectDialogTest : public QObject {
         QFETCH(bool, ok);
         QFETCH(int, after);
         model->wireframe = before;
-        run([&](TemplateDialog& d) {
+        run([&](SettingsDialog& d) {
             if (click) press(d, kProjectWireframe);
             ok ? pressOk(d) : pressCancel(d);
         });
@@ -142,7 +142,7 @@ class ProjectDialogTest : public QObject {
     }
 
     void cancelStoresNothing() {
-        run([](TemplateDialog& d) {
+        run([](SettingsDialog& d) {
             for (int id : kNumberFields) typeInto(d, id, "7");
             pressCancel(d);
         });
@@ -153,5 +153,5 @@ class ProjectDialogTest : public QObject {
     }
 };
 
-QTEST_MAIN(ProjectDialogTest)
+QTEST_MAIN(DrawingDialogTest)
 #include "drawing_dialog_test.moc"

@@ -93,7 +93,7 @@ class GraphDialogTest : public QObject {
         QString shownCaption;
         QStringList shownTexts, shownNumbers;
         bool shownAutoColor = !autoColor;
-        const int result = run(graph, [&](TemplateDialog& d) {
+        const int result = run(graph, [&](SettingsDialog& d) {
             shownCaption = d.windowTitle();
             for (int id : kTextFields) shownTexts << fieldOf(d, id)->text();
             for (const NumberField& field : kNumberFields)
@@ -141,7 +141,7 @@ class GraphDialogTest : public QObject {
         QFETCH(QString, typed);
         QFETCH(double, stored);
         QCOMPARE(run(0,
-                     [&](TemplateDialog& d) {
+                     [&](SettingsDialog& d) {
                          typeInto(d, field, typed);
                          pressOk(d);
                      }),
@@ -165,7 +165,7 @@ class GraphDialogTest : public QObject {
         QFETCH(int, part);
         QFETCH(QString, entered);
         QFETCH(int, keptCharacters);
-        run(1, [&](TemplateDialog& d) {
+        run(1, [&](SettingsDialog& d) {
             pasteInto(d, kTextFields[part], entered);
             pressOk(d);
         });
@@ -174,7 +174,7 @@ class GraphDialogTest : public QObject {
     }
 
     void cancelStoresNothing() {
-        const int result = run(1, [](TemplateDialog& d) {
+        const int result = run(1, [](SettingsDialog& d) {
             for (int id : kTextFields) pasteInto(d, id, "u*u");
             for (const NumberField& field : kNumberFields) typeInto(d, field.id, "99");
             press(d, kGraphAutoColor);
@@ -203,7 +203,7 @@ class GraphDialogTest : public QObject {
         QFETCH(bool, click);
         QFETCH(bool, after);
         model->graphs[0].autoColor = before;
-        run(0, [&](TemplateDialog& d) {
+        run(0, [&](SettingsDialog& d) {
             if (click) press(d, kGraphAutoColor);
             pressOk(d);
         });
@@ -211,7 +211,7 @@ class GraphDialogTest : public QObject {
     }
 
     void writesOnlyItsGraph() {
-        run(1, [](TemplateDialog& d) {
+        run(1, [](SettingsDialog& d) {
             pasteInto(d, kGraphX, "v");
             typeInto(d, kGraphUMax, "8");
             pressOk(d);

@@ -339,24 +339,28 @@ class MainFrameTest : public QObject {
         QVERIFY(about.iconShown);
     }
 
-    void aboutBoxIsLaidOutInDialogUnitsWithNothingClipped() {
+    void aboutBoxIsLaidOutWithNothingClipped() {
         AboutDialog about(frame);
-        QCOMPARE(about.size(), about.mapDialogRect(0, 0, 217, 55).size());
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QCOMPARE(about.minimumSize(), about.maximumSize());
         QCOMPARE(about.font().family(), QString("MS Sans Serif"));
         QCOMPARE(about.font().pointSize(), 8);
         QVERIFY(QFont::substitutes("MS Sans Serif")
                     .contains(QFontInfo(about.font()).family(), Qt::CaseInsensitive));
         auto* icon = about.findChild<QLabel*>("icon");
         QVERIFY(icon);
-        QCOMPARE(icon->geometry().topLeft(), about.mapDialogRect(11, 17, 18, 20).topLeft());
         QCOMPARE(icon->size(), QSize(32, 32));
         auto* ok = about.findChild<QPushButton*>();
         QCOMPARE(ok->text(), QString("OK"));
         QVERIFY(ok->isDefault());
-        QCOMPARE(ok->geometry(), about.mapDialogRect(176, 6, 32, 14));
+        QVERIFY(about.rect().contains(ok->geometry()));
+        QVERIFY(ok->sizeHint().width() <= ok->width());
         for (QLabel* label : about.findChildren<QLabel*>()) {
             QVERIFY(about.rect().contains(label->geometry()));
             if (label == icon) continue;
+            QVERIFY(icon->geometry().right() < label->x());
+            QVERIFY(label->geometry().right() < ok->x());
             const QFontMetrics metrics(label->font());
             QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(),
                      qPrintable(label->text()));

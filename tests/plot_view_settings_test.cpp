@@ -13,6 +13,7 @@
 #include "tests/dialog_driver.h"
 #include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
+#include "ui/graph_dialog.h"
 #include "ui/main_window.h"
 #include "ui/plot_view.h"
 
@@ -20,7 +21,6 @@ using namespace zrt;
 
 namespace {
 
-constexpr int kZField = 1018;
 const QColor kDialogGrey(150, 150, 150);
 const char* const kQuestion = "２番目のグラフを表示しますか?";
 const QString kGraph1Caption = QString::fromUtf8("グラフ設定 (Graph 1)");
@@ -83,7 +83,7 @@ class CubeViewSettingsTest : public QObject {
         sightings.push_back({what, screenAtViewCorner(), view()->model().settingsDialogOpen});
     }
 
-    void act(TemplateDialog* dialog) {
+    void act(SettingsDialog* dialog) {
         look(dialog->windowTitle());
         const DialogAction step = steps.empty() ? DialogAction(pressCancel) : steps.front();
         if (!steps.empty()) steps.pop_front();
@@ -96,7 +96,7 @@ class CubeViewSettingsTest : public QObject {
   protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::Show) {
-            if (auto* dialog = qobject_cast<TemplateDialog*>(object)) {
+            if (auto* dialog = qobject_cast<SettingsDialog*>(object)) {
                 QTimer::singleShot(0, this, [this, dialog] { act(dialog); });
             }
         }
@@ -178,8 +178,8 @@ class CubeViewSettingsTest : public QObject {
         open("torus.zrt");
         const QImage before = picture();
         const std::string zBefore = view()->model().graphs[0].zText;
-        steps.push_back([ok](TemplateDialog& dialog) {
-            pasteInto(dialog, kZField, QStringLiteral("0"));
+        steps.push_back([ok](SettingsDialog& dialog) {
+            pasteInto(dialog, kGraphZ, QStringLiteral("0"));
             ok ? pressOk(dialog) : pressCancel(dialog);
         });
         frame->runCommand(ID_SETTING_GRAPH1);

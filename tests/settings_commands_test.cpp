@@ -7,6 +7,8 @@
 #include "plot/plot_model.h"
 #include "tests/dialog_driver.h"
 #include "tests/support/recording_prompts.h"
+#include "ui/drawing_dialog.h"
+#include "ui/graph_dialog.h"
 
 using namespace zrt;
 
@@ -32,10 +34,10 @@ class TestHost : public SettingsHost {
     QWidget* dialogParent() override { return nullptr; }
     Prompts& prompts() override { return prompter; }
     void invalidate() override { flagsAtInvalidate.push_back(plot->settingsDialogOpen); }
-    int runDialog(TemplateDialog& dialog) override {
+    int runDialog(SettingsDialog& dialog) override {
         const DialogAction act = steps.empty() ? DialogAction(pressOk) : steps.front();
         if (!steps.empty()) steps.pop_front();
-        return driveDialog(dialog, [&](TemplateDialog& d) {
+        return driveDialog(dialog, [&](SettingsDialog& d) {
             seen << d.windowTitle();
             flagsWhileShown.push_back(plot->settingsDialogOpen);
             act(d);
@@ -120,7 +122,7 @@ class SettingsCommandsTest : public QObject {
         QFETCH(int, graph);
         QFETCH(QString, shownX);
         QString shown;
-        host->steps.push_back([&](TemplateDialog& d) {
+        host->steps.push_back([&](SettingsDialog& d) {
             shown = fieldOf(d, kGraphX)->text();
             pasteInto(d, kGraphX, "u+v");
             typeInto(d, kGraphUMax, "5");
@@ -142,7 +144,7 @@ class SettingsCommandsTest : public QObject {
     void okOnTwelvePointSevenDivisionsStoresTwelve() {
         host->plot->graphs[0].uDivisions = 12.7;
         QString shown;
-        host->steps.push_back([&](TemplateDialog& d) {
+        host->steps.push_back([&](SettingsDialog& d) {
             shown = fieldOf(d, kGraphUDivisions)->text();
             pressOk(d);
         });
@@ -152,7 +154,7 @@ class SettingsCommandsTest : public QObject {
     }
 
     void cancelLeavesTheGraphAsItWas() {
-        host->steps.push_back([](TemplateDialog& d) {
+        host->steps.push_back([](SettingsDialog& d) {
             pasteInto(d, kGraphX, "v");
             typeInto(d, kGraphVDivisions, "3");
             press(d, kGraphAutoColor);
@@ -192,13 +194,13 @@ class SettingsCommandsTest : public QObject {
     void settingAllRunsToTheEnd() {
         QFETCH(int, cancelled);
         const auto edit = [](int field, const char* text) {
-            return [=](TemplateDialog& d) {
+            return [=](SettingsDialog& d) {
                 typeInto(d, field, text);
                 pressOk(d);
             };
         };
         const auto cancelAfter = [](int field) {
-            return [=](TemplateDialog& d) {
+            return [=](SettingsDialog& d) {
                 typeInto(d, field, "99");
                 pressCancel(d);
             };
@@ -226,7 +228,7 @@ class SettingsCommandsTest : public QObject {
 
     void settingAllShowsEachGraphItsOwnFields() {
         QStringList shown;
-        const auto look = [&](TemplateDialog& d) {
+        const auto look = [&](SettingsDialog& d) {
             shown << fieldOf(d, kGraphX)->text() << fieldOf(d, kGraphVDivisions)->text()
                   << (d.isChecked(kGraphAutoColor) ? "auto" : "own colours");
             pressOk(d);

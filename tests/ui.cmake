@@ -7,7 +7,7 @@ if(NOT ZRT_CORE_ONLY)
   set_property(TEST compression_dialog_test APPEND PROPERTY ENVIRONMENT_MODIFICATION
                DISPLAY=unset: WAYLAND_DISPLAY=unset: QT_QPA_PLATFORM=set:offscreen)
 endif()
-foreach(test template_dialog_test graph_dialog_test drawing_dialog_test settings_commands_test)
+foreach(test settings_dialog_test graph_dialog_test drawing_dialog_test settings_commands_test)
   zrt_add_test(NAME ${test} SOURCES ${test}.cpp dialog_driver.h LIBS zrt_ui GUI QTEST)
 endforeach()
 zrt_add_test(NAME plot_view_test SOURCES plot_view_test.cpp LIBS zrt_ui GUI QTEST)
@@ -21,4 +21,9 @@ zrt_add_test(NAME qt_prompts_test SOURCES qt_prompts_test.cpp LIBS zrt_ui GUI QT
 if(NOT ZRT_CORE_ONLY)
   add_test(NAME zrt_version COMMAND zrt --version)
   set_tests_properties(zrt_version PROPERTIES PASS_REGULAR_EXPRESSION "^1\\.3\\.5\n$")
+endif()
+# Not a test: draws the settings dialogs' pictures in docs/ for tools/make-pictures.
+if(NOT ZRT_CORE_ONLY)
+  add_executable(dialog_pictures dialog_pictures.cpp dialog_driver.h)
+  target_link_libraries(dialog_pictures PRIVATE zrt_ui Qt6::Test)
 endif()

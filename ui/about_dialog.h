@@ -1,16 +1,23 @@
 #pragma once
-// The About box (dialog 100): icon, "ZRT Version 1.3" and OK.
+// The About box: the application icon, "ZRT Version 1.3" and OK.
 
-#include "ui/template_dialog.h"
+#include <QDialog>
+
+class QPushButton;
 
 namespace zrt {
 
-class AboutDialog : public TemplateDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 
   public:
-    // The box of dialog 100 with the application icon in its place.
     explicit AboutDialog(QWidget* parent = nullptr);
+
+    // Runs the box modally with the focus on OK.
+    int runModal();
+
+  private:
+    QPushButton* m_ok;
 };
 
 }  // namespace zrt

@@ -1,5 +1,12 @@
 #include "ui/drawing_dialog.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "plot/plot_model.h"
 #include "ui/dialog_numbers.h"
 
@@ -25,10 +32,69 @@ constexpr int kEyeFields[3] = {kProjectEyeX, kProjectEyeY, kProjectEyeZ};
 }  // namespace
 
 DrawingDialog::DrawingDialog(PlotModel& model, QWidget* parent)
-    : TemplateDialog(projectDialogTemplate(), parent), m_model(model) {}
+    : SettingsDialog("描画設定 (Graph1,2共通)", parent), m_model(model) {
+    // Created in tab order; the layouts below arrange them.
+    QLabel* heading = addLabel("表示関係の設定 :");
+    QLabel* explanation = addLabel(
+        "縮小率と表示範囲の設定:\n"
+        "注目する範囲を x,y,z それぞれの軸で指定してください。\n"
+        "指定された範囲を、一辺が 1 の立方体となるように水平移動と縮小拡大します。");
+    struct RangeRow {
+        QLineEdit* from;
+        QLineEdit* to;
+        QLabel* tilde;
+        QLabel* name;
+    };
+    const RangeRow ranges[] = {
+        {addField(kProjectXMin), addField(kProjectXMax), addLabel("～"), addLabel("X 方向")},
+        {addField(kProjectYMin), addField(kProjectYMax), addLabel("～"), addLabel("Y 方向")},
+        {addField(kProjectZMin), addField(kProjectZMax), addLabel("～"), addLabel("Z 方向")},
+    };
+    QCheckBox* wireframe = addCheckBox(
+        kProjectWireframe, "ワイヤーフレーム表示 : 面ではなく、「骨組み」で表示されます");
+    QLabel* manualNote =
+        addLabel("以下は、手動設定用なので、特に必要ない限りは設定を変えなくてよい。");
+    QLabel* eyeLabel = addLabel("視点 : ");
+    QLineEdit* eyeFields[] = {addField(kProjectEyeX), addField(kProjectEyeY),
+                              addField(kProjectEyeZ)};
+    QLineEdit* scale = addField(kProjectScale);
+    QLabel* scaleLabel = addLabel("倍率 :");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(heading);
+    buttons->addWidget(okButton());
+    buttons->addWidget(cancelButton());
+    buttons->addStretch();
+
+    // The last, empty column takes the width the texts above leave, so the fields keep theirs.
+    auto* box = new QGridLayout;
+    for (int row = 0; row < 3; ++row) {
+        box->addWidget(ranges[row].name, row, 0);
+        box->addWidget(ranges[row].from, row, 1);
+        box->addWidget(ranges[row].tilde, row, 2);
+        box->addWidget(ranges[row].to, row, 3);
+    }
+    box->setColumnStretch(4, 1);
+
+    auto* camera = new QGridLayout;
+    camera->addWidget(eyeLabel, 0, 0);
+    for (int axis = 0; axis < 3; ++axis) camera->addWidget(eyeFields[axis], 0, 1 + axis);
+    camera->addWidget(scaleLabel, 1, 0);
+    camera->addWidget(scale, 1, 1);
+    camera->setColumnStretch(4, 1);
+
+    auto* page = new QVBoxLayout(this);
+    page->setSizeConstraint(QLayout::SetFixedSize);
+    page->addLayout(buttons);
+    page->addWidget(explanation);
+    page->addLayout(box);
+    page->addWidget(wireframe);
+    page->addWidget(manualNote);
+    page->addLayout(camera);
+}
 
 bool DrawingDialog::fillFields() {
-    TemplateDialog::fillFields();
+    SettingsDialog::fillFields();
     for (const NumberField& field : kRangeFields)
         setItemText(field.id, formatNumber(m_model.box.*field.member));
     setChecked(kProjectWireframe, m_model.wireframe);
@@ -45,7 +111,7 @@ void DrawingDialog::acceptFields() {
     for (int axis = 0; axis < 3; ++axis)
         readNumberField(itemText(kEyeFields[axis], kNumberLimit), m_model.camera.eye[axis]);
     readNumberField(itemText(kProjectScale, kNumberLimit), m_model.camera.scale);
-    TemplateDialog::acceptFields();
+    SettingsDialog::acceptFields();
 }
 
 }  // namespace zrt

@@ -2,13 +2,28 @@
 // The drawing settings dialog: what both graphs share, the view box ranges, the wire frame
 // switch, the camera position and the magnification.
 
-#include "ui/template_dialog.h"
+#include "ui/settings_dialog.h"
 
 namespace zrt {
 
 struct PlotModel;
 
-class DrawingDialog : public TemplateDialog {
+// The drawing dialog's fields and its check box, in tab order.
+enum DrawingField {
+    kProjectXMin,
+    kProjectXMax,
+    kProjectYMin,
+    kProjectYMax,
+    kProjectZMin,
+    kProjectZMax,
+    kProjectWireframe,
+    kProjectEyeX,
+    kProjectEyeY,
+    kProjectEyeZ,
+    kProjectScale,
+};
+
+class DrawingDialog : public SettingsDialog {
     Q_OBJECT
 
   public:

@@ -1,5 +1,12 @@
 #include "ui/graph_dialog.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "plot/plot_model.h"
 #include "ui/dialog_numbers.h"
 
@@ -15,14 +22,92 @@ constexpr std::size_t kNumberLimit = 189;
 constexpr int kTextFields[kGraphParts] = {kGraphX,   kGraphY,     kGraphZ,
                                           kGraphRed, kGraphGreen, kGraphBlue};
 
+// A label whose text stands in a narrow column, one line for each piece that cannot be broken:
+// a Japanese caption reads top to bottom beside the block it names.
+class StackedLabel : public QLabel {
+  public:
+    StackedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+
+    QSize sizeHint() const override {
+        // Laid out one pixel wide, the text breaks wherever it may; its widest line remains.
+        const QRect stacked =
+            fontMetrics().boundingRect(QRect(0, 0, 1, QWIDGETSIZE_MAX), Qt::TextWordWrap, text());
+        const QMargins margins = contentsMargins();
+        const int width = stacked.width() + margins.left() + margins.right() + 2 * margin();
+        return QSize(width, heightForWidth(width));
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 }  // namespace
 
 GraphDialog::GraphDialog(Graph& graph, QWidget* parent)
-    : TemplateDialog(graphDialogTemplate(), parent), m_graph(&graph) {}
+    : SettingsDialog("グラフ設定 ", parent), m_graph(&graph) {
+    // Created in tab order; the layouts below arrange them.
+    QLabel* explanation = addLabel(
+        "式を入力してください。その際、グラフの番号を注意してください。\n"
+        "X,Y,Zを媒介変数 u,v で表します。\n"
+        "普通の z=f(x,y) グラフを描くなら、X=u, Y=v, Z=f(u,v) としてください。");
+    QLabel* surfaceLabels[] = {addLabel("X ="), addLabel("Y ="), addLabel("Z =")};
+    QLineEdit* surfaceFields[] = {addField(kGraphX), addField(kGraphY), addField(kGraphZ)};
+    // From, to and divisions, of u and of v.
+    QLineEdit* rangeFields[2][3] = {
+        {addField(kGraphUMin), addField(kGraphUMax), addField(kGraphUDivisions)},
+        {addField(kGraphVMin), addField(kGraphVMax), addField(kGraphVDivisions)},
+    };
+    QLabel* rangeLabels[] = {addLabel("u ="), addLabel("v =")};
+    QLabel* tildes[] = {addLabel("～"), addLabel("～")};
+    QLabel* divisionLabels[] = {addLabel("分割数"), addLabel("分割数")};
+    auto* colourLabel = new StackedLabel(QString::fromUtf8("色の設定"), this);
+    QLineEdit* colourFields[] = {addField(kGraphRed), addField(kGraphGreen), addField(kGraphBlue)};
+    QCheckBox* autoColor =
+        addCheckBox(kGraphAutoColor, "色の自動設定 (上の色の設定は無視されます)");
+    QLabel* colourLabels[] = {addLabel("R: "), addLabel("G: "), addLabel("B: ")};
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(okButton());
+    buttons->addStretch();
+    buttons->addWidget(cancelButton());
+
+    // The expressions span the columns of the range rows: from, "～", to, divisions.
+    auto* surface = new QGridLayout;
+    for (int row = 0; row < 3; ++row) {
+        surface->addWidget(surfaceLabels[row], row, 0);
+        surface->addWidget(surfaceFields[row], row, 1, 1, 5);
+    }
+    for (int range = 0; range < 2; ++range) {
+        const int row = 3 + range;
+        surface->addWidget(rangeLabels[range], row, 0);
+        surface->addWidget(rangeFields[range][0], row, 1);
+        surface->addWidget(tildes[range], row, 2);
+        surface->addWidget(rangeFields[range][1], row, 3);
+        surface->addWidget(divisionLabels[range], row, 4);
+        surface->addWidget(rangeFields[range][2], row, 5);
+    }
+
+    auto* colours = new QGridLayout;
+    colours->addWidget(colourLabel, 0, 0, 3, 1, Qt::AlignTop);
+    for (int row = 0; row < 3; ++row) {
+        colours->addWidget(colourLabels[row], row, 1);
+        colours->addWidget(colourFields[row], row, 2);
+    }
+
+    auto* page = new QVBoxLayout(this);
+    page->setSizeConstraint(QLayout::SetFixedSize);
+    page->addLayout(buttons);
+    page->addWidget(explanation);
+    page->addLayout(surface);
+    page->addLayout(colours);
+    page->addWidget(autoColor);
+}
 
 bool GraphDialog::fillFields() {
-    TemplateDialog::fillFields();
-    setWindowTitle(QString::fromUtf8(dialogTemplate().caption) + captionSuffix);
+    SettingsDialog::fillFields();
+    setWindowTitle(caption() + captionSuffix);
     const Graph& slot = *m_graph;
     for (int part = 0; part < kGraphParts; ++part) setItemText(kTextFields[part], slot.text(part));
     setItemText(kGraphUMin, formatNumber(slot.uMin));
@@ -49,7 +134,7 @@ void GraphDialog::acceptFields() {
     readNumberField(itemText(kGraphVMax, kNumberLimit), slot.vMax);
     readNumberField(itemText(kGraphVDivisions, kNumberLimit), slot.vDivisions);
     slot.autoColor = isChecked(kGraphAutoColor);
-    TemplateDialog::acceptFields();
+    SettingsDialog::acceptFields();
 }
 
 }  // namespace zrt

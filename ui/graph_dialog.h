@@ -4,13 +4,30 @@
 
 #include <QString>
 
-#include "ui/template_dialog.h"
+#include "ui/settings_dialog.h"
 
 namespace zrt {
 
 struct Graph;
 
-class GraphDialog : public TemplateDialog {
+// The graph dialog's fields and its check box, in tab order.
+enum GraphField {
+    kGraphX,
+    kGraphY,
+    kGraphZ,
+    kGraphUMin,
+    kGraphUMax,
+    kGraphUDivisions,
+    kGraphVMin,
+    kGraphVMax,
+    kGraphVDivisions,
+    kGraphRed,
+    kGraphGreen,
+    kGraphBlue,
+    kGraphAutoColor,
+};
+
+class GraphDialog : public SettingsDialog {
     Q_OBJECT
 
   public:

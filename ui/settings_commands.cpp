@@ -39,7 +39,7 @@ void askWhetherGraph2Shown(SettingsHost& host) {
 
 }  // namespace
 
-int SettingsHost::runDialog(TemplateDialog& dialog) {
+int SettingsHost::runDialog(SettingsDialog& dialog) {
     return dialog.runModal();
 }
 

@@ -9,7 +9,7 @@ namespace zrt {
 
 struct PlotModel;
 class Prompts;
-class TemplateDialog;
+class SettingsDialog;
 
 // What the commands need of the view that runs them.
 class SettingsHost {
@@ -24,7 +24,7 @@ class SettingsHost {
     // Schedules a repaint of the whole view without erasing it.
     virtual void invalidate() = 0;
     // Runs a dialog modally and returns its result.
-    virtual int runDialog(TemplateDialog& dialog);
+    virtual int runDialog(SettingsDialog& dialog);
 };
 
 // Setting[Graph1] (g = 0) and Setting[Graph2] (g = 1): the graph dialog for graph g.
