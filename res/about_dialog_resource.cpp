@@ -1,7 +1,5 @@
 #include "res/about_dialog_resource.h"
 
-#include "res/command_ids.h"
-
 namespace zrt {
 
 namespace {
@@ -13,7 +11,7 @@ const ControlTemplate kAboutControls[] = {
 };
 
 const DialogTemplate kAboutDialog = {
-    IDD_ABOUTBOX, 217, 55, "About ZRT", "MS Sans Serif", 8, kAboutControls,
+    kAboutDialogResource, 217, 55, "About ZRT", "MS Sans Serif", 8, kAboutControls,
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 namespace zrt {
 
+constexpr int kAboutDialogResource = 100;
+
 // Where the application icon stands in the About box, in dialog units.
 struct IconPlacement {
     int x, y, width, height;
