@@ -5,14 +5,12 @@
 #include <QIcon>
 
 #include "res/image_resource.h"
-#include "ui/about_dialog.h"
 #include "ui/main_window.h"
-#include "ui/plot_view.h"
 
 namespace zrt {
 
 Application::Application(int argc, char** argv, Prompts* prompts)
-    : argc(argc), argv(argv), prompts(prompts ? *prompts : qtPrompts) {
+    : m_argc(argc), m_argv(argv), m_prompts(prompts ? *prompts : m_qtPrompts) {
     QCoreApplication::setOrganizationName(kCompanyKey);
     QCoreApplication::setApplicationName("ZRT");
     QCoreApplication::setApplicationVersion(ZRT_VERSION);
@@ -25,16 +23,10 @@ Application::Application(int argc, char** argv, Prompts* prompts)
 Application::~Application() = default;
 
 bool Application::start() {
-    frame = std::make_unique<MainWindow>(prompts, argc, argv, [this] { showAbout(); });
-    qtPrompts.setParent(frame.get());
-    frame->show();
+    m_mainWindow = std::make_unique<MainWindow>(m_prompts, m_argc, m_argv);
+    m_qtPrompts.setDialogParent(m_mainWindow.get());
+    m_mainWindow->show();
     return true;
-}
-
-void Application::showAbout() {
-    if (motionActive) return;
-    AboutDialog dialog(frame.get());
-    dialog.runModal();
 }
 
 }  // namespace zrt

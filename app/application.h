@@ -1,6 +1,6 @@
 #pragma once
-// The application: start-up of the document, the main frame and the view, and the About
-// command. Lives beside the QApplication for the whole run.
+// The application: the program's names, icon and fonts, and the main window with its view.
+// Lives beside the QApplication for the whole run.
 
 #include <memory>
 
@@ -18,21 +18,19 @@ class Application {
     Application(int argc, char** argv, Prompts* prompts = nullptr);
     ~Application();
 
-    // Makes the document, the frame with its tool bar and the view (which reads the settings
-    // file of the command line), and shows the main window.
+    // Makes the main window with its tool bar and the view (which reads the settings file of the
+    // command line), and shows it.
     bool start();
-    // The About box, unless the automatic motion runs.
-    void showAbout();
 
     // The main window once start has made it, else nullptr.
-    MainWindow* mainFrame() const { return frame.get(); }
+    MainWindow* mainWindow() const { return m_mainWindow.get(); }
 
   private:
-    int argc;
-    char** argv;
-    QtPrompts qtPrompts;
-    Prompts& prompts;
-    std::unique_ptr<MainWindow> frame;
+    int m_argc;
+    char** m_argv;
+    QtPrompts m_qtPrompts;
+    Prompts& m_prompts;
+    std::unique_ptr<MainWindow> m_mainWindow;
 };
 
 }  // namespace zrt

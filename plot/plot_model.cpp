@@ -34,10 +34,10 @@ const ExprProgram& Graph::program(int part) const {
     return const_cast<Graph*>(this)->program(part);
 }
 
-void PlotModel::resetCamera() {
-    const double aspect = camera.aspect;
-    camera = Camera{};
-    camera.aspect = aspect;
+void Camera::reset() {
+    const double kept = aspect;
+    *this = Camera{};
+    aspect = kept;
 }
 
 void copyText(char* target, std::size_t capacity, const char* text) {

@@ -57,12 +57,12 @@ struct Camera {
     double zNear = 0.1, zFar = 100, fovY = 30;
     double scale = 1.0;  // magnification in x and y after the perspective
     double eye[3] = {2, -4, 4};
+
+    // Every value but the aspect back to its start-up default.
+    void reset();
 };
 
 struct PlotModel {
-    // Camera values but the aspect back to their start-up defaults; nothing else changes.
-    void resetCamera();
-
     std::array<Graph, 2> graphs;  // element 0 for graph 1
     ViewBox box;
     Camera camera;

@@ -173,7 +173,7 @@ TEST(CameraReset, RestoresTheCameraAndNothingElse) {
     model.camera.zFar = 5;
     model.box.xMin = -7;
     model.wireframe = 1;
-    model.resetCamera();
+    model.camera.reset();
     EXPECT_EQ(model.camera.eye[0], 2);
     EXPECT_EQ(model.camera.eye[1], -4);
     EXPECT_EQ(model.camera.eye[2], 4);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -14,16 +15,17 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
-#include "res/command_ids.h"
-#include "res/string_resource.h"
+#include "io/dxf_writer.h"
+#include "plot/camera.h"
+#include "res/document_string.h"
 #include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/about_dialog.h"
+#include "ui/export_commands.h"
 #include "ui/plot_view.h"
 
 using namespace zrt;
@@ -32,38 +34,38 @@ namespace {
 
 struct MenuRow {
     const char* popup;
-    int command;  // 0 for a separator
+    const char* name;  // the item's objectName; nullptr for a separator
     const char* text;
 };
 
 const MenuRow kExpectedMenu[] = {
-    {"&File", 57603, "Save As..."},
-    {"&File", 32785, "Open...\tCtrl+O"},
-    {"&File", 0, ""},
-    {"&File", 32772, "&Play\tCtrl+P"},
-    {"&File", 0, ""},
-    {"&File", 32786, "Copy to Clipboard..."},
-    {"&File", 32787, "DXF output.."},
-    {"&File", 32789, "AVI output..."},
-    {"&File", 0, ""},
-    {"&File", 57665, "E&xit"},
-    {"&Camera", 32781, "up (U)"},
-    {"&Camera", 32773, "down (D)"},
-    {"&Camera", 32774, "left (L)"},
-    {"&Camera", 32775, "right (R)"},
-    {"&Camera", 32776, "far (F)"},
-    {"&Camera", 32777, "near (N)"},
-    {"&Camera", 32778, "big (B)"},
-    {"&Camera", 32779, "small (S)"},
-    {"&Camera", 32780, "Reset(space)"},
-    {"&Camera", 0, ""},
-    {"&Set", 32783, "&Setting [All]\tCtrl+S"},
-    {"&Set", 32792, "Setting[Graph&1] "},
-    {"&Set", 32791, "Setting[Graph&2]"},
-    {"&Set", 32790, "Setting[&Project(描画)]"},
-    {"&Set", 32793, "Setting[Graph2の表示/非表示]"},
-    {"&View", 59392, "&Toolbar"},
-    {"&Help", 57664, "&About ZRT..."},
+    {"&File", "actionSaveAs", "Save As..."},
+    {"&File", "actionOpen", "Open...\tCtrl+O"},
+    {"&File", nullptr, ""},
+    {"&File", "actionPlay", "&Play\tCtrl+P"},
+    {"&File", nullptr, ""},
+    {"&File", "actionCopyToClipboard", "Copy to Clipboard..."},
+    {"&File", "actionDxfOutput", "DXF output.."},
+    {"&File", "actionAviOutput", "AVI output..."},
+    {"&File", nullptr, ""},
+    {"&File", "actionExit", "E&xit"},
+    {"&Camera", "actionCameraUp", "up (U)"},
+    {"&Camera", "actionCameraDown", "down (D)"},
+    {"&Camera", "actionCameraLeft", "left (L)"},
+    {"&Camera", "actionCameraRight", "right (R)"},
+    {"&Camera", "actionCameraFar", "far (F)"},
+    {"&Camera", "actionCameraNear", "near (N)"},
+    {"&Camera", "actionCameraBig", "big (B)"},
+    {"&Camera", "actionCameraSmall", "small (S)"},
+    {"&Camera", "actionCameraReset", "Reset(space)"},
+    {"&Camera", nullptr, ""},
+    {"&Set", "actionSettingAll", "&Setting [All]\tCtrl+S"},
+    {"&Set", "actionSettingGraph1", "Setting[Graph&1] "},
+    {"&Set", "actionSettingGraph2", "Setting[Graph&2]"},
+    {"&Set", "actionSettingProject", "Setting[&Project(描画)]"},
+    {"&Set", "actionShowGraph2", "Setting[Graph2の表示/非表示]"},
+    {"&View", "actionToolbar", "&Toolbar"},
+    {"&Help", "actionAbout", "&About ZRT..."},
 };
 
 // Notes whether a main window was on the screen when a message came.
@@ -84,7 +86,11 @@ struct ModalSeen {
     QString className, title, texts;
 };
 
-ModalSeen modalOpenedBy(MainWindow* frame, int command) {
+QAction* actionNamed(MainWindow* frame, const char* name) {
+    return frame->findChild<QAction*>(QString::fromUtf8(name));
+}
+
+ModalSeen modalOpenedBy(MainWindow* frame, const char* action) {
     ModalSeen seen;
     QTimer::singleShot(200, [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -99,20 +105,108 @@ ModalSeen modalOpenedBy(MainWindow* frame, int command) {
         for (QPushButton* b : modal->findChildren<QPushButton*>()) seen.texts += b->text() + "|";
         modal->close();
     });
-    frame->runCommand(command);
+    actionNamed(frame, action)->trigger();
     QTest::qWait(300);
     return seen;
 }
 
-// Runs act and cancels every dialog it shows: Ctrl+S opens the settings dialogs in turn.
-void cancellingDialogs(const std::function<void()>& act) {
+// Runs act and cancels every dialog it shows: Ctrl+S opens the settings dialogs in turn. The
+// captions of the cancelled dialogs go to captions.
+void cancellingDialogs(const std::function<void()>& act, QStringList* captions = nullptr) {
     QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+    QObject::connect(&cancel, &QTimer::timeout, [captions] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (captions) captions->append(dialog->windowTitle());
             dialog->reject();
+        }
     });
     cancel.start(20);
     act();
+}
+
+// Where the camera stands before a command runs: off its start so that Reset changes it too.
+constexpr double kEyeXBefore = 3;
+
+QString cameraText(const PlotModel& model) {
+    return QStringLiteral("camera %1 %2 %3 scale %4")
+        .arg(model.camera.eye[0], 0, 'g', 17)
+        .arg(model.camera.eye[1], 0, 'g', 17)
+        .arg(model.camera.eye[2], 0, 'g', 17)
+        .arg(model.camera.scale, 0, 'g', 17);
+}
+
+// What a command left to see, in words: the dialogs it showed (each cancelled), its prompts, and
+// the camera, motion, tool bar, window and clipboard where they changed.
+QString effectOf(MainWindow* frame, RecordingPrompts& prompts, const std::function<void()>& act) {
+    PlotView* view = frame->view();
+    view->model().camera.eye[0] = kEyeXBefore;
+    const QString cameraBefore = cameraText(view->model());
+    QGuiApplication::clipboard()->clear();
+    QStringList seen;
+    cancellingDialogs(act, &seen);
+    for (QString& caption : seen) caption.prepend("dialog ");
+    for (const FileDialogRequest& request : prompts.fileRequests)
+        seen << QStringLiteral("file ") + QString::fromUtf8(request.filter);
+    for (const std::string& question : prompts.questions)
+        seen << QStringLiteral("question ") + QString::fromStdString(question);
+    for (const std::string& message : prompts.messages)
+        seen << QStringLiteral("message ") + QString::fromStdString(message);
+    if (cameraText(view->model()) != cameraBefore) seen << cameraText(view->model());
+    if (view->isPlaying()) seen << "playing";
+    if (frame->toolBar()->isHidden()) seen << "tool bar hidden";
+    if (!frame->isVisible()) seen << "closed";
+    if (!QGuiApplication::clipboard()->image().isNull()) seen << "clipboard";
+    return seen.join("; ");
+}
+
+QString cameraStepped(void (*step)(Camera&)) {
+    PlotModel model;
+    model.camera.eye[0] = kEyeXBefore;
+    step(model.camera);
+    return cameraText(model);
+}
+
+struct MenuEffect {
+    const char* name;
+    QString effect;  // of the item in a window started without a settings file
+};
+
+const std::vector<MenuEffect>& menuEffects() {
+    static const std::vector<MenuEffect> effects = {
+        {"actionSaveAs", "file ZRT file (*.ZRT)| *.ZRT ||"},
+        {"actionOpen", "file All(*.*)or(*.ZRT)|*.*||"},
+        {"actionPlay", "playing"},
+        {"actionCopyToClipboard", "clipboard"},
+        {"actionDxfOutput", QStringLiteral("message ") + kDxfExpressionErrorMessage},
+        {"actionAviOutput", QStringLiteral("question ") + kAviQuestion},
+        {"actionExit", "closed"},
+        {"actionCameraUp", cameraStepped(stepCameraUp)},
+        {"actionCameraDown", cameraStepped(stepCameraDown)},
+        {"actionCameraLeft", cameraStepped(stepCameraLeft)},
+        {"actionCameraRight", cameraStepped(stepCameraRight)},
+        {"actionCameraFar", cameraStepped(stepCameraFar)},
+        {"actionCameraNear", cameraStepped(stepCameraNear)},
+        {"actionCameraBig", cameraStepped(stepCameraBig)},
+        {"actionCameraSmall", cameraStepped(stepCameraSmall)},
+        {"actionCameraReset", cameraStepped([](Camera& camera) { camera.reset(); })},
+        {"actionSettingAll",
+         "dialog グラフ設定 (Graph 1); dialog グラフ設定 (Graph 2); "
+         "dialog 描画設定 (Graph1,2共通); question ２番目のグラフを表示しますか?"},
+        {"actionSettingGraph1", "dialog グラフ設定 (Graph 1)"},
+        {"actionSettingGraph2", "dialog グラフ設定 (Graph 2)"},
+        {"actionSettingProject", "dialog 描画設定 (Graph1,2共通)"},
+        {"actionShowGraph2", "question ２番目のグラフを表示しますか?"},
+        {"actionToolbar", "tool bar hidden"},
+        {"actionAbout", "dialog About ZRT"},
+    };
+    return effects;
+}
+
+QString menuEffectOf(const QString& name) {
+    for (const MenuEffect& entry : menuEffects()) {
+        if (name == QString::fromUtf8(entry.name)) return entry.effect;
+    }
+    return QStringLiteral("no such menu item");
 }
 
 }  // namespace
@@ -129,16 +223,15 @@ class MainFrameTest : public QObject {
   private slots:
     void init() {
         prompts = RecordingPrompts();
-        motionActive = 0;
         app = std::make_unique<Application>(line.argc(), line.argv(), &prompts);
         QVERIFY(app->start());
-        frame = app->mainFrame();
+        frame = app->mainWindow();
         frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(frame));
     }
 
     void cleanup() {
-        if (frame->view()->model().playing) frame->view()->togglePlay();
+        if (frame->view()->isPlaying()) frame->view()->togglePlay();
         app.reset();
         frame = nullptr;
     }
@@ -152,7 +245,7 @@ class MainFrameTest : public QObject {
     }
 
     void installedFileTypeFollowsTheDocumentString() {
-        const QStringList fields = QString::fromUtf8(loadString(IDR_MAINFRAME)).split('\n');
+        const QStringList fields = QString::fromUtf8(kDocumentString).split('\n');
         QCOMPARE(fields.size(), 7);
         QCOMPARE(fields[0], frame->windowTitle());
         QFile mime(QStringLiteral(ZRT_SOURCE_DIR "/res/zrt-mime.xml"));
@@ -172,53 +265,56 @@ class MainFrameTest : public QObject {
                 QVERIFY2(row < expected.size(), "more items than the menu has");
                 const MenuRow& want = expected[row++];
                 QCOMPARE(popup->text(), QString::fromUtf8(want.popup));
-                QCOMPARE(item->isSeparator(), want.command == 0);
+                QCOMPARE(item->isSeparator(), want.name == nullptr);
                 // Drawn as a line, the last item of the Camera popup too.
                 QVERIFY(!popup->menu()->actionGeometry(item).isEmpty());
-                if (want.command == 0) continue;
+                if (!want.name) continue;
                 QCOMPARE(item->text(), QString::fromUtf8(want.text));
-                QCOMPARE(item->data().toInt(), want.command);
+                QCOMPARE(item->objectName(), QString::fromUtf8(want.name));
                 QVERIFY(item->shortcut().isEmpty());
             }
         }
         QCOMPARE(row, expected.size());
     }
 
-    void everyMenuCommandHasAHandler() {
-        const std::set<int> frameCommands = {ID_APP_ABOUT, ID_APP_EXIT, ID_VIEW_TOOLBAR};
-        std::set<int> viewCommands;
-        for (const ViewCommand& command : PlotView::commands()) {
-            QVERIFY2(viewCommands.insert(command.id).second, "a command listed twice");
-        }
-        std::set<int> menuCommands;
+    void everyMenuItemRunsItsSlot_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("effect");
         for (const MenuRow& row : kExpectedMenu) {
-            if (row.command != 0 && !frameCommands.count(row.command)) {
-                menuCommands.insert(row.command);
-            }
+            if (row.name)
+                QTest::newRow(row.name)
+                    << QString::fromUtf8(row.name) << menuEffectOf(QString::fromUtf8(row.name));
         }
-        QCOMPARE(viewCommands, menuCommands);
+    }
+
+    void everyMenuItemRunsItsSlot() {
+        QFETCH(QString, name);
+        QFETCH(QString, effect);
+        QAction* item = frame->findChild<QAction*>(name);
+        QVERIFY(item);
+        QCOMPARE(effectOf(frame, prompts, [item] { item->trigger(); }), effect);
     }
 
     void commandStringsAreStatusTipsAndToolTips_data() {
-        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("statusTip");
-        QTest::newRow("play") << ID_PLAY << QString("自動移動");
-        QTest::newRow("up") << ID_CAMERA_UP << QString("up");
-        QTest::newRow("reset") << ID_CAMERA_RESET << QString("std");
-        QTest::newRow("open") << ID_FILE_OPEN_SETTINGS << QString("Open file");
-        QTest::newRow("save as") << ID_FILE_SAVE_AS << QString("Save file");
-        QTest::newRow("dxf") << ID_DXF_OUTPUT << QString("dxf-form output");
-        QTest::newRow("graph 1") << ID_SETTING_GRAPH1 << QString("Setting-Graph1");
-        QTest::newRow("about") << ID_APP_ABOUT
+        QTest::newRow("play") << "actionPlay" << QString("自動移動");
+        QTest::newRow("up") << "actionCameraUp" << QString("up");
+        QTest::newRow("reset") << "actionCameraReset" << QString("std");
+        QTest::newRow("open") << "actionOpen" << QString("Open file");
+        QTest::newRow("save as") << "actionSaveAs" << QString("Save file");
+        QTest::newRow("dxf") << "actionDxfOutput" << QString("dxf-form output");
+        QTest::newRow("graph 1") << "actionSettingGraph1" << QString("Setting-Graph1");
+        QTest::newRow("about") << "actionAbout"
                                << QString(
                                       "Display program information, version number and copyright");
-        QTest::newRow("toolbar") << ID_VIEW_TOOLBAR << QString("Show or hide the toolbar");
+        QTest::newRow("toolbar") << "actionToolbar" << QString("Show or hide the toolbar");
     }
 
     void commandStringsAreStatusTipsAndToolTips() {
-        QFETCH(int, command);
+        QFETCH(QString, name);
         QFETCH(QString, statusTip);
-        QAction* action = frame->commandAction(command);
+        QAction* action = frame->findChild<QAction*>(name);
         QVERIFY(action);
         QCOMPARE(action->statusTip(), statusTip);
     }
@@ -227,8 +323,8 @@ class MainFrameTest : public QObject {
         QToolBar* bar = frame->toolBar();
         const QList<QAction*> buttons = bar->actions();
         QCOMPARE(buttons.size(), 2);
-        QCOMPARE(buttons[0]->data().toInt(), ID_PLAY);
-        QCOMPARE(buttons[1]->data().toInt(), ID_APP_ABOUT);
+        QCOMPARE(buttons[0], actionNamed(frame, "actionPlay"));
+        QCOMPARE(buttons[1], actionNamed(frame, "actionAbout"));
         QCOMPARE(buttons[0]->toolTip(), QString("カメラの自動移動"));
         QCOMPARE(buttons[1]->toolTip(), QString("About"));
         for (QAction* button : buttons) {
@@ -241,7 +337,7 @@ class MainFrameTest : public QObject {
     }
 
     void viewToolbarTogglesTheBarWithItsCheckMark() {
-        QAction* toggle = frame->commandAction(ID_VIEW_TOOLBAR);
+        QAction* toggle = actionNamed(frame, "actionToolbar");
         QVERIFY(toggle->isChecked());
         toggle->trigger();
         QVERIFY(!frame->toolBar()->isVisible());
@@ -254,35 +350,34 @@ class MainFrameTest : public QObject {
     void acceleratorsRunTheirCommands_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("ctrl");
-        QTest::addColumn<int>("command");
-        QTest::newRow("B") << int(Qt::Key_B) << false << ID_CAMERA_BIG;
-        QTest::newRow("D") << int(Qt::Key_D) << false << ID_CAMERA_DOWN;
-        QTest::newRow("F") << int(Qt::Key_F) << false << ID_CAMERA_FAR;
-        QTest::newRow("L") << int(Qt::Key_L) << false << ID_CAMERA_LEFT;
-        QTest::newRow("N") << int(Qt::Key_N) << false << ID_CAMERA_NEAR;
-        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << true << ID_FILE_OPEN_SETTINGS;
-        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << true << ID_PLAY;
-        QTest::newRow("R") << int(Qt::Key_R) << false << ID_CAMERA_RIGHT;
-        QTest::newRow("S") << int(Qt::Key_S) << false << ID_CAMERA_SMALL;
-        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << true << ID_SETTING_ALL;
-        QTest::newRow("U") << int(Qt::Key_U) << false << ID_CAMERA_UP;
-        QTest::newRow("Down") << int(Qt::Key_Down) << false << ID_CAMERA_DOWN;
-        QTest::newRow("Left") << int(Qt::Key_Left) << false << ID_CAMERA_LEFT;
-        QTest::newRow("Right") << int(Qt::Key_Right) << false << ID_CAMERA_RIGHT;
-        QTest::newRow("Space") << int(Qt::Key_Space) << false << ID_CAMERA_RESET;
-        QTest::newRow("Up") << int(Qt::Key_Up) << false << ID_CAMERA_UP;
+        QTest::addColumn<QString>("item");
+        QTest::newRow("B") << int(Qt::Key_B) << false << "actionCameraBig";
+        QTest::newRow("D") << int(Qt::Key_D) << false << "actionCameraDown";
+        QTest::newRow("F") << int(Qt::Key_F) << false << "actionCameraFar";
+        QTest::newRow("L") << int(Qt::Key_L) << false << "actionCameraLeft";
+        QTest::newRow("N") << int(Qt::Key_N) << false << "actionCameraNear";
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << true << "actionOpen";
+        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << true << "actionPlay";
+        QTest::newRow("R") << int(Qt::Key_R) << false << "actionCameraRight";
+        QTest::newRow("S") << int(Qt::Key_S) << false << "actionCameraSmall";
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << true << "actionSettingAll";
+        QTest::newRow("U") << int(Qt::Key_U) << false << "actionCameraUp";
+        QTest::newRow("Down") << int(Qt::Key_Down) << false << "actionCameraDown";
+        QTest::newRow("Left") << int(Qt::Key_Left) << false << "actionCameraLeft";
+        QTest::newRow("Right") << int(Qt::Key_Right) << false << "actionCameraRight";
+        QTest::newRow("Space") << int(Qt::Key_Space) << false << "actionCameraReset";
+        QTest::newRow("Up") << int(Qt::Key_Up) << false << "actionCameraUp";
     }
 
     void acceleratorsRunTheirCommands() {
         QFETCH(int, key);
         QFETCH(bool, ctrl);
-        QFETCH(int, command);
-        QSignalSpy executed(frame, &MainWindow::commandExecuted);
-        cancellingDialogs([&] {
+        QFETCH(QString, item);
+        // The key runs its menu item's slot, once.
+        const QString effect = effectOf(frame, prompts, [&] {
             QTest::keyClick(frame, Qt::Key(key), ctrl ? Qt::ControlModifier : Qt::NoModifier);
         });
-        QCOMPARE(executed.count(), 1);
-        QCOMPARE(executed.at(0).at(0).toInt(), command);
+        QCOMPARE(effect, menuEffectOf(item));
     }
 
     void keysChangeTheCamera() {
@@ -310,27 +405,27 @@ class MainFrameTest : public QObject {
     }
 
     void playShowsCheckMarkAndPressedButton() {
-        QAction* play = frame->commandAction(ID_PLAY);
+        QAction* play = actionNamed(frame, "actionPlay");
         auto* button = qobject_cast<QToolButton*>(frame->toolBar()->widgetForAction(play));
         QVERIFY(button);
         play->trigger();
         QVERIFY(play->isChecked());
         QVERIFY(button->isChecked());
-        QCOMPARE(motionActive, int16_t(1));
+        QVERIFY(frame->view()->isPlaying());
         const double x = frame->view()->model().camera.eye[0];
         QTRY_VERIFY(frame->view()->model().camera.eye[0] != x);
         QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(!play->isChecked());
         QVERIFY(!button->isChecked());
-        QCOMPARE(motionActive, int16_t(0));
+        QVERIFY(!frame->view()->isPlaying());
         QCOMPARE(frame->view()->model().playing, 0);
     }
 
     void aboutIsRefusedWhilePlaying() {
-        frame->commandAction(ID_PLAY)->trigger();
-        QVERIFY(!modalOpenedBy(frame, ID_APP_ABOUT).opened);
-        frame->commandAction(ID_PLAY)->trigger();
-        const ModalSeen about = modalOpenedBy(frame, ID_APP_ABOUT);
+        actionNamed(frame, "actionPlay")->trigger();
+        QVERIFY(!modalOpenedBy(frame, "actionAbout").opened);
+        actionNamed(frame, "actionPlay")->trigger();
+        const ModalSeen about = modalOpenedBy(frame, "actionAbout");
         QVERIFY(about.opened);
         QCOMPARE(about.className, QString("zrt::AboutDialog"));
         QCOMPARE(about.title, QString("About ZRT"));
@@ -382,7 +477,7 @@ class MainFrameTest : public QObject {
     }
 
     void exitClosesTheWindowWithoutAsking() {
-        frame->runCommand(ID_APP_EXIT);
+        actionNamed(frame, "actionExit")->trigger();
         QVERIFY(!frame->isVisible());
         QVERIFY(prompts.questions.empty());
         QVERIFY(prompts.messages.empty());
@@ -399,8 +494,8 @@ class MainFrameTest : public QObject {
         CommandLine example({examplePath("torus.zrt")});
         Application started(example.argc(), example.argv(), &startPrompts);
         QVERIFY(started.start());
-        QVERIFY(QTest::qWaitForWindowExposed(started.mainFrame()));
-        const QImage picture = started.mainFrame()->view()->grabFramebuffer();
+        QVERIFY(QTest::qWaitForWindowExposed(started.mainWindow()));
+        const QImage picture = started.mainWindow()->view()->grabFramebuffer();
         picture.save(QStringLiteral(ZRT_BINARY_DIR "/app-torus.png"));
         QCOMPARE(QColor(picture.pixel(2, 2)), QColor(Qt::black));
         int white = 0, coloured = 0;
@@ -426,7 +521,7 @@ class MainFrameTest : public QObject {
         QVERIFY(started.start());
         QCOMPARE(startPrompts.messages, std::vector<std::string>{"File Cannot be opened!"});
         QVERIFY(!startPrompts.windowWasShown);
-        QVERIFY(started.mainFrame()->isVisible());
+        QVERIFY(started.mainWindow()->isVisible());
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "render/offscreen_picture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -22,7 +23,6 @@
 
 #include "plot/camera.h"
 #include "record/avi_recorder.h"
-#include "res/command_ids.h"
 #include "tests/avi_reader.h"
 #include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
@@ -96,7 +96,7 @@ class ViewFrameCanvasTest : public QObject {
         std::vector<std::string> words;
         if (example) words.push_back(examplePath(example));
         line = std::make_unique<CommandLine>(words);
-        frame = std::make_unique<MainWindow>(prompts, line->argc(), line->argv(), [] {});
+        frame = std::make_unique<MainWindow>(prompts, line->argc(), line->argv());
         if (viewSize.isValid()) view()->setFixedSize(viewSize);
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
@@ -109,6 +109,12 @@ class ViewFrameCanvasTest : public QObject {
 
     QImage windowPicture() const {
         return view()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    }
+
+    void runMenuItem(const char* name) {
+        QAction* item = frame->findChild<QAction*>(QString::fromUtf8(name));
+        QVERIFY(item);
+        item->trigger();
     }
 
   protected:
@@ -151,7 +157,7 @@ class ViewFrameCanvasTest : public QObject {
     }
 
     void cleanup() {
-        if (frame && view()->model().playing) view()->togglePlay();
+        if (frame && view()->isPlaying()) view()->togglePlay();
         frame.reset();
         line.reset();
     }
@@ -185,7 +191,7 @@ class ViewFrameCanvasTest : public QObject {
             QTRY_VERIFY(view()->model().camera.eye[0] != x);
         }
         const int frames = view()->framesPainted();
-        frame->runCommand(ID_COPY_CLIPBOARD);
+        runMenuItem("actionCopyToClipboard");
         // Stopped before the next tick, so the window's picture has the copy's camera.
         if (playing) view()->togglePlay();
         const QImage copy = clipboardImage();
@@ -209,7 +215,7 @@ class ViewFrameCanvasTest : public QObject {
         open(nullptr);
         const QImage window = windowPicture();
         QVERIFY(blackPixelsIn(window, QRect(100, 100, 100, 15)) > 20);
-        frame->runCommand(ID_COPY_CLIPBOARD);
+        runMenuItem("actionCopyToClipboard");
         const QImage copy = clipboardImage();
         QCOMPARE(copy.size(), view()->size() - QSize(5, 5));
         QCOMPARE(blackPixelsIn(copy, QRect(100, 100, 100, 15)), 0);
@@ -292,7 +298,7 @@ class ViewFrameCanvasTest : public QObject {
         const std::string path = dir.filePath("mesh.dxf").toStdString();
         prompts.paths.push_back(answered ? path : "");
         if (playing) view()->togglePlay();
-        frame->runCommand(ID_DXF_OUTPUT);
+        runMenuItem("actionDxfOutput");
         QCOMPARE(prompts.fileRequests.size(), size_t(asked ? 1 : 0));
         if (asked) QCOMPARE(std::string(prompts.fileRequests[0].defaultExtension), "*.DXF");
         QStringList shown;
@@ -317,7 +323,7 @@ class ViewFrameCanvasTest : public QObject {
         PlotModel start = view()->model();
         prompts.answers.push_back(true);
         prompts.paths.push_back(path);
-        frame->runCommand(ID_AVI_OUTPUT);
+        runMenuItem("actionAviOutput");
         QCOMPARE(prompts.questions, std::vector<std::string>{kAviQuestion});
         QVERIFY(prompts.messages.empty());
         QCOMPARE(compressionDialogs, 1);
@@ -355,9 +361,9 @@ class ViewFrameCanvasTest : public QObject {
         prompts.answers = {true, true};
         prompts.paths = {first, second};
         chooseCodec = QStringLiteral("Motion JPEG");
-        frame->runCommand(ID_AVI_OUTPUT);
+        runMenuItem("actionAviOutput");
         chooseCodec.clear();
-        frame->runCommand(ID_AVI_OUTPUT);
+        runMenuItem("actionAviOutput");
         QCOMPARE(compressionDialogs, 2);
         QVERIFY(prompts.messages.empty());
         QCOMPARE(readAvi(first).codec, AV_CODEC_ID_MJPEG);

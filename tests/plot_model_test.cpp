@@ -89,7 +89,7 @@ TEST(PlotModelCamera, ResetTouchesOnlyTheCamera) {
     model->playing = 1;
     std::strcpy(model->graphs[0].xText, "u");
 
-    model->resetCamera();
+    model->camera.reset();
 
     const auto reference = freshModel();
     EXPECT_EQ(model->camera.zNear, reference->camera.zNear);

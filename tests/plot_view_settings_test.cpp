@@ -1,6 +1,7 @@
 // The Set menu through the main window: the view is grey on the screen while each dialog or the
 // question is up, and shows the surfaces again, with the changes, once the command ends.
 
+#include <QAction>
 #include <QApplication>
 #include <QScreen>
 #include <QtTest>
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "res/command_ids.h"
 #include "tests/dialog_driver.h"
 #include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
@@ -61,7 +61,7 @@ class CubeViewSettingsTest : public QObject {
 
     void open(const char* example) {
         line = std::make_unique<CommandLine>(std::vector<std::string>{examplePath(example)});
-        frame = std::make_unique<MainWindow>(*prompts, line->argc(), line->argv(), [] {});
+        frame = std::make_unique<MainWindow>(*prompts, line->argc(), line->argv());
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
         QTRY_VERIFY(view()->framesPainted() > 0);
@@ -93,6 +93,12 @@ class CubeViewSettingsTest : public QObject {
 
     QImage picture() const { return view()->grabFramebuffer(); }
 
+    void runMenuItem(const QString& name) {
+        QAction* item = frame->findChild<QAction*>(name);
+        QVERIFY(item);
+        item->trigger();
+    }
+
   protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::Show) {
@@ -118,22 +124,22 @@ class CubeViewSettingsTest : public QObject {
     }
 
     void greyOnTheScreenWhileADialogIsUp_data() {
-        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("Setting[Graph1]") << ID_SETTING_GRAPH1 << QStringList{kGraph1Caption};
-        QTest::newRow("Setting[Graph2]") << ID_SETTING_GRAPH2 << QStringList{kGraph2Caption};
-        QTest::newRow("Setting[Project]") << ID_SETTING_PROJECT << QStringList{kProjectCaption};
-        QTest::newRow("the question") << ID_SHOW_GRAPH2 << QStringList{kQuestionSeen};
+        QTest::newRow("Setting[Graph1]") << "actionSettingGraph1" << QStringList{kGraph1Caption};
+        QTest::newRow("Setting[Graph2]") << "actionSettingGraph2" << QStringList{kGraph2Caption};
+        QTest::newRow("Setting[Project]") << "actionSettingProject" << QStringList{kProjectCaption};
+        QTest::newRow("the question") << "actionShowGraph2" << QStringList{kQuestionSeen};
         QTest::newRow("Setting [All]")
-            << ID_SETTING_ALL
+            << "actionSettingAll"
             << QStringList{kGraph1Caption, kGraph2Caption, kQuestionSeen, kProjectCaption};
     }
 
     void greyOnTheScreenWhileADialogIsUp() {
-        QFETCH(int, command);
+        QFETCH(QString, item);
         QFETCH(QStringList, shown);
         open("torus.zrt");
-        frame->runCommand(command);
+        runMenuItem(item);
         QStringList seen;
         for (const Sighting& s : sightings) {
             seen << s.what;
@@ -161,7 +167,7 @@ class CubeViewSettingsTest : public QObject {
         QCOMPARE(view()->model().showGraph2, 1);
         const QImage before = picture();
         prompts->answers.push_back(answer);
-        frame->runCommand(ID_SHOW_GRAPH2);
+        runMenuItem("actionShowGraph2");
         QCOMPARE(prompts->questions, std::vector<std::string>{kQuestion});
         QCOMPARE(view()->model().showGraph2, showGraph2);
         QCOMPARE(picture() != before, pictureChanges);
@@ -182,7 +188,7 @@ class CubeViewSettingsTest : public QObject {
             pasteInto(dialog, kGraphZ, QStringLiteral("0"));
             ok ? pressOk(dialog) : pressCancel(dialog);
         });
-        frame->runCommand(ID_SETTING_GRAPH1);
+        runMenuItem("actionSettingGraph1");
         QCOMPARE(sightings.size(), size_t(1));
         QCOMPARE(std::string(view()->model().graphs[0].zText), ok ? std::string("0") : zBefore);
         QCOMPARE(picture() != before, ok);

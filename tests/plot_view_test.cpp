@@ -1,6 +1,5 @@
 #include "ui/plot_view.h"
 
-#include <QAction>
 #include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <QThread>
@@ -14,7 +13,6 @@
 #include "io/settings_file.h"
 #include "plot/camera.h"
 #include "plot/mesh.h"
-#include "res/command_ids.h"
 #include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
 
@@ -32,6 +30,9 @@ class TickCounter : public QObject {
     }
 };
 
+using ViewSlot = void (PlotView::*)();
+using CameraStep = void (*)(Camera&);
+
 double azimuth(const PlotModel& model) {
     return std::atan2(model.camera.eye[1], model.camera.eye[0]);
 }
@@ -43,6 +44,9 @@ double turnedSteps(double from, double to) {
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(ViewSlot)
+Q_DECLARE_METATYPE(CameraStep)
 
 class CubeViewTest : public QObject {
     Q_OBJECT
@@ -75,7 +79,6 @@ class CubeViewTest : public QObject {
   private slots:
     void init() {
         prompts = RecordingPrompts();
-        motionActive = 0;
         showView(noFile);
     }
 
@@ -96,20 +99,16 @@ class CubeViewTest : public QObject {
     }
 
     void playTogglesTheTimerAndTheFlags() {
-        QAction item;
-        item.setCheckable(true);
-        QSignalSpy changed(view, &PlotView::commandStateChanged);
+        QSignalSpy changed(view, &PlotView::playingChanged);
         view->togglePlay();
-        view->updatePlayAction(&item);
         QCOMPARE(view->model().playing, 1);
-        QCOMPARE(motionActive, int16_t(1));
-        QVERIFY(item.isChecked());
+        QVERIFY(view->isPlaying());
         view->togglePlay();
-        view->updatePlayAction(&item);
         QCOMPARE(view->model().playing, 0);
-        QCOMPARE(motionActive, int16_t(0));
-        QVERIFY(!item.isChecked());
+        QVERIFY(!view->isPlaying());
         QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(0).at(0).toBool(), true);
+        QCOMPARE(changed.at(1).at(0).toBool(), false);
         const double before = azimuth(view->model());
         QTest::qWait(100);
         QCOMPARE(azimuth(view->model()), before);
@@ -138,40 +137,35 @@ class CubeViewTest : public QObject {
         QCOMPARE(qRound(turnedSteps(before, after) * 1000), 1000);
     }
 
-    void cameraCommandsInvalidateWithoutPainting_data() {
-        QTest::addColumn<int>("command");
-        QTest::newRow("up") << ID_CAMERA_UP;
-        QTest::newRow("down") << ID_CAMERA_DOWN;
-        QTest::newRow("left") << ID_CAMERA_LEFT;
-        QTest::newRow("right") << ID_CAMERA_RIGHT;
-        QTest::newRow("far") << ID_CAMERA_FAR;
-        QTest::newRow("near") << ID_CAMERA_NEAR;
-        QTest::newRow("big") << ID_CAMERA_BIG;
-        QTest::newRow("small") << ID_CAMERA_SMALL;
-        QTest::newRow("reset") << ID_CAMERA_RESET;
+    void cameraCommandsStepAndInvalidateWithoutPainting_data() {
+        QTest::addColumn<ViewSlot>("command");
+        QTest::addColumn<CameraStep>("step");
+        QTest::newRow("up") << ViewSlot(&PlotView::cameraUp) << CameraStep(stepCameraUp);
+        QTest::newRow("down") << ViewSlot(&PlotView::cameraDown) << CameraStep(stepCameraDown);
+        QTest::newRow("left") << ViewSlot(&PlotView::cameraLeft) << CameraStep(stepCameraLeft);
+        QTest::newRow("right") << ViewSlot(&PlotView::cameraRight) << CameraStep(stepCameraRight);
+        QTest::newRow("far") << ViewSlot(&PlotView::cameraFar) << CameraStep(stepCameraFar);
+        QTest::newRow("near") << ViewSlot(&PlotView::cameraNear) << CameraStep(stepCameraNear);
+        QTest::newRow("big") << ViewSlot(&PlotView::cameraBig) << CameraStep(stepCameraBig);
+        QTest::newRow("small") << ViewSlot(&PlotView::cameraSmall) << CameraStep(stepCameraSmall);
+        QTest::newRow("reset") << ViewSlot(&PlotView::cameraReset)
+                               << CameraStep([](Camera& camera) { camera.reset(); });
     }
 
-    void cameraCommandsInvalidateWithoutPainting() {
-        QFETCH(int, command);
+    void cameraCommandsStepAndInvalidateWithoutPainting() {
+        QFETCH(ViewSlot, command);
+        QFETCH(CameraStep, step);
         waitForPaintsToSettle();
         view->model().camera.eye[0] = 3;  // so that reset changes something too
-        const int frames = view->framesPainted();
-        QVERIFY(view->runCommand(command));
-        QCOMPARE(view->framesPainted(), frames);
-        QTRY_VERIFY(view->framesPainted() > frames);
-    }
-
-    void commandTableRunsTheNamedHandlers() {
-        QVERIFY(!view->runCommand(ID_APP_ABOUT));
-        QVERIFY(!view->runCommand(ID_APP_EXIT));
-        QVERIFY(!view->runCommand(ID_VIEW_TOOLBAR));
         PlotModel expected;
-        stepCameraSmall(expected.camera);
-        QVERIFY(view->runCommand(ID_CAMERA_SMALL));
+        expected.camera.eye[0] = 3;
+        step(expected.camera);
+        const int frames = view->framesPainted();
+        (view->*command)();
+        QCOMPARE(view->framesPainted(), frames);
+        for (int i = 0; i < 3; ++i) QCOMPARE(view->model().camera.eye[i], expected.camera.eye[i]);
         QCOMPARE(view->model().camera.scale, expected.camera.scale);
-        stepCameraUp(expected.camera);
-        QVERIFY(view->runCommand(ID_CAMERA_UP));
-        QCOMPARE(view->model().camera.eye[2], expected.camera.eye[2]);
+        QTRY_VERIFY(view->framesPainted() > frames);
     }
 
     void sizeRules_data() {
@@ -415,12 +409,13 @@ class CubeViewTest : public QObject {
     }
 
     void destroyingThePlayingViewStopsItsTimer() {
+        QSignalSpy changed(view, &PlotView::playingChanged);
         view->togglePlay();
         window.reset();
         view = nullptr;
-        QCOMPARE(motionActive, int16_t(1));
+        // Going away is no stop of the motion that the window would have to show.
+        QCOMPARE(changed.count(), 1);
         QTest::qWait(60);  // a timer left running would reach a deleted view
-        motionActive = 0;
     }
 };
 

@@ -5,131 +5,125 @@
 #include <QDropEvent>
 #include <QIcon>
 #include <QKeySequence>
+#include <QList>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QToolBar>
 
-#include "res/accelerator_resource.h"
-#include "res/command_ids.h"
-#include "res/image_resource.h"
-#include "res/menu_resource.h"
-#include "res/string_resource.h"
+#include "res/document_string.h"
+#include "ui/about_dialog.h"
 #include "ui/plot_view.h"
+#include "ui/window_actions.h"
 
 namespace zrt {
 
 namespace {
 
-// A command string is "status prompt\ntool tip"; without "\n" it is only the prompt.
-void applyCommandString(QAction* action, int id) {
-    const char* text = loadString(id);
-    if (!text) return;
-    const QString string = QString::fromUtf8(text);
-    const qsizetype split = string.indexOf('\n');
-    action->setStatusTip(split < 0 ? string : string.left(split));
-    if (split >= 0) action->setToolTip(string.mid(split + 1));
-}
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
 
 }  // namespace
 
-MainWindow::MainWindow(Prompts& prompts, int argc, char** argv, std::function<void()> about,
-                       QWidget* parent)
-    : QMainWindow(parent), aboutCommand(std::move(about)) {
+MainWindow::MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent)
+    : QMainWindow(parent) {
     // The frame's title is the first field of its document string.
-    setWindowTitle(QString::fromUtf8(loadString(IDR_MAINFRAME)).section('\n', 0, 0));
-    cubeView = new PlotView(prompts, argc, argv, this);
-    setCentralWidget(cubeView);
+    setWindowTitle(QString::fromUtf8(kDocumentString).section('\n', 0, 0));
+    m_view = new PlotView(prompts, argc, argv, this);
+    setCentralWidget(m_view);
     buildToolBar();
-    buildMenu();
-    buildAccelerators();
-    connect(cubeView, &PlotView::commandStateChanged, this, &MainWindow::updateCommandUi);
-    connect(this, &MainWindow::commandExecuted, this, &MainWindow::updateCommandUi);
+    buildActions();
     setAcceptDrops(true);
     resize(800, 600);
-    updateCommandUi();
-}
-
-QAction* MainWindow::makeCommandAction(int id, const char* text) {
-    auto* action = new QAction(QString::fromUtf8(text), this);
-    action->setData(id);
-    applyCommandString(action, id);
-    connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
-    return action;
 }
 
 void MainWindow::buildToolBar() {
-    bar = new QToolBar(this);
-    bar->setObjectName("toolBar");
-    bar->setIconSize(QSize(16, 15));
-    bar->setAllowedAreas(Qt::AllToolBarAreas);
-    bar->setMovable(true);
-    bar->setFloatable(true);
-    addToolBar(Qt::TopToolBarArea, bar);
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName("toolBar");
+    m_toolBar->setIconSize(QSize(16, 15));
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_toolBar->setMovable(true);
+    m_toolBar->setFloatable(true);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
 }
 
-void MainWindow::buildMenu() {
-    for (const MenuPopupResource& popup : mainMenuResource()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text));
-        // Every separator of the menu resource is drawn, the one closing Camera included.
-        menu->setSeparatorsCollapsible(false);
-        for (const MenuItemResource& item : popup.items) {
-            if (item.command == 0) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = nullptr;
-            if (item.command == ID_VIEW_TOOLBAR) {
-                // The tool bar's own toggle keeps its check mark in step with the bar.
-                action = bar->toggleViewAction();
-                action->setText(QString::fromUtf8(item.text));
-                action->setData(item.command);
-                applyCommandString(action, item.command);
-            } else {
-                action = makeCommandAction(item.command, item.text);
-            }
-            action->setIconVisibleInMenu(false);
-            menu->addAction(action);
-            menuActions.insert(item.command, action);
+void MainWindow::buildActions() {
+    QMenu* menu = nullptr;
+    for (const WindowAction& row : windowActions()) {
+        const QString popup = QString::fromUtf8(row.menu);
+        if (!menu || menu->title() != popup) {
+            menu = menuBar()->addMenu(popup);
+            // Every separator of the table is drawn, the one closing Camera included.
+            menu->setSeparatorsCollapsible(false);
+        }
+        if (!row.name) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* item = makeMenuItem(row);
+        menu->addAction(item);
+        addAccelerator(row);
+        if (row.toolBarImage) {
+            item->setIcon(QIcon(QString::fromUtf8(row.toolBarImage)));
+            m_toolBar->addAction(item);
         }
     }
-    QAction* play = menuActions.value(ID_PLAY);
-    play->setCheckable(true);
-    play->setIcon(QIcon(kToolBarImagePaths[0]));
-    QAction* about = menuActions.value(ID_APP_ABOUT);
-    about->setIcon(QIcon(kToolBarImagePaths[1]));
-    bar->addAction(play);
-    bar->addAction(about);
 }
 
-void MainWindow::buildAccelerators() {
-    for (const AcceleratorResource& entry : mainAcceleratorResource()) {
-        auto* action = new QAction(this);
-        action->setData(entry.command);
-        const int modifiers = entry.ctrl ? int(Qt::ControlModifier) : 0;
-        action->setShortcut(QKeySequence(entry.key | modifiers));
-        action->setShortcutContext(Qt::WindowShortcut);
-        const int id = entry.command;
-        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
-        addAction(action);
+QAction* MainWindow::makeMenuItem(const WindowAction& row) {
+    QAction* item = nullptr;
+    if (std::holds_alternative<ToolBarToggle>(row.slot)) {
+        item = m_toolBar->toggleViewAction();
+        item->setText(QString::fromUtf8(row.text));
+    } else {
+        item = new QAction(QString::fromUtf8(row.text), this);
+        connectToSlot(item, row);
     }
-}
-
-void MainWindow::runCommand(int id) {
-    switch (id) {
-        case ID_APP_ABOUT:
-            if (aboutCommand) aboutCommand();
-            break;
-        case ID_APP_EXIT: close(); break;
-        case ID_VIEW_TOOLBAR: bar->setVisible(!bar->isVisible()); break;
-        default:
-            if (!cubeView->runCommand(id)) return;
-            break;
+    item->setObjectName(QString::fromUtf8(row.name));
+    if (row.statusTip) item->setStatusTip(QString::fromUtf8(row.statusTip));
+    if (row.toolTip) item->setToolTip(QString::fromUtf8(row.toolTip));
+    item->setIconVisibleInMenu(false);
+    if (row.checkedBy) {
+        item->setCheckable(true);
+        connect(m_view, row.checkedBy, item, &QAction::setChecked);
     }
-    emit commandExecuted(id);
+    return item;
 }
 
-void MainWindow::updateCommandUi() {
-    cubeView->updatePlayAction(menuActions.value(ID_PLAY));
+// The keys are an action of the window of their own: on the menu item, Qt would show them
+// beside texts that name them already, or on items whose texts do not.
+void MainWindow::addAccelerator(const WindowAction& row) {
+    QList<QKeySequence> keys;
+    for (QKeyCombination key : row.keys) {
+        if (key.key() != Qt::Key_unknown) keys.append(QKeySequence(key));
+    }
+    if (keys.isEmpty()) return;
+    auto* accelerator = new QAction(this);
+    accelerator->setObjectName(QString::fromUtf8(row.name) + QStringLiteral("Keys"));
+    accelerator->setShortcuts(keys);
+    accelerator->setShortcutContext(Qt::WindowShortcut);
+    connectToSlot(accelerator, row);
+    addAction(accelerator);
+}
+
+void MainWindow::connectToSlot(QAction* action, const WindowAction& row) {
+    std::visit(Overloaded{
+                   [&](ViewSlot slot) { connect(action, &QAction::triggered, m_view, slot); },
+                   [&](WindowSlot slot) { connect(action, &QAction::triggered, this, slot); },
+                   [&](WidgetSlot slot) { connect(action, &QAction::triggered, this, slot); },
+                   [&](ToolBarToggle) {
+                       connect(action, &QAction::triggered, m_toolBar->toggleViewAction(),
+                               &QAction::trigger);
+                   },
+               },
+               row.slot);
+}
+
+void MainWindow::showAbout() {
+    if (m_view->isPlaying()) return;
+    AboutDialog dialog(this);
+    dialog.runModal();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -140,7 +134,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile()) continue;
         event->acceptProposedAction();
-        cubeView->openSettingsFile(url.toLocalFile().toStdString());
+        m_view->openSettingsFile(url.toLocalFile().toStdString());
         return;
     }
 }

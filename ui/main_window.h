@@ -1,54 +1,46 @@
 #pragma once
-// The main window: caption "ZRT", the menu and accelerators of resource 128, the tool bar with
-// Play and About, and the view in its client area. Every command goes through runCommand.
+// The main window: caption "ZRT", the menu bar, accelerators and tool bar of the window's action
+// table, and the view in its client area.
 
-#include <QHash>
 #include <QMainWindow>
-#include <functional>
 
+class QAction;
 class QToolBar;
 
 namespace zrt {
 
 class PlotView;
 class Prompts;
+struct WindowAction;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
-    // Builds the frame around a new view; about runs the About command.
-    MainWindow(Prompts& prompts, int argc, char** argv, std::function<void()> about,
-               QWidget* parent = nullptr);
+    // Builds the frame around a new view, which reads the settings file of the command line.
+    MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent = nullptr);
 
     // The view in the client area, and the tool bar; both owned by the frame.
-    PlotView* view() const { return cubeView; }
-    QToolBar* toolBar() const { return bar; }
-    // The menu item's action of command id (shared with its tool bar button), or nullptr.
-    QAction* commandAction(int id) const { return menuActions.value(id, nullptr); }
-    // Runs command id as a menu item, an accelerator or a tool bar button does.
-    void runCommand(int id);
+    PlotView* view() const { return m_view; }
+    QToolBar* toolBar() const { return m_toolBar; }
 
-  signals:
-    // Command id has run.
-    void commandExecuted(int id);
+  public slots:
+    // The About box; refused while the camera moves.
+    void showAbout();
 
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
-    void buildMenu();
-    void buildAccelerators();
     void buildToolBar();
-    QAction* makeCommandAction(int id, const char* text);
-    // Brings check marks and pressed buttons in line with the view (the update handlers).
-    void updateCommandUi();
+    void buildActions();
+    QAction* makeMenuItem(const WindowAction& row);
+    void addAccelerator(const WindowAction& row);
+    void connectToSlot(QAction* action, const WindowAction& row);
 
-    std::function<void()> aboutCommand;
-    PlotView* cubeView = nullptr;
-    QToolBar* bar = nullptr;
-    QHash<int, QAction*> menuActions;
+    PlotView* m_view = nullptr;
+    QToolBar* m_toolBar = nullptr;
 };
 
 }  // namespace zrt

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -18,39 +17,13 @@
 #include "render/error_text.h"
 #include "render/offscreen_picture.h"
 #include "render/scene.h"
-#include "res/command_ids.h"
 #include "ui/compression_dialog.h"
 #include "ui/export_commands.h"
 #include "ui/settings_commands.h"
 
 namespace zrt {
 
-int16_t motionActive = 0;
-
 namespace {
-
-const ViewCommand kViewCommands[] = {
-    {ID_FILE_SAVE_AS, &PlotView::saveSettingsAs},
-    {ID_FILE_OPEN_SETTINGS, &PlotView::openSettings},
-    {ID_PLAY, &PlotView::togglePlay},
-    {ID_COPY_CLIPBOARD, &PlotView::copyToClipboard},
-    {ID_DXF_OUTPUT, &PlotView::exportDxf},
-    {ID_AVI_OUTPUT, &PlotView::exportAvi},
-    {ID_CAMERA_UP, &PlotView::cameraUp},
-    {ID_CAMERA_DOWN, &PlotView::cameraDown},
-    {ID_CAMERA_LEFT, &PlotView::cameraLeft},
-    {ID_CAMERA_RIGHT, &PlotView::cameraRight},
-    {ID_CAMERA_FAR, &PlotView::cameraFar},
-    {ID_CAMERA_NEAR, &PlotView::cameraNear},
-    {ID_CAMERA_BIG, &PlotView::cameraBig},
-    {ID_CAMERA_SMALL, &PlotView::cameraSmall},
-    {ID_CAMERA_RESET, &PlotView::cameraReset},
-    {ID_SETTING_ALL, &PlotView::editAllSettings},
-    {ID_SETTING_GRAPH1, &PlotView::editGraph1},
-    {ID_SETTING_GRAPH2, &PlotView::editGraph2},
-    {ID_SETTING_PROJECT, &PlotView::editDrawingSettings},
-    {ID_SHOW_GRAPH2, &PlotView::askShowGraph2},
-};
 
 const char* const kOpenFilter = "All(*.*)or(*.ZRT)|*.*||";
 const char* const kSaveFilter = "ZRT file (*.ZRT)| *.ZRT ||";
@@ -66,33 +39,33 @@ bool canMakeContext(const QSurfaceFormat& format) {
 // What the drawing pass draws on: the widget's framebuffer, which Qt shows after paintGL.
 class PlotView::PaintTarget : public SceneTarget {
   public:
-    explicit PaintTarget(PlotView& view) : view(view) {}
+    explicit PaintTarget(PlotView& view) : m_view(view) {}
 
     void present() override {}
 
     void drawErrorText(const char* text, int x, int y) override {
         {
-            QPainter painter(&view);
+            QPainter painter(&m_view);
             paintErrorText(painter, QString::fromUtf8(text), x, y);
         }
-        view.restoreFixedFunctionState();
+        m_view.restoreFixedFunctionState();
     }
 
   private:
-    PlotView& view;
+    PlotView& m_view;
 };
 
 // Messages of the drawing pass wait until the frame is finished: a modal box cannot run
 // inside a paint of the GL widget.
 class PlotView::PaintPrompts : public Prompts {
   public:
-    explicit PaintPrompts(PlotView& view) : view(view) {}
+    explicit PaintPrompts(PlotView& view) : m_view(view) {}
 
     void message(const char* text, const char* caption) override {
         const std::string body = text;
         const bool ownCaption = caption != nullptr;
         const std::string title = ownCaption ? caption : "";
-        PlotView* target = &view;
+        PlotView* target = &m_view;
         QMetaObject::invokeMethod(
             target,
             [target, body, ownCaption, title] {
@@ -102,46 +75,47 @@ class PlotView::PaintPrompts : public Prompts {
     }
 
   private:
-    PlotView& view;
+    PlotView& m_view;
 };
 
 // The view as the Set menu's commands see it: their dialogs are modal to the main window.
 class PlotView::SettingsAdapter : public SettingsHost {
   public:
-    explicit SettingsAdapter(PlotView& view) : view(view) {}
+    explicit SettingsAdapter(PlotView& view) : m_view(view) {}
 
-    PlotModel& model() override { return view.plot; }
-    QWidget* dialogParent() override { return view.window(); }
-    Prompts& prompts() override { return view.userPrompts; }
-    void invalidate() override { view.update(); }
+    PlotModel& model() override { return m_view.m_model; }
+    QWidget* dialogParent() override { return m_view.window(); }
+    Prompts& prompts() override { return m_view.m_prompts; }
+    void invalidate() override { m_view.update(); }
 
   private:
-    PlotView& view;
+    PlotView& m_view;
 };
 
 // The view as the export commands see it; a recording draws its frames off screen.
 class PlotView::ExportAdapter : public ExportHost {
   public:
-    explicit ExportAdapter(PlotView& view) : view(view) {}
+    explicit ExportAdapter(PlotView& view) : m_view(view) {}
 
-    PlotModel& model() override { return view.plot; }
-    Prompts& prompts() override { return view.userPrompts; }
-    int clientWidth() const override { return view.width(); }
-    int clientHeight() const override { return view.height(); }
-    void invalidate() override { view.update(); }
+    PlotModel& model() override { return m_view.m_model; }
+    Prompts& prompts() override { return m_view.m_prompts; }
+    int clientWidth() const override { return m_view.width(); }
+    int clientHeight() const override { return m_view.height(); }
+    void invalidate() override { m_view.update(); }
     void beginWaitCursor() override { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     void endWaitCursor() override { QGuiApplication::restoreOverrideCursor(); }
 
     int writeAviFile(const std::string& path, int width, int height, int frameCount,
                      int framesPerSecond) override {
-        WidgetFrameCanvas canvas(view, view.renderer, view.plot, view.userPrompts);
-        if (!view.compressionDialog) view.compressionDialog = new CompressionDialog(&view);
-        AviRecorder writer(view.plot, canvas, *view.compressionDialog, view.userPrompts);
+        WidgetFrameCanvas canvas(m_view, m_view.m_renderer, m_view.m_model, m_view.m_prompts);
+        if (!m_view.m_compressionDialog)
+            m_view.m_compressionDialog = new CompressionDialog(&m_view);
+        AviRecorder writer(m_view.m_model, canvas, *m_view.m_compressionDialog, m_view.m_prompts);
         // Made at the first frame, so that it never stands in front of the compression dialog.
         std::unique_ptr<QProgressDialog> progress;
         writer.frameWritten = [&](int written, int total) {
             if (!progress) {
-                progress = std::make_unique<QProgressDialog>(view.window());
+                progress = std::make_unique<QProgressDialog>(m_view.window());
                 progress->setCancelButton(nullptr);
                 progress->setWindowModality(Qt::ApplicationModal);
                 progress->setAutoClose(false);
@@ -157,20 +131,16 @@ class PlotView::ExportAdapter : public ExportHost {
     }
 
   private:
-    PlotView& view;
+    PlotView& m_view;
 };
 
 PlotView::PlotView(Prompts& prompts, int argc, char** argv, QWidget* parent)
-    : QOpenGLWidget(parent), userPrompts(prompts) {
+    : QOpenGLWidget(parent), m_prompts(prompts) {
     setFormat(requestedFormat());
     if (const char* path = commandLineSettingsPath(argc, argv)) {
-        readSettingsFile(plot, path, userPrompts);
+        readSettingsFile(m_model, path, m_prompts);
     }
-    if (!canMakeContext(format())) userPrompts.message(kChoosePixelFormatFailedMessage);
-}
-
-PlotView::~PlotView() {
-    stopMotionTimer();
+    if (!canMakeContext(format())) m_prompts.message(kChoosePixelFormatFailedMessage);
 }
 
 QSurfaceFormat PlotView::requestedFormat() {
@@ -185,32 +155,18 @@ QSurfaceFormat PlotView::requestedFormat() {
     return format;
 }
 
-std::span<const ViewCommand> PlotView::commands() {
-    return kViewCommands;
-}
-
-bool PlotView::runCommand(int id) {
-    for (const ViewCommand& command : kViewCommands) {
-        if (command.id == id) {
-            (this->*command.handler)();
-            return true;
-        }
-    }
-    return false;
-}
-
 void PlotView::initializeGL() {
     initRenderingContext();
 }
 
 void PlotView::initRenderingContext() {
-    contextUsable = context() && context()->isValid();
-    if (!contextUsable) return;
-    client = ClientRect{0, 0, width(), height()};
+    m_contextUsable = context() && context()->isValid();
+    if (!m_contextUsable) return;
+    m_clientRect = ClientRect{0, 0, width(), height()};
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
-    plot.camera.aspect = aspectOf(client.right, client.bottom);
-    setUpProjection(plot);
+    m_model.camera.aspect = aspectOf(m_clientRect.right, m_clientRect.bottom);
+    setUpProjection(m_model);
     update();
 }
 
@@ -220,19 +176,19 @@ void PlotView::resizeGL(int w, int h) {
 
 void PlotView::applyClientSize(int w, int h) {
     if (h <= 0) return;
-    if (contextUsable) {
+    if (m_contextUsable) {
         makeCurrent();
         const qreal ratio = devicePixelRatioF();
         glViewport(0, 0, qRound(w * ratio), qRound(h * ratio));
     }
     // A smaller window shows its new picture at once instead of a cut-off old one.
-    if (client.right > w || client.bottom > h) repaint();
-    client.right = w;
-    client.bottom = h;
-    plot.camera.aspect = aspectOf(w, h);
-    if (contextUsable) {
+    if (m_clientRect.right > w || m_clientRect.bottom > h) repaint();
+    m_clientRect.right = w;
+    m_clientRect.bottom = h;
+    m_model.camera.aspect = aspectOf(w, h);
+    if (m_contextUsable) {
         makeCurrent();
-        setUpProjection(plot);
+        setUpProjection(m_model);
     }
     update();
 }
@@ -240,10 +196,10 @@ void PlotView::applyClientSize(int w, int h) {
 void PlotView::paintGL() {
     PaintTarget target(*this);
     PaintPrompts deferred(*this);
-    const SceneGraphs graphs = compileSceneGraphs(plot);
-    const SceneReport report = renderer.drawView(plot, graphs, target);
-    applyWalkEffects(plot, report.effects, deferred);
-    ++frames;
+    const SceneGraphs graphs = compileSceneGraphs(m_model);
+    const SceneReport report = m_renderer.drawView(m_model, graphs, target);
+    applyWalkEffects(m_model, report.effects, deferred);
+    ++m_framesPainted;
 }
 
 void PlotView::restoreFixedFunctionState() {
@@ -268,84 +224,72 @@ void PlotView::restoreFixedFunctionState() {
 }
 
 void PlotView::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == motionTimer.timerId()) {
-        motionStep();
+    // Each tick of the automatic motion is one right step of the camera.
+    if (event->timerId() == m_motionTimer.timerId()) {
+        cameraRight();
         return;
     }
     QOpenGLWidget::timerEvent(event);
 }
 
-void PlotView::motionStep() {
-    cameraRight();
-}
-
-void PlotView::stopMotionTimer() {
-    motionTimer.stop();
-}
-
 void PlotView::cameraUp() {
-    stepCameraUp(plot.camera);
+    stepCameraUp(m_model.camera);
     update();
 }
 
 void PlotView::cameraDown() {
-    stepCameraDown(plot.camera);
+    stepCameraDown(m_model.camera);
     update();
 }
 
 void PlotView::cameraLeft() {
-    stepCameraLeft(plot.camera);
+    stepCameraLeft(m_model.camera);
     update();
 }
 
 void PlotView::cameraRight() {
-    stepCameraRight(plot.camera);
+    stepCameraRight(m_model.camera);
     update();
 }
 
 void PlotView::cameraFar() {
-    stepCameraFar(plot.camera);
+    stepCameraFar(m_model.camera);
     update();
 }
 
 void PlotView::cameraNear() {
-    stepCameraNear(plot.camera);
+    stepCameraNear(m_model.camera);
     update();
 }
 
 void PlotView::cameraBig() {
-    stepCameraBig(plot.camera);
+    stepCameraBig(m_model.camera);
     update();
 }
 
 void PlotView::cameraSmall() {
-    stepCameraSmall(plot.camera);
+    stepCameraSmall(m_model.camera);
     update();
 }
 
 void PlotView::cameraReset() {
-    plot.resetCamera();
+    m_model.camera.reset();
     update();
 }
 
 void PlotView::togglePlay() {
-    plot.playing = !plot.playing;
-    if (plot.playing) {
-        motionActive = 1;
-        motionTimer.start(kMotionTimerMilliseconds, Qt::PreciseTimer, this);
+    const bool playing = !isPlaying();
+    m_model.playing = playing;
+    if (playing) {
+        m_motionTimer.start(kMotionTimerMilliseconds, Qt::PreciseTimer, this);
     } else {
-        motionTimer.stop();
-        motionActive = 0;
+        m_motionTimer.stop();
     }
-    emit commandStateChanged();
-}
-
-void PlotView::updatePlayAction(QAction* action) const {
-    action->setChecked(plot.playing);
+    emit playingChanged(playing);
 }
 
 void PlotView::openSettings() {
-    if (plot.playing) return;
+    if (isPlaying()) return;
     FileDialogRequest request;
     request.save = false;
     request.defaultExtension = "";
@@ -353,17 +297,17 @@ void PlotView::openSettings() {
     request.filter = kOpenFilter;
     request.overwritePrompt = false;
     std::string path;
-    if (userPrompts.chooseFile(request, path)) openSettingsFile(path);
+    if (m_prompts.chooseFile(request, path)) openSettingsFile(path);
 }
 
 void PlotView::openSettingsFile(const std::string& path) {
-    if (plot.playing) return;
-    readSettingsFile(plot, path.c_str(), userPrompts);
+    if (isPlaying()) return;
+    readSettingsFile(m_model, path.c_str(), m_prompts);
     update();
 }
 
 void PlotView::saveSettingsAs() {
-    if (plot.playing) return;
+    if (isPlaying()) return;
     FileDialogRequest request;
     request.save = true;
     request.defaultExtension = "*.ZRT";
@@ -371,8 +315,8 @@ void PlotView::saveSettingsAs() {
     request.filter = kSaveFilter;
     request.overwritePrompt = true;
     std::string path;
-    if (!userPrompts.chooseFile(request, path)) return;
-    saveSettingsFile(path, plot, userPrompts);
+    if (!m_prompts.chooseFile(request, path)) return;
+    saveSettingsFile(path, m_model, m_prompts);
 }
 
 void PlotView::editAllSettings() {
@@ -403,7 +347,7 @@ void PlotView::askShowGraph2() {
 void PlotView::copyToClipboard() {
     // The view's own paint, drawn off screen; its error text is left out of the copy.
     const QImage picture =
-        drawOffscreenPicture(*this, renderer, plot, userPrompts, OffscreenPicture::Copy);
+        drawOffscreenPicture(*this, m_renderer, m_model, m_prompts, OffscreenPicture::Copy);
     const QRect outer = frameGeometry();
     const int width = outer.width() - 5, height = outer.height() - 5;
     if (!picture.isNull() && width > 0 && height > 0) {

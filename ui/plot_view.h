@@ -5,34 +5,19 @@
 #include <QBasicTimer>
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>
-#include <cstdint>
-#include <span>
 #include <string>
 
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
 #include "render/scene.h"
 
-class QAction;
-
 namespace zrt {
 
 class CompressionDialog;
 
-// Program-wide: 1 while the automatic camera motion runs, else 0. The About command reads it.
-extern int16_t motionActive;
-
 // The view's client rectangle; right and bottom hold the last size the resize handler saw.
 struct ClientRect {
     int left = 0, top = 0, right = 0, bottom = 0;
-};
-
-class PlotView;
-
-// One entry of the view's command table: a command number and the handler that runs it.
-struct ViewCommand {
-    int id;
-    void (PlotView::*handler)();
 };
 
 constexpr const char* kChoosePixelFormatFailedMessage = "ChoosePixelFormat failed";
@@ -45,17 +30,11 @@ class PlotView : public QOpenGLWidget {
     // Sets every default, then reads the settings file that the command line names; its
     // messages come before any window is shown. Reports when no GL context can be made.
     PlotView(Prompts& prompts, int argc, char** argv, QWidget* parent = nullptr);
-    // Stops the automatic motion's timer before the GL context goes.
-    ~PlotView() override;
-
     // The pixel format the view asks for: compatibility profile, double buffer, 8 bits per
     // colour, a depth buffer of at least 24 bits.
     static QSurfaceFormat requestedFormat();
-    // The view's command table: every command number it handles with its handler.
-    static std::span<const ViewCommand> commands();
-    // Runs the handler of command id; false when the view does not handle that command.
-    bool runCommand(int id);
 
+  public slots:
     // Camera commands: change the camera by one step and invalidate the view.
     void cameraUp();
     void cameraDown();
@@ -68,18 +47,11 @@ class PlotView : public QOpenGLWidget {
     void cameraReset();
     // Starts or stops the automatic motion: one right step every 15 ms.
     void togglePlay();
-    // Checks action (menu item and tool bar button) while the automatic motion runs.
-    void updatePlayAction(QAction* action) const;
-    // One step of the automatic motion.
-    void motionStep();
 
     // Open: asks for a settings file and reads it, then invalidates; nothing while playing.
     void openSettings();
     // Save As: asks for a file name and writes the settings file; nothing while playing.
     void saveSettingsAs();
-    // Reads the settings file at path (Open's choice, or one dropped on the window), then
-    // invalidates; nothing while playing.
-    void openSettingsFile(const std::string& path);
 
     // The Set menu: the settings dialogs and the question about graph 2.
     void editAllSettings();
@@ -92,28 +64,33 @@ class PlotView : public QOpenGLWidget {
     void exportDxf();
     void exportAvi();
 
+  public:
+    // Reads the settings file at path (Open's choice, or one dropped on the window), then
+    // invalidates; nothing while playing.
+    void openSettingsFile(const std::string& path);
+    // Whether the automatic motion runs; Open, Save As, the exports and About refuse meanwhile.
+    bool isPlaying() const { return m_model.playing; }
+
     // The resize rules for a client area of w by h; height 0 changes nothing.
     void applyClientSize(int w, int h);
-    // Stops the automatic motion's timer; the flags stay as they are.
-    void stopMotionTimer();
 
     // The plot state that the commands and dialogs change.
-    PlotModel& model() { return plot; }
-    const PlotModel& model() const { return plot; }
+    PlotModel& model() { return m_model; }
+    const PlotModel& model() const { return m_model; }
     // The drawing pass of the view and of its off-screen pictures.
-    SceneRenderer& sceneRenderer() { return renderer; }
+    SceneRenderer& sceneRenderer() { return m_renderer; }
     // Where the view's messages, questions and file dialogs go.
-    Prompts& prompts() { return userPrompts; }
+    Prompts& prompts() { return m_prompts; }
     // The client rectangle as the resize handler last set it.
-    const ClientRect& clientRect() const { return client; }
+    const ClientRect& clientRect() const { return m_clientRect; }
     // Frames painted since the window was created.
-    int framesPainted() const { return frames; }
+    int framesPainted() const { return m_framesPainted; }
     // Whether a GL context could be made for the view.
-    bool hasRenderingContext() const { return contextUsable; }
+    bool hasRenderingContext() const { return m_contextUsable; }
 
   signals:
-    // The state that the update handlers show (the Play check mark) may have changed.
-    void commandStateChanged();
+    // The automatic motion has started (true) or stopped (false).
+    void playingChanged(bool playing);
 
   protected:
     void initializeGL() override;
@@ -131,15 +108,15 @@ class PlotView : public QOpenGLWidget {
     // Puts back the fixed-function state that QPainter's GL engine changes.
     void restoreFixedFunctionState();
 
-    Prompts& userPrompts;
-    PlotModel plot;
-    SceneRenderer renderer;
-    ClientRect client;
-    QBasicTimer motionTimer;
+    Prompts& m_prompts;
+    PlotModel m_model;
+    SceneRenderer m_renderer;
+    ClientRect m_clientRect;
+    QBasicTimer m_motionTimer;
     // Made at the first recording and kept, so that the next one starts from the last choice.
-    CompressionDialog* compressionDialog = nullptr;
-    int frames = 0;
-    bool contextUsable = false;
+    CompressionDialog* m_compressionDialog = nullptr;
+    int m_framesPainted = 0;
+    bool m_contextUsable = false;
 };
 
 }  // namespace zrt

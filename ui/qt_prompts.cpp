@@ -16,18 +16,18 @@ QString captionOf(const char* caption) {
 
 void QtPrompts::message(const char* text, const char* caption) {
     QMessageBox box(QMessageBox::NoIcon, captionOf(caption), QString::fromUtf8(text),
-                    QMessageBox::Ok, parent);
+                    QMessageBox::Ok, m_dialogParent);
     box.exec();
 }
 
 bool QtPrompts::askYesNo(const char* text) {
     QMessageBox box(QMessageBox::NoIcon, captionOf(nullptr), QString::fromUtf8(text),
-                    QMessageBox::Yes | QMessageBox::No, parent);
+                    QMessageBox::Yes | QMessageBox::No, m_dialogParent);
     return box.exec() == QMessageBox::Yes;
 }
 
 bool QtPrompts::chooseFile(const FileDialogRequest& request, std::string& path) {
-    QFileDialog dialog(parent);
+    QFileDialog dialog(m_dialogParent);
     // Qt's own dialog, so that the default suffix and the overwrite question behave alike on
     // every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

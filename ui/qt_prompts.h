@@ -13,10 +13,10 @@ namespace zrt {
 class QtPrompts : public Prompts {
   public:
     // parent is the window the boxes and dialogs are modal to; nullptr for none yet.
-    explicit QtPrompts(QWidget* parent = nullptr) : parent(parent) {}
+    explicit QtPrompts(QWidget* parent = nullptr) : m_dialogParent(parent) {}
 
     // The window the boxes and dialogs are modal to.
-    void setParent(QWidget* window) { parent = window; }
+    void setDialogParent(QWidget* window) { m_dialogParent = window; }
 
     // A box captioned "ZRT" or caption, without icon, with an OK button.
     void message(const char* text, const char* caption = nullptr) override;
@@ -26,7 +26,7 @@ class QtPrompts : public Prompts {
     bool chooseFile(const FileDialogRequest& request, std::string& path) override;
 
   private:
-    QWidget* parent;
+    QWidget* m_dialogParent;
 };
 
 // Qt name filters from a filter string of "text|pattern|" pairs closed by "|".

@@ -1,0 +1,41 @@
+#pragma once
+// The window's commands as one table: the popup each stands in, its texts, its keys and the
+// slot it runs. The main window builds its menu bar, accelerators and tool bar from it.
+
+#include <QKeyCombination>
+#include <span>
+#include <variant>
+
+class QWidget;
+
+namespace zrt {
+
+class MainWindow;
+class PlotView;
+
+using ViewSlot = void (PlotView::*)();
+using WindowSlot = void (MainWindow::*)();
+// QWidget's own slots of the main window, close() for Exit.
+using WidgetSlot = bool (QWidget::*)();
+// The tool bar's toggleViewAction is the menu item itself, so its check mark follows the bar.
+struct ToolBarToggle {};
+using ActionSlot = std::variant<ViewSlot, WindowSlot, WidgetSlot, ToolBarToggle>;
+
+struct WindowAction {
+    const char* menu;            // the popup's text
+    const char* name = nullptr;  // the menu item's objectName; nullptr for a separator line
+    const char* text = nullptr;  // a "\t..." part names the keys, which the item itself lacks
+    const char* statusTip = nullptr;
+    const char* toolTip = nullptr;  // nullptr leaves Qt's own, taken from the text
+    // Keys that run the slot anywhere in the window; Qt::Key_unknown for none.
+    QKeyCombination keys[2] = {};
+    ActionSlot slot = {};
+    // The view's signal that the item's check mark follows; nullptr for an item without one.
+    void (PlotView::*checkedBy)(bool) = nullptr;
+    const char* toolBarImage = nullptr;  // nullptr: no button
+};
+
+// The rows in menu order, popup by popup from left to right; tool bar buttons in that order too.
+std::span<const WindowAction> windowActions();
+
+}  // namespace zrt
