@@ -100,13 +100,13 @@ void printHelp() {
 class HeadlessFrameCanvas : public FrameCanvas {
   public:
     HeadlessFrameCanvas(PlotModel& model, HeadlessContext& context, Prompts& prompts)
-        : model_(model), context_(context), prompts_(prompts) {}
+        : m_model(model), m_context(context), m_prompts(prompts) {}
 
     bool drawFrame(int width, int height, uint8_t* pixels) override {
-        if (width > context_.width() || height > context_.height()) return false;
-        context_.prepare(model_);
-        HeadlessTarget target(context_);
-        drawScene(model_, target, prompts_);
+        if (width > m_context.width() || height > m_context.height()) return false;
+        m_context.prepare(m_model);
+        HeadlessTarget target(m_context);
+        drawScene(m_model, target, m_prompts);
         const QImage image = target.image().convertToFormat(QImage::Format_RGBA8888);
         if (image.isNull()) return false;
         for (int y = 0; y < height; ++y)
@@ -116,22 +116,22 @@ class HeadlessFrameCanvas : public FrameCanvas {
     }
 
   private:
-    PlotModel& model_;
-    HeadlessContext& context_;
-    Prompts& prompts_;
+    PlotModel& m_model;
+    HeadlessContext& m_context;
+    Prompts& m_prompts;
 };
 
 class FixedChooser : public CompressionChooser {
   public:
-    explicit FixedChooser(const std::string& encoder) : encoder_(encoder) {}
+    explicit FixedChooser(const std::string& encoder) : m_encoder(encoder) {}
     bool choose(CompressionOptions& options) override {
-        options.encoder = encoder_;
+        options.encoder = m_encoder;
         options.quality = kDefaultVideoQuality;
         return true;
     }
 
   private:
-    std::string encoder_;
+    std::string m_encoder;
 };
 
 }  // namespace
