@@ -100,15 +100,15 @@ void printHelp() {
 class HeadlessFrameCanvas : public FrameCanvas {
   public:
     HeadlessFrameCanvas(PlotModel& model, HeadlessContext& context, Prompts& prompts)
-        : model_(model), context_(context), prompts_(prompts) {}
+        : m_model(model), m_context(context), m_prompts(prompts) {}
 
     bool drawFrame(int width, int height, uint8_t* pixels) override {
-        if (width > context_.width() || height > context_.height()) return false;
-        context_.prepare(model_);
-        HeadlessTarget target(context_);
-        const SceneGraphs graphs = compileSceneGraphs(model_);
-        const SceneReport report = renderer_.drawScene(model_, graphs, target);
-        applyWalkEffects(model_, report.effects, prompts_);
+        if (width > m_context.width() || height > m_context.height()) return false;
+        m_context.prepare(m_model);
+        HeadlessTarget target(m_context);
+        const SceneGraphs graphs = compileSceneGraphs(m_model);
+        const SceneReport report = m_renderer.drawScene(m_model, graphs, target);
+        applyWalkEffects(m_model, report.effects, m_prompts);
         const QImage image = target.image().convertToFormat(QImage::Format_RGBA8888);
         if (image.isNull()) return false;
         for (int y = 0; y < height; ++y)
@@ -118,23 +118,23 @@ class HeadlessFrameCanvas : public FrameCanvas {
     }
 
   private:
-    PlotModel& model_;
-    HeadlessContext& context_;
-    Prompts& prompts_;
-    SceneRenderer renderer_;
+    PlotModel& m_model;
+    HeadlessContext& m_context;
+    Prompts& m_prompts;
+    SceneRenderer m_renderer;
 };
 
 class FixedChooser : public CompressionChooser {
   public:
-    explicit FixedChooser(const std::string& encoder) : encoder_(encoder) {}
+    explicit FixedChooser(const std::string& encoder) : m_encoder(encoder) {}
     bool choose(CompressionOptions& options) override {
-        options.encoder = encoder_;
+        options.encoder = m_encoder;
         options.quality = kDefaultVideoQuality;
         return true;
     }
 
   private:
-    std::string encoder_;
+    std::string m_encoder;
 };
 
 }  // namespace

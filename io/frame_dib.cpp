@@ -66,17 +66,17 @@ void convertRow(const uint8_t* source, int pixelBytes, int width, int bitCount, 
 
 }  // namespace
 
-bool dibLayout(int width, int height, int bitCount, DibLayout& layout) {
-    if (width < 0 || height < 0 || bitCount < 1 || bitCount > 32) return false;
+std::optional<DibLayout> dibLayout(int width, int height, int bitCount) {
+    if (width < 0 || height < 0 || bitCount < 1 || bitCount > 32) return std::nullopt;
     const uint64_t rowBytes = (static_cast<uint64_t>(bitCount) * width + 31) / 32 * 4;
     const uint64_t imageBytes = rowBytes * static_cast<uint64_t>(height);
-    if (imageBytes > std::numeric_limits<uint32_t>::max()) return false;
+    if (imageBytes > std::numeric_limits<uint32_t>::max()) return std::nullopt;
     const uint64_t colours = bitCount <= 8 ? uint64_t{1} << bitCount : 0;
     const uint64_t blockBytes = kBitmapInfoHeaderSize + 4 * colours + imageBytes;
-    if (blockBytes > std::numeric_limits<std::size_t>::max()) return false;
+    if (blockBytes > std::numeric_limits<std::size_t>::max()) return std::nullopt;
 
+    DibLayout layout;
     BitmapInfoHeader& h = layout.header;
-    h = BitmapInfoHeader{};
     h.biWidth = width;
     h.biHeight = height;
     h.biBitCount = static_cast<uint16_t>(bitCount);
@@ -85,32 +85,27 @@ bool dibLayout(int width, int height, int bitCount, DibLayout& layout) {
     layout.rowBytes = static_cast<std::size_t>(rowBytes);
     layout.colourTableBytes = static_cast<std::size_t>(4 * colours);
     layout.blockBytes = static_cast<std::size_t>(blockBytes);
-    return true;
+    return layout;
 }
 
-uint8_t* bitmapToDib(const uint8_t* pixels, PixelLayout pixelLayout, int width, int height,
-                     int bitCount) {
+PackedDib bitmapToDib(const uint8_t* pixels, PixelLayout pixelLayout, int width, int height,
+                      int bitCount) {
     if (bitCount != 16 && bitCount != 24 && bitCount != 32) return nullptr;
-    DibLayout layout;
-    if (!dibLayout(width, height, bitCount, layout)) return nullptr;
-    auto* dib = static_cast<uint8_t*>(std::calloc(1, layout.blockBytes));
+    const std::optional<DibLayout> layout = dibLayout(width, height, bitCount);
+    if (!layout) return nullptr;
+    PackedDib dib(static_cast<uint8_t*>(std::calloc(1, layout->blockBytes)));
     if (!dib) return nullptr;
-    writeHeader(dib, layout.header);
+    writeHeader(dib.get(), layout->header);
 
     const int pixelBytes = pixelLayout == PixelLayout::Rgba8888 ? 4 : 3;
     const std::size_t sourceRowBytes = static_cast<std::size_t>(width) * pixelBytes;
-    uint8_t* bits = dib + kBitmapInfoHeaderSize + layout.colourTableBytes;
+    uint8_t* bits = dib.get() + kBitmapInfoHeaderSize + layout->colourTableBytes;
     for (int y = 0; y < height; ++y) {
         const uint8_t* source = pixels + static_cast<std::size_t>(height - 1 - y) * sourceRowBytes;
         convertRow(source, pixelBytes, width, bitCount,
-                   bits + static_cast<std::size_t>(y) * layout.rowBytes);
+                   bits + static_cast<std::size_t>(y) * layout->rowBytes);
     }
     return dib;
-}
-
-void freeFrameDib(uint8_t*& dib) {
-    std::free(dib);
-    dib = nullptr;
 }
 
 BitmapInfoHeader dibHeader(const uint8_t* dib) {

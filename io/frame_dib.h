@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace zrt {
 
@@ -35,19 +38,23 @@ struct DibLayout {
     std::size_t blockBytes = 0;  // header, colour table and bits
 };
 
-// The layout of a width x height DIB at bitCount bits; false when a size is negative or the
+// The layout of a width x height DIB at bitCount bits; none when a size is negative or the
 // block cannot be represented (biSizeImage beyond 32 bits, the block beyond size_t).
-bool dibLayout(int width, int height, int bitCount, DibLayout& layout);
+std::optional<DibLayout> dibLayout(int width, int height, int bitCount);
 
-// A packed DIB of the picture at bitCount bits per pixel (16, 24 or 32) in one zero-initialised
-// block from malloc, to be released with freeFrameDib; nullptr when the memory cannot be had,
-// the size cannot be represented or the bit count is not one of those. pixels holds
-// width x height pixels of the given layout, tightly packed, top row first.
-uint8_t* bitmapToDib(const uint8_t* pixels, PixelLayout pixelLayout, int width, int height,
-                     int bitCount);
+// The block is calloc's, so that a block too large for memory is refused rather than thrown.
+struct FreeBlock {
+    void operator()(uint8_t* block) const { std::free(block); }
+};
 
-// Releases a block of bitmapToDib and sets dib to nullptr; nothing when it is already null.
-void freeFrameDib(uint8_t*& dib);
+// A packed DIB in one zero-initialised block of its own.
+using PackedDib = std::unique_ptr<uint8_t[], FreeBlock>;
+
+// A packed DIB of the picture at bitCount bits per pixel (16, 24 or 32); null when the memory
+// cannot be had, the size cannot be represented or the bit count is not one of those. pixels
+// holds width x height pixels of the given layout, tightly packed, top row first.
+PackedDib bitmapToDib(const uint8_t* pixels, PixelLayout pixelLayout, int width, int height,
+                      int bitCount);
 
 // The header at the start of a packed DIB.
 BitmapInfoHeader dibHeader(const uint8_t* dib);

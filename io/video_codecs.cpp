@@ -1,6 +1,7 @@
 #include "io/video_codecs.h"
 
 #include <cerrno>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -97,16 +98,16 @@ std::vector<VideoCodecChoice> availableVideoCodecs() {
     return choices;
 }
 
-AVCodecContext* openVideoEncoder(const CompressionOptions& options, int width, int height,
-                                 int framesPerSecond, bool globalHeader, int& error) {
-    error = AVERROR_ENCODER_NOT_FOUND;
-    if (!encoderUsableInAvi(options.encoder)) return nullptr;
+void EncoderDeleter::operator()(AVCodecContext* encoder) const {
+    avcodec_free_context(&encoder);
+}
+
+OpenedEncoder openVideoEncoder(const CompressionOptions& options, int width, int height,
+                               int framesPerSecond, bool globalHeader) {
+    if (!encoderUsableInAvi(options.encoder)) return {nullptr, AVERROR_ENCODER_NOT_FOUND};
     const AVCodec* codec = avcodec_find_encoder_by_name(options.encoder.c_str());
-    AVCodecContext* context = avcodec_alloc_context3(codec);
-    if (!context) {
-        error = AVERROR(ENOMEM);
-        return nullptr;
-    }
+    VideoEncoder context(avcodec_alloc_context3(codec));
+    if (!context) return {nullptr, AVERROR(ENOMEM)};
     const KnownEncoder* known = knownEncoder(options.encoder);
     context->width = width;
     context->height = height;
@@ -119,13 +120,10 @@ AVCodecContext* openVideoEncoder(const CompressionOptions& options, int width, i
     context->keyint_min = known ? known->keyintMin : 1;
     context->max_b_frames = 0;
     if (globalHeader) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (known) applyQuality(context, known->quality, options.quality);
-    error = avcodec_open2(context, codec, nullptr);
-    if (error < 0) {
-        avcodec_free_context(&context);
-        return nullptr;
-    }
-    return context;
+    if (known) applyQuality(context.get(), known->quality, options.quality);
+    const int status = avcodec_open2(context.get(), codec, nullptr);
+    if (status < 0) return {nullptr, status};
+    return {std::move(context), status};
 }
 
 }  // namespace zrt

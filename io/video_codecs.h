@@ -2,6 +2,7 @@
 // The video compressions an AVI recording can use: full frames (uncompressed RGB555 bitmaps)
 // and the encoders of the installed FFmpeg that the AVI muxer can store.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,22 @@ bool isFullFrames(const CompressionOptions& options);
 // True when name is an installed video encoder whose codec the AVI muxer can store.
 bool encoderUsableInAvi(const std::string& name);
 
+struct EncoderDeleter {
+    void operator()(AVCodecContext* encoder) const;
+};
+
+using VideoEncoder = std::unique_ptr<AVCodecContext, EncoderDeleter>;
+
+// An encoder that openVideoEncoder opened, or none with the FFmpeg status that refused it.
+struct OpenedEncoder {
+    VideoEncoder encoder;
+    int status = 0;
+};
+
 // An opened encoder for width x height frames at framesPerSecond, every frame a key frame where
-// the codec allows, in the pixel format that suits the codec; nullptr with FFmpeg's error code
-// in error when the encoder is missing or refuses to open.
-AVCodecContext* openVideoEncoder(const CompressionOptions& options, int width, int height,
-                                 int framesPerSecond, bool globalHeader, int& error);
+// the codec allows, in the pixel format that suits the codec; none with FFmpeg's error code
+// when the encoder is missing or refuses to open.
+OpenedEncoder openVideoEncoder(const CompressionOptions& options, int width, int height,
+                               int framesPerSecond, bool globalHeader);
 
 }  // namespace zrt

@@ -8,6 +8,7 @@
 #include <GL/glext.h>
 
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 #include "render/scene.h"
@@ -16,14 +17,19 @@ namespace zrt {
 
 namespace {
 
-// The surfaceless display is one per process; it is terminated when its last context goes.
-int liveContexts = 0;
+std::string eglFailure(const char* what) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
+    return std::string(what) + " failed (EGL error " + code + ")";
+}
 
 struct FramebufferFunctions {
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
     PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
@@ -31,14 +37,17 @@ struct FramebufferFunctions {
     bool load() {
         genFramebuffers = proc<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
         bindFramebuffer = proc<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
+        deleteFramebuffers = proc<PFNGLDELETEFRAMEBUFFERSPROC>("glDeleteFramebuffers");
         genRenderbuffers = proc<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers");
         bindRenderbuffer = proc<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer");
+        deleteRenderbuffers = proc<PFNGLDELETERENDERBUFFERSPROC>("glDeleteRenderbuffers");
         renderbufferStorage = proc<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage");
         framebufferRenderbuffer =
             proc<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer");
         checkFramebufferStatus = proc<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
-        return genFramebuffers && bindFramebuffer && genRenderbuffers && bindRenderbuffer &&
-               renderbufferStorage && framebufferRenderbuffer && checkFramebufferStatus;
+        return genFramebuffers && bindFramebuffer && deleteFramebuffers && genRenderbuffers &&
+               bindRenderbuffer && deleteRenderbuffers && renderbufferStorage &&
+               framebufferRenderbuffer && checkFramebufferStatus;
     }
 
     template <typename F>
@@ -47,10 +56,44 @@ struct FramebufferFunctions {
     }
 };
 
-FramebufferFunctions& framebufferFunctions() {
-    static FramebufferFunctions functions;
-    return functions;
-}
+// EGL keeps one surfaceless display per process, and terminating it invalidates every context
+// made on it. This Mesa offers no EGL_KHR_display_reference to count the users of a display, so
+// the contexts count themselves, under a lock, as they may live on different threads.
+class DisplayUsers {
+  public:
+    static DisplayUsers& ofProcess() {
+        static DisplayUsers users;
+        return users;
+    }
+
+    // The initialised display with one user more; EGL_NO_DISPLAY with the reason in error.
+    EGLDisplay join(std::string& error) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        EGLDisplay display =
+            eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display == EGL_NO_DISPLAY) {
+            error = eglFailure("eglGetPlatformDisplay(surfaceless)");
+            return EGL_NO_DISPLAY;
+        }
+        EGLint major = 0, minor = 0;
+        if (!eglInitialize(display, &major, &minor)) {
+            error = eglFailure("eglInitialize");
+            return EGL_NO_DISPLAY;
+        }
+        ++m_count;
+        return display;
+    }
+
+    // One user fewer; the last one terminates the display.
+    void leave(EGLDisplay display) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (--m_count == 0) eglTerminate(display);
+    }
+
+  private:
+    std::mutex m_mutex;
+    int m_count = 0;
+};
 
 // eglChooseConfig ranks deeper colour first, so the config with exactly 8 bits per colour is
 // picked from the whole list.
@@ -75,13 +118,74 @@ EGLConfig chooseConfig(EGLDisplay display, EGLint surfaceType) {
     return nullptr;
 }
 
-std::string eglFailure(const char* what) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
-    return std::string(what) + " failed (EGL error " + code + ")";
+}  // namespace
+
+// The names belong to the context that was current when they were made. When another context
+// has been made current since, they cannot be deleted from here and go with their own context.
+class HeadlessContext::FramebufferObject {
+  public:
+    // A complete framebuffer object of width x height with colour and depth, bound on the
+    // current context; nullptr with the reason in error when there is none.
+    static std::unique_ptr<FramebufferObject> create(int width, int height, std::string& error) {
+        FramebufferFunctions gl;
+        if (!gl.load()) {
+            error = "the context has no framebuffer objects";
+            return nullptr;
+        }
+        std::unique_ptr<FramebufferObject> object(new FramebufferObject(gl));
+        gl.genRenderbuffers(1, &object->m_colourBuffer);
+        gl.bindRenderbuffer(GL_RENDERBUFFER, object->m_colourBuffer);
+        gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        gl.genRenderbuffers(1, &object->m_depthBuffer);
+        gl.bindRenderbuffer(GL_RENDERBUFFER, object->m_depthBuffer);
+        gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        gl.genFramebuffers(1, &object->m_framebuffer);
+        gl.bindFramebuffer(GL_FRAMEBUFFER, object->m_framebuffer);
+        gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                   object->m_colourBuffer);
+        gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                   object->m_depthBuffer);
+        if (gl.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            error = "the framebuffer object is incomplete";
+            return nullptr;
+        }
+        return object;
+    }
+
+    ~FramebufferObject() {
+        if (eglGetCurrentContext() != m_context) return;
+        m_gl.deleteFramebuffers(1, &m_framebuffer);
+        m_gl.deleteRenderbuffers(1, &m_depthBuffer);
+        m_gl.deleteRenderbuffers(1, &m_colourBuffer);
+    }
+
+    FramebufferObject(const FramebufferObject&) = delete;
+    FramebufferObject& operator=(const FramebufferObject&) = delete;
+
+  private:
+    explicit FramebufferObject(const FramebufferFunctions& gl)
+        : m_gl(gl), m_context(eglGetCurrentContext()) {}
+
+    FramebufferFunctions m_gl;
+    EGLContext m_context;
+    GLuint m_framebuffer = 0;
+    GLuint m_colourBuffer = 0;
+    GLuint m_depthBuffer = 0;
+};
+
+void HeadlessContext::DisplayRelease::operator()(void* display) const {
+    DisplayUsers::ofProcess().leave(display);
 }
 
-}  // namespace
+void HeadlessContext::SurfaceRelease::operator()(void* surface) const {
+    eglDestroySurface(display, surface);
+}
+
+void HeadlessContext::ContextRelease::operator()(void* context) const {
+    if (eglGetCurrentContext() == context)
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, context);
+}
 
 std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, std::string& error,
                                                          Surface surface) {
@@ -89,22 +193,12 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, 
         error = "the picture must be at least 1x1 pixels";
         return nullptr;
     }
-    EGLDisplay display =
-        eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY) {
-        error = eglFailure("eglGetPlatformDisplay(surfaceless)");
-        return nullptr;
-    }
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(display, &major, &minor)) {
-        error = eglFailure("eglInitialize");
-        return nullptr;
-    }
+    EGLDisplay display = DisplayUsers::ofProcess().join(error);
+    if (display == EGL_NO_DISPLAY) return nullptr;
     std::unique_ptr<HeadlessContext> result(new HeadlessContext);
-    result->display_ = display;
-    result->width_ = width;
-    result->height_ = height;
-    ++liveContexts;
+    result->m_display.reset(display);
+    result->m_width = width;
+    result->m_height = height;
 
     if (!eglBindAPI(EGL_OPENGL_API)) {
         error = eglFailure("eglBindAPI(OpenGL)");
@@ -114,13 +208,13 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, 
     EGLConfig config = nullptr;
     if (surface != Surface::Framebuffer) config = chooseConfig(display, EGL_PBUFFER_BIT);
     if (config) {
-        result->surface_ = Surface::Pbuffer;
+        result->m_surface = Surface::Pbuffer;
     } else if (surface == Surface::Pbuffer) {
         error = "no pbuffer config with 8 bits per colour and a 24-bit depth buffer";
         return nullptr;
     } else {
         config = chooseConfig(display, EGL_DONT_CARE);
-        result->surface_ = Surface::Framebuffer;
+        result->m_surface = Surface::Framebuffer;
     }
     if (!config) {
         error = "no OpenGL config with 8 bits per colour";
@@ -129,80 +223,51 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, 
 
     const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                         EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    result->context_ = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-    if (result->context_ == EGL_NO_CONTEXT) {
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT) {
         error = eglFailure("eglCreateContext");
         return nullptr;
     }
+    result->m_context = {context, ContextRelease{display}};
 
-    if (result->surface_ == Surface::Pbuffer) {
+    if (result->m_surface == Surface::Pbuffer) {
         const EGLint pbufferAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-        result->pbuffer_ = eglCreatePbufferSurface(display, config, pbufferAttributes);
-        if (result->pbuffer_ == EGL_NO_SURFACE) {
+        EGLSurface pbuffer = eglCreatePbufferSurface(display, config, pbufferAttributes);
+        if (pbuffer == EGL_NO_SURFACE) {
             error = eglFailure("eglCreatePbufferSurface");
             return nullptr;
         }
-        if (!eglMakeCurrent(display, result->pbuffer_, result->pbuffer_, result->context_)) {
+        result->m_pbuffer = {pbuffer, SurfaceRelease{display}};
+        if (!eglMakeCurrent(display, pbuffer, pbuffer, context)) {
             error = eglFailure("eglMakeCurrent");
             return nullptr;
         }
     } else {
-        if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, result->context_)) {
+        if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
             error = eglFailure("eglMakeCurrent without a surface");
             return nullptr;
         }
-        if (!result->makeFramebuffer(error)) return nullptr;
+        result->m_framebuffer = FramebufferObject::create(width, height, error);
+        if (!result->m_framebuffer) return nullptr;
     }
     return result;
 }
 
-bool HeadlessContext::makeFramebuffer(std::string& error) {
-    FramebufferFunctions& gl = framebufferFunctions();
-    if (!gl.load()) {
-        error = "the context has no framebuffer objects";
-        return false;
-    }
-    gl.genRenderbuffers(1, &colourBuffer_);
-    gl.bindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
-    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    gl.genRenderbuffers(1, &depthBuffer_);
-    gl.bindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
-    gl.genFramebuffers(1, &framebuffer_);
-    gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                               colourBuffer_);
-    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-    if (gl.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the framebuffer object is incomplete";
-        return false;
-    }
-    return true;
-}
-
-// The framebuffer object and its buffers go with the context, which shares them with no other.
-HeadlessContext::~HeadlessContext() {
-    if (context_ && eglGetCurrentContext() == context_) {
-        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    }
-    if (pbuffer_) eglDestroySurface(display_, pbuffer_);
-    if (context_) eglDestroyContext(display_, context_);
-    if (--liveContexts == 0) eglTerminate(display_);
-}
+HeadlessContext::~HeadlessContext() = default;
 
 void HeadlessContext::prepare(PlotModel& model) const {
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
-    glViewport(0, 0, width_, height_);
-    model.camera.aspect = aspectOf(width_, height_);
+    glViewport(0, 0, m_width, m_height);
+    model.camera.aspect = aspectOf(m_width, m_height);
     setUpProjection(model);
 }
 
 QImage HeadlessContext::readPixels() const {
     // QImage rows are padded to four bytes, as OpenGL packs them by default.
-    QImage image(width_, height_, QImage::Format_RGB888);
+    QImage image(m_width, m_height, QImage::Format_RGB888);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, image.bits());
+    glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, image.bits());
     return image.mirrored(false, true);
 }
 

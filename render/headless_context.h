@@ -30,24 +30,37 @@ class HeadlessContext {
     QImage readPixels() const;
 
     // The size given to create, in pixels.
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
     // Where the context draws: Pbuffer or Framebuffer, never Automatic.
-    Surface surface() const { return surface_; }
+    Surface surface() const { return m_surface; }
 
   private:
     HeadlessContext() = default;
-    bool makeFramebuffer(std::string& error);
 
-    void* display_ = nullptr;
-    void* context_ = nullptr;
-    void* pbuffer_ = nullptr;
-    unsigned framebuffer_ = 0;
-    unsigned colourBuffer_ = 0;
-    unsigned depthBuffer_ = 0;
-    int width_ = 0;
-    int height_ = 0;
-    Surface surface_ = Surface::Automatic;
+    // EGL's handles are pointers, kept here as void* so that EGL's headers stay out of this one.
+    struct DisplayRelease {
+        void operator()(void* display) const;
+    };
+    struct SurfaceRelease {
+        void* display;
+        void operator()(void* surface) const;
+    };
+    struct ContextRelease {
+        void* display;
+        void operator()(void* context) const;
+    };
+    class FramebufferObject;
+
+    // Destroyed from the last up: the framebuffer object while its context is still current,
+    // the context (let go by the thread first) before the pbuffer it draws into, the display last.
+    std::unique_ptr<void, DisplayRelease> m_display;
+    std::unique_ptr<void, SurfaceRelease> m_pbuffer;
+    std::unique_ptr<void, ContextRelease> m_context;
+    std::unique_ptr<FramebufferObject> m_framebuffer;
+    int m_width = 0;
+    int m_height = 0;
+    Surface m_surface = Surface::Automatic;
 };
 
 }  // namespace zrt

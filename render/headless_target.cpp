@@ -7,11 +7,11 @@
 namespace zrt {
 
 void HeadlessTarget::present() {
-    image_ = context_.readPixels();
+    m_image = m_context.readPixels();
 }
 
 void HeadlessTarget::drawErrorText(const char* text, int x, int y) {
-    QPainter painter(&image_);
+    QPainter painter(&m_image);
     paintErrorText(painter, QString::fromUtf8(text), x, y);
 }
 

@@ -13,18 +13,18 @@ namespace zrt {
 class HeadlessTarget : public SceneTarget {
   public:
     // A target on context, which must be current while the pass draws and outlive the target.
-    explicit HeadlessTarget(const HeadlessContext& context) : context_(context) {}
+    explicit HeadlessTarget(const HeadlessContext& context) : m_context(context) {}
 
     void present() override;
     // Paints in the application's default font; a QGuiApplication must exist.
     void drawErrorText(const char* text, int x, int y) override;
 
     // The last picture: the frame read back, with the error text if there was one.
-    const QImage& image() const { return image_; }
+    const QImage& image() const { return m_image; }
 
   private:
-    const HeadlessContext& context_;
-    QImage image_;
+    const HeadlessContext& m_context;
+    QImage m_image;
 };
 
 }  // namespace zrt

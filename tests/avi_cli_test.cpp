@@ -22,10 +22,10 @@ namespace {
 class AviCliTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::path(ZRT_BINARY_DIR) / "avi_cli_test" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        m_dir = fs::path(ZRT_BINARY_DIR) / "avi_cli_test" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
     }
 
     CliRun run(std::vector<std::string> args) {
@@ -33,10 +33,10 @@ class AviCliTest : public ::testing::Test {
         return runCli(args);
     }
 
-    std::string pathOf(const std::string& name) const { return (dir_ / name).string(); }
+    std::string pathOf(const std::string& name) const { return (m_dir / name).string(); }
 
-    const std::string torus_ = std::string(ZRT_SOURCE_DIR) + "/examples/torus.zrt";
-    fs::path dir_;
+    const std::string m_torus = std::string(ZRT_SOURCE_DIR) + "/examples/torus.zrt";
+    fs::path m_dir;
 };
 
 TEST_F(AviCliTest, RecordsTheExample) {
@@ -54,7 +54,7 @@ TEST_F(AviCliTest, RecordsTheExample) {
         SCOPED_TRACE(c.options[c.options.size() - 3]);
         const std::string out = pathOf("torus.avi");
         std::ofstream(out) << "an older file";
-        std::vector<std::string> args{torus_, out};
+        std::vector<std::string> args{m_torus, out};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const CliRun r = run(args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -72,7 +72,7 @@ TEST_F(AviCliTest, RecordsTheExample) {
 
 TEST_F(AviCliTest, DefaultsAreTheWindowsRecording) {
     const std::string out = pathOf("default.avi");
-    const CliRun r = run({torus_, out});
+    const CliRun r = run({m_torus, out});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const AviContents contents = readAvi(out);
     EXPECT_EQ(contents.codec, AV_CODEC_ID_RAWVIDEO);
@@ -92,21 +92,21 @@ TEST_F(AviCliTest, Failures) {
     const std::string folder = pathOf("folder.avi");
     fs::create_directory(folder);
     const Case cases[] = {
-        {"unknown encoder", {torus_, out, "--codec", "nope"}, "\"nope\""},
-        {"audio encoder", {torus_, out, "--codec", "pcm_s16le"}, "\"pcm_s16le\""},
+        {"unknown encoder", {m_torus, out, "--codec", "nope"}, "\"nope\""},
+        {"audio encoder", {m_torus, out, "--codec", "pcm_s16le"}, "\"pcm_s16le\""},
         {"frame size 0",
-         {torus_, out, "--size", "7x100"},
+         {m_torus, out, "--size", "7x100"},
          "ZRT: AVIファイル書き込み中にエラーが発生しました。\n"},
         {"settings file missing", {pathOf("none.zrt"), out}, "File Cannot be opened!"},
         {"output directory missing",
-         {torus_, pathOf("no/x.avi"), "--frames", "2"},
+         {m_torus, pathOf("no/x.avi"), "--frames", "2"},
          "AVI ERR: WritingERR\nZRT: AVIファイル書き込み中にエラーが発生しました。\n"},
         {"output is a directory",
-         {torus_, folder, "--frames", "2"},
+         {m_torus, folder, "--frames", "2"},
          "AVI ERR: WritingERR\nZRT: AVIファイル書き込み中にエラーが発生しました。\n"},
-        {"no frames", {torus_, out, "--frames", "0"}, "usage:"},
-        {"bad size", {torus_, out, "--size", "640"}, "usage:"},
-        {"one argument", {torus_}, "usage:"},
+        {"no frames", {m_torus, out, "--frames", "0"}, "usage:"},
+        {"bad size", {m_torus, out, "--size", "640"}, "usage:"},
+        {"one argument", {m_torus}, "usage:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,7 @@
 #include "tests/avi_reader.h"
 
 #include <cstring>
+#include <memory>
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -10,19 +11,30 @@ namespace zrt {
 
 namespace {
 
+struct Release {
+    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
+    void operator()(AVCodecContext* decoder) const { avcodec_free_context(&decoder); }
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(SwsContext* converter) const { sws_freeContext(converter); }
+};
+
+template <typename T>
+using Owned = std::unique_ptr<T, Release>;
+
 // The frame as RGB24 rows, top row first. swscale may write past the end of a row, so it works
 // in a padded frame of its own.
 std::vector<uint8_t> toRgb(const AVFrame* frame) {
-    AVFrame* rgb = av_frame_alloc();
+    const Owned<AVFrame> rgb(av_frame_alloc());
     rgb->format = AV_PIX_FMT_RGB24;
     rgb->width = frame->width;
     rgb->height = frame->height;
     std::vector<uint8_t> pixels;
-    SwsContext* converter = sws_getContext(
+    const Owned<SwsContext> converter(sws_getContext(
         frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
-        frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
-    if (converter && av_frame_get_buffer(rgb, 64) >= 0) {
-        sws_scale(converter, frame->data, frame->linesize, 0, frame->height, rgb->data,
+        frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr));
+    if (converter && av_frame_get_buffer(rgb.get(), 64) >= 0) {
+        sws_scale(converter.get(), frame->data, frame->linesize, 0, frame->height, rgb->data,
                   rgb->linesize);
         const std::size_t rowBytes = static_cast<std::size_t>(frame->width) * 3;
         pixels.resize(rowBytes * frame->height);
@@ -30,8 +42,6 @@ std::vector<uint8_t> toRgb(const AVFrame* frame) {
             std::memcpy(pixels.data() + rowBytes * y, rgb->data[0] + rgb->linesize[0] * y,
                         rowBytes);
     }
-    sws_freeContext(converter);
-    av_frame_free(&rgb);
     return pixels;
 }
 
@@ -39,19 +49,17 @@ std::vector<uint8_t> toRgb(const AVFrame* frame) {
 
 AviContents readAvi(const std::string& path) {
     AviContents contents;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return contents;
-    contents.opened = avformat_find_stream_info(format, nullptr) >= 0;
+    AVFormatContext* opened = nullptr;
+    if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return contents;
+    const Owned<AVFormatContext> format(opened);
+    contents.opened = avformat_find_stream_info(format.get(), nullptr) >= 0;
     int index = -1;
     for (unsigned i = 0; i < format->nb_streams; ++i)
         if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
             ++contents.videoStreams;
             index = static_cast<int>(i);
         }
-    if (index < 0) {
-        avformat_close_input(&format);
-        return contents;
-    }
+    if (index < 0) return contents;
     AVStream* stream = format->streams[index];
     contents.codec = stream->codecpar->codec_id;
     contents.width = stream->codecpar->width;
@@ -60,27 +68,23 @@ AviContents readAvi(const std::string& path) {
     contents.frameRate = stream->avg_frame_rate;
 
     const AVCodec* codec = avcodec_find_decoder(contents.codec);
-    AVCodecContext* decoder = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(decoder, stream->codecpar);
-    const bool decoding = avcodec_open2(decoder, codec, nullptr) >= 0;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    while (av_read_frame(format, packet) >= 0) {
+    const Owned<AVCodecContext> decoder(avcodec_alloc_context3(codec));
+    avcodec_parameters_to_context(decoder.get(), stream->codecpar);
+    const bool decoding = avcodec_open2(decoder.get(), codec, nullptr) >= 0;
+    const Owned<AVPacket> packet(av_packet_alloc());
+    const Owned<AVFrame> frame(av_frame_alloc());
+    while (av_read_frame(format.get(), packet.get()) >= 0) {
         if (packet->stream_index == index) {
             ++contents.packets;
             if (packet->flags & AV_PKT_FLAG_KEY) ++contents.keyPackets;
             if (decoding && contents.firstFrame.empty() &&
-                avcodec_send_packet(decoder, packet) >= 0 &&
-                avcodec_receive_frame(decoder, frame) >= 0) {
-                contents.firstFrame = toRgb(frame);
+                avcodec_send_packet(decoder.get(), packet.get()) >= 0 &&
+                avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
+                contents.firstFrame = toRgb(frame.get());
             }
         }
-        av_packet_unref(packet);
+        av_packet_unref(packet.get());
     }
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&decoder);
-    avformat_close_input(&format);
     return contents;
 }
 

@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "io/avi_file_writer.h"
 #include "io/frame_dib.h"
+#include "io/video_codecs.h"
 #include "plot/camera.h"
 #include "render/headless_context.h"
 #include "render/headless_target.h"
@@ -66,10 +68,10 @@ Rgb quadrantColour(int x, int y, int width, int height) {
 // A canvas that paints the quadrants and notes the camera and size of every frame.
 class QuadrantCanvas : public FrameCanvas {
   public:
-    explicit QuadrantCanvas(const PlotModel& model) : model_(model) {}
+    explicit QuadrantCanvas(const PlotModel& model) : m_model(model) {}
 
     bool drawFrame(int width, int height, uint8_t* pixels) override {
-        eyes.push_back({model_.camera.eye[0], model_.camera.eye[1], model_.camera.eye[2]});
+        eyes.push_back({m_model.camera.eye[0], m_model.camera.eye[1], m_model.camera.eye[2]});
         sizes.push_back({width, height});
         if (static_cast<int>(eyes.size()) == failingCall) return false;
         for (int y = 0; y < height; ++y)
@@ -92,23 +94,23 @@ class QuadrantCanvas : public FrameCanvas {
     bool textured = false;  // a fine pattern over the quadrants, for lossy codecs to work on
 
   private:
-    const PlotModel& model_;
+    const PlotModel& m_model;
 };
 
 // The drawing pass at a client size on a headless context, cut to the frame size.
 class HeadlessCanvas : public FrameCanvas {
   public:
-    HeadlessCanvas(PlotModel& model, int clientWidth, int clientHeight) : model_(model) {
+    HeadlessCanvas(PlotModel& model, int clientWidth, int clientHeight) : m_model(model) {
         std::string error;
-        context_ = HeadlessContext::create(clientWidth, clientHeight, error);
-        EXPECT_NE(context_, nullptr) << error;
+        context = HeadlessContext::create(clientWidth, clientHeight, error);
+        EXPECT_NE(context, nullptr) << error;
     }
 
     bool drawFrame(int width, int height, uint8_t* pixels) override {
-        if (!context_) return false;
-        context_->prepare(model_);
-        HeadlessTarget target(*context_);
-        zrt::drawFrame(renderer_, model_, target, prompts_);
+        if (!context) return false;
+        context->prepare(m_model);
+        HeadlessTarget target(*context);
+        zrt::drawFrame(m_renderer, m_model, target, m_prompts);
         const QImage image = target.image().convertToFormat(QImage::Format_RGBA8888);
         for (int y = 0; y < height; ++y)
             std::memcpy(pixels + static_cast<std::size_t>(y) * width * 4, image.constScanLine(y),
@@ -116,29 +118,29 @@ class HeadlessCanvas : public FrameCanvas {
         return true;
     }
 
-    std::unique_ptr<HeadlessContext> context_;
+    std::unique_ptr<HeadlessContext> context;
 
   private:
-    PlotModel& model_;
-    RecordingPrompts prompts_;
-    SceneRenderer renderer_;
+    PlotModel& m_model;
+    RecordingPrompts m_prompts;
+    SceneRenderer m_renderer;
 };
 
 class FixedChooser : public CompressionChooser {
   public:
     explicit FixedChooser(CompressionOptions options, bool accept = true)
-        : options_(std::move(options)), accept_(accept) {}
+        : m_options(std::move(options)), m_accept(accept) {}
     bool choose(CompressionOptions& options) override {
         ++asked;
         EXPECT_TRUE(options.encoder.empty()) << "options reach the chooser cleared";
-        if (accept_) options = options_;
-        return accept_;
+        if (m_accept) options = m_options;
+        return m_accept;
     }
     int asked = 0;
 
   private:
-    CompressionOptions options_;
-    bool accept_;
+    CompressionOptions m_options;
+    bool m_accept;
 };
 
 Rgb pixelAt(const AviContents& contents, int x, int y) {
@@ -165,16 +167,16 @@ void expectEye(const std::array<double, 3>& actual, const std::array<double, 3>&
 class AviWriterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        directory_ = std::filesystem::path(ZRT_BINARY_DIR) / "avi_writer_test" /
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
+        m_directory = std::filesystem::path(ZRT_BINARY_DIR) / "avi_writer_test" /
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(m_directory);
+        std::filesystem::create_directories(m_directory);
     }
-    std::string pathOf(const std::string& name) const { return (directory_ / name).string(); }
+    std::string pathOf(const std::string& name) const { return (m_directory / name).string(); }
 
-    std::filesystem::path directory_;
-    PlotModel model_;
-    RecordingPrompts prompts_;
+    std::filesystem::path m_directory;
+    PlotModel m_model;
+    RecordingPrompts m_prompts;
 };
 
 TEST_F(AviWriterTest, RecordingsReadBackWithTheirFramesRateSizeAndUprightPicture) {
@@ -198,13 +200,13 @@ TEST_F(AviWriterTest, RecordingsReadBackWithTheirFramesRateSizeAndUprightPicture
         const PlotModel start = model;
         QuadrantCanvas canvas(model);
         FixedChooser chooser({c.encoder, kDefaultVideoQuality});
-        AviRecorder writer(model, canvas, chooser, prompts_);
+        AviRecorder writer(model, canvas, chooser, m_prompts);
         std::vector<std::array<int, 2>> progress;
         writer.frameWritten = [&](int written, int total) { progress.push_back({written, total}); };
         const std::string path = pathOf(std::string(*c.encoder ? c.encoder : "cleared") + ".avi");
 
         ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, kFrames, 2), 0);
-        EXPECT_TRUE(prompts_.messages.empty());
+        EXPECT_TRUE(m_prompts.messages.empty());
         EXPECT_EQ(chooser.asked, 1);
 
         // One capture for the format, then one per frame, each after one more right step.
@@ -245,10 +247,10 @@ TEST_F(AviWriterTest, EncoderQualityReachesTheFile) {
     std::uintmax_t sizes[2] = {};
     const int qualities[2] = {5, 95};
     for (int i = 0; i < 2; ++i) {
-        QuadrantCanvas canvas(model_);
+        QuadrantCanvas canvas(m_model);
         canvas.textured = true;
         FixedChooser chooser({"mjpeg", qualities[i]});
-        AviRecorder writer(model_, canvas, chooser, prompts_);
+        AviRecorder writer(m_model, canvas, chooser, m_prompts);
         const std::string path = pathOf("quality" + std::to_string(qualities[i]) + ".avi");
         ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, 2, 2), 0);
         sizes[i] = std::filesystem::file_size(path);
@@ -260,9 +262,9 @@ TEST_F(AviWriterTest, EncoderQualityReachesTheFile) {
 // bottom-up 16-bit BI_RGB bitmap format with the DIB's bits as every frame.
 TEST_F(AviWriterTest, FullFramesStoreTheDibAsItIs) {
     constexpr int kWidth = 400, kHeight = 296;
-    QuadrantCanvas canvas(model_);
+    QuadrantCanvas canvas(m_model);
     FixedChooser chooser({});
-    AviRecorder writer(model_, canvas, chooser, prompts_);
+    AviRecorder writer(m_model, canvas, chooser, m_prompts);
     const std::string path = pathOf("full.avi");
     ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, 3, 2), 0);
 
@@ -300,12 +302,11 @@ TEST_F(AviWriterTest, FullFramesStoreTheDibAsItIs) {
     EXPECT_EQ(le32(f + 16), 0u) << "BI_RGB";
 
     std::vector<uint8_t> picture(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    QuadrantCanvas painter(model_);
+    QuadrantCanvas painter(m_model);
     painter.drawFrame(kWidth, kHeight, picture.data());
-    uint8_t* dib = bitmapToDib(picture.data(), PixelLayout::Rgba8888, kWidth, kHeight, 16);
+    const PackedDib dib = bitmapToDib(picture.data(), PixelLayout::Rgba8888, kWidth, kHeight, 16);
     ASSERT_NE(dib, nullptr);
-    const std::string bits(reinterpret_cast<const char*>(dib) + 40, 800u * 296u);
-    freeFrameDib(dib);
+    const std::string bits(reinterpret_cast<const char*>(dib.get()) + 40, 800u * 296u);
     const std::size_t chunk = file.find("00dc", file.find("movi"));
     ASSERT_NE(chunk, std::string::npos);
     EXPECT_EQ(le32(chunk + 4), 800u * 296u);
@@ -324,9 +325,9 @@ TEST_F(AviWriterTest, FirstFrameIsTheSceneTwoStepsOn) {
     PlotModel expected = model;
 
     HeadlessCanvas canvas(model, kClientWidth, kClientHeight);
-    ASSERT_NE(canvas.context_, nullptr);
+    ASSERT_NE(canvas.context, nullptr);
     FixedChooser chooser({});
-    AviRecorder writer(model, canvas, chooser, prompts_);
+    AviRecorder writer(model, canvas, chooser, m_prompts);
     const std::string path = pathOf("scene.avi");
     ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, 2, 2), 0);
 
@@ -353,11 +354,11 @@ TEST_F(AviWriterTest, FirstFrameIsTheSceneTwoStepsOn) {
 }
 
 TEST_F(AviWriterTest, CancelledCompressionFailsWithoutWritingErr) {
-    QuadrantCanvas canvas(model_);
+    QuadrantCanvas canvas(m_model);
     FixedChooser chooser({}, false);
-    AviRecorder writer(model_, canvas, chooser, prompts_);
+    AviRecorder writer(m_model, canvas, chooser, m_prompts);
     EXPECT_EQ(writer.writeAviFile(pathOf("cancelled.avi"), 16, 16, 4, 2), 1);
-    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_TRUE(m_prompts.messages.empty());
     EXPECT_EQ(canvas.eyes.size(), 1u) << "only the format capture ran";
 }
 
@@ -378,9 +379,9 @@ TEST_F(AviWriterTest, FfmpegErrorsShowWritingErr) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingPrompts prompts;
-        QuadrantCanvas canvas(model_);
+        QuadrantCanvas canvas(m_model);
         FixedChooser chooser({c.encoder});
-        AviRecorder writer(model_, canvas, chooser, prompts);
+        AviRecorder writer(m_model, canvas, chooser, prompts);
         EXPECT_EQ(writer.writeAviFile(c.path, c.width, c.height, 3, 2), 2);
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0], "WritingERR");
@@ -402,10 +403,10 @@ TEST_F(AviWriterTest, FailedCaptureStopsTheRecording) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingPrompts prompts;
-        QuadrantCanvas canvas(model_);
+        QuadrantCanvas canvas(m_model);
         canvas.failingCall = c.failingCall;
         FixedChooser chooser({});
-        AviRecorder writer(model_, canvas, chooser, prompts);
+        AviRecorder writer(m_model, canvas, chooser, prompts);
         const std::string path =
             pathOf(std::string("capture") + std::to_string(c.failingCall) + ".avi");
         EXPECT_EQ(writer.writeAviFile(path, 16, 16, 6, 2), 1);
@@ -416,6 +417,87 @@ TEST_F(AviWriterTest, FailedCaptureStopsTheRecording) {
         if (c.fileExpected) {
             EXPECT_EQ(readAvi(path).packets, c.failingCall - 2);
         }
+    }
+}
+
+// Each step of the file writer answers for itself: what fails there fails with FFmpeg's status,
+// and a file whose header was never written is closed empty.
+TEST_F(AviWriterTest, FileWriterFailsAtTheStepThatCannotBeDone) {
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* encoder;
+        int width, height;
+        bool opens;
+        int startStatus;  // 0: any failure
+    };
+    const Case cases[] = {
+        {"directory missing", pathOf("missing/x.avi"), "", 16, 16, false, 0},
+        {"no such encoder", pathOf("unknown.avi"), "no-such-encoder", 16, 16, true,
+         AVERROR_ENCODER_NOT_FOUND},
+        {"encoder refuses the size", pathOf("msvideo1.avi"), "msvideo1", 18, 18, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AviStreamInfo info;
+        info.rate = 2;
+        info.frameRight = c.width;
+        info.frameBottom = c.height;
+        AviFileWriter file;
+        const int opened = file.open(c.path, info);
+        if (c.opens) {
+            EXPECT_GE(opened, 0);
+            const int started = file.start({c.encoder});
+            if (c.startStatus != 0) {
+                EXPECT_EQ(started, c.startStatus);
+            } else {
+                EXPECT_LT(started, 0);
+            }
+        } else {
+            EXPECT_LT(opened, 0);
+        }
+        EXPECT_EQ(file.close(), 0);
+        EXPECT_EQ(std::filesystem::exists(c.path), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(std::filesystem::file_size(c.path), 0u);
+        }
+    }
+}
+
+TEST(VideoCodecsTest, OpenedEncodersAndTheStatusOfThoseRefused) {
+    struct Case {
+        const char* encoder;
+        int width, height;
+        bool opens;
+        int status;  // when refused; 0: any failure
+    };
+    const Case cases[] = {
+        {"mjpeg", 64, 48, true, 0},
+        {"msvideo1", 64, 48, true, 0},
+        {"no-such-encoder", 64, 48, false, AVERROR_ENCODER_NOT_FOUND},
+        {"pcm_s16le", 64, 48, false, AVERROR_ENCODER_NOT_FOUND},
+        {"msvideo1", 18, 18, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.encoder) + " " + std::to_string(c.width));
+        const OpenedEncoder opened =
+            openVideoEncoder({c.encoder, kDefaultVideoQuality}, c.width, c.height, 3, false);
+        if (!c.opens) {
+            EXPECT_EQ(opened.encoder, nullptr);
+            if (c.status != 0) {
+                EXPECT_EQ(opened.status, c.status);
+            } else {
+                EXPECT_LT(opened.status, 0);
+            }
+            continue;
+        }
+        ASSERT_NE(opened.encoder, nullptr) << opened.status;
+        EXPECT_GE(opened.status, 0);
+        EXPECT_TRUE(avcodec_is_open(opened.encoder.get()));
+        EXPECT_EQ(opened.encoder->width, c.width);
+        EXPECT_EQ(opened.encoder->height, c.height);
+        EXPECT_EQ(av_cmp_q(opened.encoder->time_base, AVRational{1, 3}), 0);
+        EXPECT_EQ(opened.encoder->gop_size, 1) << "every frame a key frame";
     }
 }
 

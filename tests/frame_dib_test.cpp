@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 using namespace zrt;
@@ -55,19 +56,20 @@ const LayoutCase kLayouts[] = {
 TEST(FrameDibTest, LayoutAndHeaderFields) {
     for (const LayoutCase& c : kLayouts) {
         SCOPED_TRACE(c.what);
-        DibLayout layout;
-        ASSERT_TRUE(dibLayout(c.width, c.height, c.bitCount, layout));
-        EXPECT_EQ(layout.rowBytes, c.rowBytes);
-        EXPECT_EQ(layout.header.biSizeImage, c.sizeImage);
-        EXPECT_EQ(layout.blockBytes, c.blockBytes);
-        EXPECT_EQ(layout.header.biClrUsed, c.colours);
-        EXPECT_EQ(layout.colourTableBytes, 4u * c.colours);
+        const std::optional<DibLayout> layout = dibLayout(c.width, c.height, c.bitCount);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->rowBytes, c.rowBytes);
+        EXPECT_EQ(layout->header.biSizeImage, c.sizeImage);
+        EXPECT_EQ(layout->blockBytes, c.blockBytes);
+        EXPECT_EQ(layout->header.biClrUsed, c.colours);
+        EXPECT_EQ(layout->colourTableBytes, 4u * c.colours);
         if (c.bitCount < 16) continue;
 
         const auto pixels = plainPicture(c.width, c.height, 3, 1, 2, 3);
-        uint8_t* dib =
+        const PackedDib block =
             bitmapToDib(pixels.data(), PixelLayout::Rgb888, c.width, c.height, c.bitCount);
-        ASSERT_NE(dib, nullptr);
+        ASSERT_NE(block, nullptr);
+        const uint8_t* dib = block.get();
         EXPECT_EQ(le32(dib + 0), 40u);
         EXPECT_EQ(le32(dib + 4), static_cast<uint32_t>(c.width));
         EXPECT_EQ(le32(dib + 8), static_cast<uint32_t>(c.height));
@@ -82,8 +84,6 @@ TEST(FrameDibTest, LayoutAndHeaderFields) {
         const BitmapInfoHeader header = dibHeader(dib);
         EXPECT_EQ(header.biSizeImage, c.sizeImage);
         EXPECT_EQ(dibBitsOffset(header), 40u);
-        freeFrameDib(dib);
-        EXPECT_EQ(dib, nullptr);
     }
 }
 
@@ -106,9 +106,8 @@ TEST(FrameDibTest, RefusesWhatItCannotBuild) {
         EXPECT_EQ(bitmapToDib(pixel, PixelLayout::Rgba8888, c.width, c.height, c.bitCount),
                   nullptr);
     }
-    DibLayout layout;
-    EXPECT_FALSE(dibLayout(65536, 65536, 16, layout));
-    EXPECT_FALSE(dibLayout(4, 4, 0, layout));
+    EXPECT_FALSE(dibLayout(65536, 65536, 16));
+    EXPECT_FALSE(dibLayout(4, 4, 0));
 }
 
 TEST(FrameDibTest, Rgb555Words) {
@@ -132,10 +131,10 @@ TEST(FrameDibTest, Rgb555Words) {
             SCOPED_TRACE(c.what);
             const int pixelBytes = pixelLayout == PixelLayout::Rgba8888 ? 4 : 3;
             const auto pixels = plainPicture(2, 2, pixelBytes, c.r, c.g, c.b);
-            uint8_t* dib = bitmapToDib(pixels.data(), pixelLayout, 2, 2, 16);
+            const PackedDib dib = bitmapToDib(pixels.data(), pixelLayout, 2, 2, 16);
             ASSERT_NE(dib, nullptr);
-            for (int i = 0; i < 4; ++i) EXPECT_EQ(le16(dib + 40 + 2 * i), c.word) << "pixel " << i;
-            freeFrameDib(dib);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(le16(dib.get() + 40 + 2 * i), c.word) << "pixel " << i;
         }
     }
 }
@@ -148,9 +147,9 @@ TEST(FrameDibTest, RowsRunBottomUpAndPaddingStaysZero) {
         for (int x = 0; x < width; ++x)
             pixels.insert(pixels.end(),
                           {static_cast<uint8_t>(8 * (y + 1)), static_cast<uint8_t>(8 * x), 0, 255});
-    uint8_t* dib = bitmapToDib(pixels.data(), PixelLayout::Rgba8888, width, height, 16);
+    const PackedDib dib = bitmapToDib(pixels.data(), PixelLayout::Rgba8888, width, height, 16);
     ASSERT_NE(dib, nullptr);
-    const uint8_t* bits = dib + 40;
+    const uint8_t* bits = dib.get() + 40;
     for (int row = 0; row < height; ++row) {
         const int pictureRow = height - 1 - row;
         for (int x = 0; x < width; ++x) {
@@ -159,20 +158,18 @@ TEST(FrameDibTest, RowsRunBottomUpAndPaddingStaysZero) {
         }
         EXPECT_EQ(le16(bits + 8 * row + 6), 0u) << "padding of DIB row " << row;
     }
-    freeFrameDib(dib);
 }
 
 TEST(FrameDibTest, TrueColourDepthsStoreBlueGreenRed) {
     const uint8_t pixel[3] = {10, 20, 30};
     for (int bitCount : {24, 32}) {
         SCOPED_TRACE(bitCount);
-        uint8_t* dib = bitmapToDib(pixel, PixelLayout::Rgb888, 1, 1, bitCount);
+        const PackedDib dib = bitmapToDib(pixel, PixelLayout::Rgb888, 1, 1, bitCount);
         ASSERT_NE(dib, nullptr);
         EXPECT_EQ(dib[40], 30);
         EXPECT_EQ(dib[41], 20);
         EXPECT_EQ(dib[42], 10);
         EXPECT_EQ(dib[43], 0);
-        freeFrameDib(dib);
     }
 }
 
