@@ -154,7 +154,9 @@ int aviCommand(int argc, char** argv) {
         return 2;
     }
 
-    static PlotModel model;
+    // Two graphs with their programs are too large for the stack.
+    const auto owned = std::make_unique<PlotModel>();
+    PlotModel& model = *owned;
     CliPrompts prompts;
     if (readSettingsFile(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
 
