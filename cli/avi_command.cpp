@@ -175,10 +175,10 @@ int aviCommand(int argc, char** argv) {
         FixedChooser chooser(options.codec);
         AviRecorder writer(model, canvas, chooser, prompts);
         if (isatty(fileno(stderr))) {
-            writer.frameWritten = [](int written, int total) {
+            writer.setFrameWrittenHandler([](int written, int total) {
                 std::fprintf(stderr, "\rframe %d/%d", written, total);
                 if (written == total) std::fputc('\n', stderr);
-            };
+            });
         }
         result = writer.writeAviFile(options.outputPath, width, height, options.frames,
                                      options.framesPerSecond);

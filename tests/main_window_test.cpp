@@ -215,31 +215,31 @@ class MainFrameTest : public QObject {
     Q_OBJECT
 
   private:
-    RecordingPrompts prompts;
-    CommandLine line{{}};
-    std::unique_ptr<Application> app;
-    MainWindow* frame = nullptr;
+    RecordingPrompts m_prompts;
+    CommandLine m_line{{}};
+    std::unique_ptr<Application> m_app;
+    MainWindow* m_frame = nullptr;
 
   private slots:
     void init() {
-        prompts = RecordingPrompts();
-        app = std::make_unique<Application>(line.argc(), line.argv(), &prompts);
-        QVERIFY(app->start());
-        frame = app->mainWindow();
-        frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frame));
+        m_prompts = RecordingPrompts();
+        m_app = std::make_unique<Application>(m_line.argc(), m_line.argv(), &m_prompts);
+        QVERIFY(m_app->start());
+        m_frame = m_app->mainWindow();
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame));
     }
 
     void cleanup() {
-        if (frame->view()->isPlaying()) frame->view()->togglePlay();
-        app.reset();
-        frame = nullptr;
+        if (m_frame->view()->isPlaying()) m_frame->view()->togglePlay();
+        m_app.reset();
+        m_frame = nullptr;
     }
 
     void captionIsTheTitle() {
-        QCOMPARE(frame->windowTitle(), QString("ZRT"));
-        frame->view()->openSettingsFile(examplePath("torus.zrt"));
-        QCOMPARE(frame->windowTitle(), QString("ZRT"));
+        QCOMPARE(m_frame->windowTitle(), QString("ZRT"));
+        m_frame->view()->openSettingsFile(examplePath("torus.zrt"));
+        QCOMPARE(m_frame->windowTitle(), QString("ZRT"));
         QCOMPARE(QCoreApplication::applicationName(), QString("ZRT"));
         QVERIFY(!QCoreApplication::organizationName().isEmpty());
     }
@@ -247,7 +247,7 @@ class MainFrameTest : public QObject {
     void installedFileTypeFollowsTheDocumentString() {
         const QStringList fields = QString::fromUtf8(kDocumentString).split('\n');
         QCOMPARE(fields.size(), 7);
-        QCOMPARE(fields[0], frame->windowTitle());
+        QCOMPARE(fields[0], m_frame->windowTitle());
         QFile mime(QStringLiteral(ZRT_SOURCE_DIR "/res/zrt-mime.xml"));
         QVERIFY(mime.open(QIODevice::ReadOnly));
         const QString xml = QString::fromUtf8(mime.readAll());
@@ -258,7 +258,7 @@ class MainFrameTest : public QObject {
     void menuHasEveryItemInOrder() {
         std::vector<MenuRow> expected(std::begin(kExpectedMenu), std::end(kExpectedMenu));
         size_t row = 0;
-        const QList<QAction*> popups = frame->menuBar()->actions();
+        const QList<QAction*> popups = m_frame->menuBar()->actions();
         QCOMPARE(popups.size(), 5);
         for (QAction* popup : popups) {
             for (QAction* item : popup->menu()->actions()) {
@@ -290,9 +290,9 @@ class MainFrameTest : public QObject {
     void everyMenuItemRunsItsSlot() {
         QFETCH(QString, name);
         QFETCH(QString, effect);
-        QAction* item = frame->findChild<QAction*>(name);
+        QAction* item = m_frame->findChild<QAction*>(name);
         QVERIFY(item);
-        QCOMPARE(effectOf(frame, prompts, [item] { item->trigger(); }), effect);
+        QCOMPARE(effectOf(m_frame, m_prompts, [item] { item->trigger(); }), effect);
     }
 
     void commandStringsAreStatusTipsAndToolTips_data() {
@@ -314,17 +314,17 @@ class MainFrameTest : public QObject {
     void commandStringsAreStatusTipsAndToolTips() {
         QFETCH(QString, name);
         QFETCH(QString, statusTip);
-        QAction* action = frame->findChild<QAction*>(name);
+        QAction* action = m_frame->findChild<QAction*>(name);
         QVERIFY(action);
         QCOMPARE(action->statusTip(), statusTip);
     }
 
     void toolBarHasPlayAndAbout() {
-        QToolBar* bar = frame->toolBar();
+        QToolBar* bar = m_frame->toolBar();
         const QList<QAction*> buttons = bar->actions();
         QCOMPARE(buttons.size(), 2);
-        QCOMPARE(buttons[0], actionNamed(frame, "actionPlay"));
-        QCOMPARE(buttons[1], actionNamed(frame, "actionAbout"));
+        QCOMPARE(buttons[0], actionNamed(m_frame, "actionPlay"));
+        QCOMPARE(buttons[1], actionNamed(m_frame, "actionAbout"));
         QCOMPARE(buttons[0]->toolTip(), QString("カメラの自動移動"));
         QCOMPARE(buttons[1]->toolTip(), QString("About"));
         for (QAction* button : buttons) {
@@ -333,17 +333,17 @@ class MainFrameTest : public QObject {
         QVERIFY(bar->isMovable());
         QCOMPARE(bar->allowedAreas(), Qt::AllToolBarAreas);
         QVERIFY(bar->isVisible());
-        QVERIFY(!frame->findChild<QStatusBar*>());
+        QVERIFY(!m_frame->findChild<QStatusBar*>());
     }
 
     void viewToolbarTogglesTheBarWithItsCheckMark() {
-        QAction* toggle = actionNamed(frame, "actionToolbar");
+        QAction* toggle = actionNamed(m_frame, "actionToolbar");
         QVERIFY(toggle->isChecked());
         toggle->trigger();
-        QVERIFY(!frame->toolBar()->isVisible());
+        QVERIFY(!m_frame->toolBar()->isVisible());
         QVERIFY(!toggle->isChecked());
         toggle->trigger();
-        QVERIFY(frame->toolBar()->isVisible());
+        QVERIFY(m_frame->toolBar()->isVisible());
         QVERIFY(toggle->isChecked());
     }
 
@@ -374,58 +374,58 @@ class MainFrameTest : public QObject {
         QFETCH(bool, ctrl);
         QFETCH(QString, item);
         // The key runs its menu item's slot, once.
-        const QString effect = effectOf(frame, prompts, [&] {
-            QTest::keyClick(frame, Qt::Key(key), ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        const QString effect = effectOf(m_frame, m_prompts, [&] {
+            QTest::keyClick(m_frame, Qt::Key(key), ctrl ? Qt::ControlModifier : Qt::NoModifier);
         });
         QCOMPARE(effect, menuEffectOf(item));
     }
 
     void keysChangeTheCamera() {
-        PlotModel& model = frame->view()->model();
-        QTest::keyClick(frame, Qt::Key_S);
+        PlotModel& model = m_frame->view()->model();
+        QTest::keyClick(m_frame, Qt::Key_S);
         QCOMPARE(model.camera.scale, 0.95);
-        cancellingDialogs([&] { QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier); });
+        cancellingDialogs([&] { QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier); });
         QCOMPARE(model.camera.scale, 0.95);
-        frame->activateWindow();  // no window manager hands the focus back after a dialog
-        QVERIFY(QTest::qWaitForWindowActive(frame));
-        QTest::keyClick(frame, Qt::Key_B);
-        QTest::keyClick(frame, Qt::Key_B);
+        m_frame->activateWindow();  // no window manager hands the focus back after a dialog
+        QVERIFY(QTest::qWaitForWindowActive(m_frame));
+        QTest::keyClick(m_frame, Qt::Key_B);
+        QTest::keyClick(m_frame, Qt::Key_B);
         QCOMPARE(model.camera.scale, 1.05);
-        QTest::keyClick(frame, Qt::Key_Up);
+        QTest::keyClick(m_frame, Qt::Key_Up);
         QVERIFY(model.camera.eye[2] > 4.1);
-        QTest::keyClick(frame, Qt::Key_Space);
+        QTest::keyClick(m_frame, Qt::Key_Space);
         QCOMPARE(model.camera.eye[2], 4.0);
         QCOMPARE(model.camera.scale, 1.0);
     }
 
     void ctrlOOpensTheOpenDialog() {
-        QTest::keyClick(frame, Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(prompts.fileRequests.size(), size_t(1));
-        QVERIFY(!prompts.fileRequests[0].save);
+        QTest::keyClick(m_frame, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_prompts.fileRequests.size(), size_t(1));
+        QVERIFY(!m_prompts.fileRequests[0].save);
     }
 
     void playShowsCheckMarkAndPressedButton() {
-        QAction* play = actionNamed(frame, "actionPlay");
-        auto* button = qobject_cast<QToolButton*>(frame->toolBar()->widgetForAction(play));
+        QAction* play = actionNamed(m_frame, "actionPlay");
+        auto* button = qobject_cast<QToolButton*>(m_frame->toolBar()->widgetForAction(play));
         QVERIFY(button);
         play->trigger();
         QVERIFY(play->isChecked());
         QVERIFY(button->isChecked());
-        QVERIFY(frame->view()->isPlaying());
-        const double x = frame->view()->model().camera.eye[0];
-        QTRY_VERIFY(frame->view()->model().camera.eye[0] != x);
-        QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(m_frame->view()->isPlaying());
+        const double x = m_frame->view()->model().camera.eye[0];
+        QTRY_VERIFY(m_frame->view()->model().camera.eye[0] != x);
+        QTest::keyClick(m_frame, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(!play->isChecked());
         QVERIFY(!button->isChecked());
-        QVERIFY(!frame->view()->isPlaying());
-        QCOMPARE(frame->view()->model().playing, 0);
+        QVERIFY(!m_frame->view()->isPlaying());
+        QCOMPARE(m_frame->view()->model().playing, 0);
     }
 
     void aboutIsRefusedWhilePlaying() {
-        actionNamed(frame, "actionPlay")->trigger();
-        QVERIFY(!modalOpenedBy(frame, "actionAbout").opened);
-        actionNamed(frame, "actionPlay")->trigger();
-        const ModalSeen about = modalOpenedBy(frame, "actionAbout");
+        actionNamed(m_frame, "actionPlay")->trigger();
+        QVERIFY(!modalOpenedBy(m_frame, "actionAbout").opened);
+        actionNamed(m_frame, "actionPlay")->trigger();
+        const ModalSeen about = modalOpenedBy(m_frame, "actionAbout");
         QVERIFY(about.opened);
         QCOMPARE(about.className, QString("zrt::AboutDialog"));
         QCOMPARE(about.title, QString("About ZRT"));
@@ -435,7 +435,7 @@ class MainFrameTest : public QObject {
     }
 
     void aboutBoxIsLaidOutWithNothingClipped() {
-        AboutDialog about(frame);
+        AboutDialog about(m_frame);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QCOMPARE(about.minimumSize(), about.maximumSize());
@@ -466,25 +466,25 @@ class MainFrameTest : public QObject {
     void droppedFileIsReadAsASettingsFile() {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(examplePath("torus.zrt")))});
-        const QPoint centre = frame->rect().center();
+        const QPoint centre = m_frame->rect().center();
         QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(frame, &enter);
+        QCoreApplication::sendEvent(m_frame, &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(frame, &drop);
-        QVERIFY(frame->view()->model().graphs[0].xText[0] != '\0');
-        QCOMPARE(frame->windowTitle(), QString("ZRT"));
+        QCoreApplication::sendEvent(m_frame, &drop);
+        QVERIFY(m_frame->view()->model().graphs[0].xText[0] != '\0');
+        QCOMPARE(m_frame->windowTitle(), QString("ZRT"));
     }
 
     void exitClosesTheWindowWithoutAsking() {
-        actionNamed(frame, "actionExit")->trigger();
-        QVERIFY(!frame->isVisible());
-        QVERIFY(prompts.questions.empty());
-        QVERIFY(prompts.messages.empty());
+        actionNamed(m_frame, "actionExit")->trigger();
+        QVERIFY(!m_frame->isVisible());
+        QVERIFY(m_prompts.questions.empty());
+        QVERIFY(m_prompts.messages.empty());
     }
 
     void startedWithoutAFileShowsTheErrorPicture() {
-        const QImage picture = frame->view()->grabFramebuffer();
+        const QImage picture = m_frame->view()->grabFramebuffer();
         QCOMPARE(QColor(picture.pixel(10, 10)), QColor(128, 128, 128));
         QCOMPARE(QColor(picture.pixel(100, 101)), QColor(Qt::white));
     }
@@ -514,7 +514,7 @@ class MainFrameTest : public QObject {
     }
 
     void aMissingFileIsReportedBeforeTheWindowShows() {
-        frame->hide();
+        m_frame->hide();
         OrderPrompts startPrompts;
         CommandLine missing({examplePath("missing.zrt")});
         Application started(missing.argc(), missing.argv(), &startPrompts);
