@@ -79,7 +79,7 @@ int occurrences(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-class ViewFrameCanvasTest : public QObject {
+class OffscreenPictureTest : public QObject {
     Q_OBJECT
 
     RecordingPrompts m_prompts;
@@ -372,5 +372,5 @@ class ViewFrameCanvasTest : public QObject {
     }
 };
 
-QTEST_MAIN(ViewFrameCanvasTest)
+QTEST_MAIN(OffscreenPictureTest)
 #include "offscreen_picture_test.moc"

@@ -37,20 +37,20 @@ struct Sighting {
 
 }  // namespace
 
-class CubeViewSettingsTest : public QObject {
+class PlotViewSettingsTest : public QObject {
     Q_OBJECT
 
     // Answers the question after looking at the screen.
     class LookingPrompts : public RecordingPrompts {
       public:
-        explicit LookingPrompts(CubeViewSettingsTest& test) : m_test(test) {}
+        explicit LookingPrompts(PlotViewSettingsTest& test) : m_test(test) {}
         bool askYesNo(const char* text) override {
             m_test.look(kQuestionSeen);
             return RecordingPrompts::askYesNo(text);
         }
 
       private:
-        CubeViewSettingsTest& m_test;
+        PlotViewSettingsTest& m_test;
     };
 
     std::unique_ptr<LookingPrompts> m_prompts;
@@ -198,5 +198,5 @@ class CubeViewSettingsTest : public QObject {
     }
 };
 
-QTEST_MAIN(CubeViewSettingsTest)
+QTEST_MAIN(PlotViewSettingsTest)
 #include "plot_view_settings_test.moc"

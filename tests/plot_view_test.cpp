@@ -48,7 +48,7 @@ double turnedSteps(double from, double to) {
 Q_DECLARE_METATYPE(ViewSlot)
 Q_DECLARE_METATYPE(CameraStep)
 
-class CubeViewTest : public QObject {
+class PlotViewTest : public QObject {
     Q_OBJECT
 
   private:
@@ -420,5 +420,5 @@ class CubeViewTest : public QObject {
     }
 };
 
-QTEST_MAIN(CubeViewTest)
+QTEST_MAIN(PlotViewTest)
 #include "plot_view_test.moc"
