@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "expr/expr_library.h"
@@ -34,21 +36,30 @@ constexpr int kNameWithParenthesis = 10;
 // A number longer than this is refused instead of being split into two tokens.
 constexpr int kNumberChars = 19;
 
+// position: where in the text the token that gave the function starts.
 struct Pending {
     int16_t level;
     ExprFunction function;
+    std::size_t position;
 };
 
+// Writes the program; positions[i] receives the text position of the token that gave item i,
+// so that the validation walk can name the token where it fails.
 class Translation {
   public:
-    explicit Translation(ExprProgram& program) : m_program(program) {
-        m_pending[0] = {kLevelBottom, exprNoOp};
+    Translation(ExprProgram& program, std::size_t* positions)
+        : m_program(program), m_positions(positions) {
+        m_pending[0] = {kLevelBottom, exprNoOp, 0};
     }
 
-    bool operand(double value) {
+    // Why the last call that returned false refused.
+    ExprReason fault() const { return m_fault; }
+
+    bool operand(double value, std::size_t position) {
         if (!hasRoom()) {
-            return false;
+            return fail(ExprReason::TooLong);
         }
+        m_positions[m_written] = position;
         ExprItem& item = m_program.items[m_written++];
         item.kind = ExprKind::Constant;
         item.varIndex = 0;
@@ -56,10 +67,11 @@ class Translation {
         return true;
     }
 
-    bool variable(int8_t index) {
+    bool variable(int8_t index, std::size_t position) {
         if (!hasRoom()) {
-            return false;
+            return fail(ExprReason::TooLong);
         }
+        m_positions[m_written] = position;
         ExprItem& item = m_program.items[m_written++];
         item.kind = ExprKind::Variable;
         item.varIndex = index;
@@ -67,24 +79,26 @@ class Translation {
         return true;
     }
 
-    bool opening(ExprFunction function) { return push(kLevelOpening, function); }
+    bool opening(ExprFunction function, std::size_t position) {
+        return push({kLevelOpening, function, position});
+    }
 
     // Earlier operators that bind tighter are written first; one of the same level is written
     // and replaced, so operators of one level go left to right.
-    bool op(int16_t level, ExprFunction function) {
+    bool op(int16_t level, ExprFunction function, std::size_t position) {
         while (m_pending[m_top].level < level) {
             if (!writePendingTop()) {
                 return false;
             }
         }
         if (m_pending[m_top].level == level) {
-            if (!writeFunction(m_pending[m_top].function)) {
+            if (!writeFunction(m_pending[m_top])) {
                 return false;
             }
-            m_pending[m_top].function = function;
+            m_pending[m_top] = {level, function, position};
             return true;
         }
-        return push(level, function);
+        return push({level, function, position});
     }
 
     bool closing() {
@@ -94,19 +108,21 @@ class Translation {
             }
         }
         if (m_top == 0) {
-            return false;
+            return fail(ExprReason::UnmatchedClosing);
         }
         return writePendingTop();
     }
 
     // Unclosed openings are closed here, the bottom marker included, then End follows; the
-    // room kept back by hasRoom is what End takes.
-    bool finish() {
+    // room kept back by hasRoom is what End takes. The bottom marker stands at the text's end.
+    bool finish(std::size_t end) {
+        m_pending[0].position = end;
         while (m_top >= 0) {
             if (!writePendingTop()) {
                 return false;
             }
         }
+        m_positions[m_written] = end;
         ExprItem& item = m_program.items[m_written++];
         item.kind = ExprKind::End;
         item.varIndex = 0;
@@ -117,37 +133,45 @@ class Translation {
   private:
     bool hasRoom() const { return m_written < kExprProgramItems - 1; }
 
-    bool writeFunction(ExprFunction function) {
+    bool fail(ExprReason reason) {
+        m_fault = reason;
+        return false;
+    }
+
+    bool writeFunction(const Pending& pending) {
         if (!hasRoom()) {
-            return false;
+            return fail(ExprReason::TooLong);
         }
+        m_positions[m_written] = pending.position;
         ExprItem& item = m_program.items[m_written++];
         item.kind = ExprKind::Function;
         item.varIndex = 0;
-        item.function = function;
+        item.function = pending.function;
         return true;
     }
 
     bool writePendingTop() {
-        if (!writeFunction(m_pending[m_top].function)) {
+        if (!writeFunction(m_pending[m_top])) {
             return false;
         }
         --m_top;
         return true;
     }
 
-    bool push(int16_t level, ExprFunction function) {
+    bool push(const Pending& pending) {
         if (m_top >= kPendingAboveBottom) {
-            return false;
+            return fail(ExprReason::TooDeep);
         }
-        m_pending[++m_top] = {level, function};
+        m_pending[++m_top] = pending;
         return true;
     }
 
     ExprProgram& m_program;
+    std::size_t* m_positions;
     Pending m_pending[kPendingAboveBottom + 1];
     int m_top = 0;
     int m_written = 0;
+    ExprReason m_fault = ExprReason::None;
 };
 
 bool isBlank(char c) {
@@ -165,21 +189,45 @@ bool negationFollows(int16_t previous) {
            previous == kLevelComparison || previous == kLevelLogic;
 }
 
+// Why the walk found no value where the item at position needs one: the bottom marker, which
+// stands at the text's end, fails only when nothing else was written.
+ExprReason missingValue(const char* text, std::size_t position, std::size_t end) {
+    if (position == end) return ExprReason::NoValue;
+    return text[position] == '(' ? ExprReason::EmptyParentheses : ExprReason::MissingOperands;
+}
+
 // Runs the program in dry-run mode: every item must leave at least one value, End exactly one.
-int16_t validate(const ExprProgram& program) {
+// Beside the depth it follows where the text of each value on the stack begins, which names the
+// first value left over beside the result.
+ExprDiagnostic validate(const ExprProgram& program, const std::size_t* positions, const char* text,
+                        std::size_t end) {
+    std::size_t starts[kExprProgramItems + 1];
     int16_t depth = 0;
-    for (const ExprItem& item : program.items) {
+    // The translation closed every program with End within its items.
+    for (int i = 0;; ++i) {
+        const ExprItem& item = program.items[i];
+        const std::size_t position = positions[i];
         switch (item.kind) {
-            case ExprKind::End: return depth == 1 ? kExprOk : kExprBadOperands;
-            case ExprKind::Function: item.function(nullptr, &depth, kExprDryRun); break;
+            case ExprKind::End:
+                if (depth == 1) return {};
+                return {kExprBadOperands, starts[2], ExprReason::ExtraValues};
+            case ExprKind::Function: {
+                const int16_t before = depth;
+                item.function(nullptr, &depth, kExprDryRun);
+                if (depth < 1) {
+                    return {kExprBadOperands, position, missingValue(text, position, end)};
+                }
+                std::size_t start = position;
+                for (int16_t level = depth; level <= before; ++level) {
+                    start = std::min(start, starts[level]);
+                }
+                starts[depth] = start;
+                break;
+            }
             case ExprKind::Constant:
-            case ExprKind::Variable: ++depth; break;
-        }
-        if (depth < 1) {
-            return kExprBadOperands;
+            case ExprKind::Variable: starts[++depth] = position; break;
         }
     }
-    return kExprBadOperands;
 }
 
 // The operator that c (and the character after it) spells, with its level and length.
@@ -210,22 +258,48 @@ OperatorToken readOperator(const char* p, int16_t previous) {
 }
 
 // One left-to-right pass over a text; each read function takes one token at m_p and moves m_p on.
+// A read that refuses leaves the reason in m_fault; m_token is where that token starts.
 class Reader {
   public:
-    Reader(ExprProgram& program, const char* text) : m_translation(program), m_p(text) {}
+    Reader(ExprProgram& program, const char* text, std::size_t* positions)
+        : m_translation(program, positions), m_text(text), m_p(text), m_token(text) {}
 
     bool readAll() {
         while (*m_p != '\0') {
             if (isBlank(*m_p)) {
                 ++m_p;
-            } else if (!readToken()) {
-                return false;
+                continue;
             }
+            m_token = m_p;
+            if (!m_adjacent && valueEnded() && beginsValue(*m_p)) m_adjacent = m_p;
+            if (!readToken()) return false;
         }
-        return m_translation.finish();
+        m_token = m_p;
+        return translated(m_translation.finish(end()));
+    }
+
+    std::size_t faultPosition() const { return static_cast<std::size_t>(m_token - m_text); }
+    ExprReason fault() const { return m_fault; }
+    // The text's length once readAll has read it all.
+    std::size_t end() const { return static_cast<std::size_t>(m_p - m_text); }
+    // Where the first value that follows another without an operator between them begins.
+    std::optional<std::size_t> adjacentValue() const {
+        if (!m_adjacent) return std::nullopt;
+        return static_cast<std::size_t>(m_adjacent - m_text);
     }
 
   private:
+    bool refuse(ExprReason reason) {
+        m_fault = reason;
+        return false;
+    }
+    bool translated(bool ok) { return ok || refuse(m_translation.fault()); }
+
+    bool valueEnded() const { return m_previous == kLevelOperand || m_previous == kLevelClosing; }
+    static bool beginsValue(char c) {
+        return isCapital(c) || isDigit(c) || c == 'u' || c == 'v' || c == '(';
+    }
+
     bool readToken() {
         const char c = *m_p;
         if (isCapital(c)) return readName();
@@ -242,11 +316,22 @@ class Reader {
         while (length < kNameWithParenthesis && m_p[length] != '(' && m_p[length] != '\0') {
             ++length;
         }
-        if (length == kNameWithParenthesis || m_p[length] != '(') return false;
-        const ExprFunction function = findExprKeyword(std::string_view(m_p, length));
+        const ExprFunction function = length == kNameWithParenthesis || m_p[length] != '('
+                                          ? nullptr
+                                          : findExprKeyword(std::string_view(m_p, length));
+        if (function == nullptr) return refuse(nameFault());
         m_previous = kPreviousOpening;
         m_p += length + 1;
-        return function != nullptr && m_translation.opening(function);
+        return translated(m_translation.opening(function, faultPosition()));
+    }
+
+    // A known name that lacks its "(" is told apart from a name that is not known at all.
+    ExprReason nameFault() const {
+        int length = 1;
+        while (isCapital(m_p[length]) || isDigit(m_p[length])) ++length;
+        const bool known = findExprKeyword(std::string_view(m_p, length)) != nullptr;
+        return known && m_p[length] != '(' ? ExprReason::NameWithoutOpening
+                                           : ExprReason::UnknownName;
     }
 
     // The run of digits and points is one token; its value stops at a second point.
@@ -265,49 +350,72 @@ class Reader {
         double number = 0;
         const bool parsed =
             run <= kNumberChars && std::from_chars(m_p, m_p + valueChars, number).ec == std::errc();
+        if (!parsed) return refuse(ExprReason::NumberTooLong);
         m_previous = kLevelOperand;
         m_p += run;
-        return parsed && m_translation.operand(number);
+        return translated(m_translation.operand(number, faultPosition()));
     }
 
     bool readVariable(int8_t index) {
         m_previous = kLevelOperand;
         ++m_p;
-        return m_translation.variable(index);
+        return translated(m_translation.variable(index, faultPosition()));
     }
 
     bool readOpening() {
         m_previous = kPreviousOpening;
         ++m_p;
-        return m_translation.opening(exprNoOp);
+        return translated(m_translation.opening(exprNoOp, faultPosition()));
     }
 
     bool readClosing() {
         m_previous = kLevelClosing;
         ++m_p;
-        return m_translation.closing();
+        return translated(m_translation.closing());
     }
 
     bool readOperatorToken() {
         const OperatorToken token = readOperator(m_p, m_previous);
-        if (token.function == nullptr) return false;
+        if (token.function == nullptr) return refuse(ExprReason::UnknownCharacter);
         m_previous = token.level;
         m_p += token.length;
-        return m_translation.op(token.level, token.function);
+        return translated(m_translation.op(token.level, token.function, faultPosition()));
     }
 
     Translation m_translation;
+    const char* m_text;
     const char* m_p;
+    const char* m_token;
+    const char* m_adjacent = nullptr;
     int16_t m_previous = kPreviousStart;
+    ExprReason m_fault = ExprReason::None;
 };
 
 }  // namespace
 
 int16_t compileExpression(ExprProgram& program, const char* text) {
-    if (text[0] == '\0') return kExprBadText;
-    Reader reader(program, text);
-    if (!reader.readAll()) return kExprBadText;
-    return validate(program);
+    ExprDiagnostic where;
+    return compileExpression(program, text, where);
+}
+
+int16_t compileExpression(ExprProgram& program, const char* text, ExprDiagnostic& where) {
+    if (text[0] == '\0') {
+        where = {kExprBadText, 0, ExprReason::EmptyText};
+        return where.status;
+    }
+    std::size_t positions[kExprProgramItems];
+    Reader reader(program, text, positions);
+    if (!reader.readAll()) {
+        where = {kExprBadText, reader.faultPosition(), reader.fault()};
+        return where.status;
+    }
+    where = validate(program, positions, text, reader.end());
+    // Two values side by side are what a reader sees as the extra one, though the operators
+    // around them may pair the second with something else.
+    if (where.reason == ExprReason::ExtraValues && reader.adjacentValue()) {
+        where.position = *reader.adjacentValue();
+    }
+    return where.status;
 }
 
 }  // namespace zrt

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "expr/expr_diagnostic.h"
 #include "expr/expr_program.h"
 
 namespace zrt {
@@ -10,6 +11,12 @@ namespace zrt {
 // Compiles a NUL-terminated text into program; returns kExprOk, kExprBadText or
 // kExprBadOperands. After a non-zero status the program must not be evaluated. Never allocates.
 int16_t compileExpression(ExprProgram& program, const char* text);
+
+// The same compilation, which also fills where with the status and, when it is not kExprOk, the
+// position and reason of the first fault: the first token that cannot be read for status 1, the
+// token where the operands first run short (or the first value left over) for status 2. Never
+// allocates.
+int16_t compileExpression(ExprProgram& program, const char* text, ExprDiagnostic& where);
 
 // Runs a program compiled with status 0 at vars[1] = u, vars[2] = v. Never fails, never allocates.
 double evaluateExpression(const ExprProgram& program, const ExprVars& vars);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -153,6 +154,120 @@ TEST(CompileExpression, StatusOfEachText) {
         ExprProgram program;
         EXPECT_EQ(compile(program, c.text), c.status) << '"' << c.text << '"';
     }
+}
+
+struct DiagnosticCase {
+    std::string text;
+    int16_t status;
+    std::size_t position;
+    ExprReason reason;
+};
+
+TEST(CompileExpression, FirstFaultOfEachText) {
+    const DiagnosticCase cases[] = {
+        {"u+v", kExprOk, 0, ExprReason::None},
+        {"SIN(u", kExprOk, 0, ExprReason::None},
+        {" u \r\n+ v ", kExprOk, 0, ExprReason::None},
+
+        {"", kExprBadText, 0, ExprReason::EmptyText},
+        {"sin(u)", kExprBadText, 0, ExprReason::UnknownCharacter},
+        {"u+sin(u)", kExprBadText, 2, ExprReason::UnknownCharacter},
+        {"1e5", kExprBadText, 1, ExprReason::UnknownCharacter},
+        {".5", kExprBadText, 0, ExprReason::UnknownCharacter},
+        {"u!=v", kExprBadText, 1, ExprReason::UnknownCharacter},
+        {"\tu", kExprBadText, 0, ExprReason::UnknownCharacter},
+        {"u v#", kExprBadText, 3, ExprReason::UnknownCharacter},
+        {"u+\xe8\x89\xb2", kExprBadText, 2, ExprReason::UnknownCharacter},
+        {"Sin(u)", kExprBadText, 0, ExprReason::UnknownName},
+        {"SINX(u)", kExprBadText, 0, ExprReason::UnknownName},
+        {"u*S1N(v)", kExprBadText, 2, ExprReason::UnknownName},
+        {"ABCDEFGHI(u)", kExprBadText, 0, ExprReason::UnknownName},
+        {"U", kExprBadText, 0, ExprReason::UnknownName},
+        {"SIN (u)", kExprBadText, 0, ExprReason::NameWithoutOpening},
+        {"u+SIN", kExprBadText, 2, ExprReason::NameWithoutOpening},
+        {"LOG10", kExprBadText, 0, ExprReason::NameWithoutOpening},
+        {"u)", kExprBadText, 1, ExprReason::UnmatchedClosing},
+        {"(u))", kExprBadText, 3, ExprReason::UnmatchedClosing},
+        // A bad character ends the compilation before the operands are counted.
+        {"u*-v)", kExprBadText, 4, ExprReason::UnmatchedClosing},
+        {"12345678901234567890", kExprBadText, 0, ExprReason::NumberTooLong},
+        {"u+12345678901234567890", kExprBadText, 2, ExprReason::NumberTooLong},
+        {"1.2.3.4.5.6.7.8.9.01", kExprBadText, 0, ExprReason::NumberTooLong},
+        {nested(127), kExprBadText, 126, ExprReason::TooDeep},
+        {repeat("ABS(", 127) + "u", kExprBadText, 504, ExprReason::TooDeep},
+        {longSum(1003), kExprBadText, 1001, ExprReason::TooLong},
+        // The items run out only when the waiting operators are written at the end.
+        {longSum(1001), kExprBadText, 1001, ExprReason::TooLong},
+        {"(" + longSum(999), kExprBadText, 1000, ExprReason::TooLong},
+
+        {"u+", kExprBadOperands, 1, ExprReason::MissingOperands},
+        {"+u", kExprBadOperands, 0, ExprReason::MissingOperands},
+        {"-", kExprBadOperands, 0, ExprReason::MissingOperands},
+        {"u*-v", kExprBadOperands, 1, ExprReason::MissingOperands},
+        {"2^-1", kExprBadOperands, 1, ExprReason::MissingOperands},
+        {"u--v", kExprBadOperands, 1, ExprReason::MissingOperands},
+        {"SIN(u)+*v", kExprBadOperands, 6, ExprReason::MissingOperands},
+        {"u&&v", kExprBadOperands, 1, ExprReason::MissingOperands},
+        {"u<>v", kExprBadOperands, 1, ExprReason::MissingOperands},
+        {"POW(1)", kExprBadOperands, 0, ExprReason::MissingOperands},
+        {"POW(1)v", kExprBadOperands, 0, ExprReason::MissingOperands},
+        {"SIN()", kExprBadOperands, 0, ExprReason::MissingOperands},
+        // The parentheses hold the value the product lacks.
+        {"u*()", kExprBadOperands, 1, ExprReason::MissingOperands},
+        {"()", kExprBadOperands, 0, ExprReason::EmptyParentheses},
+        {"(()u)", kExprBadOperands, 1, ExprReason::EmptyParentheses},
+        {"(", kExprBadOperands, 0, ExprReason::EmptyParentheses},
+        {" ", kExprBadOperands, 1, ExprReason::NoValue},
+        {"   \r\n", kExprBadOperands, 5, ExprReason::NoValue},
+        {"u v", kExprBadOperands, 2, ExprReason::ExtraValues},
+        {"2u", kExprBadOperands, 1, ExprReason::ExtraValues},
+        {"(u)(v+1)", kExprBadOperands, 3, ExprReason::ExtraValues},
+        {"u SIN(v)", kExprBadOperands, 2, ExprReason::ExtraValues},
+        {"1,2", kExprBadOperands, 1, ExprReason::ExtraValues},
+        {"u v 1", kExprBadOperands, 2, ExprReason::ExtraValues},
+        // The sum's last operator takes the stray value, yet the stray value is what is named.
+        {"u+u u", kExprBadOperands, 4, ExprReason::ExtraValues},
+        {"POW(u,1 2)", kExprBadOperands, 8, ExprReason::ExtraValues},
+        {"ABS(u,v)", kExprBadOperands, 0, ExprReason::ExtraValues},
+    };
+    for (const DiagnosticCase& c : cases) {
+        const std::string shown = '"' + c.text.substr(0, 30) + '"';
+        ExprProgram program;
+        ExprDiagnostic where;
+        where.position = 9999;
+        where.reason = ExprReason::TooLong;
+        EXPECT_EQ(compileExpression(program, c.text.c_str(), where), c.status) << shown;
+        EXPECT_EQ(where.status, c.status) << shown;
+        EXPECT_EQ(where.position, c.position) << shown;
+        EXPECT_EQ(where.reason, c.reason) << shown << " gave " << describe(where.reason);
+        EXPECT_EQ(compile(program, c.text), c.status) << shown << " without a diagnostic";
+    }
+}
+
+TEST(CompileExpression, EachReasonReadsDifferently) {
+    std::vector<std::string> seen;
+    for (int r = 0; r <= static_cast<int>(ExprReason::ExtraValues); ++r) {
+        const std::string text = describe(static_cast<ExprReason>(r));
+        EXPECT_FALSE(text.empty()) << r;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), text), 0) << r << ": " << text;
+        seen.push_back(text);
+    }
+}
+
+TEST(CompileExpression, FaultNearTheEndOfALongProgramIsPlacedAtItsToken) {
+    // A fault after the longest program that fits is still placed at its own token.
+    const std::string fits = longSum(991);
+    ExprProgram program;
+    ExprDiagnostic where;
+    EXPECT_EQ(compileExpression(program, (fits + "+*u").c_str(), where), kExprBadOperands);
+    EXPECT_EQ(where.position, 991u);
+    EXPECT_EQ(where.reason, ExprReason::MissingOperands);
+    EXPECT_EQ(compileExpression(program, (fits + " u").c_str(), where), kExprBadOperands);
+    EXPECT_EQ(where.position, 992u);
+    EXPECT_EQ(where.reason, ExprReason::ExtraValues);
+    EXPECT_EQ(compileExpression(program, (fits + ",u").c_str(), where), kExprBadOperands);
+    EXPECT_EQ(where.position, 991u);
+    EXPECT_EQ(where.reason, ExprReason::ExtraValues);
 }
 
 struct DumpCase {
@@ -332,6 +447,8 @@ TEST(ExpressionEngine, CompileAndEvaluateAllocateNothing) {
     for (const std::string& text : texts) {
         const long before = allocationCount.load();
         const int16_t status = compile(program, text);
+        ExprDiagnostic where;
+        compileExpression(program, text.c_str(), where);
         double sum = 0;
         if (status == kExprOk) {
             for (int i = 0; i < 10; ++i) {
