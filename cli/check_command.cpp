@@ -16,14 +16,27 @@ constexpr const char* kPartNames[kGraphParts] = {"X", "Y", "Z", "red", "green", 
 
 }  // namespace
 
+void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where) {
+    // A tab or a line break would move the caret off its byte, so each shows as one space.
+    std::fputs("  ", out);
+    for (const char* p = text; *p != '\0'; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        std::fputc(c < 0x20 || c == 0x7f ? ' ' : c, out);
+    }
+    std::fprintf(out, "\n  %*s^ at %zu: %s\n", static_cast<int>(where.position), "",
+                 where.position + 1, describe(where.reason));
+}
+
 bool checkGraph(PlotModel& model, int g) {
     const int lastPart = model.graphs[g].autoColor ? kPartZ : kPartBlue;
     bool ok = true;
     for (int part = kPartX; part <= lastPart; ++part) {
-        const int16_t status =
-            compileExpression(model.graphs[g].program(part), model.graphs[g].text(part));
+        const char* text = model.graphs[g].text(part);
+        ExprDiagnostic where;
+        const int16_t status = compileExpression(model.graphs[g].program(part), text, where);
         if (status != kExprOk) {
             std::fprintf(stderr, "graph %d %s: status %d\n", g + 1, kPartNames[part], status);
+            printFault(stderr, text, where);
             ok = false;
         }
     }

@@ -2,6 +2,10 @@
 // The subcommands of zrt-cli. Each takes the arguments that follow its name and returns the
 // process's exit status; main.cpp lists them in its command table.
 
+#include <cstdio>
+
+#include "expr/expr_diagnostic.h"
+
 namespace zrt {
 
 // Exit status of a command line that names no known command or lacks arguments.
@@ -11,12 +15,18 @@ constexpr int kUsageExit = 2;
 int evalCommand(int argc, char** argv);
 
 // check FILE: prints the settings file as Save As would write what Open reads from FILE, and
-// names every counted expression that does not compile.
+// names every counted expression that does not compile and where it fails.
 int checkCommand(int argc, char** argv);
+
+// Prints text indented by two spaces, each control character as a space, and under it a caret
+// at the fault's position followed by the position (counted from 1) and the reason:
+// "  SIN(u)+*v\n        ^ at 7: operator without operands\n".
+void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where);
 
 struct PlotModel;
 // Prints "graph N PART: status S" on stderr for every text of graph g that a drawing pass
-// counts and that does not compile; false when there was one.
+// counts and that does not compile, each followed by its fault (printFault); false when there
+// was one.
 bool checkGraph(PlotModel& model, int g);
 
 // png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]: writes the picture that the window

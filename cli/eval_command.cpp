@@ -18,9 +18,11 @@ double parameterArgument(int argc, char** argv, int index) {
 int evalCommand(int argc, char** argv) {
     const auto owned = std::make_unique<ExprProgram>();  // 16 KB of items
     ExprProgram& program = *owned;
-    const int16_t status = compileExpression(program, argv[0]);
+    ExprDiagnostic where;
+    const int16_t status = compileExpression(program, argv[0], where);
     if (status != kExprOk) {
         std::fprintf(stderr, "zrt-cli eval: the expression does not compile (status %d)\n", status);
+        printFault(stderr, argv[0], where);
         return 1;
     }
     const ExprVars vars = {0.0, parameterArgument(argc, argv, 1), parameterArgument(argc, argv, 2)};

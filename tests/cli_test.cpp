@@ -46,6 +46,11 @@ const std::string kEvalUsage = "usage: zrt-cli eval EXPR [U [V]]\n";
 const std::string kCheckUsage = "usage: zrt-cli check FILE\n";
 const std::string kNotCompiled = "zrt-cli eval: the expression does not compile ";
 
+// The lines under a status line: the text, and the caret line from column 1 of the text.
+std::string fault(const std::string& text, const std::string& caret) {
+    return "  " + text + "\n  " + caret + "\n";
+}
+
 TEST(CliEval, ValuesAndFailures) {
     expectRuns({
         {{"eval", "1+2"}, 0, "3\n", ""},
@@ -58,11 +63,45 @@ TEST(CliEval, ValuesAndFailures) {
         {{"eval", "POW(u,v)", "2", "10"}, 0, "1024\n", ""},
         {{"eval", "(u<v)&(v<3)", "1", "2"}, 0, "1\n", ""},
         {{"eval", longSum(500), "1"}, 0, "500\n", ""},
-        {{"eval", "sin(u)"}, 1, "", kNotCompiled + "(status 1)\n"},
-        {{"eval", ""}, 1, "", kNotCompiled + "(status 1)\n"},
-        {{"eval", "u*-v"}, 1, "", kNotCompiled + "(status 2)\n"},
-        {{"eval", "   "}, 1, "", kNotCompiled + "(status 2)\n"},
-        {{"eval", "--help"}, 1, "", kNotCompiled + "(status 1)\n"},
+        {{"eval", "sin(u)"},
+         1,
+         "",
+         kNotCompiled + "(status 1)\n" + fault("sin(u)", "^ at 1: unknown character")},
+        {{"eval", ""}, 1, "", kNotCompiled + "(status 1)\n" + fault("", "^ at 1: empty text")},
+        {{"eval", "u*-v"},
+         1,
+         "",
+         kNotCompiled + "(status 2)\n" + fault("u*-v", " ^ at 2: operator without operands")},
+        {{"eval", "   "},
+         1,
+         "",
+         kNotCompiled + "(status 2)\n" + fault("   ", "   ^ at 4: no value")},
+        {{"eval", "--help"},
+         1,
+         "",
+         kNotCompiled + "(status 1)\n" + fault("--help", "  ^ at 3: unknown character")},
+        {{"eval", "SIN(u)+*v"},
+         1,
+         "",
+         kNotCompiled + "(status 2)\n" +
+             fault("SIN(u)+*v", "      ^ at 7: operator without operands")},
+        {{"eval", "2 u", "1"},
+         1,
+         "",
+         kNotCompiled + "(status 2)\n" + fault("2 u", "  ^ at 3: more than one value")},
+        {{"eval", "SIN(u))"},
+         1,
+         "",
+         kNotCompiled + "(status 1)\n" + fault("SIN(u))", "      ^ at 7: \")\" without \"(\"")},
+        // A tab and a line break take one column each, so the caret stays under its character.
+        {{"eval", "u\t+\nv"},
+         1,
+         "",
+         kNotCompiled + "(status 1)\n" + fault("u + v", " ^ at 2: unknown character")},
+        {{"eval", "1+\xe8\x89\xb2"},
+         1,
+         "",
+         kNotCompiled + "(status 1)\n" + fault("1+\xe8\x89\xb2", "  ^ at 3: unknown character")},
         {{"eval"}, 2, "", kEvalUsage},
         {{"eval", "u", "1", "2", "3"}, 2, "", kEvalUsage},
     });
@@ -155,6 +194,7 @@ class CliCheck : public ::testing::Test {
 TEST_F(CliCheck, CountedExpressionsAndExitCodes) {
     using Changes = std::vector<std::pair<int, std::string>>;
     const Changes graph1 = {{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*v"}};
+    const std::string kEmpty = fault("", "^ at 1: empty text");
     const auto with = [&](Changes more) {
         Changes all = graph1;
         all.insert(all.end(), more.begin(), more.end());
@@ -170,15 +210,19 @@ TEST_F(CliCheck, CountedExpressionsAndExitCodes) {
         {"empty texts of a fresh model",
          {},
          1,
-         "graph 1 X: status 1\ngraph 1 Y: status 1\ngraph 1 Z: status 1\n"},
-        {"a bad Z", with({{9, "z1=u*-v"}}), 1, "graph 1 Z: status 2\n"},
-        {"a bad colour", with({{13, "green=sin(u)"}}), 1, "graph 1 green: status 1\n"},
+         "graph 1 X: status 1\n" + kEmpty + "graph 1 Y: status 1\n" + kEmpty +
+             "graph 1 Z: status 1\n" + kEmpty},
+        {"a bad Z", with({{9, "z1=u*-v"}}), 1,
+         "graph 1 Z: status 2\n" + fault("u*-v", " ^ at 2: operator without operands")},
+        {"a bad colour", with({{13, "green=sin(u)"}}), 1,
+         "graph 1 green: status 1\n" + fault("sin(u)", "^ at 1: unknown character")},
         {"a bad colour under automatic colouring",
          with({{13, "green=sin(u)"}, {25, "autocolor1=1"}}), 0, ""},
         {"graph 2 hidden", with({{15, "x2=?"}}), 0, ""},
         {"graph 2 shown",
          with({{15, "x2=?"}, {16, "y2=v"}, {17, "z2=1"}, {20, "red=("}, {23, "draw=1"}}), 1,
-         "graph 2 X: status 1\ngraph 2 red: status 2\n"},
+         "graph 2 X: status 1\n" + fault("?", "^ at 1: unknown character") +
+             "graph 2 red: status 2\n" + fault("(", "^ at 1: nothing in the parentheses")},
         {"graph 2 shown with automatic colouring",
          with({{15, "x2=u"},
                {16, "y2=v"},
@@ -188,7 +232,8 @@ TEST_F(CliCheck, CountedExpressionsAndExitCodes) {
                {26, "autocolor2=1"}}),
          0, ""},
         {"both graphs fail", with({{7, "x1=U"}, {23, "draw=1"}}), 1,
-         "graph 1 X: status 1\ngraph 2 X: status 1\ngraph 2 Y: status 1\ngraph 2 Z: status 1\n"},
+         "graph 1 X: status 1\n" + fault("U", "^ at 1: unknown name") + "graph 2 X: status 1\n" +
+             kEmpty + "graph 2 Y: status 1\n" + kEmpty + "graph 2 Z: status 1\n" + kEmpty},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.what);
