@@ -1,7 +1,9 @@
 #include "render/error_text.h"
 
 #include <QFont>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QStringList>
 
 namespace zrt {
 
@@ -12,10 +14,20 @@ void paintErrorText(QPainter& painter, const QString& text, int x, int y) {
     font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
-    const QRect cell = painter.boundingRect(QRect(x, y, 0, 0), flags, text);
-    painter.fillRect(cell, Qt::white);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int top = y;
+    if (y < 0) {
+        top = painter.device()->height() + y;
+        for (const QString& line : lines)
+            top -= painter.boundingRect(QRect(0, 0, 0, 0), flags, line).height();
+    }
     painter.setPen(Qt::black);
-    painter.drawText(cell, flags, text);
+    for (const QString& line : lines) {
+        const QRect cell = painter.boundingRect(QRect(x, top, 0, 0), flags, line);
+        painter.fillRect(cell, Qt::white);
+        painter.drawText(cell, flags, line);
+        top = cell.bottom() + 1;
+    }
 }
 
 }  // namespace zrt

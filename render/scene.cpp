@@ -50,19 +50,41 @@ class SceneReceiver : public MeshReceiver {
     bool m_wireframe = false;
 };
 
-void endFrame(SceneTarget& target) {
+// A graph 2 that is shown but not drawn is named in the corner, so that its absence is not
+// taken for a surface hidden behind graph 1.
+void endFrame(SceneTarget& target, const SceneGraphs& graphs) {
     glPopMatrix();
     glPopMatrix();
     glFinish();
     target.present();
+    if (graphs.faults[1].part >= 0) {
+        target.drawErrorText(describeGraphFault(1, graphs.faults[1]).c_str(), kGraphNoteX,
+                             kGraphNoteY);
+    }
 }
 
-void drawErrorPicture(SceneTarget& target) {
+void drawErrorPicture(SceneTarget& target, const SceneGraphs& graphs) {
     glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFinish();
     target.present();
-    target.drawErrorText(kExpressionErrorText, 100, 100);
+    const std::string text =
+        std::string(kExpressionErrorText) + "\n" + describeGraphFault(0, graphs.faults[0]);
+    target.drawErrorText(text.c_str(), 100, 100);
+}
+
+// The first counted text of graph that does not compile. Compiling a text again writes the
+// program it wrote before, so the programs stay as compileGraph left them.
+GraphFault firstFault(Graph& graph) {
+    const int lastPart = graph.autoColor ? kPartZ : kPartBlue;
+    GraphFault fault;
+    for (int part = kPartX; part <= lastPart; ++part) {
+        if (compileExpression(graph.program(part), graph.text(part), fault.where) != kExprOk) {
+            fault.part = part;
+            return fault;
+        }
+    }
+    return fault;
 }
 
 // Shifts the middle of the view box to the origin and scales each of its ranges to one unit.
@@ -153,15 +175,31 @@ void setUpProjection(const PlotModel& model) {
 SceneGraphs compileSceneGraphs(PlotModel& model) {
     SceneGraphs graphs;
     graphs.graph1 = compileGraph(model.graphs[0]);
+    if (!graphs.graph1) graphs.faults[0] = firstFault(model.graphs[0]);
     graphs.graph2 = model.showGraph2 && compileGraph(model.graphs[1]);
+    if (model.showGraph2 && !graphs.graph2) graphs.faults[1] = firstFault(model.graphs[1]);
     return graphs;
+}
+
+const char* graphPartName(int part) {
+    static constexpr const char* kNames[kGraphParts] = {"X", "Y", "Z", "red", "green", "blue"};
+    return kNames[part];
+}
+
+std::string describePartFault(int part, const ExprDiagnostic& where) {
+    return std::string(graphPartName(part)) + ", at " + std::to_string(where.position + 1) + ": " +
+           describe(where.reason);
+}
+
+std::string describeGraphFault(int g, const GraphFault& fault) {
+    return "graph " + std::to_string(g + 1) + " " + describePartFault(fault.part, fault.where);
 }
 
 SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& graphs,
                                     SceneTarget& target) {
     SceneReport report;
     if (!graphs.graph1) {
-        drawErrorPicture(target);
+        drawErrorPicture(target, graphs);
         report.result = SceneResult::ExpressionError;
         return report;
     }
@@ -190,14 +228,14 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
         report.effects.walking(g, grid);
         if (walkGraph(model.graphs[g], grid, receiver) == WalkResult::OutOfMemory) {
             report.effects.outOfMemory = true;
-            endFrame(target);
+            endFrame(target, graphs);
             report.result = SceneResult::OutOfMemory;
             return report;
         }
     }
 
     drawViewBox(model.box);
-    endFrame(target);
+    endFrame(target, graphs);
     report.result = SceneResult::Drawn;
     return report;
 }

@@ -2,6 +2,9 @@
 // The one drawing pass of the program, used by the window, the headless renderer and the
 // frame capture alike. It issues OpenGL 1.1 calls on the context that is current.
 
+#include <string>
+
+#include "expr/expr_diagnostic.h"
 #include "plot/mesh.h"
 #include "plot/plot_model.h"
 
@@ -14,20 +17,45 @@ class SceneTarget {
     // Ends a frame after glFinish: reads the pixels back, or nothing where Qt swaps the buffers.
     virtual void present() = 0;
     // Writes text at (x, y) of the client area, black on white, over the finished GL picture.
+    // Each line of a text of several ('\n' between them) has its cell under the one before. A
+    // negative y counts from the bottom: the last line's cell ends -y pixels above the client
+    // area's bottom edge.
     virtual void drawErrorText(const char* text, int x, int y) = 0;
 };
 
 // DialogGrey: drawView filled the plain grey of an open settings dialog and drew nothing else.
 enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn, DialogGrey };
 
-// Which graphs a pass draws, as their compiled programs allow.
+// The first text of a graph that a pass counts and that does not compile, in the order X, Y, Z,
+// red, green, blue; the colours count only without automatic colouring.
+struct GraphFault {
+    int part = -1;  // a GraphPart, -1 while there is none
+    ExprDiagnostic where;
+};
+
+// Which graphs a pass draws, as their compiled programs allow, and why the others do not.
 struct SceneGraphs {
-    bool graph1 = false;  // graph 1 compiled; without it the pass draws the error picture
-    bool graph2 = false;  // graph 2 is shown and compiled
+    bool graph1 = false;   // graph 1 compiled; without it the pass draws the error picture
+    bool graph2 = false;   // graph 2 is shown and compiled
+    GraphFault faults[2];  // of graph 1 when it failed, of graph 2 when it is shown and failed
 };
 
 // Compiles graph 1, and graph 2 when it is shown, for the pass that follows.
 SceneGraphs compileSceneGraphs(PlotModel& model);
+
+// "X", "Y", "Z", "red", "green" or "blue" for a GraphPart.
+const char* graphPartName(int part);
+
+// "Z, at 4: unknown name": a field's fault as people count, the position from 1.
+std::string describePartFault(int part, const ExprDiagnostic& where);
+
+// "graph 1 Z, at 4: unknown name": the fault of graph g (0 for graph 1) as the pictures name it.
+std::string describeGraphFault(int g, const GraphFault& fault);
+
+// Where the note on a graph 2 that does not compile stands in a picture that shows graph 1: at
+// the bottom-left corner, away from the middle where the view box is drawn (see drawErrorText).
+constexpr int kGraphNoteX = 8;
+constexpr int kGraphNoteY = -8;
 
 // What a pass did and what it leaves to the model (see applyWalkEffects).
 struct SceneReport {

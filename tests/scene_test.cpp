@@ -6,14 +6,17 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "render/error_text.h"
 #include "render/headless_context.h"
 #include "render/headless_target.h"
 #include "tests/support/qt_environment.h"
@@ -71,6 +74,26 @@ bool colourNear(const QImage& image, double x, double y, Rgb colour, int radius 
                 return true;
         }
     return false;
+}
+
+// The cell of one line of error text in the application's font, as a device context lays it
+// out: its top-left corner at (x, y).
+QRect lineCell(const QString& text, int x, int y) {
+    QImage scratch(kWidth, kHeight, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    QFont font = painter.font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
+    return painter.boundingRect(
+        QRect(x, y, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+        text);
+}
+
+// picture with one line of error text painted over it, its cell's top-left corner at (x, y).
+QImage withLine(QImage picture, const QString& text, int x, int y) {
+    QPainter painter(&picture);
+    paintErrorText(painter, text, x, y);
+    return picture;
 }
 
 // Where a point of the unit cube (the view box after fitting) lands for a camera at eye that
@@ -279,6 +302,57 @@ TEST_F(SceneTest, ExpressionErrorShowsGreyWithTheTextAtItsCornerAndNoBox) {
     EXPECT_TRUE(m_prompts.messages.empty());
 }
 
+TEST_F(SceneTest, ErrorPictureNamesTheFirstWrongTextUnderTheSentence) {
+    struct Case {
+        const char* name;
+        std::function<void(PlotModel&)> setUp;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"empty X", [](PlotModel& m) { setGraph(m, 0, "", "v", "0"); },
+         "graph 1 X, at 1: empty text"},
+        {"unknown name in Z", [](PlotModel& m) { setGraph(m, 0, "u", "v", "u*SIM(v)"); },
+         "graph 1 Z, at 3: unknown name"},
+        {"Y before Z", [](PlotModel& m) { setGraph(m, 0, "u", "v+", "u v"); },
+         "graph 1 Y, at 2: operator without operands"},
+        {"a colour",
+         [](PlotModel& m) { copyText(m.graphs[0].greenText, kColourTextCapacity, "("); },
+         "graph 1 green, at 1: nothing in the parentheses"},
+        {"colours not counted under automatic colouring",
+         [](PlotModel& m) {
+             copyText(m.graphs[0].redText, kColourTextCapacity, "(");
+             m.graphs[0].autoColor = true;
+             copyText(m.graphs[0].zText, kSurfaceTextCapacity, "2 u");
+         },
+         "graph 1 Z, at 3: more than one value"},
+        {"graph 2 failing too",
+         [](PlotModel& m) {
+             setGraph(m, 0, "u", "v)", "0");
+             m.showGraph2 = true;
+         },
+         "graph 1 Y, at 2: \")\" without \"(\""},
+    };
+    const QString sentence = QString::fromUtf8(kExpressionErrorText);
+    const QRect sentenceCell = lineCell(sentence, 100, 100);
+    for (const Case& c : cases) {
+        PlotModel model = planeModel();
+        c.setUp(model);
+        const QImage image = render(model, SceneResult::ExpressionError);
+        QImage grey(image.size(), QImage::Format_RGB32);
+        grey.fill(image.pixel(0, 0));
+        // The sentence is painted where and as it always was; the line starts under its cell.
+        const QImage sentenceOnly = withLine(grey, sentence, 100, 100);
+        const QImage expected =
+            withLine(sentenceOnly, QString::fromUtf8(c.line), 100, sentenceCell.bottom() + 1);
+        EXPECT_EQ(countDifferences(image.copy(0, 0, kWidth, sentenceCell.bottom() + 1),
+                                   sentenceOnly.copy(0, 0, kWidth, sentenceCell.bottom() + 1)),
+                  0)
+            << c.name;
+        EXPECT_EQ(countDifferences(image, expected), 0) << c.name;
+        EXPECT_GT(countDifferences(expected, sentenceOnly), 0) << c.name;
+    }
+}
+
 TEST_F(SceneTest, WireFrameDrawsTheGridLinesAndLeavesTheCellsOpen) {
     PlotModel model = planeModel();
     const QImage filled = render(model);
@@ -374,12 +448,14 @@ TEST_F(SceneTest, SecondGraphIsDrawnOnlyWhenShownAndCompiling) {
         int32_t show;
         const char* x;
         bool green;
+        const char* note;  // the line in the bottom-left corner, nullptr for none
     };
     const Case cases[] = {
-        {"shown", 1, "u*2-1", true},
-        {"not shown", 0, "u*2-1", false},
-        {"shown with an empty X", 1, "", false},
-        {"shown with a wrong X", 1, "u+", false},
+        {"shown", 1, "u*2-1", true, nullptr},
+        {"not shown", 0, "u*2-1", false, nullptr},
+        {"hidden with a wrong X", 0, "u+", false, nullptr},
+        {"shown with an empty X", 1, "", false, "graph 2 X, at 1: empty text"},
+        {"shown with a wrong X", 1, "u+", false, "graph 2 X, at 2: operator without operands"},
     };
     for (const Case& c : cases) {
         PlotModel model = planeModel();
@@ -390,7 +466,17 @@ TEST_F(SceneTest, SecondGraphIsDrawnOnlyWhenShownAndCompiling) {
         model.graphs[1].uDivisions = 3.5;
         const QImage image = render(model);
         EXPECT_EQ(countPixels(image, kGreen) > 0, c.green) << c.name;
-        if (!c.green) {
+        if (c.note) {
+            // Graph 1's picture with the note, whose cell ends 8 pixels above the bottom edge
+            // and covers nothing of the surface or the box.
+            const QString note = QString::fromUtf8(c.note);
+            const QRect probe = lineCell(note, 8, 0);
+            const QRect cell = lineCell(note, 8, kHeight - 8 - probe.height());
+            EXPECT_EQ(countDifferences(image, withLine(graph1Only, note, cell.x(), cell.y())), 0)
+                << c.name;
+            EXPECT_EQ(countPixels(graph1Only.copy(cell), kBlack), cell.width() * cell.height())
+                << c.name;
+        } else if (!c.green) {
             EXPECT_EQ(countDifferences(image, graph1Only), 0) << c.name;
         }
         // Only a graph that is drawn has its divisions made whole.
