@@ -1,13 +1,12 @@
 #include "render/error_text.h"
 
 #include <QFont>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QStringList>
 
 namespace zrt {
 
-void paintErrorText(QPainter& painter, const QString& text, int x, int y) {
+void paintErrorText(QPainter& painter, const QString& text, int x, int y, int clientHeight) {
     // Plain pixels, as a device context writes them; the cell comes from the laid-out line, so
     // that glyphs of a fallback font with a taller ascent stay inside the white.
     QFont font = painter.font();
@@ -17,7 +16,7 @@ void paintErrorText(QPainter& painter, const QString& text, int x, int y) {
     const QStringList lines = text.split(QLatin1Char('\n'));
     int top = y;
     if (y < 0) {
-        top = painter.device()->height() + y;
+        top = clientHeight + y;
         for (const QString& line : lines)
             top -= painter.boundingRect(QRect(0, 0, 0, 0), flags, line).height();
     }

@@ -12,7 +12,7 @@ void HeadlessTarget::present() {
 
 void HeadlessTarget::drawErrorText(const char* text, int x, int y) {
     QPainter painter(&m_image);
-    paintErrorText(painter, QString::fromUtf8(text), x, y);
+    paintErrorText(painter, QString::fromUtf8(text), x, y, m_image.height());
 }
 
 }  // namespace zrt

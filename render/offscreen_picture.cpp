@@ -74,7 +74,8 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, Plot
     if (target.errorText() && !picture.isNull()) {
         QPainter painter(&picture);
         painter.setFont(widget.font());
-        paintErrorText(painter, *target.errorText(), target.errorAt().x(), target.errorAt().y());
+        paintErrorText(painter, *target.errorText(), target.errorAt().x(), target.errorAt().y(),
+                       height);
     }
     // Told once the picture is finished: a modal box in the middle of the pass would let the
     // view's own paint rebind the context's framebuffer under it.

@@ -128,6 +128,46 @@ TEST_F(SceneCliTest, PngWritesThePictureOfTheOptions) {
     EXPECT_EQ(count(error, grey) + count(error, white) + count(error, qRgb(0, 0, 0)), 640 * 480);
 }
 
+TEST_F(SceneCliTest, PngNamesTheFirstWrongText) {
+    const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+    // Rows of the picture, as a region, that hold white.
+    const auto whiteRows = [&](const QImage& image, QRect region) {
+        int rows = 0;
+        for (int y = region.top(); y <= region.bottom(); ++y) {
+            bool any = false;
+            for (int x = region.left(); x <= region.right(); ++x) any |= image.pixel(x, y) == white;
+            rows += any;
+        }
+        return rows;
+    };
+
+    ASSERT_EQ(run({"png", settingsFile("bad.zrt", "u", "v", "u*SIM(v)"), out("e.png")}).exitCode,
+              1);
+    const QImage error = load(out("e.png"));
+    // Two lines of text from (100, 100) down: the sentence and the line that names Z.
+    EXPECT_EQ(error.pixel(99, 99), error.pixel(0, 0));
+    EXPECT_GT(whiteRows(error, QRect(100, 100, 200, 60)),
+              whiteRows(error, QRect(100, 100, 200, 20)));
+    EXPECT_EQ(whiteRows(error, QRect(0, 200, 640, 280)), 0);
+
+    // Graph 2 shown with a wrong X: graph 1 is drawn, and the note stands in the bottom-left
+    // corner, which the surface leaves black otherwise.
+    std::string settings = cliFileContent(settingsFile("two.zrt", "u*2-1", "v*2-1", "0"));
+    settings.replace(settings.find("x2=\n"), 4, "x2=u+\n");
+    settings.replace(settings.find("draw=0"), 6, "draw=1");
+    const std::string two = (m_dir / "two.zrt").string();
+    std::ofstream(two, std::ios::trunc) << settings;
+    ASSERT_EQ(run({"png", two, out("two.png")}).exitCode, 0);
+    const QImage drawn = load(out("two.png"));
+    const QRect corner(0, 440, 320, 40);
+    EXPECT_GT(whiteRows(drawn, corner), 5);
+    EXPECT_GT(count(drawn.copy(corner), black), 0);
+    EXPECT_GT(count(drawn, qRgb(255, 0, 0)), 0);
+    ASSERT_EQ(run({"png", settingsFile("one.zrt", "u*2-1", "v*2-1", "0"), out("one.png")}).exitCode,
+              0);
+    EXPECT_EQ(whiteRows(load(out("one.png")), corner), 0);
+}
+
 TEST_F(SceneCliTest, EveryExampleDrawsASurfaceInItsBox) {
     int examples = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(ZRT_SOURCE_DIR) / "examples")) {

@@ -92,7 +92,7 @@ QRect lineCell(const QString& text, int x, int y) {
 // picture with one line of error text painted over it, its cell's top-left corner at (x, y).
 QImage withLine(QImage picture, const QString& text, int x, int y) {
     QPainter painter(&picture);
-    paintErrorText(painter, text, x, y);
+    paintErrorText(painter, text, x, y, kHeight);
     return picture;
 }
 

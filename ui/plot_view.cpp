@@ -46,7 +46,7 @@ class PlotView::PaintTarget : public SceneTarget {
     void drawErrorText(const char* text, int x, int y) override {
         {
             QPainter painter(&m_view);
-            paintErrorText(painter, QString::fromUtf8(text), x, y);
+            paintErrorText(painter, QString::fromUtf8(text), x, y, m_view.height());
         }
         m_view.restoreFixedFunctionState();
     }
