@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "expr/expression.h"
 #include "plot/plot_model.h"
 #include "tests/dialog_driver.h"
 
@@ -47,6 +48,32 @@ void setGraph(PlotModel& model, int g, const char* const (&texts)[kGraphParts],
 }
 
 const double kGraph1Numbers[6] = {-0.5, 6.283185307179586, 12.7, 1e-7, 2, -3.9};
+
+// The red of the frame around a field that does not compile.
+constexpr QRgb kMarkRed = qRgb(0xd0, 0, 0);
+
+// Whether the field shows the red frame, as the user sees it.
+bool marked(SettingsDialog& dialog, int field) {
+    const QImage picture =
+        fieldOf(dialog, field)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == kMarkRed) return true;
+    return false;
+}
+
+// The expression fields that show the red frame, as "X", "Y", "Z", "red", "green", "blue".
+QStringList markedFields(SettingsDialog& dialog) {
+    static const char* const names[kGraphParts] = {"X", "Y", "Z", "red", "green", "blue"};
+    QStringList shown;
+    for (int part = 0; part < kGraphParts; ++part)
+        if (marked(dialog, kTextFields[part])) shown << names[part];
+    return shown;
+}
+
+QString faultLine(SettingsDialog& dialog) {
+    return static_cast<GraphDialog&>(dialog).expressionFault();
+}
 const double kGraph2Numbers[6] = {1, 3, 40, -1, 1, 7.5};
 
 }  // namespace
@@ -208,6 +235,97 @@ class GraphDialogTest : public QObject {
             pressOk(d);
         });
         QCOMPARE(m_model->graphs[0].autoColor, after);
+    }
+
+    void wrongExpressionIsMarkedWhileTyped_data() {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("unknown name in Z") << int(kPartZ) << "u*SIM(v)"
+                                           << "Z, at 3: unknown name";
+        QTest::newRow("X without operand") << int(kPartX) << "u+"
+                                           << "X, at 2: operator without operands";
+        QTest::newRow("Y emptied") << int(kPartY) << ""
+                                   << "Y, at 1: empty text";
+        QTest::newRow("red of empty parentheses") << int(kPartRed) << "("
+                                                  << "red, at 1: nothing in the parentheses";
+        QTest::newRow("blue in kanji") << int(kPartBlue) << "u+色"
+                                       << "blue, at 3: unknown character";
+        QTest::newRow("green of two values") << int(kPartGreen) << "1 2"
+                                             << "green, at 3: more than one value";
+    }
+    void wrongExpressionIsMarkedWhileTyped() {
+        QFETCH(int, part);
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        setGraph(*m_model, 0, {"u", "v", "u*v", "1", "0", "0.5"}, kGraph1Numbers, false);
+        QStringList before, wrong, fixed;
+        QString beforeLine, wrongLine, fixedLine;
+        const int result = run(0, [&](SettingsDialog& d) {
+            before = markedFields(d);
+            beforeLine = faultLine(d);
+            // QTest has keys for ASCII only; other texts arrive as a paste brings them.
+            bool ascii = true;
+            for (QChar c : typed) ascii = ascii && c.unicode() < 0x80;
+            if (ascii) {
+                typeInto(d, kTextFields[part], typed);
+            } else {
+                pasteInto(d, kTextFields[part], typed);
+            }
+            wrong = markedFields(d);
+            wrongLine = faultLine(d);
+            typeInto(d, kTextFields[part], "u");
+            fixed = markedFields(d);
+            fixedLine = faultLine(d);
+            pressOk(d);
+        });
+        static const char* const names[kGraphParts] = {"X", "Y", "Z", "red", "green", "blue"};
+        QCOMPARE(before, QStringList());
+        QCOMPARE(beforeLine, QString());
+        QCOMPARE(wrong, QStringList{names[part]});
+        QCOMPARE(wrongLine, line);
+        QCOMPARE(fixed, QStringList());
+        QCOMPARE(fixedLine, QString());
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(m_model->graphs[0].text(part), "u");
+    }
+
+    void firstCountedFaultIsNamedAndEveryOneMarked() {
+        setGraph(*m_model, 0, {"", "v", "u*v", "1", "0", "0.5"}, kGraph1Numbers, false);
+        QStringList steps;
+        run(0, [&](SettingsDialog& d) {
+            const auto note = [&] { steps << markedFields(d).join(' ') + " / " + faultLine(d); };
+            note();  // an empty X is marked as soon as the dialog opens
+            pasteInto(d, kGraphGreen, "sin(u)");
+            note();
+            pasteInto(d, kGraphX, "u");
+            note();
+            press(d, kGraphAutoColor);  // the colours no longer count
+            note();
+            press(d, kGraphAutoColor);
+            note();
+            pressCancel(d);
+        });
+        QCOMPARE(steps, (QStringList{"X / X, at 1: empty text", "X green / X, at 1: empty text",
+                                     "green / green, at 1: unknown character", " / ",
+                                     "green / green, at 1: unknown character"}));
+    }
+
+    void okStoresWrongTextsAndTheChecksLeaveTheProgramsAlone() {
+        setGraph(*m_model, 0, {"u", "v", "u+v", "1", "0", "0.5"}, kGraph1Numbers, false);
+        Graph& slot = m_model->graphs[0];
+        QCOMPARE(compileExpression(slot.zProgram, slot.zText), kExprOk);
+        const std::string program = dumpProgram(slot.zProgram);
+        bool wasMarked = false;
+        const int result = run(0, [&](SettingsDialog& d) {
+            typeInto(d, kGraphZ, "u*SIM(v)");
+            wasMarked = marked(d, kGraphZ);
+            pressOk(d);
+        });
+        QVERIFY(wasMarked);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(slot.zText, "u*SIM(v)");
+        QCOMPARE(dumpProgram(slot.zProgram), program);
     }
 
     void writesOnlyItsGraph() {

@@ -100,6 +100,8 @@ const std::vector<Expected> kGraphControls = {
     {kLabel, "R: "},
     {kLabel, "G: "},
     {kLabel, "B: "},
+    // The line that names a wrong expression, empty while every expression compiles.
+    {kLabel, ""},
 };
 
 const std::vector<Expected> kDrawingControls = {

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "expr/expression.h"
 #include "plot/plot_model.h"
+#include "render/scene.h"
 #include "ui/dialog_numbers.h"
 
 namespace zrt {
@@ -21,6 +23,13 @@ constexpr std::size_t kNumberLimit = 189;
 // Field of each text part, in the slot's order X, Y, Z, red, green, blue.
 constexpr int kTextFields[kGraphParts] = {kGraphX,   kGraphY,     kGraphZ,
                                           kGraphRed, kGraphGreen, kGraphBlue};
+
+const char* const kWrongFieldStyle = "QLineEdit { border: 2px solid #d00000; }";
+const char* const kFaultStyle = "QLabel { color: #d00000; }";
+
+std::size_t textLimit(int part) {
+    return part <= kPartZ ? kSurfaceTextLimit : kColourTextLimit;
+}
 
 // A label whose text stands in a narrow column, one line for each piece that cannot be broken:
 // a Japanese caption reads top to bottom beside the block it names.
@@ -67,6 +76,10 @@ GraphDialog::GraphDialog(Graph& graph, QWidget* parent)
     QCheckBox* autoColor =
         addCheckBox(kGraphAutoColor, "色の自動設定 (上の色の設定は無視されます)");
     QLabel* colourLabels[] = {addLabel("R: "), addLabel("G: "), addLabel("B: ")};
+    m_fault = addLabel("");
+    m_fault->setStyleSheet(QString::fromUtf8(kFaultStyle));
+    // The line keeps its height while empty, so that the dialog does not jump as one types.
+    m_fault->setMinimumHeight(m_fault->fontMetrics().height());
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(okButton());
@@ -103,6 +116,36 @@ GraphDialog::GraphDialog(Graph& graph, QWidget* parent)
     page->addLayout(surface);
     page->addLayout(colours);
     page->addWidget(autoColor);
+    page->addWidget(m_fault);
+
+    for (int field : kTextFields) {
+        connect(fieldOf(field), &QLineEdit::textChanged, this, [this] { checkExpressions(); });
+    }
+    connect(autoColor, &QCheckBox::toggled, this, [this] { checkExpressions(); });
+}
+
+QLineEdit* GraphDialog::fieldOf(int field) const {
+    return qobject_cast<QLineEdit*>(control(field));
+}
+
+QString GraphDialog::expressionFault() const {
+    return m_fault->text();
+}
+
+void GraphDialog::checkExpressions() {
+    const bool coloursCount = !isChecked(kGraphAutoColor);
+    QString first;
+    for (int part = 0; part < kGraphParts; ++part) {
+        const std::string text = itemText(kTextFields[part], textLimit(part));
+        ExprDiagnostic where;
+        const bool wrong = (part <= kPartZ || coloursCount) &&
+                           compileExpression(*m_scratch, text.c_str(), where) != kExprOk;
+        fieldOf(kTextFields[part])
+            ->setStyleSheet(wrong ? QString::fromUtf8(kWrongFieldStyle) : QString());
+        if (wrong && first.isEmpty())
+            first = QString::fromStdString(describePartFault(part, where));
+    }
+    m_fault->setText(first);
 }
 
 bool GraphDialog::fillFields() {
@@ -117,15 +160,16 @@ bool GraphDialog::fillFields() {
     setItemText(kGraphUDivisions, formatDivisions(slot.uDivisions));
     setItemText(kGraphVDivisions, formatDivisions(slot.vDivisions));
     setChecked(kGraphAutoColor, slot.autoColor);
+    // A field given the text it already shows (every text empty, say) tells no change.
+    checkExpressions();
     return true;
 }
 
 void GraphDialog::acceptFields() {
     Graph& slot = *m_graph;
     for (int part = 0; part < kGraphParts; ++part) {
-        const std::size_t limit = part <= kPartZ ? kSurfaceTextLimit : kColourTextLimit;
         copyText(slot.text(part), Graph::textCapacity(part),
-                 itemText(kTextFields[part], limit).c_str());
+                 itemText(kTextFields[part], textLimit(part)).c_str());
     }
     readNumberField(itemText(kGraphUMin, kNumberLimit), slot.uMin);
     readNumberField(itemText(kGraphUMax, kNumberLimit), slot.uMax);

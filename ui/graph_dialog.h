@@ -1,10 +1,16 @@
 #pragma once
 // The graph settings dialog: one graph's six expressions, its u and v ranges and divisions and
-// its automatic colouring.
+// its automatic colouring. Expressions that a picture would count and that do not compile are
+// framed in red as they are typed, and the first of them is named under the fields.
 
 #include <QString>
+#include <memory>
 
+#include "expr/expr_program.h"
 #include "ui/settings_dialog.h"
+
+class QLabel;
+class QLineEdit;
 
 namespace zrt {
 
@@ -39,13 +45,24 @@ class GraphDialog : public SettingsDialog {
     // "(Graph 1)" or "(Graph 2)", appended to the caption.
     void setCaptionSuffix(const QString& suffix) { m_captionSuffix = suffix; }
 
+    // The line under the fields: "Z, at 4: unknown name" for the first expression that does
+    // not compile, empty while all of them do.
+    QString expressionFault() const;
+
   protected:
     bool fillFields() override;
     void acceptFields() override;
 
   private:
+    // Marks the expression fields as their texts, cut as OK would store them, compile.
+    void checkExpressions();
+    QLineEdit* fieldOf(int field) const;
+
     Graph* m_graph;
     QString m_captionSuffix;
+    QLabel* m_fault;
+    // Where the texts are compiled for the check; the graph's own programs stay untouched.
+    std::unique_ptr<ExprProgram> m_scratch = std::make_unique<ExprProgram>();
 };
 
 }  // namespace zrt
