@@ -125,6 +125,7 @@ class Translation {
         item.kind = ExprKind::Function;
         item.varIndex = 0;
         item.function = function;
+        item.operation = static_cast<uint8_t>(exprOperationIndex(function));
         return true;
     }
 
