@@ -40,7 +40,7 @@ void ExprBlockEvaluator::evaluateRow(const ExprProgram& program, double u, const
 void ExprBlockEvaluator::evaluateRuns(const ExprProgram& program, Value u, Value v, int count,
                                       double* out) {
     const int deepest = std::max(1, deepestStack(program, exprOperations().data()));
-    m_runLength = std::min(kExprBlockPoints, kStoreDoubles / deepest);
+    m_runLength = std::min(kExprBlockPoints, kStoreDoubles / (2 * deepest));
     for (int start = 0; start < count; start += m_runLength) {
         const auto at = [start](Value value) {
             return value.fixed ? value : Value{value.data + start, false};
@@ -51,9 +51,13 @@ void ExprBlockEvaluator::evaluateRuns(const ExprProgram& program, Value u, Value
 
 void ExprBlockEvaluator::run(const ExprProgram& program, Value u, Value v, int count, double* out) {
     const ExprOperation* operations = exprOperations().data();
-    // Stack element d owns store slot d - 1 for its computed values; constants and variables
-    // are not copied, their values are read where they are.
-    const auto slot = [this](int d) { return m_store + (d - 1) * m_runLength; };
+    // Stack element d owns store slots 2d - 2 and 2d - 1 for its computed values and writes a
+    // result into the one its operand does not hold; constants and variables are not copied,
+    // their values are read where they are.
+    const auto slotFor = [this](int d, const double* operand) {
+        double* const first = m_store + 2 * (d - 1) * m_runLength;
+        return operand == first ? first + m_runLength : first;
+    };
     Value* stack = m_stack;
     int top = 0;
     for (const ExprItem* item = program.items;; ++item) {
@@ -64,13 +68,13 @@ void ExprBlockEvaluator::run(const ExprProgram& program, Value u, Value v, int c
                 const ExprOperation& operation = operations[item->operation];
                 if (operation.arguments == 1) {
                     Value& x = stack[top];
-                    double* result = slot(top);
+                    double* result = slotFor(top, x.data);
                     operation.unary(x.data, result, x.fixed ? 1 : count);
                     x.data = result;
                 } else if (operation.arguments == 2) {
                     const Value b = stack[top--];
                     Value& a = stack[top];
-                    double* result = slot(top);
+                    double* result = slotFor(top, a.data);
                     if (a.fixed && b.fixed) {
                         operation.binary(a.data, b.data, result, 1);
                     } else if (a.fixed) {

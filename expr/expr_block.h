@@ -10,7 +10,7 @@ namespace zrt {
 // The longest run of points that one pass over a program evaluates.
 constexpr int kExprBlockPoints = 256;
 
-// The working store of block evaluation; large (about 48 KB), so keep one and reuse it. Never
+// The working store of block evaluation; large (about 80 KB), so keep one and reuse it. Never
 // allocates; not to be shared between threads.
 class ExprBlockEvaluator {
   public:
@@ -33,8 +33,9 @@ class ExprBlockEvaluator {
     void evaluateRuns(const ExprProgram& program, Value u, Value v, int count, double* out);
     void run(const ExprProgram& program, Value u, Value v, int count, double* out);
 
-    // Deep programs share the store in shorter runs, so every program fits.
-    static constexpr int kStoreDoubles = 16 * kExprBlockPoints;
+    // Two slots for every depth of the stack, so that a result never overwrites its operand;
+    // deep programs share the store in shorter runs, so every program fits.
+    static constexpr int kStoreDoubles = 2 * 16 * kExprBlockPoints;
 
     double m_store[kStoreDoubles];
     Value m_stack[kExprProgramItems];

@@ -123,23 +123,26 @@ constexpr auto logicalOr = [](double a, double b) { return truth(a + b > 0.5); }
 
 }  // namespace formula
 
-// Block kernels: plain loops, which the compiler vectorises where the formula allows.
+// Block kernels: plain loops, which the compiler vectorises where the formula allows. The block
+// evaluator never lets a result overwrite an operand, so none needs an overlap check.
 template <auto f>
-void unaryBlock(const double* x, double* out, int count) {
+void unaryBlock(const double* __restrict x, double* __restrict out, int count) {
     for (int i = 0; i < count; ++i) {
         out[i] = f(x[i]);
     }
 }
 
 template <auto f>
-void binaryBlock(const double* a, const double* b, double* out, int count) {
+void binaryBlock(const double* __restrict a, const double* __restrict b, double* __restrict out,
+                 int count) {
     for (int i = 0; i < count; ++i) {
         out[i] = f(a[i], b[i]);
     }
 }
 
 template <auto f>
-void binaryBlockFixedB(const double* a, const double* b, double* out, int count) {
+void binaryBlockFixedB(const double* __restrict a, const double* __restrict b,
+                       double* __restrict out, int count) {
     const double fixed = b[0];
     for (int i = 0; i < count; ++i) {
         out[i] = f(a[i], fixed);
@@ -147,7 +150,8 @@ void binaryBlockFixedB(const double* a, const double* b, double* out, int count)
 }
 
 template <auto f>
-void binaryBlockFixedA(const double* a, const double* b, double* out, int count) {
+void binaryBlockFixedA(const double* __restrict a, const double* __restrict b,
+                       double* __restrict out, int count) {
     const double fixed = a[0];
     for (int i = 0; i < count; ++i) {
         out[i] = f(fixed, b[i]);

@@ -73,7 +73,7 @@ const char* exprFunctionName(ExprFunction function);
 
 // Block kernels run a function's formula over count points at once and give, point by point, the
 // bits of the one-point function. A value that is the same for every point of the block is
-// passed as a single element.
+// passed as a single element. The result must not overlap an operand.
 using ExprUnaryKernel = void (*)(const double* x, double* out, int count);
 using ExprBinaryKernel = void (*)(const double* a, const double* b, double* out, int count);
 
