@@ -81,22 +81,28 @@ double sweepGrid(F evaluate) {
     return sum;
 }
 
-// The grid row by row, each row of points handed over at once; every point has its own u and v,
-// as in sweepGrid. evaluate(u, v, count, out) fills out.
+// The grid in runs of kExprBlockPoints points, each point with its own u and v as in sweepGrid.
+// evaluate(u, v, count, out) fills out.
 template <typename F>
 double sweepGridInBlocks(F evaluate) {
-    double u[kGridSide];
-    double v[kGridSide];
-    double out[kGridSide];
+    double u[kExprBlockPoints];
+    double v[kExprBlockPoints];
+    double out[kExprBlockPoints];
     double sum = 0;
+    int count = 0;
+    const auto flush = [&] {
+        evaluate(u, v, count, out);
+        for (int n = 0; n < count; ++n) sum += out[n];
+        count = 0;
+    };
     for (int j = 0; j < kGridSide; ++j) {
         for (int i = 0; i < kGridSide; ++i) {
-            u[i] = kStart + i * kStep;
-            v[i] = kStart + j * kStep;
+            u[count] = kStart + i * kStep;
+            v[count] = kStart + j * kStep;
+            if (++count == kExprBlockPoints) flush();
         }
-        evaluate(u, v, kGridSide, out);
-        for (double value : out) sum += value;
     }
+    flush();
     return sum;
 }
 

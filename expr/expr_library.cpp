@@ -125,24 +125,33 @@ constexpr auto logicalOr = [](double a, double b) { return truth(a + b > 0.5); }
 
 // Block kernels: plain loops, which the compiler vectorises where the formula allows. The block
 // evaluator never lets a result overwrite an operand, so none needs an overlap check.
+// On x86-64 each kernel also comes in an AVX2 build, picked when the program loads: twice the
+// lanes of the SSE2 baseline, and the same bits, as it takes no fused multiply-add and calls the
+// same maths functions.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZRT_BLOCK_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define ZRT_BLOCK_KERNEL
+#endif
+
 template <auto f>
-void unaryBlock(const double* __restrict x, double* __restrict out, int count) {
+ZRT_BLOCK_KERNEL void unaryBlock(const double* __restrict x, double* __restrict out, int count) {
     for (int i = 0; i < count; ++i) {
         out[i] = f(x[i]);
     }
 }
 
 template <auto f>
-void binaryBlock(const double* __restrict a, const double* __restrict b, double* __restrict out,
-                 int count) {
+ZRT_BLOCK_KERNEL void binaryBlock(const double* __restrict a, const double* __restrict b,
+                                  double* __restrict out, int count) {
     for (int i = 0; i < count; ++i) {
         out[i] = f(a[i], b[i]);
     }
 }
 
 template <auto f>
-void binaryBlockFixedB(const double* __restrict a, const double* __restrict b,
-                       double* __restrict out, int count) {
+ZRT_BLOCK_KERNEL void binaryBlockFixedB(const double* __restrict a, const double* __restrict b,
+                                        double* __restrict out, int count) {
     const double fixed = b[0];
     for (int i = 0; i < count; ++i) {
         out[i] = f(a[i], fixed);
@@ -150,8 +159,8 @@ void binaryBlockFixedB(const double* __restrict a, const double* __restrict b,
 }
 
 template <auto f>
-void binaryBlockFixedA(const double* __restrict a, const double* __restrict b,
-                       double* __restrict out, int count) {
+ZRT_BLOCK_KERNEL void binaryBlockFixedA(const double* __restrict a, const double* __restrict b,
+                                        double* __restrict out, int count) {
     const double fixed = a[0];
     for (int i = 0; i < count; ++i) {
         out[i] = f(fixed, b[i]);
