@@ -154,7 +154,9 @@ int aviCommand(int argc, char** argv) {
         return 2;
     }
 
-    static PlotModel model;
+    // Two graphs with their programs are too large for the stack.
+    const auto owned = std::make_unique<PlotModel>();
+    PlotModel& model = *owned;
     CliPrompts prompts;
     if (readSettingsFile(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
 
@@ -173,10 +175,10 @@ int aviCommand(int argc, char** argv) {
         FixedChooser chooser(options.codec);
         AviRecorder writer(model, canvas, chooser, prompts);
         if (isatty(fileno(stderr))) {
-            writer.frameWritten = [](int written, int total) {
+            writer.setFrameWrittenHandler([](int written, int total) {
                 std::fprintf(stderr, "\rframe %d/%d", written, total);
                 if (written == total) std::fputc('\n', stderr);
-            };
+            });
         }
         result = writer.writeAviFile(options.outputPath, width, height, options.frames,
                                      options.framesPerSecond);

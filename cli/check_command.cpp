@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
@@ -30,7 +31,9 @@ bool checkGraph(PlotModel& model, int g) {
 }
 
 int checkCommand(int, char** argv) {
-    static PlotModel model;
+    // Two graphs with their programs are too large for the stack.
+    const auto owned = std::make_unique<PlotModel>();
+    PlotModel& model = *owned;
     CliPrompts prompts;
     if (readSettingsFile(model, argv[0], prompts) != ReadResult::Read) return 2;
     if (!writeSettings(std::cout, model)) {

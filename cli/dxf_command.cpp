@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
@@ -9,7 +10,9 @@
 namespace zrt {
 
 int dxfCommand(int, char** argv) {
-    static PlotModel model;
+    // Two graphs with their programs are too large for the stack.
+    const auto owned = std::make_unique<PlotModel>();
+    PlotModel& model = *owned;
     CliPrompts prompts;
     if (readSettingsFile(model, argv[0], prompts) != ReadResult::Read) return 2;
     switch (writeDxfFile(argv[1], model, prompts)) {

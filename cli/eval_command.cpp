@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "cli/cli_command.h"
 #include "expr/expression.h"
@@ -15,7 +16,8 @@ double parameterArgument(int argc, char** argv, int index) {
 }  // namespace
 
 int evalCommand(int argc, char** argv) {
-    static ExprProgram program;
+    const auto owned = std::make_unique<ExprProgram>();  // 16 KB of items
+    ExprProgram& program = *owned;
     const int16_t status = compileExpression(program, argv[0]);
     if (status != kExprOk) {
         std::fprintf(stderr, "zrt-cli eval: the expression does not compile (status %d)\n", status);

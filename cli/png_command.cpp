@@ -90,7 +90,9 @@ int pngCommand(int argc, char** argv) {
     PngOptions options;
     if (!parseArguments(argc, argv, options)) return kUsageExit;
 
-    static PlotModel model;
+    // Two graphs with their programs are too large for the stack.
+    const auto owned = std::make_unique<PlotModel>();
+    PlotModel& model = *owned;
     CliPrompts prompts;
     if (readSettingsFile(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
     if (options.eyeGiven) {

@@ -41,15 +41,15 @@ struct Pending {
 
 class Translation {
   public:
-    explicit Translation(ExprProgram& program) : program_(program) {
-        pending_[0] = {kLevelBottom, exprNoOp};
+    explicit Translation(ExprProgram& program) : m_program(program) {
+        m_pending[0] = {kLevelBottom, exprNoOp};
     }
 
     bool operand(double value) {
         if (!hasRoom()) {
             return false;
         }
-        ExprItem& item = program_.items[written_++];
+        ExprItem& item = m_program.items[m_written++];
         item.kind = ExprKind::Constant;
         item.varIndex = 0;
         item.value = value;
@@ -60,7 +60,7 @@ class Translation {
         if (!hasRoom()) {
             return false;
         }
-        ExprItem& item = program_.items[written_++];
+        ExprItem& item = m_program.items[m_written++];
         item.kind = ExprKind::Variable;
         item.varIndex = index;
         item.value = 0;
@@ -72,28 +72,28 @@ class Translation {
     // Earlier operators that bind tighter are written first; one of the same level is written
     // and replaced, so operators of one level go left to right.
     bool op(int16_t level, ExprFunction function) {
-        while (pending_[top_].level < level) {
+        while (m_pending[m_top].level < level) {
             if (!writePendingTop()) {
                 return false;
             }
         }
-        if (pending_[top_].level == level) {
-            if (!writeFunction(pending_[top_].function)) {
+        if (m_pending[m_top].level == level) {
+            if (!writeFunction(m_pending[m_top].function)) {
                 return false;
             }
-            pending_[top_].function = function;
+            m_pending[m_top].function = function;
             return true;
         }
         return push(level, function);
     }
 
     bool closing() {
-        while (pending_[top_].level < kLevelClosing) {
+        while (m_pending[m_top].level < kLevelClosing) {
             if (!writePendingTop()) {
                 return false;
             }
         }
-        if (top_ == 0) {
+        if (m_top == 0) {
             return false;
         }
         return writePendingTop();
@@ -102,12 +102,12 @@ class Translation {
     // Unclosed openings are closed here, the bottom marker included, then End follows; the
     // room kept back by hasRoom is what End takes.
     bool finish() {
-        while (top_ >= 0) {
+        while (m_top >= 0) {
             if (!writePendingTop()) {
                 return false;
             }
         }
-        ExprItem& item = program_.items[written_++];
+        ExprItem& item = m_program.items[m_written++];
         item.kind = ExprKind::End;
         item.varIndex = 0;
         item.value = 0;
@@ -115,13 +115,13 @@ class Translation {
     }
 
   private:
-    bool hasRoom() const { return written_ < kExprProgramItems - 1; }
+    bool hasRoom() const { return m_written < kExprProgramItems - 1; }
 
     bool writeFunction(ExprFunction function) {
         if (!hasRoom()) {
             return false;
         }
-        ExprItem& item = program_.items[written_++];
+        ExprItem& item = m_program.items[m_written++];
         item.kind = ExprKind::Function;
         item.varIndex = 0;
         item.function = function;
@@ -130,25 +130,25 @@ class Translation {
     }
 
     bool writePendingTop() {
-        if (!writeFunction(pending_[top_].function)) {
+        if (!writeFunction(m_pending[m_top].function)) {
             return false;
         }
-        --top_;
+        --m_top;
         return true;
     }
 
     bool push(int16_t level, ExprFunction function) {
-        if (top_ >= kPendingAboveBottom) {
+        if (m_top >= kPendingAboveBottom) {
             return false;
         }
-        pending_[++top_] = {level, function};
+        m_pending[++m_top] = {level, function};
         return true;
     }
 
-    ExprProgram& program_;
-    Pending pending_[kPendingAboveBottom + 1];
-    int top_ = 0;
-    int written_ = 0;
+    ExprProgram& m_program;
+    Pending m_pending[kPendingAboveBottom + 1];
+    int m_top = 0;
+    int m_written = 0;
 };
 
 bool isBlank(char c) {
@@ -210,25 +210,25 @@ OperatorToken readOperator(const char* p, int16_t previous) {
     }
 }
 
-// One left-to-right pass over a text; each read function takes one token at p and moves p on.
+// One left-to-right pass over a text; each read function takes one token at m_p and moves m_p on.
 class Reader {
   public:
-    Reader(ExprProgram& program, const char* text) : translation_(program), p_(text) {}
+    Reader(ExprProgram& program, const char* text) : m_translation(program), m_p(text) {}
 
     bool readAll() {
-        while (*p_ != '\0') {
-            if (isBlank(*p_)) {
-                ++p_;
+        while (*m_p != '\0') {
+            if (isBlank(*m_p)) {
+                ++m_p;
             } else if (!readToken()) {
                 return false;
             }
         }
-        return translation_.finish();
+        return m_translation.finish();
     }
 
   private:
     bool readToken() {
-        const char c = *p_;
+        const char c = *m_p;
         if (isCapital(c)) return readName();
         if (isDigit(c)) return readNumber();
         if (c == 'u' || c == 'v') return readVariable(c == 'u' ? 1 : 2);
@@ -240,14 +240,14 @@ class Reader {
     // A keyword and its "(", which must come within ten characters.
     bool readName() {
         int length = 1;
-        while (length < kNameWithParenthesis && p_[length] != '(' && p_[length] != '\0') {
+        while (length < kNameWithParenthesis && m_p[length] != '(' && m_p[length] != '\0') {
             ++length;
         }
-        if (length == kNameWithParenthesis || p_[length] != '(') return false;
-        const ExprFunction function = findExprKeyword(std::string_view(p_, length));
-        previous_ = kPreviousOpening;
-        p_ += length + 1;
-        return function != nullptr && translation_.opening(function);
+        if (length == kNameWithParenthesis || m_p[length] != '(') return false;
+        const ExprFunction function = findExprKeyword(std::string_view(m_p, length));
+        m_previous = kPreviousOpening;
+        m_p += length + 1;
+        return function != nullptr && m_translation.opening(function);
     }
 
     // The run of digits and points is one token; its value stops at a second point.
@@ -255,8 +255,8 @@ class Reader {
         int run = 0;
         int valueChars = 0;
         bool point = false;
-        while (isDigit(p_[run]) || p_[run] == '.') {
-            if (p_[run] == '.') {
+        while (isDigit(m_p[run]) || m_p[run] == '.') {
+            if (m_p[run] == '.') {
                 if (point && valueChars == 0) valueChars = run;
                 point = true;
             }
@@ -265,41 +265,41 @@ class Reader {
         if (valueChars == 0) valueChars = run;
         double number = 0;
         const bool parsed =
-            run <= kNumberChars && std::from_chars(p_, p_ + valueChars, number).ec == std::errc();
-        previous_ = kLevelOperand;
-        p_ += run;
-        return parsed && translation_.operand(number);
+            run <= kNumberChars && std::from_chars(m_p, m_p + valueChars, number).ec == std::errc();
+        m_previous = kLevelOperand;
+        m_p += run;
+        return parsed && m_translation.operand(number);
     }
 
     bool readVariable(int8_t index) {
-        previous_ = kLevelOperand;
-        ++p_;
-        return translation_.variable(index);
+        m_previous = kLevelOperand;
+        ++m_p;
+        return m_translation.variable(index);
     }
 
     bool readOpening() {
-        previous_ = kPreviousOpening;
-        ++p_;
-        return translation_.opening(exprNoOp);
+        m_previous = kPreviousOpening;
+        ++m_p;
+        return m_translation.opening(exprNoOp);
     }
 
     bool readClosing() {
-        previous_ = kLevelClosing;
-        ++p_;
-        return translation_.closing();
+        m_previous = kLevelClosing;
+        ++m_p;
+        return m_translation.closing();
     }
 
     bool readOperatorToken() {
-        const OperatorToken token = readOperator(p_, previous_);
+        const OperatorToken token = readOperator(m_p, m_previous);
         if (token.function == nullptr) return false;
-        previous_ = token.level;
-        p_ += token.length;
-        return translation_.op(token.level, token.function);
+        m_previous = token.level;
+        m_p += token.length;
+        return m_translation.op(token.level, token.function);
     }
 
-    Translation translation_;
-    const char* p_;
-    int16_t previous_ = kPreviousStart;
+    Translation m_translation;
+    const char* m_p;
+    int16_t m_previous = kPreviousStart;
 };
 
 }  // namespace

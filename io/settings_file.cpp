@@ -1,116 +1,190 @@
 #include "io/settings_file.h"
 
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "io/c_locale.h"
+#include "plot/plot_model.h"
 
 namespace zrt {
 
 namespace {
 
-constexpr int kReadLines = 26;  // the end mark and whatever follows it are never read
+// What a line of the settings file holds. A line of numbers is its key followed by the numbers
+// in the layout of its kind.
+enum class LineKind { Magic, Range, Scale, Camera, Text, Parameter, Flag, EndMark };
+
+enum Axis { kAxisX, kAxisY, kAxisZ };
+enum Parameter { kParameterU, kParameterV };
+enum Flag { kFlagShowGraph2, kFlagWireframe, kFlagAutoColor };
+
+// One line: its kind, the key it begins with, and where its value lives in the model: the
+// graph of a text, parameter or automatic-colour line and, within it or the model, the axis,
+// text part, parameter or flag.
+struct SettingsLine {
+    LineKind kind;
+    const char* key;
+    int graph = 0;
+    int field = 0;
+};
+
+constexpr SettingsLine kLines[] = {
+    {LineKind::Magic, "ZRT_DOC-version"},
+    {LineKind::Range, "xrange:", 0, kAxisX},
+    {LineKind::Range, "yrange:", 0, kAxisY},
+    {LineKind::Range, "zrange:", 0, kAxisZ},
+    {LineKind::Scale, "scale:"},
+    {LineKind::Camera, "camera:"},
+    {LineKind::Text, "x1=", 0, kPartX},
+    {LineKind::Text, "y1=", 0, kPartY},
+    {LineKind::Text, "z1=", 0, kPartZ},
+    {LineKind::Parameter, "u=", 0, kParameterU},
+    {LineKind::Parameter, "v=", 0, kParameterV},
+    {LineKind::Text, "red=", 0, kPartRed},
+    {LineKind::Text, "green=", 0, kPartGreen},
+    {LineKind::Text, "blue=", 0, kPartBlue},
+    {LineKind::Text, "x2=", 1, kPartX},
+    {LineKind::Text, "y2=", 1, kPartY},
+    {LineKind::Text, "z2=", 1, kPartZ},
+    {LineKind::Parameter, "u=", 1, kParameterU},
+    {LineKind::Parameter, "v=", 1, kParameterV},
+    {LineKind::Text, "red=", 1, kPartRed},
+    {LineKind::Text, "green=", 1, kPartGreen},
+    {LineKind::Text, "blue=", 1, kPartBlue},
+    {LineKind::Flag, "draw=", 0, kFlagShowGraph2},
+    {LineKind::Flag, "wire=", 0, kFlagWireframe},
+    {LineKind::Flag, "autocolor1=", 0, kFlagAutoColor},
+    {LineKind::Flag, "autocolor2=", 1, kFlagAutoColor},
+    {LineKind::EndMark, "EOF......"},
+};
+static_assert(std::size(kLines) == 27);
+static_assert(kLines[0].kind == LineKind::Magic);
+static_assert(kLines[std::size(kLines) - 1].kind == LineKind::EndMark);
+
+// The end mark and whatever follows it are never read.
+constexpr std::size_t kReadLines = std::size(kLines) - 1;
 
 // Bytes of one line that the reader keeps; the rest of a longer line is skipped.
 constexpr std::size_t kSettingsLineKeep = 65536;
 
-// Switches this thread to the C locale for the lifetime of the guard, so that "%lg" writes and
-// reads a point whatever locale the application set from the environment.
-class ScopedCLocale {
-  public:
-    ScopedCLocale() {
-        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-        if (cLocale) previous_ = uselocale(cLocale);
-    }
-    ~ScopedCLocale() {
-        if (previous_) uselocale(previous_);
-    }
-    ScopedCLocale(const ScopedCLocale&) = delete;
-    ScopedCLocale& operator=(const ScopedCLocale&) = delete;
+// The version this program writes after the magic line's key.
+constexpr const char* kWrittenVersion = " 1.0";
+constexpr const char* kVersionFormat = "%lg";
+constexpr const char* kFlagFormat = "%ld";
 
-  private:
-    locale_t previous_ = static_cast<locale_t>(0);
+// How the numbers of a line follow its key, and what they read as when the line does not match.
+struct NumberLayout {
+    const char* format;
+    int count;
+    std::array<double, 3> fallback;
 };
 
-void appendNumber(std::string& out, double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%lg", value);
+constexpr NumberLayout numberLayout(LineKind kind) {
+    switch (kind) {
+        case LineKind::Range: return {"%lg~%lg", 2, {-1, 1, 0}};
+        case LineKind::Scale: return {"%lg", 1, {1, 0, 0}};
+        case LineKind::Camera: return {"(%lg,%lg,%lg)", 3, {4, 2, 4}};
+        case LineKind::Parameter: return {"%lg,%lg/%lg", 3, {0, 1, 10}};
+        default: return {"", 0, {}};
+    }
+}
+
+std::string pattern(const SettingsLine& line, const char* format) {
+    return std::string(line.key) + format;
+}
+
+// The numbers of a line in the order it holds them; the writer reads them from a const model.
+template <typename Model>
+auto numbersOf(Model& model, const SettingsLine& line) {
+    using Number = std::conditional_t<std::is_const_v<Model>, const double, double>;
+    std::array<Number*, 3> numbers{};
+    auto& box = model.box;
+    auto& graph = model.graphs[line.graph];
+    switch (line.kind) {
+        case LineKind::Range:
+            if (line.field == kAxisX) numbers = {&box.xMin, &box.xMax};
+            if (line.field == kAxisY) numbers = {&box.yMin, &box.yMax};
+            if (line.field == kAxisZ) numbers = {&box.zMin, &box.zMax};
+            break;
+        case LineKind::Scale: numbers = {&model.camera.scale}; break;
+        case LineKind::Camera:
+            numbers = {&model.camera.eye[0], &model.camera.eye[1], &model.camera.eye[2]};
+            break;
+        case LineKind::Parameter:
+            if (line.field == kParameterU)
+                numbers = {&graph.uMin, &graph.uMax, &graph.uDivisions};
+            else
+                numbers = {&graph.vMin, &graph.vMax, &graph.vDivisions};
+            break;
+        default: break;
+    }
+    return numbers;
+}
+
+template <typename Model>
+auto& flagOf(Model& model, const SettingsLine& line) {
+    switch (line.field) {
+        case kFlagShowGraph2: return model.showGraph2;
+        case kFlagWireframe: return model.wireframe;
+        default: return model.graphs[line.graph].autoColor;
+    }
+}
+
+template <typename Model>
+auto* textOf(Model& model, const SettingsLine& line) {
+    return model.graphs[line.graph].text(line.field);
+}
+
+void appendNumbers(std::string& out, const PlotModel& model, const SettingsLine& line) {
+    const NumberLayout layout = numberLayout(line.kind);
+    const auto numbers = numbersOf(model, line);
+    std::array<double, 3> values{};
+    for (int i = 0; i < layout.count; ++i) values[i] = *numbers[i];
+    // The key and three "%lg" numbers of at most 13 characters each fit with room to spare.
+    char buffer[128];
+    // A format that takes fewer numbers than given leaves the rest unread.
+    std::snprintf(buffer, sizeof buffer, pattern(line, layout.format).c_str(), values[0], values[1],
+                  values[2]);
     out += buffer;
 }
 
-void appendText(std::string& out, const char* key, const char* text, std::size_t capacity) {
-    out += key;
-    out.append(text, strnlen(text, capacity));
+void appendLine(std::string& out, const PlotModel& model, const SettingsLine& line) {
+    switch (line.kind) {
+        case LineKind::Magic:
+            out += line.key;
+            out += kWrittenVersion;
+            break;
+        case LineKind::Text: {
+            const char* text = textOf(model, line);
+            out += line.key;
+            out.append(text, strnlen(text, Graph::textCapacity(line.field)));
+            break;
+        }
+        case LineKind::Flag:
+            out += line.key;
+            out += flagOf(model, line) ? '1' : '0';
+            break;
+        case LineKind::EndMark: out += line.key; break;
+        default: appendNumbers(out, model, line); break;
+    }
     out += '\n';
-}
-
-void appendRange(std::string& out, const char* key, double low, double high) {
-    out += key;
-    appendNumber(out, low);
-    out += '~';
-    appendNumber(out, high);
-    out += '\n';
-}
-
-void appendParameter(std::string& out, const char* key, double low, double high, double divisions) {
-    out += key;
-    appendNumber(out, low);
-    out += ',';
-    appendNumber(out, high);
-    out += '/';
-    appendNumber(out, divisions);
-    out += '\n';
-}
-
-void appendFlagLine(std::string& out, const char* key, bool value) {
-    out += key;
-    out += value ? '1' : '0';
-    out += '\n';
-}
-
-void appendGraph(std::string& out, const PlotModel& model, int g) {
-    static const char* const kSurfaceKeys[2][3] = {{"x1=", "y1=", "z1="}, {"x2=", "y2=", "z2="}};
-    for (int part = kPartX; part <= kPartZ; ++part)
-        appendText(out, kSurfaceKeys[g][part], model.graphs[g].text(part),
-                   Graph::textCapacity(part));
-    appendParameter(out, "u=", model.graphs[g].uMin, model.graphs[g].uMax,
-                    model.graphs[g].uDivisions);
-    appendParameter(out, "v=", model.graphs[g].vMin, model.graphs[g].vMax,
-                    model.graphs[g].vDivisions);
-    appendText(out, "red=", model.graphs[g].redText, kColourTextCapacity);
-    appendText(out, "green=", model.graphs[g].greenText, kColourTextCapacity);
-    appendText(out, "blue=", model.graphs[g].blueText, kColourTextCapacity);
 }
 
 std::string settingsText(const PlotModel& model) {
-    ScopedCLocale cLocale;
+    ScopedCLocale inC;
     std::string out;
-    out += "ZRT_DOC-version 1.0\n";
-    appendRange(out, "xrange:", model.box.xMin, model.box.xMax);
-    appendRange(out, "yrange:", model.box.yMin, model.box.yMax);
-    appendRange(out, "zrange:", model.box.zMin, model.box.zMax);
-    out += "scale:";
-    appendNumber(out, model.camera.scale);
-    out += '\n';
-    out += "camera:(";
-    appendNumber(out, model.camera.eye[0]);
-    out += ',';
-    appendNumber(out, model.camera.eye[1]);
-    out += ',';
-    appendNumber(out, model.camera.eye[2]);
-    out += ")\n";
-    appendGraph(out, model, 0);
-    appendGraph(out, model, 1);
-    appendFlagLine(out, "draw=", model.showGraph2);
-    appendFlagLine(out, "wire=", model.wireframe);
-    appendFlagLine(out, "autocolor1=", model.graphs[0].autoColor);
-    appendFlagLine(out, "autocolor2=", model.graphs[1].autoColor);
-    out += "EOF......\n";
+    for (const SettingsLine& line : kLines) appendLine(out, model, line);
     return out;
 }
 
@@ -134,16 +208,16 @@ std::string parentDirectory(const std::string& path) {
     return path.substr(0, slash);
 }
 
+struct FreeDeleter {
+    void operator()(char* bytes) const { std::free(bytes); }
+};
+
 // A symbolic link stays a link: the file it points at is what gets replaced.
 std::string replacedFile(const std::string& path) {
     struct stat info;
     if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char* resolved = realpath(path.c_str(), nullptr);
-        if (resolved) {
-            std::string target = resolved;
-            std::free(resolved);
-            return target;
-        }
+        const std::unique_ptr<char, FreeDeleter> resolved(realpath(path.c_str(), nullptr));
+        if (resolved) return resolved.get();
     }
     return path;
 }
@@ -157,19 +231,43 @@ mode_t replacementMode(const std::string& target) {
     return 0666 & ~mask;
 }
 
+// An open descriptor, closed when it goes unless closed before. Closing it by hand tells
+// whether the bytes written through it reached the file, which a save must know.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    int get() const { return m_fd; }
+    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
+
+  private:
+    int m_fd;
+};
+
 bool replaceFile(const std::string& path, const std::string& bytes) {
     const std::string target = replacedFile(path);
     // Renaming would replace a file that the user may not write; opening it would fail.
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return false;
     std::string temporary = parentDirectory(target) + "/.zrt-save-XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, replacementMode(target)) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    FileDescriptor file(mkstemp(temporary.data()));
+    if (!file.isOpen()) return false;
+    bool ok = fchmod(file.get(), replacementMode(target)) == 0 && writeAll(file.get(), bytes) &&
+              fsync(file.get()) == 0;
+    ok = file.close() && ok;
     ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
     return ok;
 }
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 // One line without its LF; false at the end of the file. A line longer than the reader keeps is
 // cut there and its rest skipped.
@@ -185,76 +283,58 @@ bool readLine(std::FILE* file, std::string& line) {
     return any;
 }
 
-void readRange(const char* line, const char* format, double& low, double& high) {
-    double a, b;
-    if (std::sscanf(line, format, &a, &b) == 2) {
-        low = a;
-        high = b;
-    } else {
-        low = -1;
-        high = 1;
-    }
+using ReadLines = std::array<std::string, kReadLines>;
+
+// The lines of the file before the end mark, and how many the file has of them; a line missing
+// at the end of the file stays empty. Nothing when the file cannot be opened or read.
+std::optional<std::size_t> readFileLines(const char* path, ReadLines& lines) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    if (!file) return std::nullopt;
+    std::size_t count = 0;
+    while (count < lines.size() && readLine(file.get(), lines[count])) ++count;
+    if (std::ferror(file.get()) != 0) return std::nullopt;
+    return count;
 }
 
-void readParameter(const char* line, const char* format, double& low, double& high,
-                   double& divisions) {
-    double a, b, c;
-    if (std::sscanf(line, format, &a, &b, &c) == 3) {
-        low = a;
-        high = b;
-        divisions = c;
-    } else {
-        low = 0;
-        high = 1;
-        divisions = 10;
-    }
+bool isMagicLine(const std::string& text) {
+    ScopedCLocale inC;
+    double version;
+    return std::sscanf(text.c_str(), pattern(kLines[0], kVersionFormat).c_str(), &version) == 1;
+}
+
+void readNumbers(PlotModel& model, const SettingsLine& line, const std::string& text) {
+    const NumberLayout layout = numberLayout(line.kind);
+    std::array<double, 3> values{};
+    // A format that takes fewer numbers than given leaves the rest untouched.
+    const bool matched = std::sscanf(text.c_str(), pattern(line, layout.format).c_str(), &values[0],
+                                     &values[1], &values[2]) == layout.count;
+    if (!matched) values = layout.fallback;
+    const auto numbers = numbersOf(model, line);
+    for (int i = 0; i < layout.count; ++i) *numbers[i] = values[i];
 }
 
 // Any number but zero turns a flag on.
-void readFlag(const char* line, const char* format, bool& flag) {
+void readFlag(PlotModel& model, const SettingsLine& line, const std::string& text) {
     long value;
-    flag = std::sscanf(line, format, &value) == 1 && value != 0;
+    flagOf(model, line) =
+        std::sscanf(text.c_str(), pattern(line, kFlagFormat).c_str(), &value) == 1 && value != 0;
 }
 
-void readGraph(PlotModel& model, int g, const std::string* lines) {
-    for (int part = kPartX; part <= kPartZ; ++part)
-        readTextValue(lines[part].c_str(), model.graphs[g].text(part), Graph::textCapacity(part));
-    readParameter(lines[3].c_str(), "u=%lg,%lg/%lg", model.graphs[g].uMin, model.graphs[g].uMax,
-                  model.graphs[g].uDivisions);
-    readParameter(lines[4].c_str(), "v=%lg,%lg/%lg", model.graphs[g].vMin, model.graphs[g].vMax,
-                  model.graphs[g].vDivisions);
-    readTextValue(lines[5].c_str(), model.graphs[g].redText, kColourTextCapacity);
-    readTextValue(lines[6].c_str(), model.graphs[g].greenText, kColourTextCapacity);
-    readTextValue(lines[7].c_str(), model.graphs[g].blueText, kColourTextCapacity);
-}
-
-void readLines(PlotModel& model, const std::string* lines) {
-    ScopedCLocale cLocale;
-    readRange(lines[1].c_str(), "xrange:%lg~%lg", model.box.xMin, model.box.xMax);
-    readRange(lines[2].c_str(), "yrange:%lg~%lg", model.box.yMin, model.box.yMax);
-    readRange(lines[3].c_str(), "zrange:%lg~%lg", model.box.zMin, model.box.zMax);
-    double scale;
-    model.camera.scale = std::sscanf(lines[4].c_str(), "scale:%lg", &scale) == 1 ? scale : 1;
-    double eye[3];
-    if (std::sscanf(lines[5].c_str(), "camera:(%lg,%lg,%lg)", &eye[0], &eye[1], &eye[2]) == 3) {
-        std::memcpy(model.camera.eye, eye, sizeof eye);
-    } else {
-        model.camera.eye[0] = 4;
-        model.camera.eye[1] = 2;
-        model.camera.eye[2] = 4;
+void readValue(PlotModel& model, const SettingsLine& line, const std::string& text) {
+    switch (line.kind) {
+        case LineKind::Magic:
+        case LineKind::EndMark: break;
+        case LineKind::Text:
+            readTextValue(text.c_str(), textOf(model, line), Graph::textCapacity(line.field));
+            break;
+        case LineKind::Flag: readFlag(model, line, text); break;
+        default: readNumbers(model, line, text); break;
     }
-    readGraph(model, 0, lines + 6);
-    readGraph(model, 1, lines + 14);
-    readFlag(lines[22].c_str(), "draw=%ld", model.showGraph2);
-    readFlag(lines[23].c_str(), "wire=%ld", model.wireframe);
-    readFlag(lines[24].c_str(), "autocolor1=%ld", model.graphs[0].autoColor);
-    readFlag(lines[25].c_str(), "autocolor2=%ld", model.graphs[1].autoColor);
 }
 
-bool isMagicLine(const std::string& line) {
-    ScopedCLocale cLocale;
-    double version;
-    return std::sscanf(line.c_str(), "ZRT_DOC-version%lg", &version) == 1;
+void readLines(PlotModel& model, const ReadLines& lines) {
+    ScopedCLocale inC;
+    for (std::size_t i = 0; i < lines.size(); ++i) readValue(model, kLines[i], lines[i]);
 }
 
 }  // namespace
@@ -273,22 +353,13 @@ bool saveSettingsFile(const std::string& path, const PlotModel& model, Prompts& 
 }
 
 ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
+    ReadLines lines;
+    const std::optional<std::size_t> count = readFileLines(path, lines);
+    if (!count) {
         prompts.message(kFileCannotBeOpenedMessage);
         return ReadResult::CannotOpen;
     }
-    // A line missing at the end of the file reads as an empty line.
-    std::string lines[kReadLines];
-    int count = 0;
-    while (count < kReadLines && readLine(file, lines[count])) ++count;
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        prompts.message(kFileCannotBeOpenedMessage);
-        return ReadResult::CannotOpen;
-    }
-    if (count == 0 || !isMagicLine(lines[0])) {
+    if (*count == 0 || !isMagicLine(lines[0])) {
         prompts.message(kNotZrtFileMessage);
         return ReadResult::NotZrt;
     }
@@ -297,25 +368,13 @@ ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts
 }
 
 void readTextValue(const char* line, char* target, std::size_t capacity) {
-    if (capacity == 0) return;
-    std::size_t n = 0;
+    std::string value;
     if (const char* equals = std::strchr(line, '=')) {
-        const char* p = equals + 1;
-        for (; *p != '\0' && n + 1 < capacity; ++p) {
-            if (*p != '\r' && *p != '\n') target[n++] = *p;
-        }
-        while (*p == '\r' || *p == '\n') ++p;
-        const bool cut = *p != '\0';
-        if (cut && (static_cast<unsigned char>(*p) & 0xC0) == 0x80) {
-            // The first byte left out continues a UTF-8 sequence: leave out its start too.
-            std::size_t start = n;
-            while (start > 0 && n - start < 3 &&
-                   (static_cast<unsigned char>(target[start - 1]) & 0xC0) == 0x80)
-                --start;
-            if (start > 0 && static_cast<unsigned char>(target[start - 1]) >= 0xC0) n = start - 1;
-        }
+        // One byte more than fits shows copyText whether the cut falls inside a character.
+        for (const char* p = equals + 1; *p != '\0' && value.size() < capacity; ++p)
+            if (*p != '\r' && *p != '\n') value.push_back(*p);
     }
-    target[n] = '\0';
+    copyText(target, capacity, value.c_str());
 }
 
 const char* commandLineSettingsPath(int argc, char** argv) {

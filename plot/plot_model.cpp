@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "plot/utf8.h"
+
 namespace zrt {
 
 char* Graph::text(int part) {
@@ -42,10 +44,9 @@ void Camera::reset() {
 
 void copyText(char* target, std::size_t capacity, const char* text) {
     if (capacity == 0) return;
-    std::size_t n = std::strlen(text);
-    if (n >= capacity) n = capacity - 1;
-    std::memcpy(target, text, n);
-    target[n] = '\0';
+    const std::string_view kept = cutUtf8(text, capacity - 1);
+    std::memcpy(target, kept.data(), kept.size());
+    target[kept.size()] = '\0';
 }
 
 }  // namespace zrt

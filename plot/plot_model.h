@@ -73,7 +73,8 @@ struct PlotModel {
     bool wireframe = false;
 };
 
-// Copies text into a buffer of capacity bytes, cutting it so that the NUL fits.
+// Copies text into a buffer of capacity bytes, cut so that the NUL fits and no UTF-8 character
+// is split.
 void copyText(char* target, std::size_t capacity, const char* text);
 
 }  // namespace zrt

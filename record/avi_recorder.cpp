@@ -47,7 +47,7 @@ AviRecorder::Ending AviRecorder::recordFrames(AviFileWriter& file, const std::st
         const PackedDib frame = captureFrameDib(kAviFrameBitCount, width, height);
         if (!frame) return Ending::Stopped;
         if (file.writeFrame(frame.get(), i) < 0) return Ending::WritingFailed;
-        if (frameWritten) frameWritten(i + 1, frameCount);
+        if (m_frameWritten) m_frameWritten(i + 1, frameCount);
     }
     return file.flush() < 0 ? Ending::WritingFailed : Ending::Complete;
 }

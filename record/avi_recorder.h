@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "io/avi_file_writer.h"
 #include "io/frame_dib.h"
@@ -42,7 +43,9 @@ class AviRecorder {
     bool renderFrame(uint8_t* pixels, int width, int height);
 
     // Called after every written frame with the number written so far and frameCount.
-    std::function<void(int written, int total)> frameWritten;
+    void setFrameWrittenHandler(std::function<void(int written, int total)> handler) {
+        m_frameWritten = std::move(handler);
+    }
 
   private:
     // How a recording ended before its file was closed.
@@ -55,6 +58,7 @@ class AviRecorder {
     FrameCanvas& m_canvas;
     CompressionChooser& m_chooser;
     Prompts& m_prompts;
+    std::function<void(int written, int total)> m_frameWritten;
 };
 
 // The frame size of a recording for a client size: each rounded down to a multiple of 8.

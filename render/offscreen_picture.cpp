@@ -21,21 +21,23 @@ namespace {
 // The framebuffer takes the picture; the error text, when it is kept, waits for the read-back.
 class OffscreenTarget : public SceneTarget {
   public:
-    explicit OffscreenTarget(bool keepErrorText) : keepErrorText(keepErrorText) {}
+    explicit OffscreenTarget(bool keepErrorText) : m_keepErrorText(keepErrorText) {}
 
     void present() override {}
 
     void drawErrorText(const char* text, int x, int y) override {
-        if (!keepErrorText) return;
-        errorText = QString::fromUtf8(text);
-        errorAt = QPoint(x, y);
+        if (!m_keepErrorText) return;
+        m_errorText = QString::fromUtf8(text);
+        m_errorAt = QPoint(x, y);
     }
 
-    std::optional<QString> errorText;
-    QPoint errorAt;
+    const std::optional<QString>& errorText() const { return m_errorText; }
+    QPoint errorAt() const { return m_errorAt; }
 
   private:
-    bool keepErrorText;
+    bool m_keepErrorText;
+    std::optional<QString> m_errorText;
+    QPoint m_errorAt;
 };
 
 }  // namespace
@@ -69,10 +71,10 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, Plot
         glViewport(0, 0, qRound(width * ratio), qRound(height * ratio));
     }
     widget.doneCurrent();
-    if (target.errorText && !picture.isNull()) {
+    if (target.errorText() && !picture.isNull()) {
         QPainter painter(&picture);
         painter.setFont(widget.font());
-        paintErrorText(painter, *target.errorText, target.errorAt.x(), target.errorAt.y());
+        paintErrorText(painter, *target.errorText(), target.errorAt().x(), target.errorAt().y());
     }
     // Told once the picture is finished: a modal box in the middle of the pass would let the
     // view's own paint rebind the context's framebuffer under it.

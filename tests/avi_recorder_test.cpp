@@ -102,14 +102,14 @@ class HeadlessCanvas : public FrameCanvas {
   public:
     HeadlessCanvas(PlotModel& model, int clientWidth, int clientHeight) : m_model(model) {
         std::string error;
-        context = HeadlessContext::create(clientWidth, clientHeight, error);
-        EXPECT_NE(context, nullptr) << error;
+        m_context = HeadlessContext::create(clientWidth, clientHeight, error);
+        EXPECT_NE(m_context, nullptr) << error;
     }
 
     bool drawFrame(int width, int height, uint8_t* pixels) override {
-        if (!context) return false;
-        context->prepare(m_model);
-        HeadlessTarget target(*context);
+        if (!m_context) return false;
+        m_context->prepare(m_model);
+        HeadlessTarget target(*m_context);
         zrt::drawFrame(m_renderer, m_model, target, m_prompts);
         const QImage image = target.image().convertToFormat(QImage::Format_RGBA8888);
         for (int y = 0; y < height; ++y)
@@ -118,9 +118,10 @@ class HeadlessCanvas : public FrameCanvas {
         return true;
     }
 
-    std::unique_ptr<HeadlessContext> context;
+    const HeadlessContext* context() const { return m_context.get(); }
 
   private:
+    std::unique_ptr<HeadlessContext> m_context;
     PlotModel& m_model;
     RecordingPrompts m_prompts;
     SceneRenderer m_renderer;
@@ -202,7 +203,9 @@ TEST_F(AviWriterTest, RecordingsReadBackWithTheirFramesRateSizeAndUprightPicture
         FixedChooser chooser({c.encoder, kDefaultVideoQuality});
         AviRecorder writer(model, canvas, chooser, m_prompts);
         std::vector<std::array<int, 2>> progress;
-        writer.frameWritten = [&](int written, int total) { progress.push_back({written, total}); };
+        writer.setFrameWrittenHandler([&](int written, int total) {
+            progress.push_back({written, total});
+        });
         const std::string path = pathOf(std::string(*c.encoder ? c.encoder : "cleared") + ".avi");
 
         ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, kFrames, 2), 0);
@@ -325,7 +328,7 @@ TEST_F(AviWriterTest, FirstFrameIsTheSceneTwoStepsOn) {
     PlotModel expected = model;
 
     HeadlessCanvas canvas(model, kClientWidth, kClientHeight);
-    ASSERT_NE(canvas.context, nullptr);
+    ASSERT_NE(canvas.context(), nullptr);
     FixedChooser chooser({});
     AviRecorder writer(model, canvas, chooser, m_prompts);
     const std::string path = pathOf("scene.avi");

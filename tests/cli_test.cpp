@@ -94,11 +94,11 @@ class CliCheck : public ::testing::Test {
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "zrt-cli-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        m_dir = pattern;
     }
     void TearDown() override {
         std::error_code ignored;
-        fs::remove_all(dir, ignored);
+        fs::remove_all(m_dir, ignored);
     }
     // A settings file: the default lines with the given lines (numbered from 1) replaced.
     std::string settingsFile(const std::vector<std::pair<int, std::string>>& changes,
@@ -107,7 +107,7 @@ class CliCheck : public ::testing::Test {
         for (const auto& [number, text] : changes) lines[number - 1] = text;
         std::string content;
         for (const std::string& line : lines) content += line + lineEnd;
-        const std::string path = (dir / ("file" + std::to_string(++files) + ".zrt")).string();
+        const std::string path = (m_dir / ("file" + std::to_string(++m_files) + ".zrt")).string();
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
@@ -148,8 +148,8 @@ class CliCheck : public ::testing::Test {
         return content;
     }
 
-    fs::path dir;
-    int files = 0;
+    fs::path m_dir;
+    int m_files = 0;
 };
 
 TEST_F(CliCheck, CountedExpressionsAndExitCodes) {
@@ -221,10 +221,10 @@ TEST_F(CliCheck, PrintsWhatOpenMakesOfADamagedFile) {
 }
 
 TEST_F(CliCheck, RefusedFiles) {
-    const std::string notZrt = (dir / "notes.txt").string();
+    const std::string notZrt = (m_dir / "notes.txt").string();
     std::ofstream(notZrt) << "hello\n";
     expectRuns({
-        {{"check", (dir / "missing.zrt").string()}, 2, "", "ZRT: File Cannot be opened!\n"},
+        {{"check", (m_dir / "missing.zrt").string()}, 2, "", "ZRT: File Cannot be opened!\n"},
         {{"check", "-missing.zrt"}, 2, "", "ZRT: File Cannot be opened!\n"},
         {{"check", notZrt}, 2, "", "ZRT: not ZRT file format...\n"},
         {{"check"}, 2, "", kCheckUsage},

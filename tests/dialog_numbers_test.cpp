@@ -107,21 +107,4 @@ TEST(FormatDivisions, WritesTheLargestDoubleInFullAndNotANumberAsNan) {
     EXPECT_EQ(formatDivisions(std::nan("")), "nan");
 }
 
-struct CutCase {
-    const char* text;
-    std::size_t limit;
-    const char* kept;
-};
-
-TEST(CutUtf8, EndsOnACharacterBoundary) {
-    const CutCase cases[] = {
-        {"abcdef", 3, "abc"}, {"abc", 3, "abc"}, {"abc", 10, "abc"}, {"", 0, ""},
-        {"abc", 0, ""},       {"a色b", 1, "a"},  {"a色b", 2, "a"},   {"a色b", 3, "a"},
-        {"a色b", 4, "a色"},   {"色色", 5, "色"}, {"éé", 3, "é"},     {"😀x", 3, ""},
-        {"😀x", 4, "😀"},
-    };
-    for (const CutCase& c : cases)
-        EXPECT_EQ(cutUtf8(c.text, c.limit), c.kept) << c.text << " / " << c.limit;
-}
-
 }  // namespace

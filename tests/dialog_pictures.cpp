@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     GraphDialog graph(model.graphs[0]);
-    graph.captionSuffix = QStringLiteral("(Graph 1)");
+    graph.setCaptionSuffix(QStringLiteral("(Graph 1)"));
     DrawingDialog drawing(model);
     return savePicture(graph, argv[2]) && savePicture(drawing, argv[3]) ? 0 : 1;
 }

@@ -36,27 +36,27 @@ constexpr int kNumberFields[] = {kProjectXMin, kProjectXMax, kProjectYMin, kProj
 class DrawingDialogTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<PlotModel> model;
+    std::unique_ptr<PlotModel> m_model;
 
     int run(const DialogAction& act) {
-        DrawingDialog dialog(*model);
+        DrawingDialog dialog(*m_model);
         return driveDialog(dialog, act);
     }
 
   private slots:
     void init() {
-        model = std::make_unique<PlotModel>();
-        model->box.xMin = -2.5;
-        model->box.xMax = 1e6;
-        model->box.yMin = 0.1;
-        model->box.yMax = 1.0 / 3;
-        model->box.zMin = -1;
-        model->box.zMax = 123456789;
-        model->wireframe = 1;
-        model->camera.eye[0] = 1.23456789;
-        model->camera.eye[1] = -4;
-        model->camera.eye[2] = 4;
-        model->camera.scale = 0.75;
+        m_model = std::make_unique<PlotModel>();
+        m_model->box.xMin = -2.5;
+        m_model->box.xMax = 1e6;
+        m_model->box.yMin = 0.1;
+        m_model->box.yMax = 1.0 / 3;
+        m_model->box.zMin = -1;
+        m_model->box.zMax = 123456789;
+        m_model->wireframe = 1;
+        m_model->camera.eye[0] = 1.23456789;
+        m_model->camera.eye[1] = -4;
+        m_model->camera.eye[2] = 4;
+        m_model->camera.scale = 0.75;
     }
 
     void fieldsShowTheModel() {
@@ -95,8 +95,8 @@ class DrawingDialogTest : public QObject {
                      pressOk(d);
                  }),
                  int(QDialog::Accepted));
-        QCOMPARE(*numberOf(*model, field), stored);
-        QCOMPARE(model->box.xMin, -2.5);
+        QCOMPARE(*numberOf(*m_model, field), stored);
+        QCOMPARE(m_model->box.xMin, -2.5);
     }
 
     void okRoundsToWhatIsShownAndCancelKeepsAll_data() {
@@ -113,9 +113,9 @@ class DrawingDialogTest : public QObject {
         QFETCH(double, zMax);
         QFETCH(double, yMax);
         run(ok ? DialogAction(pressOk) : DialogAction(pressCancel));
-        QCOMPARE(model->camera.eye[0], eyeX);
-        QCOMPARE(model->box.zMax, zMax);
-        QCOMPARE(model->box.yMax, yMax);
+        QCOMPARE(m_model->camera.eye[0], eyeX);
+        QCOMPARE(m_model->box.zMax, zMax);
+        QCOMPARE(m_model->box.yMax, yMax);
     }
 
     void checkBoxGivesWireframe_data() {
@@ -133,12 +133,12 @@ class DrawingDialogTest : public QObject {
         QFETCH(bool, click);
         QFETCH(bool, ok);
         QFETCH(int, after);
-        model->wireframe = before;
+        m_model->wireframe = before;
         run([&](SettingsDialog& d) {
             if (click) press(d, kProjectWireframe);
             ok ? pressOk(d) : pressCancel(d);
         });
-        QCOMPARE(model->wireframe, after);
+        QCOMPARE(m_model->wireframe, after);
     }
 
     void cancelStoresNothing() {
@@ -146,10 +146,10 @@ class DrawingDialogTest : public QObject {
             for (int id : kNumberFields) typeInto(d, id, "7");
             pressCancel(d);
         });
-        QCOMPARE(model->box.xMin, -2.5);
-        QCOMPARE(model->box.yMax, 1.0 / 3);
-        QCOMPARE(model->camera.eye[0], 1.23456789);
-        QCOMPARE(model->camera.scale, 0.75);
+        QCOMPARE(m_model->box.xMin, -2.5);
+        QCOMPARE(m_model->box.yMax, 1.0 / 3);
+        QCOMPARE(m_model->camera.eye[0], 1.23456789);
+        QCOMPARE(m_model->camera.scale, 0.75);
     }
 };
 

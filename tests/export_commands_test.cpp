@@ -27,8 +27,8 @@ struct AviCall {
 
 class RecordingHost : public ExportHost {
   public:
-    PlotModel& model() override { return model_; }
-    Prompts& prompts() override { return prompts_; }
+    PlotModel& model() override { return m_model; }
+    RecordingPrompts& prompts() override { return m_prompts; }
     int clientWidth() const override { return width; }
     int clientHeight() const override { return height; }
     void invalidate() override { ++invalidations; }
@@ -41,13 +41,15 @@ class RecordingHost : public ExportHost {
         return aviResult;
     }
 
-    PlotModel model_;
-    RecordingPrompts prompts_;
     int width = 405, height = 302;
     int invalidations = 0;
     int waitCursor = 0;
     int aviResult = 0;
     std::vector<AviCall> aviCalls;
+
+  private:
+    PlotModel m_model;
+    RecordingPrompts m_prompts;
 };
 
 void setPlane(PlotModel& model) {
@@ -67,31 +69,31 @@ void expectSaveDialog(const FileDialogRequest& request, const char* extension, c
 class ExportCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        directory_ = std::filesystem::path(ZRT_BINARY_DIR) / "export_commands_test" /
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
+        m_directory = std::filesystem::path(ZRT_BINARY_DIR) / "export_commands_test" /
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(m_directory);
+        std::filesystem::create_directories(m_directory);
     }
-    std::string pathOf(const std::string& name) const { return (directory_ / name).string(); }
+    std::string pathOf(const std::string& name) const { return (m_directory / name).string(); }
 
-    std::filesystem::path directory_;
-    RecordingHost host_;
-    RecordingPrompts& prompts_ = host_.prompts_;
+    std::filesystem::path m_directory;
+    RecordingHost m_host;
+    RecordingPrompts& m_prompts = m_host.prompts();
 };
 
 constexpr const char* kDxfFilter = "DXF-format file (*.DXF)| *.DXF ||";
 constexpr const char* kAviFilter = "AVI-format file (*.AVI)| *.AVI ||";
 
 TEST_F(ExportCommandsTest, DxfOutputWritesTheChosenFile) {
-    setPlane(host_.model_);
+    setPlane(m_host.model());
     const std::string path = pathOf("plane.dxf");
-    prompts_.paths.push_back(path);
-    runDxfExport(host_);
+    m_prompts.paths.push_back(path);
+    runDxfExport(m_host);
 
-    ASSERT_EQ(prompts_.fileRequests.size(), 1u);
-    expectSaveDialog(prompts_.fileRequests[0], "*.DXF", kDxfFilter);
-    EXPECT_TRUE(prompts_.messages.empty());
-    EXPECT_EQ(host_.invalidations, 1);
+    ASSERT_EQ(m_prompts.fileRequests.size(), 1u);
+    expectSaveDialog(m_prompts.fileRequests[0], "*.DXF", kDxfFilter);
+    EXPECT_TRUE(m_prompts.messages.empty());
+    EXPECT_EQ(m_host.invalidations, 1);
     std::ifstream in(path, std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(file.rfind("0\r\nSECTION\r\n2\r\nENTITIES\r\n", 0), 0u);
@@ -123,13 +125,13 @@ TEST_F(ExportCommandsTest, DxfOutputRefusalsAndFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingHost host;
-        if (c.plane) setPlane(host.model_);
-        host.model_.playing = c.playing;
-        host.prompts_.paths.push_back(c.chosen);
+        if (c.plane) setPlane(host.model());
+        host.model().playing = c.playing;
+        host.prompts().paths.push_back(c.chosen);
         runDxfExport(host);
-        EXPECT_EQ(host.prompts_.fileRequests.size(), c.dialogs);
-        EXPECT_EQ(host.prompts_.messages, c.messages);
-        for (const std::string& caption : host.prompts_.captions) EXPECT_EQ(caption, "ZRT");
+        EXPECT_EQ(host.prompts().fileRequests.size(), c.dialogs);
+        EXPECT_EQ(host.prompts().messages, c.messages);
+        for (const std::string& caption : host.prompts().captions) EXPECT_EQ(caption, "ZRT");
         EXPECT_EQ(host.invalidations, 0);
         EXPECT_FALSE(std::filesystem::exists(chosen));
         EXPECT_FALSE(std::filesystem::exists(missing));
@@ -137,10 +139,10 @@ TEST_F(ExportCommandsTest, DxfOutputRefusalsAndFailures) {
 }
 
 TEST_F(ExportCommandsTest, AviQuestionIsTheFullWarning) {
-    runAviExport(host_);
-    ASSERT_EQ(prompts_.questions.size(), 1u);
+    runAviExport(m_host);
+    ASSERT_EQ(m_prompts.questions.size(), 1u);
     EXPECT_EQ(
-        prompts_.questions[0],
+        m_prompts.questions[0],
         "ただいまの位置から、自動移動した場合の画像を *.avi に書き込みます。\n"
         "動作中は、マウス、キーボードなどの操作はせず、ウィンドウが他に隠されないようにして"
         "ください。\n"
@@ -153,14 +155,14 @@ TEST_F(ExportCommandsTest, AviQuestionIsTheFullWarning) {
 TEST_F(ExportCommandsTest, AviOutputRecordsAtTheClientSizeInMultiplesOfEight) {
     const std::string path = pathOf("motion.avi");
     std::ofstream(path) << "an old recording";
-    prompts_.answers.push_back(true);
-    prompts_.paths.push_back(path);
-    runAviExport(host_);
+    m_prompts.answers.push_back(true);
+    m_prompts.paths.push_back(path);
+    runAviExport(m_host);
 
-    ASSERT_EQ(prompts_.fileRequests.size(), 1u);
-    expectSaveDialog(prompts_.fileRequests[0], "*.AVI", kAviFilter);
-    ASSERT_EQ(host_.aviCalls.size(), 1u);
-    const AviCall& call = host_.aviCalls[0];
+    ASSERT_EQ(m_prompts.fileRequests.size(), 1u);
+    expectSaveDialog(m_prompts.fileRequests[0], "*.AVI", kAviFilter);
+    ASSERT_EQ(m_host.aviCalls.size(), 1u);
+    const AviCall& call = m_host.aviCalls[0];
     EXPECT_EQ(call.path, path);
     EXPECT_EQ(call.width, 400);
     EXPECT_EQ(call.height, 296);
@@ -168,9 +170,9 @@ TEST_F(ExportCommandsTest, AviOutputRecordsAtTheClientSizeInMultiplesOfEight) {
     EXPECT_EQ(call.framesPerSecond, 2);
     EXPECT_TRUE(call.fileGone) << "the old file is deleted before recording";
     EXPECT_TRUE(call.waiting);
-    EXPECT_EQ(host_.waitCursor, 0);
-    EXPECT_TRUE(prompts_.messages.empty());
-    EXPECT_EQ(host_.invalidations, 1);
+    EXPECT_EQ(m_host.waitCursor, 0);
+    EXPECT_TRUE(m_prompts.messages.empty());
+    EXPECT_EQ(m_host.invalidations, 1);
 }
 
 TEST_F(ExportCommandsTest, AviOutputDeletesOnlyARegularFileOfTheChosenName) {
@@ -201,8 +203,8 @@ TEST_F(ExportCommandsTest, AviOutputDeletesOnlyARegularFileOfTheChosenName) {
             case Directory: fs::create_directory(chosen); break;
         }
         RecordingHost host;
-        host.prompts_.answers.push_back(true);
-        host.prompts_.paths.push_back(chosen.string());
+        host.prompts().answers.push_back(true);
+        host.prompts().paths.push_back(chosen.string());
         runAviExport(host);
 
         ASSERT_EQ(host.aviCalls.size(), 1u);
@@ -239,29 +241,29 @@ TEST_F(ExportCommandsTest, AviOutputRefusalsAndFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingHost host;
-        host.model_.playing = c.playing;
+        host.model().playing = c.playing;
         host.width = c.width;
         host.height = c.height;
         host.aviResult = c.result;
-        host.prompts_.answers.push_back(c.yes);
+        host.prompts().answers.push_back(c.yes);
         const std::string path = pathOf("case.avi");
         std::ofstream(path) << "old";
-        host.prompts_.paths.push_back(c.choose ? path : "");
+        host.prompts().paths.push_back(c.choose ? path : "");
         runAviExport(host);
 
         EXPECT_EQ(host.aviCalls.size(), c.recordings);
         if (c.failed) {
-            EXPECT_EQ(host.prompts_.messages,
+            EXPECT_EQ(host.prompts().messages,
                       std::vector<std::string>{"AVIファイル書き込み中にエラーが発生しました。"});
-            EXPECT_EQ(host.prompts_.captions, std::vector<std::string>{"ZRT"});
+            EXPECT_EQ(host.prompts().captions, std::vector<std::string>{"ZRT"});
         } else {
-            EXPECT_TRUE(host.prompts_.messages.empty());
+            EXPECT_TRUE(host.prompts().messages.empty());
         }
         EXPECT_EQ(host.invalidations, c.invalidations);
         EXPECT_EQ(host.waitCursor, 0);
         const bool pastDialog = !c.playing && c.yes && c.choose;
         EXPECT_EQ(std::filesystem::exists(path), !pastDialog);
-        EXPECT_EQ(host.prompts_.questions.size(), c.playing ? 0u : 1u);
+        EXPECT_EQ(host.prompts().questions.size(), c.playing ? 0u : 1u);
         if (c.recordings) {
             EXPECT_EQ(host.aviCalls[0].width, c.width / 8 * 8);
             EXPECT_EQ(host.aviCalls[0].height, c.height / 8 * 8);

@@ -54,20 +54,20 @@ const double kGraph2Numbers[6] = {1, 3, 40, -1, 1, 7.5};
 class GraphDialogTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<PlotModel> model;
+    std::unique_ptr<PlotModel> m_model;
 
     // Runs the dialog on graph g.
     int run(int g, const DialogAction& act) {
-        GraphDialog dialog(model->graphs[g]);
-        dialog.captionSuffix = g == 0 ? "(Graph 1)" : "(Graph 2)";
+        GraphDialog dialog(m_model->graphs[g]);
+        dialog.setCaptionSuffix(g == 0 ? "(Graph 1)" : "(Graph 2)");
         return driveDialog(dialog, act);
     }
 
   private slots:
     void init() {
-        model = std::make_unique<PlotModel>();
-        setGraph(*model, 0, {"u", "v", "sin(u)", "u", "v", "0.5"}, kGraph1Numbers, false);
-        setGraph(*model, 1, {"cos(u)", "sin(v)", "u*v", "0", "1", "色"}, kGraph2Numbers, true);
+        m_model = std::make_unique<PlotModel>();
+        setGraph(*m_model, 0, {"u", "v", "sin(u)", "u", "v", "0.5"}, kGraph1Numbers, false);
+        setGraph(*m_model, 1, {"cos(u)", "sin(v)", "u*v", "0", "1", "色"}, kGraph2Numbers, true);
     }
 
     void fieldsShowTheLoadedGraph_data() {
@@ -110,7 +110,7 @@ class GraphDialogTest : public QObject {
 
     void okWithoutEditsStoresWhatTheFieldsShow() {
         QCOMPARE(run(0, pressOk), int(QDialog::Accepted));
-        const Graph& slot = model->graphs[0];
+        const Graph& slot = m_model->graphs[0];
         QCOMPARE(slot.uMin, -0.5);
         QCOMPARE(slot.uMax, 6.28319);
         QCOMPARE(slot.uDivisions, 12.0);
@@ -118,8 +118,8 @@ class GraphDialogTest : public QObject {
         QCOMPARE(slot.vMax, 2.0);
         QCOMPARE(slot.vDivisions, -3.0);
         QCOMPARE(slot.autoColor, false);
-        QCOMPARE(model->graphs[0].zText, "sin(u)");
-        QCOMPARE(model->graphs[0].blueText, "0.5");
+        QCOMPARE(m_model->graphs[0].zText, "sin(u)");
+        QCOMPARE(m_model->graphs[0].blueText, "0.5");
     }
 
     void okReadsTheNumberFields_data() {
@@ -146,7 +146,7 @@ class GraphDialogTest : public QObject {
                          pressOk(d);
                      }),
                  int(QDialog::Accepted));
-        QCOMPARE(numberOf(model->graphs[0], field), stored);
+        QCOMPARE(numberOf(m_model->graphs[0], field), stored);
     }
 
     void okCutsLongTexts_data() {
@@ -169,7 +169,7 @@ class GraphDialogTest : public QObject {
             pasteInto(d, kTextFields[part], entered);
             pressOk(d);
         });
-        const QString stored = QString::fromUtf8(model->graphs[1].text(part));
+        const QString stored = QString::fromUtf8(m_model->graphs[1].text(part));
         QCOMPARE(stored, entered.left(keptCharacters));
     }
 
@@ -181,13 +181,13 @@ class GraphDialogTest : public QObject {
             pressCancel(d);
         });
         QCOMPARE(result, int(QDialog::Rejected));
-        const Graph& slot = model->graphs[1];
+        const Graph& slot = m_model->graphs[1];
         const double numbers[6] = {slot.uMin, slot.uMax, slot.uDivisions,
                                    slot.vMin, slot.vMax, slot.vDivisions};
         for (int i = 0; i < 6; ++i) QCOMPARE(numbers[i], kGraph2Numbers[i]);
         QCOMPARE(slot.autoColor, true);
-        QCOMPARE(model->graphs[1].xText, "cos(u)");
-        QCOMPARE(model->graphs[1].blueText, "色");
+        QCOMPARE(m_model->graphs[1].xText, "cos(u)");
+        QCOMPARE(m_model->graphs[1].blueText, "色");
     }
 
     void checkBoxGivesAutoColor_data() {
@@ -202,12 +202,12 @@ class GraphDialogTest : public QObject {
         QFETCH(bool, before);
         QFETCH(bool, click);
         QFETCH(bool, after);
-        model->graphs[0].autoColor = before;
+        m_model->graphs[0].autoColor = before;
         run(0, [&](SettingsDialog& d) {
             if (click) press(d, kGraphAutoColor);
             pressOk(d);
         });
-        QCOMPARE(model->graphs[0].autoColor, after);
+        QCOMPARE(m_model->graphs[0].autoColor, after);
     }
 
     void writesOnlyItsGraph() {
@@ -216,10 +216,10 @@ class GraphDialogTest : public QObject {
             typeInto(d, kGraphUMax, "8");
             pressOk(d);
         });
-        QCOMPARE(model->graphs[1].xText, "v");
-        QCOMPARE(model->graphs[0].xText, "u");
-        QCOMPARE(model->graphs[1].uMax, 8.0);
-        QCOMPARE(model->graphs[0].uMax, 6.283185307179586);
+        QCOMPARE(m_model->graphs[1].xText, "v");
+        QCOMPARE(m_model->graphs[0].xText, "u");
+        QCOMPARE(m_model->graphs[1].uMax, 8.0);
+        QCOMPARE(m_model->graphs[0].uMax, 6.283185307179586);
     }
 };
 

@@ -211,35 +211,35 @@ QString menuEffectOf(const QString& name) {
 
 }  // namespace
 
-class MainFrameTest : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 
   private:
-    RecordingPrompts prompts;
-    CommandLine line{{}};
-    std::unique_ptr<Application> app;
-    MainWindow* frame = nullptr;
+    RecordingPrompts m_prompts;
+    CommandLine m_line{{}};
+    std::unique_ptr<Application> m_app;
+    MainWindow* m_window = nullptr;
 
   private slots:
     void init() {
-        prompts = RecordingPrompts();
-        app = std::make_unique<Application>(line.argc(), line.argv(), &prompts);
-        QVERIFY(app->start());
-        frame = app->mainWindow();
-        frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frame));
+        m_prompts = RecordingPrompts();
+        m_app = std::make_unique<Application>(m_line.argc(), m_line.argv(), &m_prompts);
+        QVERIFY(m_app->start());
+        m_window = m_app->mainWindow();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
 
     void cleanup() {
-        if (frame->view()->isPlaying()) frame->view()->togglePlay();
-        app.reset();
-        frame = nullptr;
+        if (m_window->view()->isPlaying()) m_window->view()->togglePlay();
+        m_app.reset();
+        m_window = nullptr;
     }
 
     void captionIsTheTitle() {
-        QCOMPARE(frame->windowTitle(), QString("ZRT"));
-        frame->view()->openSettingsFile(examplePath("torus.zrt"));
-        QCOMPARE(frame->windowTitle(), QString("ZRT"));
+        QCOMPARE(m_window->windowTitle(), QString("ZRT"));
+        m_window->view()->openSettingsFile(examplePath("torus.zrt"));
+        QCOMPARE(m_window->windowTitle(), QString("ZRT"));
         QCOMPARE(QCoreApplication::applicationName(), QString("ZRT"));
         QVERIFY(!QCoreApplication::organizationName().isEmpty());
     }
@@ -247,7 +247,7 @@ class MainFrameTest : public QObject {
     void installedFileTypeFollowsTheDocumentString() {
         const QStringList fields = QString::fromUtf8(kDocumentString).split('\n');
         QCOMPARE(fields.size(), 7);
-        QCOMPARE(fields[0], frame->windowTitle());
+        QCOMPARE(fields[0], m_window->windowTitle());
         QFile mime(QStringLiteral(ZRT_SOURCE_DIR "/res/zrt-mime.xml"));
         QVERIFY(mime.open(QIODevice::ReadOnly));
         const QString xml = QString::fromUtf8(mime.readAll());
@@ -258,7 +258,7 @@ class MainFrameTest : public QObject {
     void menuHasEveryItemInOrder() {
         std::vector<MenuRow> expected(std::begin(kExpectedMenu), std::end(kExpectedMenu));
         size_t row = 0;
-        const QList<QAction*> popups = frame->menuBar()->actions();
+        const QList<QAction*> popups = m_window->menuBar()->actions();
         QCOMPARE(popups.size(), 5);
         for (QAction* popup : popups) {
             for (QAction* item : popup->menu()->actions()) {
@@ -290,9 +290,9 @@ class MainFrameTest : public QObject {
     void everyMenuItemRunsItsSlot() {
         QFETCH(QString, name);
         QFETCH(QString, effect);
-        QAction* item = frame->findChild<QAction*>(name);
+        QAction* item = m_window->findChild<QAction*>(name);
         QVERIFY(item);
-        QCOMPARE(effectOf(frame, prompts, [item] { item->trigger(); }), effect);
+        QCOMPARE(effectOf(m_window, m_prompts, [item] { item->trigger(); }), effect);
     }
 
     void commandStringsAreStatusTipsAndToolTips_data() {
@@ -314,17 +314,17 @@ class MainFrameTest : public QObject {
     void commandStringsAreStatusTipsAndToolTips() {
         QFETCH(QString, name);
         QFETCH(QString, statusTip);
-        QAction* action = frame->findChild<QAction*>(name);
+        QAction* action = m_window->findChild<QAction*>(name);
         QVERIFY(action);
         QCOMPARE(action->statusTip(), statusTip);
     }
 
     void toolBarHasPlayAndAbout() {
-        QToolBar* bar = frame->toolBar();
+        QToolBar* bar = m_window->toolBar();
         const QList<QAction*> buttons = bar->actions();
         QCOMPARE(buttons.size(), 2);
-        QCOMPARE(buttons[0], actionNamed(frame, "actionPlay"));
-        QCOMPARE(buttons[1], actionNamed(frame, "actionAbout"));
+        QCOMPARE(buttons[0], actionNamed(m_window, "actionPlay"));
+        QCOMPARE(buttons[1], actionNamed(m_window, "actionAbout"));
         QCOMPARE(buttons[0]->toolTip(), QString("カメラの自動移動"));
         QCOMPARE(buttons[1]->toolTip(), QString("About"));
         for (QAction* button : buttons) {
@@ -333,17 +333,17 @@ class MainFrameTest : public QObject {
         QVERIFY(bar->isMovable());
         QCOMPARE(bar->allowedAreas(), Qt::AllToolBarAreas);
         QVERIFY(bar->isVisible());
-        QVERIFY(!frame->findChild<QStatusBar*>());
+        QVERIFY(!m_window->findChild<QStatusBar*>());
     }
 
     void viewToolbarTogglesTheBarWithItsCheckMark() {
-        QAction* toggle = actionNamed(frame, "actionToolbar");
+        QAction* toggle = actionNamed(m_window, "actionToolbar");
         QVERIFY(toggle->isChecked());
         toggle->trigger();
-        QVERIFY(!frame->toolBar()->isVisible());
+        QVERIFY(!m_window->toolBar()->isVisible());
         QVERIFY(!toggle->isChecked());
         toggle->trigger();
-        QVERIFY(frame->toolBar()->isVisible());
+        QVERIFY(m_window->toolBar()->isVisible());
         QVERIFY(toggle->isChecked());
     }
 
@@ -374,58 +374,58 @@ class MainFrameTest : public QObject {
         QFETCH(bool, ctrl);
         QFETCH(QString, item);
         // The key runs its menu item's slot, once.
-        const QString effect = effectOf(frame, prompts, [&] {
-            QTest::keyClick(frame, Qt::Key(key), ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        const QString effect = effectOf(m_window, m_prompts, [&] {
+            QTest::keyClick(m_window, Qt::Key(key), ctrl ? Qt::ControlModifier : Qt::NoModifier);
         });
         QCOMPARE(effect, menuEffectOf(item));
     }
 
     void keysChangeTheCamera() {
-        PlotModel& model = frame->view()->model();
-        QTest::keyClick(frame, Qt::Key_S);
+        PlotModel& model = m_window->view()->model();
+        QTest::keyClick(m_window, Qt::Key_S);
         QCOMPARE(model.camera.scale, 0.95);
-        cancellingDialogs([&] { QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier); });
+        cancellingDialogs([&] { QTest::keyClick(m_window, Qt::Key_S, Qt::ControlModifier); });
         QCOMPARE(model.camera.scale, 0.95);
-        frame->activateWindow();  // no window manager hands the focus back after a dialog
-        QVERIFY(QTest::qWaitForWindowActive(frame));
-        QTest::keyClick(frame, Qt::Key_B);
-        QTest::keyClick(frame, Qt::Key_B);
+        m_window->activateWindow();  // no window manager hands the focus back after a dialog
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QTest::keyClick(m_window, Qt::Key_B);
+        QTest::keyClick(m_window, Qt::Key_B);
         QCOMPARE(model.camera.scale, 1.05);
-        QTest::keyClick(frame, Qt::Key_Up);
+        QTest::keyClick(m_window, Qt::Key_Up);
         QVERIFY(model.camera.eye[2] > 4.1);
-        QTest::keyClick(frame, Qt::Key_Space);
+        QTest::keyClick(m_window, Qt::Key_Space);
         QCOMPARE(model.camera.eye[2], 4.0);
         QCOMPARE(model.camera.scale, 1.0);
     }
 
     void ctrlOOpensTheOpenDialog() {
-        QTest::keyClick(frame, Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(prompts.fileRequests.size(), size_t(1));
-        QVERIFY(!prompts.fileRequests[0].save);
+        QTest::keyClick(m_window, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_prompts.fileRequests.size(), size_t(1));
+        QVERIFY(!m_prompts.fileRequests[0].save);
     }
 
     void playShowsCheckMarkAndPressedButton() {
-        QAction* play = actionNamed(frame, "actionPlay");
-        auto* button = qobject_cast<QToolButton*>(frame->toolBar()->widgetForAction(play));
+        QAction* play = actionNamed(m_window, "actionPlay");
+        auto* button = qobject_cast<QToolButton*>(m_window->toolBar()->widgetForAction(play));
         QVERIFY(button);
         play->trigger();
         QVERIFY(play->isChecked());
         QVERIFY(button->isChecked());
-        QVERIFY(frame->view()->isPlaying());
-        const double x = frame->view()->model().camera.eye[0];
-        QTRY_VERIFY(frame->view()->model().camera.eye[0] != x);
-        QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(m_window->view()->isPlaying());
+        const double x = m_window->view()->model().camera.eye[0];
+        QTRY_VERIFY(m_window->view()->model().camera.eye[0] != x);
+        QTest::keyClick(m_window, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(!play->isChecked());
         QVERIFY(!button->isChecked());
-        QVERIFY(!frame->view()->isPlaying());
-        QCOMPARE(frame->view()->model().playing, 0);
+        QVERIFY(!m_window->view()->isPlaying());
+        QCOMPARE(m_window->view()->model().playing, 0);
     }
 
     void aboutIsRefusedWhilePlaying() {
-        actionNamed(frame, "actionPlay")->trigger();
-        QVERIFY(!modalOpenedBy(frame, "actionAbout").opened);
-        actionNamed(frame, "actionPlay")->trigger();
-        const ModalSeen about = modalOpenedBy(frame, "actionAbout");
+        actionNamed(m_window, "actionPlay")->trigger();
+        QVERIFY(!modalOpenedBy(m_window, "actionAbout").opened);
+        actionNamed(m_window, "actionPlay")->trigger();
+        const ModalSeen about = modalOpenedBy(m_window, "actionAbout");
         QVERIFY(about.opened);
         QCOMPARE(about.className, QString("zrt::AboutDialog"));
         QCOMPARE(about.title, QString("About ZRT"));
@@ -435,7 +435,7 @@ class MainFrameTest : public QObject {
     }
 
     void aboutBoxIsLaidOutWithNothingClipped() {
-        AboutDialog about(frame);
+        AboutDialog about(m_window);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QCOMPARE(about.minimumSize(), about.maximumSize());
@@ -466,25 +466,25 @@ class MainFrameTest : public QObject {
     void droppedFileIsReadAsASettingsFile() {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(examplePath("torus.zrt")))});
-        const QPoint centre = frame->rect().center();
+        const QPoint centre = m_window->rect().center();
         QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(frame, &enter);
+        QCoreApplication::sendEvent(m_window, &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(frame, &drop);
-        QVERIFY(frame->view()->model().graphs[0].xText[0] != '\0');
-        QCOMPARE(frame->windowTitle(), QString("ZRT"));
+        QCoreApplication::sendEvent(m_window, &drop);
+        QVERIFY(m_window->view()->model().graphs[0].xText[0] != '\0');
+        QCOMPARE(m_window->windowTitle(), QString("ZRT"));
     }
 
     void exitClosesTheWindowWithoutAsking() {
-        actionNamed(frame, "actionExit")->trigger();
-        QVERIFY(!frame->isVisible());
-        QVERIFY(prompts.questions.empty());
-        QVERIFY(prompts.messages.empty());
+        actionNamed(m_window, "actionExit")->trigger();
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(m_prompts.questions.empty());
+        QVERIFY(m_prompts.messages.empty());
     }
 
     void startedWithoutAFileShowsTheErrorPicture() {
-        const QImage picture = frame->view()->grabFramebuffer();
+        const QImage picture = m_window->view()->grabFramebuffer();
         QCOMPARE(QColor(picture.pixel(10, 10)), QColor(128, 128, 128));
         QCOMPARE(QColor(picture.pixel(100, 101)), QColor(Qt::white));
     }
@@ -514,7 +514,7 @@ class MainFrameTest : public QObject {
     }
 
     void aMissingFileIsReportedBeforeTheWindowShows() {
-        frame->hide();
+        m_window->hide();
         OrderPrompts startPrompts;
         CommandLine missing({examplePath("missing.zrt")});
         Application started(missing.argc(), missing.argv(), &startPrompts);
@@ -525,5 +525,5 @@ class MainFrameTest : public QObject {
     }
 };
 
-QTEST_MAIN(MainFrameTest)
+QTEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"

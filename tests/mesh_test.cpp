@@ -79,40 +79,40 @@ class RecordingReceiver : public MeshReceiver {
 class MeshTest : public ::testing::Test {
   protected:
     void setSurface(int g, const char* x, const char* y, const char* z) {
-        ::setSurface(*model, g, x, y, z);
+        ::setSurface(*m_model, g, x, y, z);
     }
     void setColours(int g, const char* red, const char* green, const char* blue) {
-        ::setColours(*model, g, red, green, blue);
+        ::setColours(*m_model, g, red, green, blue);
     }
     void setGrid(int g, double uMin, double uMax, double U, double vMin, double vMax, double V) {
-        ::setGrid(*model, g, uMin, uMax, U, vMin, vMax, V);
+        ::setGrid(*m_model, g, uMin, uMax, U, vMin, vMax, V);
     }
     WalkResult walk(int g) {
-        receiver = RecordingReceiver();
-        EXPECT_TRUE(compileGraph(model->graphs[g]));
+        m_receiver = RecordingReceiver();
+        EXPECT_TRUE(compileGraph(m_model->graphs[g]));
         // As a pass walks: the counts it walked with, and the fall-back after a lack of memory,
         // are kept in the model.
-        const MeshGrid grid = drawingGrid(model->graphs[g]);
+        const MeshGrid grid = drawingGrid(m_model->graphs[g]);
         WalkEffects effects;
         effects.walking(g, grid);
-        const WalkResult result = walkGraph(model->graphs[g], grid, receiver);
+        const WalkResult result = walkGraph(m_model->graphs[g], grid, m_receiver);
         effects.outOfMemory = result == WalkResult::OutOfMemory;
-        applyWalkEffects(*model, effects, prompts);
-        EXPECT_EQ(receiver.mismatches, 0) << "a neighbour changed before it was read";
+        applyWalkEffects(*m_model, effects, m_prompts);
+        EXPECT_EQ(m_receiver.mismatches, 0) << "a neighbour changed before it was read";
         return result;
     }
 
-    std::unique_ptr<PlotModel> model = std::make_unique<PlotModel>();
-    RecordingPrompts prompts;
-    RecordingReceiver receiver;
+    std::unique_ptr<PlotModel> m_model = std::make_unique<PlotModel>();
+    RecordingPrompts m_prompts;
+    RecordingReceiver m_receiver;
 };
 
 TEST_F(MeshTest, CallsComeRowByRow) {
     setSurface(0, "u", "v", "0");
     setGrid(0, 0, 1, 2, 0, 1, 1);
     ASSERT_EQ(walk(0), WalkResult::Completed);
-    EXPECT_EQ(receiver.trace, "[(0,0)(0,1)][(1,0)(1,1)][(2,0)(2,1)]");
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(m_receiver.trace, "[(0,0)(0,1)][(1,0)(1,1)][(2,0)(2,1)]");
+    EXPECT_TRUE(m_prompts.messages.empty());
 }
 
 TEST_F(MeshTest, GridValuesFollowTheBoundsInTheirOrder) {
@@ -133,12 +133,12 @@ TEST_F(MeshTest, GridValuesFollowTheBoundsInTheirOrder) {
         setSurface(0, "u", "v", "0");
         setGrid(0, c.uMin, c.uMax, c.U, c.vMin, c.vMax, c.V);
         ASSERT_EQ(walk(0), WalkResult::Completed);
-        ASSERT_EQ(receiver.rowCount(), static_cast<int64_t>(c.us.size()));
+        ASSERT_EQ(m_receiver.rowCount(), static_cast<int64_t>(c.us.size()));
         for (std::size_t j = 0; j < c.us.size(); ++j) {
-            ASSERT_EQ(receiver.pointsInRow(j), static_cast<int64_t>(c.vs.size()));
+            ASSERT_EQ(m_receiver.pointsInRow(j), static_cast<int64_t>(c.vs.size()));
             for (std::size_t k = 0; k < c.vs.size(); ++k) {
-                EXPECT_EQ(receiver.point(j, k).x, c.us[j]) << "u of row " << j;
-                EXPECT_EQ(receiver.point(j, k).y, c.vs[k]) << "v of point " << k;
+                EXPECT_EQ(m_receiver.point(j, k).x, c.us[j]) << "u of row " << j;
+                EXPECT_EQ(m_receiver.point(j, k).y, c.vs[k]) << "v of point " << k;
             }
         }
     }
@@ -157,12 +157,12 @@ TEST_F(MeshTest, DivisionsAreNormalisedAndKept) {
         setSurface(0, "u", "v", "0");
         setGrid(0, 0, 1, c.in, 0, 1, c.in);
         ASSERT_EQ(walk(0), WalkResult::Completed);
-        for (double kept : {model->graphs[0].uDivisions, model->graphs[0].vDivisions}) {
+        for (double kept : {m_model->graphs[0].uDivisions, m_model->graphs[0].vDivisions}) {
             EXPECT_EQ(kept, c.out);
             EXPECT_FALSE(std::signbit(kept)) << "a negative zero would be saved as -0";
         }
-        EXPECT_EQ(receiver.rowCount(), static_cast<int64_t>(c.out) + 1);
-        EXPECT_EQ(receiver.pointsInRow(0), static_cast<int64_t>(c.out) + 1);
+        EXPECT_EQ(m_receiver.rowCount(), static_cast<int64_t>(c.out) + 1);
+        EXPECT_EQ(m_receiver.pointsInRow(0), static_cast<int64_t>(c.out) + 1);
     }
 }
 
@@ -173,17 +173,17 @@ TEST_F(MeshTest, WalkTouchesOnlyItsGraph) {
     setGrid(1, 0, 1, 2.5, 0, 1, 1.5);
 
     ASSERT_EQ(walk(1), WalkResult::Completed);
-    EXPECT_EQ(receiver.point(0, 0).x, 10);
-    EXPECT_EQ(receiver.point(0, 0).z, 1);
-    EXPECT_EQ(model->graphs[1].uDivisions, 2);
-    EXPECT_EQ(model->graphs[1].vDivisions, 1);
-    EXPECT_EQ(model->graphs[0].uDivisions, 7.9);
-    EXPECT_EQ(model->graphs[0].vDivisions, -3);
+    EXPECT_EQ(m_receiver.point(0, 0).x, 10);
+    EXPECT_EQ(m_receiver.point(0, 0).z, 1);
+    EXPECT_EQ(m_model->graphs[1].uDivisions, 2);
+    EXPECT_EQ(m_model->graphs[1].vDivisions, 1);
+    EXPECT_EQ(m_model->graphs[0].uDivisions, 7.9);
+    EXPECT_EQ(m_model->graphs[0].vDivisions, -3);
 
     ASSERT_EQ(walk(0), WalkResult::Completed);
-    EXPECT_EQ(receiver.point(0, 0).x, 0);
-    EXPECT_EQ(model->graphs[1].uDivisions, 2);
-    EXPECT_EQ(model->graphs[1].vDivisions, 1);
+    EXPECT_EQ(m_receiver.point(0, 0).x, 0);
+    EXPECT_EQ(m_model->graphs[1].uDivisions, 2);
+    EXPECT_EQ(m_model->graphs[1].vDivisions, 1);
 }
 
 TEST_F(MeshTest, ColourProgramsAreClamped) {
@@ -201,8 +201,8 @@ TEST_F(MeshTest, ColourProgramsAreClamped) {
         setColours(0, c.text, c.text, c.text);
         setGrid(0, 0, 1, 2, 0, 1, 1);
         ASSERT_EQ(walk(0), WalkResult::Completed);
-        ASSERT_EQ(receiver.handed.size(), 6u);
-        for (const Handed& h : receiver.handed) {
+        ASSERT_EQ(m_receiver.handed.size(), 6u);
+        for (const Handed& h : m_receiver.handed) {
             EXPECT_EQ(h.point.red, c.expected);
             EXPECT_EQ(h.point.green, c.expected);
             EXPECT_EQ(h.point.blue, c.expected);
@@ -215,7 +215,7 @@ TEST_F(MeshTest, ColourProgramsGiveTheirOwnChannel) {
     setColours(0, "u", "v", "0.5");
     setGrid(0, 0, 1, 2, 0, 1, 4);
     ASSERT_EQ(walk(0), WalkResult::Completed);
-    const MeshPoint& p = receiver.point(1, 3);
+    const MeshPoint& p = m_receiver.point(1, 3);
     EXPECT_EQ(p.red, 0.5);
     EXPECT_EQ(p.green, 0.75);
     EXPECT_EQ(p.blue, 0.5);
@@ -313,11 +313,11 @@ TEST_F(MeshTest, AutomaticColoursFollowTheOrientation) {
         SCOPED_TRACE(c.name);
         setSurface(0, c.x, c.y, c.z);
         setColours(0, "0", "0", "0");
-        model->graphs[0].autoColor = 1;
+        m_model->graphs[0].autoColor = 1;
         setGrid(0, 0, 1, c.U, 0, 1, c.V);
         ASSERT_EQ(walk(0), WalkResult::Completed);
-        ASSERT_EQ(receiver.rowCount(), static_cast<int64_t>(c.U) + 1);
-        for (const Handed& h : receiver.handed) {
+        ASSERT_EQ(m_receiver.rowCount(), static_cast<int64_t>(c.U) + 1);
+        for (const Handed& h : m_receiver.handed) {
             const Colour e = c.expected(h.j, h.k);
             EXPECT_NEAR(h.point.red, e.red, 1e-12) << "(" << h.j << "," << h.k << ")";
             EXPECT_NEAR(h.point.green, e.green, 1e-12) << "(" << h.j << "," << h.k << ")";
@@ -330,16 +330,16 @@ TEST_F(MeshTest, AutomaticColouringLeavesPositionsAlone) {
     setSurface(0, "u*v", "u+v", "v*v");
     setGrid(0, 0, 1, 3, 0, 2, 4);
     ASSERT_EQ(walk(0), WalkResult::Completed);
-    const std::vector<Handed> plain = receiver.handed;
+    const std::vector<Handed> plain = m_receiver.handed;
     ASSERT_EQ(plain.size(), 20u);
 
-    model->graphs[0].autoColor = 1;
+    m_model->graphs[0].autoColor = 1;
     ASSERT_EQ(walk(0), WalkResult::Completed);
-    ASSERT_EQ(receiver.handed.size(), plain.size());
+    ASSERT_EQ(m_receiver.handed.size(), plain.size());
     for (std::size_t i = 0; i < plain.size(); ++i) {
-        EXPECT_EQ(receiver.handed[i].point.x, plain[i].point.x) << i;
-        EXPECT_EQ(receiver.handed[i].point.y, plain[i].point.y) << i;
-        EXPECT_EQ(receiver.handed[i].point.z, plain[i].point.z) << i;
+        EXPECT_EQ(m_receiver.handed[i].point.x, plain[i].point.x) << i;
+        EXPECT_EQ(m_receiver.handed[i].point.y, plain[i].point.y) << i;
+        EXPECT_EQ(m_receiver.handed[i].point.z, plain[i].point.z) << i;
     }
 }
 
@@ -363,26 +363,26 @@ TEST_F(MeshTest, CompileCountsColoursOnlyWithoutAutomaticColouring) {
     for (const Case& c : cases) {
         setSurface(0, c.x, c.y, c.z);
         setColours(0, c.red, c.green, c.blue);
-        model->graphs[0].autoColor = c.autoColor;
-        EXPECT_EQ(compileGraph(model->graphs[0]), c.compiles) << c.name;
+        m_model->graphs[0].autoColor = c.autoColor;
+        EXPECT_EQ(compileGraph(m_model->graphs[0]), c.compiles) << c.name;
     }
 }
 
 TEST_F(MeshTest, CompileBuildsAllSixProgramsOfItsGraph) {
     setSurface(0, "u", "v", "u*v");
     setColours(0, "1", "0", "0");
-    ASSERT_TRUE(compileGraph(model->graphs[0]));
+    ASSERT_TRUE(compileGraph(m_model->graphs[0]));
 
     // A wrong X does not keep the texts after it from compiling, and graph 1 stays as it was.
     setSurface(1, "X", "v+1", "v+2");
     setColours(1, "u+3", "u+4", "u+5");
-    EXPECT_FALSE(compileGraph(model->graphs[1]));
+    EXPECT_FALSE(compileGraph(m_model->graphs[1]));
     const ExprVars at{0, 0.5, 0.25};
     const double expected[kGraphParts] = {0, 1.25, 2.25, 3.5, 4.5, 5.5};
     for (int part = kPartY; part < kGraphParts; ++part) {
-        EXPECT_EQ(evaluateExpression(model->graphs[1].program(part), at), expected[part]) << part;
+        EXPECT_EQ(evaluateExpression(m_model->graphs[1].program(part), at), expected[part]) << part;
     }
-    EXPECT_EQ(evaluateExpression(model->graphs[0].program(kPartZ), at), 0.125);
+    EXPECT_EQ(evaluateExpression(m_model->graphs[0].program(kPartZ), at), 0.125);
 }
 
 // Whether the system hands out any amount of address space, so that only a size above the
@@ -406,20 +406,20 @@ TEST_F(MeshTest, OutOfMemoryResetsBothGraphsAndTellsOnce) {
             setSurface(1, "u", "v", "0");
             setGrid(0, 0, 1, 2.5, 0, 1, 3);
             setGrid(1, 0, 1, 2.5, 0, 1, 3);
-            model->graphs[g].vDivisions = vDivisions;
-            prompts.messages.clear();
+            m_model->graphs[g].vDivisions = vDivisions;
+            m_prompts.messages.clear();
 
             EXPECT_EQ(walk(g), WalkResult::OutOfMemory) << "graph " << g + 1;
-            EXPECT_EQ(receiver.trace, "");
-            EXPECT_EQ(model->graphs[0].vDivisions, 10);
-            EXPECT_EQ(model->graphs[1].vDivisions, 10);
-            ASSERT_EQ(prompts.messages.size(), 1u);
-            EXPECT_EQ(prompts.messages[0], "Vの分割数が大きすぎ、メモリが不足しました");
-            EXPECT_EQ(prompts.captions[0], "ZRT");
+            EXPECT_EQ(m_receiver.trace, "");
+            EXPECT_EQ(m_model->graphs[0].vDivisions, 10);
+            EXPECT_EQ(m_model->graphs[1].vDivisions, 10);
+            ASSERT_EQ(m_prompts.messages.size(), 1u);
+            EXPECT_EQ(m_prompts.messages[0], "Vの分割数が大きすぎ、メモリが不足しました");
+            EXPECT_EQ(m_prompts.captions[0], "ZRT");
 
             // The next pass draws with the ten divisions that were set.
             ASSERT_EQ(walk(g), WalkResult::Completed);
-            EXPECT_EQ(receiver.pointsInRow(0), 11);
+            EXPECT_EQ(m_receiver.pointsInRow(0), 11);
         }
     }
 }

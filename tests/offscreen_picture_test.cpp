@@ -79,27 +79,27 @@ int occurrences(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-class ViewFrameCanvasTest : public QObject {
+class OffscreenPictureTest : public QObject {
     Q_OBJECT
 
-    RecordingPrompts prompts;
-    std::unique_ptr<CommandLine> line;
-    std::unique_ptr<MainWindow> frame;
-    QStringList progressLabels;
-    bool progressHadButtons = false;
-    int compressionDialogs = 0;
-    QString chooseCodec;  // picked in the compression dialog; its current choice when empty
+    RecordingPrompts m_prompts;
+    std::unique_ptr<CommandLine> m_line;
+    std::unique_ptr<MainWindow> m_frame;
+    QStringList m_progressLabels;
+    bool m_progressHadButtons = false;
+    int m_compressionDialogs = 0;
+    QString m_chooseCodec;  // picked in the compression dialog; its current choice when empty
 
-    PlotView* view() const { return frame->view(); }
+    PlotView* view() const { return m_frame->view(); }
 
     void open(const char* example, QSize viewSize = QSize()) {
         std::vector<std::string> words;
         if (example) words.push_back(examplePath(example));
-        line = std::make_unique<CommandLine>(words);
-        frame = std::make_unique<MainWindow>(prompts, line->argc(), line->argv());
+        m_line = std::make_unique<CommandLine>(words);
+        m_frame = std::make_unique<MainWindow>(m_prompts, m_line->argc(), m_line->argv());
         if (viewSize.isValid()) view()->setFixedSize(viewSize);
-        frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
         QTRY_VERIFY(view()->framesPainted() > 0);
     }
 
@@ -112,7 +112,7 @@ class ViewFrameCanvasTest : public QObject {
     }
 
     void runMenuItem(const char* name) {
-        QAction* item = frame->findChild<QAction*>(QString::fromUtf8(name));
+        QAction* item = m_frame->findChild<QAction*>(QString::fromUtf8(name));
         QVERIFY(item);
         item->trigger();
     }
@@ -123,8 +123,8 @@ class ViewFrameCanvasTest : public QObject {
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() != QEvent::Show) return false;
         if (auto* chooser = qobject_cast<CompressionDialog*>(object)) {
-            ++compressionDialogs;
-            const QString codec = chooseCodec;
+            ++m_compressionDialogs;
+            const QString codec = m_chooseCodec;
             QTimer::singleShot(0, chooser, [chooser, codec] {
                 auto* list = chooser->findChild<QListWidget*>();
                 const QList<QListWidgetItem*> found = list->findItems(codec, Qt::MatchExactly);
@@ -132,12 +132,13 @@ class ViewFrameCanvasTest : public QObject {
                 chooser->accept();
             });
         } else if (auto* progress = qobject_cast<QProgressDialog*>(object)) {
-            progressHadButtons = !progress->findChildren<QPushButton*>().isEmpty();
+            m_progressHadButtons = !progress->findChildren<QPushButton*>().isEmpty();
             auto* watch = new QTimer(progress);
             connect(watch, &QTimer::timeout, [this, progress] {
                 const QLabel* label = progress->findChild<QLabel*>();
-                if (label && (progressLabels.isEmpty() || progressLabels.last() != label->text()))
-                    progressLabels << label->text();
+                if (label &&
+                    (m_progressLabels.isEmpty() || m_progressLabels.last() != label->text()))
+                    m_progressLabels << label->text();
             });
             watch->start(0);
         }
@@ -148,18 +149,18 @@ class ViewFrameCanvasTest : public QObject {
     void initTestCase() { qApp->installEventFilter(this); }
 
     void init() {
-        prompts = RecordingPrompts();
-        progressLabels.clear();
-        progressHadButtons = false;
-        compressionDialogs = 0;
-        chooseCodec.clear();
+        m_prompts = RecordingPrompts();
+        m_progressLabels.clear();
+        m_progressHadButtons = false;
+        m_compressionDialogs = 0;
+        m_chooseCodec.clear();
         QGuiApplication::clipboard()->clear();
     }
 
     void cleanup() {
-        if (frame && view()->isPlaying()) view()->togglePlay();
-        frame.reset();
-        line.reset();
+        if (m_frame && view()->isPlaying()) view()->togglePlay();
+        m_frame.reset();
+        m_line.reset();
     }
 
     void copyHoldsThePictureFiveSmaller_data() {
@@ -296,13 +297,13 @@ class ViewFrameCanvasTest : public QObject {
         open(name.empty() ? nullptr : name.c_str());
         QTemporaryDir dir;
         const std::string path = dir.filePath("mesh.dxf").toStdString();
-        prompts.paths.push_back(answered ? path : "");
+        m_prompts.paths.push_back(answered ? path : "");
         if (playing) view()->togglePlay();
         runMenuItem("actionDxfOutput");
-        QCOMPARE(prompts.fileRequests.size(), size_t(asked ? 1 : 0));
-        if (asked) QCOMPARE(std::string(prompts.fileRequests[0].defaultExtension), "*.DXF");
+        QCOMPARE(m_prompts.fileRequests.size(), size_t(asked ? 1 : 0));
+        if (asked) QCOMPARE(std::string(m_prompts.fileRequests[0].defaultExtension), "*.DXF");
         QStringList shown;
-        for (const std::string& m : prompts.messages) shown << QString::fromStdString(m);
+        for (const std::string& m : m_prompts.messages) shown << QString::fromStdString(m);
         QCOMPARE(shown, messages);
         const std::string text = readAll(path);
         QCOMPARE(QFile::exists(QString::fromStdString(path)), faces >= 0);
@@ -321,15 +322,15 @@ class ViewFrameCanvasTest : public QObject {
         QTemporaryDir dir;
         const std::string path = dir.filePath("motion.avi").toStdString();
         PlotModel start = view()->model();
-        prompts.answers.push_back(true);
-        prompts.paths.push_back(path);
+        m_prompts.answers.push_back(true);
+        m_prompts.paths.push_back(path);
         runMenuItem("actionAviOutput");
-        QCOMPARE(prompts.questions, std::vector<std::string>{kAviQuestion});
-        QVERIFY(prompts.messages.empty());
-        QCOMPARE(compressionDialogs, 1);
-        QVERIFY(!progressHadButtons);
-        QVERIFY(!progressLabels.isEmpty());
-        QCOMPARE(progressLabels.last(), QStringLiteral("frame 120 of 120"));
+        QCOMPARE(m_prompts.questions, std::vector<std::string>{kAviQuestion});
+        QVERIFY(m_prompts.messages.empty());
+        QCOMPARE(m_compressionDialogs, 1);
+        QVERIFY(!m_progressHadButtons);
+        QVERIFY(!m_progressLabels.isEmpty());
+        QCOMPARE(m_progressLabels.last(), QStringLiteral("frame 120 of 120"));
         QVERIFY(!QGuiApplication::overrideCursor());
 
         PlotModel expected = start;
@@ -358,18 +359,18 @@ class ViewFrameCanvasTest : public QObject {
         QTemporaryDir dir;
         const std::string first = dir.filePath("first.avi").toStdString();
         const std::string second = dir.filePath("second.avi").toStdString();
-        prompts.answers = {true, true};
-        prompts.paths = {first, second};
-        chooseCodec = QStringLiteral("Motion JPEG");
+        m_prompts.answers = {true, true};
+        m_prompts.paths = {first, second};
+        m_chooseCodec = QStringLiteral("Motion JPEG");
         runMenuItem("actionAviOutput");
-        chooseCodec.clear();
+        m_chooseCodec.clear();
         runMenuItem("actionAviOutput");
-        QCOMPARE(compressionDialogs, 2);
-        QVERIFY(prompts.messages.empty());
+        QCOMPARE(m_compressionDialogs, 2);
+        QVERIFY(m_prompts.messages.empty());
         QCOMPARE(readAvi(first).codec, AV_CODEC_ID_MJPEG);
         QCOMPARE(readAvi(second).codec, AV_CODEC_ID_MJPEG);
     }
 };
 
-QTEST_MAIN(ViewFrameCanvasTest)
+QTEST_MAIN(OffscreenPictureTest)
 #include "offscreen_picture_test.moc"

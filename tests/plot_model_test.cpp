@@ -106,7 +106,7 @@ TEST(PlotModelCamera, ResetTouchesOnlyTheCamera) {
     EXPECT_STREQ(model->graphs[0].xText, "u");
 }
 
-TEST(PlotModelText, CopyCutsSoThatTheNulFits) {
+TEST(PlotModelText, CopyCutsSoThatTheNulFitsAndNoCharacterIsSplit) {
     struct Case {
         const char* text;
         std::size_t capacity;
@@ -116,6 +116,10 @@ TEST(PlotModelText, CopyCutsSoThatTheNulFits) {
         {"abcd", 4, "abc"},
         {"", 4, ""},
         {"abc", 1, ""},
+        {"a\xE8\x89\xB2", 3, "a"},
+        {"a\xE8\x89\xB2", 4, "a"},
+        {"a\xE8\x89\xB2", 5, "a\xE8\x89\xB2"},
+        {"\xF0\x9F\x98\x80", 4, ""},
     };
     for (const Case& c : cases) {
         char buffer[8];

@@ -37,33 +37,35 @@ struct Sighting {
 
 }  // namespace
 
-class CubeViewSettingsTest : public QObject {
+class PlotViewSettingsTest : public QObject {
     Q_OBJECT
 
     // Answers the question after looking at the screen.
     class LookingPrompts : public RecordingPrompts {
       public:
-        explicit LookingPrompts(CubeViewSettingsTest& test) : test(test) {}
+        explicit LookingPrompts(PlotViewSettingsTest& test) : m_test(test) {}
         bool askYesNo(const char* text) override {
-            test.look(kQuestionSeen);
+            m_test.look(kQuestionSeen);
             return RecordingPrompts::askYesNo(text);
         }
-        CubeViewSettingsTest& test;
+
+      private:
+        PlotViewSettingsTest& m_test;
     };
 
-    std::unique_ptr<LookingPrompts> prompts;
-    std::unique_ptr<CommandLine> line;
-    std::unique_ptr<MainWindow> frame;
-    std::deque<DialogAction> steps;  // one per dialog shown; Cancel when none is left
-    std::vector<Sighting> sightings;
+    std::unique_ptr<LookingPrompts> m_prompts;
+    std::unique_ptr<CommandLine> m_line;
+    std::unique_ptr<MainWindow> m_frame;
+    std::deque<DialogAction> m_steps;  // one per dialog shown; Cancel when none is left
+    std::vector<Sighting> m_sightings;
 
-    PlotView* view() const { return frame->view(); }
+    PlotView* view() const { return m_frame->view(); }
 
     void open(const char* example) {
-        line = std::make_unique<CommandLine>(std::vector<std::string>{examplePath(example)});
-        frame = std::make_unique<MainWindow>(*prompts, line->argc(), line->argv());
-        frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        m_line = std::make_unique<CommandLine>(std::vector<std::string>{examplePath(example)});
+        m_frame = std::make_unique<MainWindow>(*m_prompts, m_line->argc(), m_line->argv());
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
         QTRY_VERIFY(view()->framesPainted() > 0);
         QTRY_COMPARE(screenAtViewCorner(), QColor(Qt::black));
     }
@@ -80,13 +82,13 @@ class CubeViewSettingsTest : public QObject {
             QVERIFY(!modal->frameGeometry().contains(view()->mapToGlobal(QPoint(2, 2))));
         }
         (void)QTest::qWaitFor([&] { return screenAtViewCorner() == kDialogGrey; }, 2000);
-        sightings.push_back({what, screenAtViewCorner(), view()->model().settingsDialogOpen});
+        m_sightings.push_back({what, screenAtViewCorner(), view()->model().settingsDialogOpen});
     }
 
     void act(SettingsDialog* dialog) {
         look(dialog->windowTitle());
-        const DialogAction step = steps.empty() ? DialogAction(pressCancel) : steps.front();
-        if (!steps.empty()) steps.pop_front();
+        const DialogAction step = m_steps.empty() ? DialogAction(pressCancel) : m_steps.front();
+        if (!m_steps.empty()) m_steps.pop_front();
         step(*dialog);
         if (dialog->isVisible()) dialog->reject();
     }
@@ -94,7 +96,7 @@ class CubeViewSettingsTest : public QObject {
     QImage picture() const { return view()->grabFramebuffer(); }
 
     void runMenuItem(const QString& name) {
-        QAction* item = frame->findChild<QAction*>(name);
+        QAction* item = m_frame->findChild<QAction*>(name);
         QVERIFY(item);
         item->trigger();
     }
@@ -113,14 +115,14 @@ class CubeViewSettingsTest : public QObject {
     void initTestCase() { qApp->installEventFilter(this); }
 
     void init() {
-        prompts = std::make_unique<LookingPrompts>(*this);
-        steps.clear();
-        sightings.clear();
+        m_prompts = std::make_unique<LookingPrompts>(*this);
+        m_steps.clear();
+        m_sightings.clear();
     }
 
     void cleanup() {
-        frame.reset();
-        line.reset();
+        m_frame.reset();
+        m_line.reset();
     }
 
     void greyOnTheScreenWhileADialogIsUp_data() {
@@ -141,7 +143,7 @@ class CubeViewSettingsTest : public QObject {
         open("torus.zrt");
         runMenuItem(item);
         QStringList seen;
-        for (const Sighting& s : sightings) {
+        for (const Sighting& s : m_sightings) {
             seen << s.what;
             QCOMPARE(s.flag, 1);
             QCOMPARE(s.screenCorner, kDialogGrey);
@@ -166,9 +168,9 @@ class CubeViewSettingsTest : public QObject {
         open("two-graphs.zrt");
         QCOMPARE(view()->model().showGraph2, 1);
         const QImage before = picture();
-        prompts->answers.push_back(answer);
+        m_prompts->answers.push_back(answer);
         runMenuItem("actionShowGraph2");
-        QCOMPARE(prompts->questions, std::vector<std::string>{kQuestion});
+        QCOMPARE(m_prompts->questions, std::vector<std::string>{kQuestion});
         QCOMPARE(view()->model().showGraph2, showGraph2);
         QCOMPARE(picture() != before, pictureChanges);
     }
@@ -184,17 +186,17 @@ class CubeViewSettingsTest : public QObject {
         open("torus.zrt");
         const QImage before = picture();
         const std::string zBefore = view()->model().graphs[0].zText;
-        steps.push_back([ok](SettingsDialog& dialog) {
+        m_steps.push_back([ok](SettingsDialog& dialog) {
             pasteInto(dialog, kGraphZ, QStringLiteral("0"));
             ok ? pressOk(dialog) : pressCancel(dialog);
         });
         runMenuItem("actionSettingGraph1");
-        QCOMPARE(sightings.size(), size_t(1));
+        QCOMPARE(m_sightings.size(), size_t(1));
         QCOMPARE(std::string(view()->model().graphs[0].zText), ok ? std::string("0") : zBefore);
         QCOMPARE(picture() != before, ok);
         QTRY_COMPARE(screenAtViewCorner(), QColor(Qt::black));
     }
 };
 
-QTEST_MAIN(CubeViewSettingsTest)
+QTEST_MAIN(PlotViewSettingsTest)
 #include "plot_view_settings_test.moc"

@@ -48,92 +48,93 @@ double turnedSteps(double from, double to) {
 Q_DECLARE_METATYPE(ViewSlot)
 Q_DECLARE_METATYPE(CameraStep)
 
-class CubeViewTest : public QObject {
+class PlotViewTest : public QObject {
     Q_OBJECT
 
   private:
-    RecordingPrompts prompts;
-    CommandLine noFile{{}};
-    std::unique_ptr<QWidget> window;
-    PlotView* view = nullptr;
+    RecordingPrompts m_prompts;
+    CommandLine m_noFile{{}};
+    std::unique_ptr<QWidget> m_window;
+    PlotView* m_view = nullptr;
 
     // A view of 400 by 300 inside a larger window, so that resizing it takes effect at once.
     void showView(CommandLine& line) {
-        window = std::make_unique<QWidget>();
-        window->resize(600, 500);
-        view = new PlotView(prompts, line.argc(), line.argv(), window.get());
-        view->setGeometry(0, 0, 400, 300);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QTRY_VERIFY(view->framesPainted() > 0);
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(600, 500);
+        m_view = new PlotView(m_prompts, line.argc(), line.argv(), m_window.get());
+        m_view->setGeometry(0, 0, 400, 300);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY(m_view->framesPainted() > 0);
     }
 
     void waitForPaintsToSettle() {
         int frames = -1;
-        while (frames != view->framesPainted()) {
-            frames = view->framesPainted();
+        while (frames != m_view->framesPainted()) {
+            frames = m_view->framesPainted();
             QTest::qWait(50);
         }
     }
 
   private slots:
     void init() {
-        prompts = RecordingPrompts();
-        showView(noFile);
+        m_prompts = RecordingPrompts();
+        showView(m_noFile);
     }
 
     void cleanup() {
-        window.reset();
-        view = nullptr;
+        m_window.reset();
+        m_view = nullptr;
     }
 
     void contextHasTheRequestedFormat() {
-        QVERIFY(view->hasRenderingContext());
-        const QSurfaceFormat format = view->context()->format();
+        QVERIFY(m_view->hasRenderingContext());
+        const QSurfaceFormat format = m_view->context()->format();
         QCOMPARE(format.swapBehavior(), QSurfaceFormat::DoubleBuffer);
         QVERIFY(format.depthBufferSize() >= 24);
         QCOMPARE(format.redBufferSize(), 8);
         QCOMPARE(format.greenBufferSize(), 8);
         QCOMPARE(format.blueBufferSize(), 8);
-        QVERIFY(prompts.messages.empty());
+        QVERIFY(m_prompts.messages.empty());
     }
 
     void playTogglesTheTimerAndTheFlags() {
-        QSignalSpy changed(view, &PlotView::playingChanged);
-        view->togglePlay();
-        QCOMPARE(view->model().playing, 1);
-        QVERIFY(view->isPlaying());
-        view->togglePlay();
-        QCOMPARE(view->model().playing, 0);
-        QVERIFY(!view->isPlaying());
+        QSignalSpy changed(m_view, &PlotView::playingChanged);
+        m_view->togglePlay();
+        QCOMPARE(m_view->model().playing, 1);
+        QVERIFY(m_view->isPlaying());
+        m_view->togglePlay();
+        QCOMPARE(m_view->model().playing, 0);
+        QVERIFY(!m_view->isPlaying());
         QCOMPARE(changed.count(), 2);
         QCOMPARE(changed.at(0).at(0).toBool(), true);
         QCOMPARE(changed.at(1).at(0).toBool(), false);
-        const double before = azimuth(view->model());
+        const double before = azimuth(m_view->model());
         QTest::qWait(100);
-        QCOMPARE(azimuth(view->model()), before);
+        QCOMPARE(azimuth(m_view->model()), before);
     }
 
     void eachTickIsOneRightStep() {
         TickCounter counter;
-        view->installEventFilter(&counter);
-        const double before = azimuth(view->model());
-        view->togglePlay();
+        m_view->installEventFilter(&counter);
+        const double before = azimuth(m_view->model());
+        m_view->togglePlay();
         QTest::qWait(300);
-        view->togglePlay();
-        view->removeEventFilter(&counter);
+        m_view->togglePlay();
+        m_view->removeEventFilter(&counter);
         QVERIFY(counter.ticks >= 3);
-        QCOMPARE(qRound(turnedSteps(before, azimuth(view->model())) * 1000), counter.ticks * 1000);
+        QCOMPARE(qRound(turnedSteps(before, azimuth(m_view->model())) * 1000),
+                 counter.ticks * 1000);
     }
 
     void ticksDueDuringALongPaintMakeOneStep() {
-        view->togglePlay();
+        m_view->togglePlay();
         QTest::qWait(50);
-        const double before = azimuth(view->model());
+        const double before = azimuth(m_view->model());
         QThread::msleep(200);  // thirteen periods pass while the program is busy
         QCoreApplication::processEvents();
-        const double after = azimuth(view->model());
-        view->togglePlay();
+        const double after = azimuth(m_view->model());
+        m_view->togglePlay();
         QCOMPARE(qRound(turnedSteps(before, after) * 1000), 1000);
     }
 
@@ -156,16 +157,16 @@ class CubeViewTest : public QObject {
         QFETCH(ViewSlot, command);
         QFETCH(CameraStep, step);
         waitForPaintsToSettle();
-        view->model().camera.eye[0] = 3;  // so that reset changes something too
+        m_view->model().camera.eye[0] = 3;  // so that reset changes something too
         PlotModel expected;
         expected.camera.eye[0] = 3;
         step(expected.camera);
-        const int frames = view->framesPainted();
-        (view->*command)();
-        QCOMPARE(view->framesPainted(), frames);
-        for (int i = 0; i < 3; ++i) QCOMPARE(view->model().camera.eye[i], expected.camera.eye[i]);
-        QCOMPARE(view->model().camera.scale, expected.camera.scale);
-        QTRY_VERIFY(view->framesPainted() > frames);
+        const int frames = m_view->framesPainted();
+        (m_view->*command)();
+        QCOMPARE(m_view->framesPainted(), frames);
+        for (int i = 0; i < 3; ++i) QCOMPARE(m_view->model().camera.eye[i], expected.camera.eye[i]);
+        QCOMPARE(m_view->model().camera.scale, expected.camera.scale);
+        QTRY_VERIFY(m_view->framesPainted() > frames);
     }
 
     void sizeRules_data() {
@@ -192,25 +193,25 @@ class CubeViewTest : public QObject {
         QFETCH(int, recordedHeight);
         QFETCH(double, aspect);
         waitForPaintsToSettle();
-        QCOMPARE(view->clientRect().right, 400);
-        QCOMPARE(view->clientRect().bottom, 300);
-        const int frames = view->framesPainted();
-        view->applyClientSize(width, height);
-        QCOMPARE(view->framesPainted() - frames, paintsAtOnce ? 1 : 0);
-        QCOMPARE(view->clientRect().right, recordedWidth);
-        QCOMPARE(view->clientRect().bottom, recordedHeight);
-        QCOMPARE(view->model().camera.aspect, aspect);
-        if (height > 0) QTRY_VERIFY(view->framesPainted() > frames + (paintsAtOnce ? 1 : 0));
+        QCOMPARE(m_view->clientRect().right, 400);
+        QCOMPARE(m_view->clientRect().bottom, 300);
+        const int frames = m_view->framesPainted();
+        m_view->applyClientSize(width, height);
+        QCOMPARE(m_view->framesPainted() - frames, paintsAtOnce ? 1 : 0);
+        QCOMPARE(m_view->clientRect().right, recordedWidth);
+        QCOMPARE(m_view->clientRect().bottom, recordedHeight);
+        QCOMPARE(m_view->model().camera.aspect, aspect);
+        if (height > 0) QTRY_VERIFY(m_view->framesPainted() > frames + (paintsAtOnce ? 1 : 0));
     }
 
     void resizingTheWindowFollowsTheRules() {
-        view->resize(200, 100);
-        QCOMPARE(view->clientRect().right, 200);
-        QCOMPARE(view->clientRect().bottom, 100);
-        QCOMPARE(view->model().camera.aspect, 2.0);
-        view->resize(200, 0);
-        QCOMPARE(view->clientRect().bottom, 100);
-        QCOMPARE(view->model().camera.aspect, 2.0);
+        m_view->resize(200, 100);
+        QCOMPARE(m_view->clientRect().right, 200);
+        QCOMPARE(m_view->clientRect().bottom, 100);
+        QCOMPARE(m_view->model().camera.aspect, 2.0);
+        m_view->resize(200, 0);
+        QCOMPARE(m_view->clientRect().bottom, 100);
+        QCOMPARE(m_view->model().camera.aspect, 2.0);
     }
 
     void openReadsTheChosenFileAndRepaints() {
@@ -220,19 +221,19 @@ class CubeViewTest : public QObject {
         saved.box.xMin = -3;
         saved.camera.eye[0] = 7;
         const std::string path = dir.filePath("saved.zrt").toStdString();
-        QVERIFY(saveSettingsFile(path, saved, prompts));
+        QVERIFY(saveSettingsFile(path, saved, m_prompts));
         waitForPaintsToSettle();
-        const int frames = view->framesPainted();
-        prompts.paths.push_back(path);
-        view->openSettings();
-        QCOMPARE(view->model().box.xMin, -3.0);
-        QCOMPARE(view->model().camera.eye[0], 7.0);
-        QCOMPARE(std::string(view->model().graphs[0].xText), std::string("u"));
-        QCOMPARE(view->framesPainted(), frames);
-        QTRY_VERIFY(view->framesPainted() > frames);
+        const int frames = m_view->framesPainted();
+        m_prompts.paths.push_back(path);
+        m_view->openSettings();
+        QCOMPARE(m_view->model().box.xMin, -3.0);
+        QCOMPARE(m_view->model().camera.eye[0], 7.0);
+        QCOMPARE(std::string(m_view->model().graphs[0].xText), std::string("u"));
+        QCOMPARE(m_view->framesPainted(), frames);
+        QTRY_VERIFY(m_view->framesPainted() > frames);
 
-        QCOMPARE(prompts.fileRequests.size(), size_t(1));
-        const FileDialogRequest& request = prompts.fileRequests[0];
+        QCOMPARE(m_prompts.fileRequests.size(), size_t(1));
+        const FileDialogRequest& request = m_prompts.fileRequests[0];
         QVERIFY(!request.save);
         QCOMPARE(std::string(request.defaultExtension), std::string(""));
         QCOMPARE(std::string(request.initialName), std::string("*.*"));
@@ -245,60 +246,60 @@ class CubeViewTest : public QObject {
         const std::string path = dir.filePath("other.txt").toStdString();
         std::ofstream(path) << "hello\n";
         waitForPaintsToSettle();
-        const int frames = view->framesPainted();
-        prompts.paths.push_back(path);
-        view->openSettings();
-        QCOMPARE(prompts.messages, std::vector<std::string>{"not ZRT file format..."});
-        QTRY_VERIFY(view->framesPainted() > frames);
+        const int frames = m_view->framesPainted();
+        m_prompts.paths.push_back(path);
+        m_view->openSettings();
+        QCOMPARE(m_prompts.messages, std::vector<std::string>{"not ZRT file format..."});
+        QTRY_VERIFY(m_view->framesPainted() > frames);
     }
 
     void cancelledOpenChangesNothing() {
         waitForPaintsToSettle();
-        const int frames = view->framesPainted();
-        prompts.paths.push_back("");
-        view->openSettings();
+        const int frames = m_view->framesPainted();
+        m_prompts.paths.push_back("");
+        m_view->openSettings();
         QTest::qWait(100);
-        QCOMPARE(view->framesPainted(), frames);
-        QVERIFY(prompts.messages.empty());
+        QCOMPARE(m_view->framesPainted(), frames);
+        QVERIFY(m_prompts.messages.empty());
     }
 
     void saveAsWritesTheChosenFile() {
         QTemporaryDir dir;
         const std::string path = dir.filePath("out.zrt").toStdString();
-        view->model().camera.scale = 2.5;
-        prompts.paths.push_back(path);
-        view->saveSettingsAs();
-        QCOMPARE(prompts.fileRequests.size(), size_t(1));
-        const FileDialogRequest& request = prompts.fileRequests[0];
+        m_view->model().camera.scale = 2.5;
+        m_prompts.paths.push_back(path);
+        m_view->saveSettingsAs();
+        QCOMPARE(m_prompts.fileRequests.size(), size_t(1));
+        const FileDialogRequest& request = m_prompts.fileRequests[0];
         QVERIFY(request.save);
         QCOMPARE(std::string(request.defaultExtension), std::string("*.ZRT"));
         QCOMPARE(std::string(request.initialName), std::string("*.*"));
         QCOMPARE(std::string(request.filter), std::string("ZRT file (*.ZRT)| *.ZRT ||"));
         QVERIFY(request.overwritePrompt);
         PlotModel read;
-        QCOMPARE(readSettingsFile(read, path.c_str(), prompts), ReadResult::Read);
+        QCOMPARE(readSettingsFile(read, path.c_str(), m_prompts), ReadResult::Read);
         QCOMPARE(read.camera.scale, 2.5);
     }
 
     void openAndSaveAsDoNothingWhilePlaying() {
         QTemporaryDir dir;
         const std::string path = dir.filePath("never.zrt").toStdString();
-        view->togglePlay();
-        prompts.paths.push_back(path);
-        view->saveSettingsAs();
-        view->openSettings();
-        view->openSettingsFile(examplePath("torus.zrt"));
-        view->togglePlay();
-        QVERIFY(prompts.fileRequests.empty());
+        m_view->togglePlay();
+        m_prompts.paths.push_back(path);
+        m_view->saveSettingsAs();
+        m_view->openSettings();
+        m_view->openSettingsFile(examplePath("torus.zrt"));
+        m_view->togglePlay();
+        QVERIFY(m_prompts.fileRequests.empty());
         QVERIFY(!QFile::exists(QString::fromStdString(path)));
-        QCOMPARE(view->model().graphs[0].xText[0], '\0');
+        QCOMPARE(m_view->model().graphs[0].xText[0], '\0');
     }
 
     void droppedFilesReadAsOpenReads() {
-        view->openSettingsFile(examplePath("torus.zrt"));
-        QVERIFY(view->model().graphs[0].xText[0] != '\0');
-        view->openSettingsFile(examplePath("no-such-file.zrt"));
-        QCOMPARE(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+        m_view->openSettingsFile(examplePath("torus.zrt"));
+        QVERIFY(m_view->model().graphs[0].xText[0] != '\0');
+        m_view->openSettingsFile(examplePath("no-such-file.zrt"));
+        QCOMPARE(m_prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
     }
 
     void commandLineOpen_data() {
@@ -333,7 +334,7 @@ class CubeViewTest : public QObject {
     }
 
     void errorPictureWithoutExpressions() {
-        const QImage picture = view->grabFramebuffer();
+        const QImage picture = m_view->grabFramebuffer();
         QCOMPARE(picture.size(), QSize(400, 300));
         QCOMPARE(QColor(picture.pixel(10, 10)), QColor(128, 128, 128));
         QCOMPARE(QColor(picture.pixel(399, 299)), QColor(128, 128, 128));
@@ -348,15 +349,15 @@ class CubeViewTest : public QObject {
     }
 
     void greyWhileASettingsDialogIsOpen() {
-        view->model().settingsDialogOpen = 1;
-        const QImage picture = view->grabFramebuffer();
+        m_view->model().settingsDialogOpen = 1;
+        const QImage picture = m_view->grabFramebuffer();
         QCOMPARE(QColor(picture.pixel(100, 101)), QColor(150, 150, 150));
         QCOMPARE(QColor(picture.pixel(10, 10)), QColor(150, 150, 150));
     }
 
     void surfaceAndBoxFromAFile() {
-        view->openSettingsFile(examplePath("torus.zrt"));
-        const QImage picture = view->grabFramebuffer();
+        m_view->openSettingsFile(examplePath("torus.zrt"));
+        const QImage picture = m_view->grabFramebuffer();
         picture.save(QStringLiteral(ZRT_BINARY_DIR "/view-torus.png"));
         int white = 0, coloured = 0, grey = 0;
         for (int y = 0; y < picture.height(); ++y) {
@@ -379,10 +380,10 @@ class CubeViewTest : public QObject {
     void repaintsAfterTheErrorPictureStillHideSurfaces() {
         // A frame with text in it changes GL state; the next surface must still be depth-tested
         // and drawn in colour.
-        view->grabFramebuffer();
-        view->openSettingsFile(examplePath("torus.zrt"));
-        const QImage first = view->grabFramebuffer();
-        const QImage second = view->grabFramebuffer();
+        m_view->grabFramebuffer();
+        m_view->openSettingsFile(examplePath("torus.zrt"));
+        const QImage first = m_view->grabFramebuffer();
+        const QImage second = m_view->grabFramebuffer();
         QCOMPARE(first, second);
         RecordingPrompts other;
         CommandLine line({examplePath("torus.zrt")});
@@ -396,28 +397,28 @@ class CubeViewTest : public QObject {
     }
 
     void messagesOfAPaintComeAfterTheFrame() {
-        PlotModel& model = view->model();
+        PlotModel& model = m_view->model();
         copyText(model.graphs[0].xText, kSurfaceTextCapacity, "u");
         copyText(model.graphs[0].yText, kSurfaceTextCapacity, "v");
         copyText(model.graphs[0].zText, kSurfaceTextCapacity, "0");
         model.graphs[0].vDivisions = 1e300;
-        view->grabFramebuffer();
-        QVERIFY(prompts.messages.empty());
-        QTRY_COMPARE(prompts.messages.size(), size_t(1));
-        QCOMPARE(prompts.messages[0], std::string(kMeshOutOfMemoryMessage));
+        m_view->grabFramebuffer();
+        QVERIFY(m_prompts.messages.empty());
+        QTRY_COMPARE(m_prompts.messages.size(), size_t(1));
+        QCOMPARE(m_prompts.messages[0], std::string(kMeshOutOfMemoryMessage));
         QCOMPARE(model.graphs[0].vDivisions, 10.0);
     }
 
     void destroyingThePlayingViewStopsItsTimer() {
-        QSignalSpy changed(view, &PlotView::playingChanged);
-        view->togglePlay();
-        window.reset();
-        view = nullptr;
+        QSignalSpy changed(m_view, &PlotView::playingChanged);
+        m_view->togglePlay();
+        m_window.reset();
+        m_view = nullptr;
         // Going away is no stop of the motion that the window would have to show.
         QCOMPARE(changed.count(), 1);
         QTest::qWait(60);  // a timer left running would reach a deleted view
     }
 };
 
-QTEST_MAIN(CubeViewTest)
+QTEST_MAIN(PlotViewTest)
 #include "plot_view_test.moc"

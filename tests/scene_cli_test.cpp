@@ -25,15 +25,15 @@ class SceneCliTest : public ::testing::Test {
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "zrt-scene-cli-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        m_dir = pattern;
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { fs::remove_all(m_dir); }
 
     CliRun run(const std::vector<std::string>& args) { return runCli(args); }
 
     // A settings file of graph 1's X, Y, Z texts on the default view box.
     std::string settingsFile(const char* name, const char* x, const char* y, const char* z) {
-        const fs::path path = dir_ / name;
+        const fs::path path = m_dir / name;
         std::ofstream out(path);
         out << "ZRT_DOC-version 1.0\nxrange:-1~1\nyrange:-1~1\nzrange:-1~1\nscale:1\n"
                "camera:(2,-4,4)\n"
@@ -44,9 +44,9 @@ class SceneCliTest : public ::testing::Test {
         return path.string();
     }
 
-    std::string out(const char* name) const { return (dir_ / name).string(); }
+    std::string out(const char* name) const { return (m_dir / name).string(); }
 
-    fs::path dir_;
+    fs::path m_dir;
 };
 
 QImage load(const std::string& path) {
@@ -63,7 +63,7 @@ int count(const QImage& image, QRgb colour) {
 TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
     const std::string plane = settingsFile("plane.zrt", "u*2-1", "v*2-1", "0");
     const std::string broken = settingsFile("broken.zrt", "", "v*2-1", "SIN(");
-    const std::string notSettings = (dir_ / "other.txt").string();
+    const std::string notSettings = (m_dir / "other.txt").string();
     std::ofstream(notSettings) << "hello\n";
     struct Case {
         const char* name;

@@ -128,17 +128,17 @@ class ReenteringTarget : public HeadlessTarget {
   public:
     ReenteringTarget(const HeadlessContext& context, SceneRenderer& renderer, PlotModel& model,
                      Prompts& prompts)
-        : HeadlessTarget(context), renderer_(renderer), model_(model), prompts_(prompts) {}
+        : HeadlessTarget(context), m_renderer(renderer), m_model(model), m_prompts(prompts) {}
     void present() override {
-        nested = drawFrame(renderer_, model_, *this, prompts_);
+        nested = drawFrame(m_renderer, m_model, *this, m_prompts);
         HeadlessTarget::present();
     }
     SceneResult nested = SceneResult::Drawn;
 
   private:
-    SceneRenderer& renderer_;
-    PlotModel& model_;
-    Prompts& prompts_;
+    SceneRenderer& m_renderer;
+    PlotModel& m_model;
+    Prompts& m_prompts;
 };
 
 // Repaints from inside the out-of-memory message, as a modal message loop does.
@@ -156,24 +156,24 @@ class SceneTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         std::string error;
-        context_ = HeadlessContext::create(kWidth, kHeight, error);
-        ASSERT_NE(context_, nullptr) << error;
+        m_context = HeadlessContext::create(kWidth, kHeight, error);
+        ASSERT_NE(m_context, nullptr) << error;
     }
-    static void TearDownTestSuite() { context_.reset(); }
+    static void TearDownTestSuite() { m_context.reset(); }
 
     QImage render(PlotModel& model, SceneResult expected = SceneResult::Drawn) {
-        context_->prepare(model);
-        HeadlessTarget target(*context_);
-        EXPECT_EQ(drawFrame(renderer_, model, target, prompts_, FrameKind::View), expected);
+        m_context->prepare(model);
+        HeadlessTarget target(*m_context);
+        EXPECT_EQ(drawFrame(m_renderer, model, target, m_prompts, FrameKind::View), expected);
         return target.image();
     }
 
-    static std::unique_ptr<HeadlessContext> context_;
-    SceneRenderer renderer_;
-    RecordingPrompts prompts_;
+    static std::unique_ptr<HeadlessContext> m_context;
+    SceneRenderer m_renderer;
+    RecordingPrompts m_prompts;
 };
 
-std::unique_ptr<HeadlessContext> SceneTest::context_;
+std::unique_ptr<HeadlessContext> SceneTest::m_context;
 
 TEST_F(SceneTest, DefaultCameraShowsTheRedSurfaceInsideTheWhiteBox) {
     PlotModel model = planeModel();
@@ -200,7 +200,7 @@ TEST_F(SceneTest, DefaultCameraShowsTheRedSurfaceInsideTheWhiteBox) {
     const double hidden[3] = {-0.5, 0.5, -0.2};
     const ScreenPoint at = project(model.camera.eye, model.camera.fovY, hidden);
     EXPECT_EQ(pixel(image, static_cast<int>(at.x), static_cast<int>(at.y)), kRed);
-    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_TRUE(m_prompts.messages.empty());
 }
 
 TEST_F(SceneTest, BoxIsDrawnWithItsTwelveEdges) {
@@ -276,7 +276,7 @@ TEST_F(SceneTest, ExpressionErrorShowsGreyWithTheTextAtItsCornerAndNoBox) {
     EXPECT_EQ(pixel(image, kWidth / 2, kHeight - 1), grey);
     // A failed pass leaves the divisions as they were.
     EXPECT_EQ(model.graphs[0].uDivisions, 7.9);
-    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_TRUE(m_prompts.messages.empty());
 }
 
 TEST_F(SceneTest, WireFrameDrawsTheGridLinesAndLeavesTheCellsOpen) {
@@ -396,23 +396,23 @@ TEST_F(SceneTest, SecondGraphIsDrawnOnlyWhenShownAndCompiling) {
         // Only a graph that is drawn has its divisions made whole.
         EXPECT_EQ(model.graphs[1].uDivisions, c.green ? 3 : 3.5) << c.name;
     }
-    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_TRUE(m_prompts.messages.empty());
 }
 
 TEST_F(SceneTest, OutOfMemoryEndsTheFrameWithoutTheBoxAndTellsOnceTheFallBackIsKept) {
     PlotModel model = planeModel();
     model.graphs[0].vDivisions = 1e300;
     RepaintingPrompts prompts;
-    HeadlessTarget target(*context_);
+    HeadlessTarget target(*m_context);
     QImage frame;
     // The message comes after the pass, with the ten divisions already kept: a repaint from
     // inside it draws the surface.
     prompts.repaint = [&] {
         frame = target.image();
-        return drawFrame(renderer_, model, target, prompts, FrameKind::View);
+        return drawFrame(m_renderer, model, target, prompts, FrameKind::View);
     };
-    context_->prepare(model);
-    EXPECT_EQ(drawFrame(renderer_, model, target, prompts, FrameKind::View),
+    m_context->prepare(model);
+    EXPECT_EQ(drawFrame(m_renderer, model, target, prompts, FrameKind::View),
               SceneResult::OutOfMemory);
     EXPECT_EQ(prompts.nested, SceneResult::Drawn);
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -421,7 +421,7 @@ TEST_F(SceneTest, OutOfMemoryEndsTheFrameWithoutTheBoxAndTellsOnceTheFallBackIsK
     EXPECT_EQ(model.graphs[1].vDivisions, 10);
 
     prompts.repaint = nullptr;
-    EXPECT_EQ(drawFrame(renderer_, model, target, prompts, FrameKind::View), SceneResult::Drawn);
+    EXPECT_EQ(drawFrame(m_renderer, model, target, prompts, FrameKind::View), SceneResult::Drawn);
     EXPECT_EQ(pixelOf(target.image(), model, kOpenSurfacePoint), kRed);
 }
 
@@ -438,9 +438,9 @@ TEST_F(SceneTest, PassStartedWhileOneRunsDoesNothing) {
     for (const Case& c : cases) {
         PlotModel model = planeModel();
         setGraph(model, 0, c.x, "v*2-1", "0");
-        ReenteringTarget target(*context_, renderer_, model, prompts_);
-        context_->prepare(model);
-        EXPECT_EQ(drawFrame(renderer_, model, target, prompts_), c.outer) << c.name;
+        ReenteringTarget target(*m_context, m_renderer, model, m_prompts);
+        m_context->prepare(model);
+        EXPECT_EQ(drawFrame(m_renderer, model, target, m_prompts), c.outer) << c.name;
         EXPECT_EQ(target.nested, SceneResult::Busy) << c.name;
     }
 }
@@ -474,7 +474,7 @@ TEST_F(SceneTest, EyeWithoutRotationKeepsTheLastValidOne) {
 TEST_F(SceneTest, FramebufferObjectDrawsWhatThePbufferDraws) {
     PlotModel model = planeModel();
     const QImage fromPbuffer = render(model);
-    ASSERT_EQ(context_->surface(), HeadlessContext::Surface::Pbuffer);
+    ASSERT_EQ(m_context->surface(), HeadlessContext::Surface::Pbuffer);
     {
         std::string error;
         auto framebuffer =
@@ -482,13 +482,13 @@ TEST_F(SceneTest, FramebufferObjectDrawsWhatThePbufferDraws) {
         ASSERT_NE(framebuffer, nullptr) << error;
         framebuffer->prepare(model);
         HeadlessTarget target(*framebuffer);
-        EXPECT_EQ(drawFrame(renderer_, model, target, prompts_), SceneResult::Drawn);
+        EXPECT_EQ(drawFrame(m_renderer, model, target, m_prompts), SceneResult::Drawn);
         EXPECT_EQ(countDifferences(target.image(), fromPbuffer), 0);
     }
     // The suite's own context is current again for the tests that follow.
     std::string error;
-    context_ = HeadlessContext::create(kWidth, kHeight, error);
-    ASSERT_NE(context_, nullptr) << error;
+    m_context = HeadlessContext::create(kWidth, kHeight, error);
+    ASSERT_NE(m_context, nullptr) << error;
 }
 
 TEST(HeadlessContextTest, RefusesAnEmptyPicture) {

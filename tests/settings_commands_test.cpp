@@ -21,13 +21,15 @@ class TestHost : public SettingsHost {
   public:
     class Prompter : public RecordingPrompts {
       public:
-        explicit Prompter(TestHost& host) : host(host) {}
+        explicit Prompter(TestHost& host) : m_host(host) {}
         bool askYesNo(const char* text) override {
-            host.seen << QString::fromUtf8("question ") + QString::fromUtf8(text);
-            host.flagsWhileShown.push_back(host.plot->settingsDialogOpen);
+            m_host.seen << QString::fromUtf8("question ") + QString::fromUtf8(text);
+            m_host.flagsWhileShown.push_back(m_host.plot->settingsDialogOpen);
             return RecordingPrompts::askYesNo(text);
         }
-        TestHost& host;
+
+      private:
+        TestHost& m_host;
     };
 
     PlotModel& model() override { return *plot; }
@@ -83,12 +85,12 @@ void runCommand(TestHost& host, int command) {
 class SettingsCommandsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestHost> host;
+    std::unique_ptr<TestHost> m_host;
 
   private slots:
     void init() {
-        host = std::make_unique<TestHost>();
-        prepare(*host->plot);
+        m_host = std::make_unique<TestHost>();
+        prepare(*m_host->plot);
     }
 
     void eachCommandIsOneGreyEpisode_data() {
@@ -105,11 +107,11 @@ class SettingsCommandsTest : public QObject {
     void eachCommandIsOneGreyEpisode() {
         QFETCH(int, command);
         QFETCH(QStringList, seen);
-        runCommand(*host, command);
-        QCOMPARE(host->seen, seen);
-        QCOMPARE(host->flagsWhileShown, std::vector<int>(std::size_t(seen.size()), 1));
-        QCOMPARE(host->flagsAtInvalidate, (std::vector<int>{1, 0}));
-        QCOMPARE(host->plot->settingsDialogOpen, 0);
+        runCommand(*m_host, command);
+        QCOMPARE(m_host->seen, seen);
+        QCOMPARE(m_host->flagsWhileShown, std::vector<int>(std::size_t(seen.size()), 1));
+        QCOMPARE(m_host->flagsAtInvalidate, (std::vector<int>{1, 0}));
+        QCOMPARE(m_host->plot->settingsDialogOpen, 0);
     }
 
     void graphCommandEditsThatGraphOnly_data() {
@@ -122,16 +124,16 @@ class SettingsCommandsTest : public QObject {
         QFETCH(int, graph);
         QFETCH(QString, shownX);
         QString shown;
-        host->steps.push_back([&](SettingsDialog& d) {
+        m_host->steps.push_back([&](SettingsDialog& d) {
             shown = fieldOf(d, kGraphX)->text();
             pasteInto(d, kGraphX, "u+v");
             typeInto(d, kGraphUMax, "5");
             pressOk(d);
         });
-        const PlotModel before = *host->plot;
-        runGraphSettings(*host, graph);
+        const PlotModel before = *m_host->plot;
+        runGraphSettings(*m_host, graph);
         const int other = 1 - graph;
-        const PlotModel& after = *host->plot;
+        const PlotModel& after = *m_host->plot;
         QCOMPARE(shown, shownX);
         QCOMPARE(after.graphs[graph].xText, "u+v");
         QCOMPARE(after.graphs[graph].uMax, 5.0);
@@ -142,28 +144,28 @@ class SettingsCommandsTest : public QObject {
     }
 
     void okOnTwelvePointSevenDivisionsStoresTwelve() {
-        host->plot->graphs[0].uDivisions = 12.7;
+        m_host->plot->graphs[0].uDivisions = 12.7;
         QString shown;
-        host->steps.push_back([&](SettingsDialog& d) {
+        m_host->steps.push_back([&](SettingsDialog& d) {
             shown = fieldOf(d, kGraphUDivisions)->text();
             pressOk(d);
         });
-        runGraphSettings(*host, 0);
+        runGraphSettings(*m_host, 0);
         QCOMPARE(shown, QString("12"));
-        QCOMPARE(host->plot->graphs[0].uDivisions, 12.0);
+        QCOMPARE(m_host->plot->graphs[0].uDivisions, 12.0);
     }
 
     void cancelLeavesTheGraphAsItWas() {
-        host->steps.push_back([](SettingsDialog& d) {
+        m_host->steps.push_back([](SettingsDialog& d) {
             pasteInto(d, kGraphX, "v");
             typeInto(d, kGraphVDivisions, "3");
             press(d, kGraphAutoColor);
             pressCancel(d);
         });
-        runGraphSettings(*host, 1);
-        QCOMPARE(host->plot->graphs[1].xText, "cos(u)");
-        QCOMPARE(host->plot->graphs[1].vDivisions, 7.5);
-        QCOMPARE(host->plot->graphs[1].autoColor, 1);
+        runGraphSettings(*m_host, 1);
+        QCOMPARE(m_host->plot->graphs[1].xText, "cos(u)");
+        QCOMPARE(m_host->plot->graphs[1].vDivisions, 7.5);
+        QCOMPARE(m_host->plot->graphs[1].autoColor, 1);
     }
 
     void answerSetsShowGraph2_data() {
@@ -179,11 +181,11 @@ class SettingsCommandsTest : public QObject {
         QFETCH(int, before);
         QFETCH(bool, yes);
         QFETCH(int, after);
-        host->plot->showGraph2 = before;
-        host->prompter.answers.push_back(yes);
-        runShowGraph2Question(*host);
-        QCOMPARE(host->plot->showGraph2, after);
-        QCOMPARE(host->prompter.questions, std::vector<std::string>{kQuestion});
+        m_host->plot->showGraph2 = before;
+        m_host->prompter.answers.push_back(yes);
+        runShowGraph2Question(*m_host);
+        QCOMPARE(m_host->plot->showGraph2, after);
+        QCOMPARE(m_host->prompter.questions, std::vector<std::string>{kQuestion});
     }
 
     // Whichever step is cancelled, only that step's changes are lost and the rest still run.
@@ -205,24 +207,24 @@ class SettingsCommandsTest : public QObject {
                 pressCancel(d);
             };
         };
-        host->steps.push_back(cancelled == 0 ? DialogAction(cancelAfter(kGraphUMax))
-                                             : DialogAction(edit(kGraphUMax, "20")));
-        host->steps.push_back(cancelled == 1 ? DialogAction(cancelAfter(kGraphUMax))
-                                             : DialogAction(edit(kGraphUMax, "30")));
-        host->prompter.answers.push_back(cancelled != 2);
-        host->steps.push_back(cancelled == 3 ? DialogAction(cancelAfter(kProjectScale))
-                                             : DialogAction(edit(kProjectScale, "4")));
-        host->plot->showGraph2 = 0;
-        runAllSettings(*host);
-        const PlotModel& m = *host->plot;
-        QCOMPARE(host->seen,
+        m_host->steps.push_back(cancelled == 0 ? DialogAction(cancelAfter(kGraphUMax))
+                                               : DialogAction(edit(kGraphUMax, "20")));
+        m_host->steps.push_back(cancelled == 1 ? DialogAction(cancelAfter(kGraphUMax))
+                                               : DialogAction(edit(kGraphUMax, "30")));
+        m_host->prompter.answers.push_back(cancelled != 2);
+        m_host->steps.push_back(cancelled == 3 ? DialogAction(cancelAfter(kProjectScale))
+                                               : DialogAction(edit(kProjectScale, "4")));
+        m_host->plot->showGraph2 = 0;
+        runAllSettings(*m_host);
+        const PlotModel& m = *m_host->plot;
+        QCOMPARE(m_host->seen,
                  (QStringList{kGraph1Caption, kGraph2Caption, kQuestionSeen, kProjectCaption}));
         QCOMPARE(m.graphs[0].uMax, cancelled == 0 ? 2.0 : 20.0);
         QCOMPARE(m.graphs[1].uMax, cancelled == 1 ? 3.0 : 30.0);
         QCOMPARE(m.showGraph2, cancelled == 2 ? 0 : 1);
         QCOMPARE(m.camera.scale, cancelled == 3 ? 1.0 : 4.0);
-        QCOMPARE(host->flagsWhileShown, (std::vector<int>{1, 1, 1, 1}));
-        QCOMPARE(host->flagsAtInvalidate, (std::vector<int>{1, 0}));
+        QCOMPARE(m_host->flagsWhileShown, (std::vector<int>{1, 1, 1, 1}));
+        QCOMPARE(m_host->flagsAtInvalidate, (std::vector<int>{1, 0}));
         QCOMPARE(m.settingsDialogOpen, 0);
     }
 
@@ -233,11 +235,11 @@ class SettingsCommandsTest : public QObject {
                   << (d.isChecked(kGraphAutoColor) ? "auto" : "own colours");
             pressOk(d);
         };
-        host->steps = {look, look};
-        runAllSettings(*host);
+        m_host->steps = {look, look};
+        runAllSettings(*m_host);
         QCOMPARE(shown, (QStringList{"u", "10", "own colours", "cos(u)", "7", "auto"}));
-        QCOMPARE(host->plot->graphs[0].vDivisions, 10.0);
-        QCOMPARE(host->plot->graphs[1].vDivisions, 7.0);
+        QCOMPARE(m_host->plot->graphs[0].vDivisions, 10.0);
+        QCOMPARE(m_host->plot->graphs[1].vDivisions, 7.0);
     }
 };
 

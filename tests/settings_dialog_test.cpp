@@ -284,7 +284,7 @@ bool showsAllItsText(const QWidget* widget) {
 class SettingsDialogTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<PlotModel> model;
+    std::unique_ptr<PlotModel> m_model;
 
     static void addDialogRows() {
         QTest::addColumn<int>("dialog");
@@ -293,12 +293,12 @@ class SettingsDialogTest : public QObject {
     }
 
   private slots:
-    void init() { model = std::make_unique<PlotModel>(); }
+    void init() { m_model = std::make_unique<PlotModel>(); }
 
     void controlsAreFoundByTheirFields_data() { addDialogRows(); }
     void controlsAreFoundByTheirFields() {
         QFETCH(int, dialog);
-        const auto d = makeDialog(dialog, model.get());
+        const auto d = makeDialog(dialog, m_model.get());
         for (int id = 0; id < fieldCount(dialog); ++id) {
             const Kind kind = id == checkBoxField(dialog) ? kCheckBox : kEdit;
             QVERIFY2(d->control(id) && kindOf(d->control(id)) == kind,
@@ -313,7 +313,7 @@ class SettingsDialogTest : public QObject {
     void controlsShowTheirTextsInCreationOrder_data() { addDialogRows(); }
     void controlsShowTheirTextsInCreationOrder() {
         QFETCH(int, dialog);
-        const auto d = makeDialog(dialog, model.get());
+        const auto d = makeDialog(dialog, m_model.get());
         const std::vector<Expected>& expected =
             dialog == kGraphDialog ? kGraphControls : kDrawingControls;
         const QList<QWidget*> widgets = controlsOf(*d);
@@ -331,7 +331,7 @@ class SettingsDialogTest : public QObject {
     void fontIsNinePointGothic_data() { addDialogRows(); }
     void fontIsNinePointGothic() {
         QFETCH(int, dialog);
-        const auto d = makeDialog(dialog, model.get());
+        const auto d = makeDialog(dialog, m_model.get());
         QCOMPARE(d->font().family(), QString::fromUtf8("ＭＳ Ｐゴシック"));
         QCOMPARE(QFontInfo(d->font()).pointSize(), 9);
         QCOMPARE(QFontInfo(d->font()).family(), QString("Noto Sans CJK JP"));
@@ -341,7 +341,7 @@ class SettingsDialogTest : public QObject {
     void everyTextFitsItsBoxAndNothingOverlaps_data() { addDialogRows(); }
     void everyTextFitsItsBoxAndNothingOverlaps() {
         QFETCH(int, dialog);
-        const auto d = makeDialog(dialog, model.get());
+        const auto d = makeDialog(dialog, m_model.get());
         driveDialog(*d, [](SettingsDialog& shownDialog) {
             const QList<QWidget*> widgets = controlsOf(shownDialog);
             for (qsizetype i = 0; i < widgets.size(); ++i) {
@@ -372,7 +372,7 @@ class SettingsDialogTest : public QObject {
     void dialogGrowsWithItsTexts() {
         QFETCH(int, dialog);
         QFETCH(QString, text);
-        const auto d = makeDialog(dialog, model.get());
+        const auto d = makeDialog(dialog, m_model.get());
         driveDialog(*d, [&](SettingsDialog& shownDialog) {
             const QByteArray utf8 = text.toUtf8();
             QWidget* widget = find(shownDialog, shown(utf8.constData()));
@@ -396,7 +396,7 @@ class SettingsDialogTest : public QObject {
     void arrangementKeepsRowsAndColumns_data() { addDialogRows(); }
     void arrangementKeepsRowsAndColumns() {
         QFETCH(int, dialog);
-        const auto d = makeDialog(dialog, model.get());
+        const auto d = makeDialog(dialog, m_model.get());
         const std::vector<Arrangement>& lines =
             dialog == kGraphDialog ? kGraphArrangement : kDrawingArrangement;
         driveDialog(*d, [&](SettingsDialog& shownDialog) {
@@ -415,7 +415,7 @@ class SettingsDialogTest : public QObject {
     void tabGoesThroughTheFieldsInOrder_data() { addDialogRows(); }
     void tabGoesThroughTheFieldsInOrder() {
         QFETCH(int, dialog);
-        const auto d = makeDialog(dialog, model.get());
+        const auto d = makeDialog(dialog, m_model.get());
         QList<QWidget*> expected{d->okButton(), d->cancelButton()};
         for (int id = 0; id < fieldCount(dialog); ++id) expected << d->control(id);
         expected << d->okButton();
@@ -445,7 +445,7 @@ class SettingsDialogTest : public QObject {
         QFETCH(QString, action);
         QFETCH(int, result);
         QFETCH(int, stores);
-        CountingDialog dialog(*model);
+        CountingDialog dialog(*m_model);
         QWidget* focusWhenShown = nullptr;
         const int got = driveDialog(dialog, [&](SettingsDialog& d) {
             focusWhenShown = d.focusWidget();
@@ -461,7 +461,7 @@ class SettingsDialogTest : public QObject {
     }
 
     void itemTextIsCutOnACharacterBoundary() {
-        GraphDialog dialog(model->graphs[0]);
+        GraphDialog dialog(m_model->graphs[0]);
         pasteInto(dialog, kGraphRed, QString::fromUtf8("a色色"));
         QCOMPARE(dialog.itemText(kGraphRed, 7), std::string("a色色"));
         QCOMPARE(dialog.itemText(kGraphRed, 6), std::string("a色"));
@@ -471,13 +471,13 @@ class SettingsDialogTest : public QObject {
     }
 
     void aLongTextShowsItsBeginning() {
-        GraphDialog dialog(model->graphs[0]);
+        GraphDialog dialog(m_model->graphs[0]);
         dialog.setItemText(kGraphX, std::string(900, 'u'));
         QCOMPARE(fieldOf(dialog, kGraphX)->cursorPosition(), 0);
     }
 
     void captionIsTheDialogsOwn() {
-        DrawingDialog dialog(*model);
+        DrawingDialog dialog(*m_model);
         QString shownCaption;
         driveDialog(dialog, [&](SettingsDialog& d) {
             shownCaption = d.windowTitle();

@@ -183,18 +183,18 @@ TEST(SettingsWrite, FlagsAsZeroOrOne) {
 // Takes the first bytes offered and then refuses, as a full disk does.
 class ShortStreamBuf : public std::streambuf {
   public:
-    explicit ShortStreamBuf(std::size_t room) : room_(room) {}
+    explicit ShortStreamBuf(std::size_t room) : m_room(room) {}
 
   protected:
     int_type overflow(int_type c) override {
-        if (room_ == 0 || traits_type::eq_int_type(c, traits_type::eof()))
+        if (m_room == 0 || traits_type::eq_int_type(c, traits_type::eof()))
             return traits_type::eof();
-        --room_;
+        --m_room;
         return c;
     }
 
   private:
-    std::size_t room_;
+    std::size_t m_room;
 };
 
 TEST(SettingsWrite, StreamThatRefusesBytesIsAFailure) {
@@ -478,6 +478,8 @@ TEST(SettingsText, ValueIsCutToItsBufferOnACharacterBoundary) {
         {"k=\xE3\x81\x82\xE3\x81\x84", 6, "\xE3\x81\x82"},
         {"k=\xE9\xE9\xE9", 3, "\xE9\xE9"},
         {"k=\x81\x81\x81\x81\x81\x81", 3, "\x81\x81"},
+        {"k=a\xE3\x81\r\x82", 4, "a"},
+        {"k=ab\xC3\r\n", 4, "ab\xC3"},
     };
     for (const Case& c : cases) {
         char buffer[16];

@@ -11,34 +11,34 @@
 namespace zrt {
 
 CompressionDialog::CompressionDialog(QWidget* parent)
-    : QDialog(parent), codecs_(availableVideoCodecs()) {
+    : QDialog(parent), m_codecs(availableVideoCodecs()) {
     setWindowTitle(QStringLiteral("Video Compression"));
-    codecList_ = new QListWidget(this);
-    for (const VideoCodecChoice& codec : codecs_)
-        codecList_->addItem(QString::fromStdString(codec.displayName));
-    qualitySlider_ = new QSlider(Qt::Horizontal, this);
-    qualitySlider_->setRange(0, 100);
-    qualityBox_ = new QSpinBox(this);
-    qualityBox_->setRange(0, 100);
-    qualitySlider_->setValue(kDefaultVideoQuality);
-    qualityBox_->setValue(kDefaultVideoQuality);
-    connect(qualitySlider_, &QSlider::valueChanged, qualityBox_, &QSpinBox::setValue);
-    connect(qualityBox_, &QSpinBox::valueChanged, qualitySlider_, &QSlider::setValue);
-    connect(codecList_, &QListWidget::currentRowChanged, this, &CompressionDialog::codecChanged);
+    m_codecList = new QListWidget(this);
+    for (const VideoCodecChoice& codec : m_codecs)
+        m_codecList->addItem(QString::fromStdString(codec.displayName));
+    m_qualitySlider = new QSlider(Qt::Horizontal, this);
+    m_qualitySlider->setRange(0, 100);
+    m_qualityBox = new QSpinBox(this);
+    m_qualityBox->setRange(0, 100);
+    m_qualitySlider->setValue(kDefaultVideoQuality);
+    m_qualityBox->setValue(kDefaultVideoQuality);
+    connect(m_qualitySlider, &QSlider::valueChanged, m_qualityBox, &QSpinBox::setValue);
+    connect(m_qualityBox, &QSpinBox::valueChanged, m_qualitySlider, &QSlider::setValue);
+    connect(m_codecList, &QListWidget::currentRowChanged, this, &CompressionDialog::codecChanged);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(codecList_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(m_codecList, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Compressor:"), this), 0, 0, 1, 2);
-    layout->addWidget(codecList_, 1, 0, 1, 2);
+    layout->addWidget(m_codecList, 1, 0, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("Compression Quality:"), this), 2, 0, 1, 2);
-    layout->addWidget(qualitySlider_, 3, 0);
-    layout->addWidget(qualityBox_, 3, 1);
+    layout->addWidget(m_qualitySlider, 3, 0);
+    layout->addWidget(m_qualityBox, 3, 1);
     layout->addWidget(buttons, 4, 0, 1, 2);
-    codecList_->setCurrentRow(0);
+    m_codecList->setCurrentRow(0);
 }
 
 bool CompressionDialog::choose(CompressionOptions& options) {
@@ -46,19 +46,19 @@ bool CompressionDialog::choose(CompressionOptions& options) {
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const bool accepted = exec() == QDialog::Accepted;
     QApplication::restoreOverrideCursor();
-    const int row = codecList_->currentRow();
-    if (!accepted || row < 0 || row >= static_cast<int>(codecs_.size())) return false;
-    const VideoCodecChoice& codec = codecs_[static_cast<std::size_t>(row)];
+    const int row = m_codecList->currentRow();
+    if (!accepted || row < 0 || row >= static_cast<int>(m_codecs.size())) return false;
+    const VideoCodecChoice& codec = m_codecs[static_cast<std::size_t>(row)];
     options.encoder = codec.encoder;
-    options.quality = codec.hasQuality ? qualityBox_->value() : -1;
+    options.quality = codec.hasQuality ? m_qualityBox->value() : -1;
     return true;
 }
 
 void CompressionDialog::codecChanged(int row) {
-    const bool hasQuality = row >= 0 && row < static_cast<int>(codecs_.size()) &&
-                            codecs_[static_cast<std::size_t>(row)].hasQuality;
-    qualitySlider_->setEnabled(hasQuality);
-    qualityBox_->setEnabled(hasQuality);
+    const bool hasQuality = row >= 0 && row < static_cast<int>(m_codecs.size()) &&
+                            m_codecs[static_cast<std::size_t>(row)].hasQuality;
+    m_qualitySlider->setEnabled(hasQuality);
+    m_qualityBox->setEnabled(hasQuality);
 }
 
 }  // namespace zrt

@@ -27,10 +27,10 @@ class CompressionDialog : public QDialog, public CompressionChooser {
     void codecChanged(int row);
 
   private:
-    std::vector<VideoCodecChoice> codecs_;
-    QListWidget* codecList_ = nullptr;
-    QSlider* qualitySlider_ = nullptr;
-    QSpinBox* qualityBox_ = nullptr;
+    std::vector<VideoCodecChoice> m_codecs;
+    QListWidget* m_codecList = nullptr;
+    QSlider* m_qualitySlider = nullptr;
+    QSpinBox* m_qualityBox = nullptr;
 };
 
 }  // namespace zrt

@@ -1,10 +1,10 @@
 #include "ui/dialog_numbers.h"
 
-#include <locale.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "io/c_locale.h"
 
 namespace zrt {
 
@@ -41,11 +41,6 @@ std::size_t numberLength(std::string_view text) {
     return i;
 }
 
-locale_t cLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 }  // namespace
 
 bool readNumberField(std::string_view text, double& target) {
@@ -73,14 +68,6 @@ std::string formatDivisions(double value) {
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0);
     return std::string(buffer, result.ptr);
-}
-
-std::string_view cutUtf8(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    std::size_t end = limit;
-    // Continuation bytes (10xxxxxx) belong to the character that started before them.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
 }
 
 }  // namespace zrt

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// The dialogs cut their texts with cutUtf8.
+#include "plot/utf8.h"
+
 namespace zrt {
 
 // Reads the number at the start of text as "%lg" input does: leading blanks skipped, the longest
@@ -17,8 +20,5 @@ std::string formatNumber(double value);
 // A division count as a whole number: the value truncated toward zero, written in full (for
 // every value a 32-bit integer holds this is its "%ld" text); "inf" and "nan" as "%lg" writes.
 std::string formatDivisions(double value);
-
-// The longest prefix of UTF-8 text of at most limit bytes that ends on a character boundary.
-std::string_view cutUtf8(std::string_view text, std::size_t limit);
 
 }  // namespace zrt

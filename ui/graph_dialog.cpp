@@ -107,7 +107,7 @@ GraphDialog::GraphDialog(Graph& graph, QWidget* parent)
 
 bool GraphDialog::fillFields() {
     SettingsDialog::fillFields();
-    setWindowTitle(caption() + captionSuffix);
+    setWindowTitle(caption() + m_captionSuffix);
     const Graph& slot = *m_graph;
     for (int part = 0; part < kGraphParts; ++part) setItemText(kTextFields[part], slot.text(part));
     setItemText(kGraphUMin, formatNumber(slot.uMin));

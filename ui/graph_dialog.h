@@ -36,16 +36,16 @@ class GraphDialog : public SettingsDialog {
 
     // The graph the next run edits.
     void setGraph(Graph& graph) { m_graph = &graph; }
+    // "(Graph 1)" or "(Graph 2)", appended to the caption.
+    void setCaptionSuffix(const QString& suffix) { m_captionSuffix = suffix; }
 
   protected:
     bool fillFields() override;
     void acceptFields() override;
 
-  public:
-    QString captionSuffix;  // "(Graph 1)" or "(Graph 2)", appended to the caption
-
   private:
     Graph* m_graph;
+    QString m_captionSuffix;
 };
 
 }  // namespace zrt

@@ -113,7 +113,7 @@ class PlotView::ExportAdapter : public ExportHost {
         AviRecorder writer(m_view.m_model, canvas, *m_view.m_compressionDialog, m_view.m_prompts);
         // Made at the first frame, so that it never stands in front of the compression dialog.
         std::unique_ptr<QProgressDialog> progress;
-        writer.frameWritten = [&](int written, int total) {
+        writer.setFrameWrittenHandler([&](int written, int total) {
             if (!progress) {
                 progress = std::make_unique<QProgressDialog>(m_view.window());
                 progress->setCancelButton(nullptr);
@@ -126,7 +126,7 @@ class PlotView::ExportAdapter : public ExportHost {
             }
             progress->setLabelText(QStringLiteral("frame %1 of %2").arg(written).arg(total));
             progress->setValue(written);
-        };
+        });
         return writer.writeAviFile(path, width, height, frameCount, framesPerSecond);
     }
 

@@ -28,7 +28,7 @@ void endEpisode(SettingsHost& host) {
 }
 
 void editGraph(SettingsHost& host, GraphDialog& dialog, int g) {
-    dialog.captionSuffix = QString::fromUtf8(captionSuffixOf(g));
+    dialog.setCaptionSuffix(QString::fromUtf8(captionSuffixOf(g)));
     dialog.setGraph(host.model().graphs[g]);
     host.runDialog(dialog);
 }

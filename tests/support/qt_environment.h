@@ -17,12 +17,12 @@ class QtEnvironment : public ::testing::Environment {
         static int argc = 1;
         static char name[] = "zrt-test";
         static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<Application>(argc, argv);
+        m_app = std::make_unique<Application>(argc, argv);
     }
-    void TearDown() override { app_.reset(); }
+    void TearDown() override { m_app.reset(); }
 
   private:
-    std::unique_ptr<Application> app_;
+    std::unique_ptr<Application> m_app;
 };
 
 }  // namespace zrt
