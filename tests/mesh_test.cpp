@@ -229,11 +229,11 @@ TEST_F(MeshTest, LongRowsKeepTheBitsOfPointByPointEvaluation) {
         setSurface(0, "SQR(u-v)", "LN(SIN(v*7))*u", "RND(u*100+v)-1/(v-0.5)");
         setColours(0, "MDF(u*v*3)", "0.5+0.5*COS(v*u)", "RND(v*40)");
         setGrid(0, -1, 1, 3, -2, 2, 600);
-        model->graphs[0].autoColor = automatic;
+        m_model->graphs[0].autoColor = automatic;
         ASSERT_EQ(walk(0), WalkResult::Completed);
-        ASSERT_EQ(receiver.handed.size(), 4u * 601u);
-        const Graph& graph = model->graphs[0];
-        for (const Handed& h : receiver.handed) {
+        ASSERT_EQ(m_receiver.handed.size(), 4u * 601u);
+        const Graph& graph = m_model->graphs[0];
+        for (const Handed& h : m_receiver.handed) {
             const ExprVars at{0, gridValue(-1, 1, 3, h.j), gridValue(-2, 2, 600, h.k)};
             const auto value = [&](int part) {
                 return evaluateExpression(graph.program(part), at);
