@@ -434,6 +434,39 @@ class MainWindowTest : public QObject {
         QVERIFY(about.iconShown);
     }
 
+    // The commands that do nothing during Play look it: their items, buttons and keys.
+    void commandsIdleWhilePlayingAreDisabledMeanwhile() {
+        const QStringList idle = {"actionSaveAs", "actionOpen", "actionDxfOutput",
+                                  "actionAviOutput", "actionAbout"};
+        const auto enabledOf = [this, &idle](bool playing) {
+            QStringList wrong;
+            for (const MenuRow& row : kExpectedMenu) {
+                if (!row.name) continue;
+                const QString name = QString::fromUtf8(row.name);
+                const bool wanted = !(playing && idle.contains(name));
+                if (actionNamed(m_window, row.name)->isEnabled() != wanted) wrong << name;
+                const auto* keys = m_window->findChild<QAction*>(name + "Keys");
+                if (keys && keys->isEnabled() != wanted) wrong << name + "Keys";
+            }
+            QAction* about = actionNamed(m_window, "actionAbout");
+            if (m_window->toolBar()->widgetForAction(about)->isEnabled() == playing)
+                wrong << "about button";
+            return wrong;
+        };
+        QCOMPARE(enabledOf(false), QStringList());
+        QTest::keyClick(m_window, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(m_window->view()->isPlaying());
+        QCOMPARE(enabledOf(true), QStringList());
+        QTest::keyClick(m_window, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(m_prompts.fileRequests.empty());
+        QVERIFY(m_window->view()->isPlaying());
+        QTest::keyClick(m_window, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!m_window->view()->isPlaying());
+        QCOMPARE(enabledOf(false), QStringList());
+        QTest::keyClick(m_window, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_prompts.fileRequests.size(), size_t(1));
+    }
+
     void aboutBoxIsLaidOutWithNothingClipped() {
         AboutDialog about(m_window);
         about.show();

@@ -88,6 +88,7 @@ QAction* MainWindow::makeMenuItem(const WindowAction& row) {
         item->setCheckable(true);
         connect(m_view, row.checkedBy, item, &QAction::setChecked);
     }
+    followPlaying(item, row);
     return item;
 }
 
@@ -104,7 +105,13 @@ void MainWindow::addAccelerator(const WindowAction& row) {
     accelerator->setShortcuts(keys);
     accelerator->setShortcutContext(Qt::WindowShortcut);
     connectToSlot(accelerator, row);
+    followPlaying(accelerator, row);
     addAction(accelerator);
+}
+
+void MainWindow::followPlaying(QAction* action, const WindowAction& row) {
+    if (row.idleWhilePlaying)
+        connect(m_view, &PlotView::playingChanged, action, &QAction::setDisabled);
 }
 
 void MainWindow::connectToSlot(QAction* action, const WindowAction& row) {

@@ -38,6 +38,7 @@ class MainWindow : public QMainWindow {
     QAction* makeMenuItem(const WindowAction& row);
     void addAccelerator(const WindowAction& row);
     void connectToSlot(QAction* action, const WindowAction& row);
+    void followPlaying(QAction* action, const WindowAction& row);
 
     PlotView* m_view = nullptr;
     QToolBar* m_toolBar = nullptr;

@@ -33,6 +33,8 @@ struct WindowAction {
     // The view's signal that the item's check mark follows; nullptr for an item without one.
     void (PlotView::*checkedBy)(bool) = nullptr;
     const char* toolBarImage = nullptr;  // nullptr: no button
+    // The command does nothing while Play runs, so its item, button and keys are disabled then.
+    bool idleWhilePlaying = false;
 };
 
 // The rows in menu order, popup by popup from left to right; tool bar buttons in that order too.
