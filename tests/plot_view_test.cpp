@@ -484,6 +484,31 @@ class PlotViewTest : public QObject {
         QCOMPARE(m_view->model().graphs[0].xText[0], '\0');
     }
 
+    // What the window lists as recent files: only files actually read or written.
+    void settingsFileUsedForFilesReadOrWritten() {
+        QTemporaryDir dir;
+        const QString saved = dir.filePath("saved.zrt");
+        const QString other = dir.filePath("other.txt");
+        std::ofstream(other.toStdString()) << "hello\n";
+        const QString torus = QString::fromStdString(examplePath("torus.zrt"));
+        QSignalSpy used(m_view, &PlotView::settingsFileUsed);
+        m_prompts.paths = {saved.toStdString(), dir.filePath("none/x.zrt").toStdString(), ""};
+        m_view->saveSettingsAs();
+        m_view->saveSettingsAs();
+        m_view->saveSettingsAs();
+        m_prompts.paths = {other.toStdString(), torus.toStdString(), ""};
+        m_view->openSettings();
+        m_view->openSettings();
+        m_view->openSettings();
+        m_view->openSettingsFile(examplePath("no-such-file.zrt"));
+        m_view->togglePlay();
+        m_view->openSettingsFile(examplePath("saddle.zrt"));
+        m_view->togglePlay();
+        QStringList paths;
+        for (const QList<QVariant>& signal : used) paths << signal.at(0).toString();
+        QCOMPARE(paths, (QStringList{saved, torus}));
+    }
+
     void droppedFilesReadAsOpenReads() {
         m_view->openSettingsFile(examplePath("torus.zrt"));
         QVERIFY(m_view->model().graphs[0].xText[0] != '\0');

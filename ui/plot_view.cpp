@@ -362,8 +362,9 @@ void PlotView::openSettings() {
 
 void PlotView::openSettingsFile(const std::string& path) {
     if (isPlaying()) return;
-    readSettingsFile(m_model, path.c_str(), m_prompts);
+    const bool read = readSettingsFile(m_model, path.c_str(), m_prompts) == ReadResult::Read;
     update();
+    if (read) emit settingsFileUsed(QString::fromStdString(path));
 }
 
 void PlotView::saveSettingsAs() {
@@ -376,7 +377,8 @@ void PlotView::saveSettingsAs() {
     request.overwritePrompt = true;
     std::string path;
     if (!m_prompts.chooseFile(request, path)) return;
-    saveSettingsFile(path, m_model, m_prompts);
+    if (saveSettingsFile(path, m_model, m_prompts))
+        emit settingsFileUsed(QString::fromStdString(path));
 }
 
 void PlotView::editAllSettings() {

@@ -95,6 +95,8 @@ class PlotView : public QOpenGLWidget {
   signals:
     // The automatic motion has started (true) or stopped (false).
     void playingChanged(bool playing);
+    // A settings file was read by Open or a drop, or written by Save As, at path.
+    void settingsFileUsed(const QString& path);
 
   protected:
     void initializeGL() override;

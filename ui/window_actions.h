@@ -19,7 +19,9 @@ using WindowSlot = void (MainWindow::*)();
 using WidgetSlot = bool (QWidget::*)();
 // The tool bar's toggleViewAction is the menu item itself, so its check mark follows the bar.
 struct ToolBarToggle {};
-using ActionSlot = std::variant<ViewSlot, WindowSlot, WidgetSlot, ToolBarToggle>;
+// The item is the Recent Files submenu, whose items the main window keeps up to date.
+struct RecentFilesMenu {};
+using ActionSlot = std::variant<ViewSlot, WindowSlot, WidgetSlot, ToolBarToggle, RecentFilesMenu>;
 
 struct WindowAction {
     const char* menu;            // the popup's text
