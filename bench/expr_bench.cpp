@@ -1,12 +1,14 @@
-// Evaluation cost per grid point of the expression engine, side by side with the same
-// expression compiled as C++ and with muparser, over a 100 x 100 grid.
+// Evaluation cost per grid point of the expression engine, point by point and in blocks, side by
+// side with the same expression compiled as C++ and with muparser, over a 100 x 100 grid.
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 
+#include "expr/expr_block.h"
 #include "expr/expression.h"
 
 using namespace zrt;
@@ -32,6 +34,20 @@ constexpr double kStep = 4.0 / (kGridSide - 1);
 [[gnu::noinline]] double roots(double u, double v) {
     return std::sqrt(std::pow(u, 2) + std::pow(v, 2) + 1);
 }
+[[gnu::noinline]] double saddle(double u, double v) {
+    return u * u - v * v;
+}
+[[gnu::noinline]] double product(double u, double v) {
+    return std::sin(u) * std::sin(v);
+}
+[[gnu::noinline]] double mixed(double u, double v) {
+    return std::sqrt(std::fabs(std::sin(u * 3) * std::cos(v * 2))) + std::pow(u, 3);
+}
+[[gnu::noinline]] double polynomial(double u, double v) {
+    return ((u + v) * (u - v) + u * v / 2 - (u * u + v * v) / (1 + u * u)) * (3 - u) +
+           v * (u - 1) * (v + 2) - (u * v - 1) / (2 + v * v) + u * (v - u) * (1 + u) -
+           (v - 2) * (u + 3) / (4 + u * u) + (u - v) * 0.5;
+}
 
 struct Case {
     const char* text;
@@ -43,6 +59,15 @@ const Case kTorus{"(2+COS(v))*COS(u)", "(2+cos(v))*cos(u)", torus};
 const Case kSines{"SIN(3*u)*SIN(2*v)", "sin(3*u)*sin(2*v)", sines};
 const Case kRational{"(u*u-v*v)/(1+u*u+v*v)", "(u*u-v*v)/(1+u*u+v*v)", rational};
 const Case kRoots{"SQR(POW(u,2)+POW(v,2)+1)", "sqrt(u^2+v^2+1)", roots};
+const Case kSaddle{"u*u-v*v", "u*u-v*v", saddle};
+const Case kProduct{"SIN(u)*SIN(v)", "sin(u)*sin(v)", product};
+const Case kMixed{"SQR(ABS(SIN(u*3)*COS(v*2)))+POW(u,3)", "sqrt(abs(sin(u*3)*cos(v*2)))+u^3",
+                  mixed};
+// 42 operators.
+constexpr const char* kPolynomialText =
+    "((u+v)*(u-v)+u*v/2-(u*u+v*v)/(1+u*u))*(3-u)+v*(u-1)*(v+2)-(u*v-1)/(2+v*v)+u*(v-u)*(1+u)"
+    "-(v-2)*(u+3)/(4+u*u)+(u-v)*0.5";
+const Case kPolynomial{kPolynomialText, kPolynomialText, polynomial};
 
 template <typename F>
 double sweepGrid(F evaluate) {
@@ -52,6 +77,45 @@ double sweepGrid(F evaluate) {
         for (int i = 0; i < kGridSide; ++i) {
             sum += evaluate(kStart + i * kStep, v);
         }
+    }
+    return sum;
+}
+
+// The grid in runs of kExprBlockPoints points, each point with its own u and v as in sweepGrid.
+// evaluate(u, v, count, out) fills out.
+template <typename F>
+double sweepGridInBlocks(F evaluate) {
+    double u[kExprBlockPoints];
+    double v[kExprBlockPoints];
+    double out[kExprBlockPoints];
+    double sum = 0;
+    int count = 0;
+    const auto flush = [&] {
+        evaluate(u, v, count, out);
+        for (int n = 0; n < count; ++n) sum += out[n];
+        count = 0;
+    };
+    for (int j = 0; j < kGridSide; ++j) {
+        for (int i = 0; i < kGridSide; ++i) {
+            u[count] = kStart + i * kStep;
+            v[count] = kStart + j * kStep;
+            if (++count == kExprBlockPoints) flush();
+        }
+    }
+    flush();
+    return sum;
+}
+
+// The grid as the grid walk goes: one u per row, the v of the row's points at once.
+template <typename F>
+double sweepGridInRows(F evaluate) {
+    double v[kGridSide];
+    double out[kGridSide];
+    double sum = 0;
+    for (int j = 0; j < kGridSide; ++j) {
+        for (int i = 0; i < kGridSide; ++i) v[i] = kStart + i * kStep;
+        evaluate(kStart + j * kStep, v, kGridSide, out);
+        for (double value : out) sum += value;
     }
     return sum;
 }
@@ -69,13 +133,14 @@ double nativeNanosecondsPerPoint(const Case& c) {
     return std::chrono::duration<double, std::nano>(elapsed).count() / (sweeps * kPoints);
 }
 
-// Runs the benchmark loop and reports the time per point and its ratio to the C++ form.
-template <typename F>
-void measure(benchmark::State& state, const Case& c, F evaluate) {
+// Runs the benchmark loop over sweep() and reports the time per point and its ratio to the C++
+// form.
+template <typename Sweep>
+void measureSweep(benchmark::State& state, const Case& c, Sweep sweep) {
     const double nativeNs = nativeNanosecondsPerPoint(c);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(sweepGrid(evaluate));
+        benchmark::DoNotOptimize(sweep());
     }
     const double ns =
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
@@ -83,6 +148,11 @@ void measure(benchmark::State& state, const Case& c, F evaluate) {
     state.SetItemsProcessed(state.iterations() * kPoints);
     state.counters["ns_per_point"] = ns;
     state.counters["x_native"] = ns / nativeNs;
+}
+
+template <typename F>
+void measure(benchmark::State& state, const Case& c, F evaluate) {
+    measureSweep(state, c, [&] { return sweepGrid(evaluate); });
 }
 
 void BM_Native(benchmark::State& state, const Case& c) {
@@ -100,6 +170,34 @@ void BM_Zrt(benchmark::State& state, const Case& c) {
         vars[1] = u;
         vars[2] = v;
         return evaluateExpression(program, vars);
+    });
+}
+
+void BM_ZrtBlock(benchmark::State& state, const Case& c) {
+    ExprProgram program;
+    if (compileExpression(program, c.text) != kExprOk) {
+        state.SkipWithError("the expression does not compile");
+        return;
+    }
+    const auto evaluator = std::make_unique<ExprBlockEvaluator>();
+    measureSweep(state, c, [&] {
+        return sweepGridInBlocks([&](const double* u, const double* v, int count, double* out) {
+            evaluator->evaluate(program, u, v, count, out);
+        });
+    });
+}
+
+void BM_ZrtRow(benchmark::State& state, const Case& c) {
+    ExprProgram program;
+    if (compileExpression(program, c.text) != kExprOk) {
+        state.SkipWithError("the expression does not compile");
+        return;
+    }
+    const auto evaluator = std::make_unique<ExprBlockEvaluator>();
+    measureSweep(state, c, [&] {
+        return sweepGridInRows([&](double u, const double* v, int count, double* out) {
+            evaluator->evaluateRow(program, u, v, count, out);
+        });
     });
 }
 
@@ -127,15 +225,43 @@ void BM_Muparser(benchmark::State& state, const Case& c) {
 
 BENCHMARK_CAPTURE(BM_Native, torus, kTorus);
 BENCHMARK_CAPTURE(BM_Zrt, torus, kTorus);
+BENCHMARK_CAPTURE(BM_ZrtBlock, torus, kTorus);
+BENCHMARK_CAPTURE(BM_ZrtRow, torus, kTorus);
 BENCHMARK_CAPTURE(BM_Muparser, torus, kTorus);
 BENCHMARK_CAPTURE(BM_Native, sines, kSines);
 BENCHMARK_CAPTURE(BM_Zrt, sines, kSines);
+BENCHMARK_CAPTURE(BM_ZrtBlock, sines, kSines);
+BENCHMARK_CAPTURE(BM_ZrtRow, sines, kSines);
 BENCHMARK_CAPTURE(BM_Muparser, sines, kSines);
 BENCHMARK_CAPTURE(BM_Native, rational, kRational);
 BENCHMARK_CAPTURE(BM_Zrt, rational, kRational);
+BENCHMARK_CAPTURE(BM_ZrtBlock, rational, kRational);
+BENCHMARK_CAPTURE(BM_ZrtRow, rational, kRational);
 BENCHMARK_CAPTURE(BM_Muparser, rational, kRational);
 BENCHMARK_CAPTURE(BM_Native, roots, kRoots);
 BENCHMARK_CAPTURE(BM_Zrt, roots, kRoots);
+BENCHMARK_CAPTURE(BM_ZrtBlock, roots, kRoots);
+BENCHMARK_CAPTURE(BM_ZrtRow, roots, kRoots);
 BENCHMARK_CAPTURE(BM_Muparser, roots, kRoots);
+BENCHMARK_CAPTURE(BM_Native, saddle, kSaddle);
+BENCHMARK_CAPTURE(BM_Zrt, saddle, kSaddle);
+BENCHMARK_CAPTURE(BM_ZrtBlock, saddle, kSaddle);
+BENCHMARK_CAPTURE(BM_ZrtRow, saddle, kSaddle);
+BENCHMARK_CAPTURE(BM_Muparser, saddle, kSaddle);
+BENCHMARK_CAPTURE(BM_Native, product, kProduct);
+BENCHMARK_CAPTURE(BM_Zrt, product, kProduct);
+BENCHMARK_CAPTURE(BM_ZrtBlock, product, kProduct);
+BENCHMARK_CAPTURE(BM_ZrtRow, product, kProduct);
+BENCHMARK_CAPTURE(BM_Muparser, product, kProduct);
+BENCHMARK_CAPTURE(BM_Native, mixed, kMixed);
+BENCHMARK_CAPTURE(BM_Zrt, mixed, kMixed);
+BENCHMARK_CAPTURE(BM_ZrtBlock, mixed, kMixed);
+BENCHMARK_CAPTURE(BM_ZrtRow, mixed, kMixed);
+BENCHMARK_CAPTURE(BM_Muparser, mixed, kMixed);
+BENCHMARK_CAPTURE(BM_Native, polynomial, kPolynomial);
+BENCHMARK_CAPTURE(BM_Zrt, polynomial, kPolynomial);
+BENCHMARK_CAPTURE(BM_ZrtBlock, polynomial, kPolynomial);
+BENCHMARK_CAPTURE(BM_ZrtRow, polynomial, kPolynomial);
+BENCHMARK_CAPTURE(BM_Muparser, polynomial, kPolynomial);
 
 BENCHMARK_MAIN();

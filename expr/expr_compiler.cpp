@@ -147,6 +147,7 @@ class Translation {
         item.kind = ExprKind::Function;
         item.varIndex = 0;
         item.function = pending.function;
+        item.operation = static_cast<uint8_t>(exprOperationIndex(pending.function));
         return true;
     }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace zrt {
@@ -63,6 +64,119 @@ double seededRandom(double x) {
     return static_cast<double>(high * 32768u + low) * 0x1p-30;
 }
 
+// The formula of each function, shared by its one-point function and its block kernels so
+// that both give the same bits.
+namespace formula {
+
+constexpr auto abs = [](double x) { return std::fabs(x); };
+constexpr auto sqrt = [](double x) { return std::sqrt(x); };
+constexpr auto ln = [](double x) { return std::log(x); };
+constexpr auto log10 = [](double x) { return std::log10(x); };
+constexpr auto exp = [](double x) { return std::exp(x); };
+constexpr auto sin = [](double x) { return std::sin(x); };
+constexpr auto cos = [](double x) { return std::cos(x); };
+constexpr auto tan = [](double x) { return std::tan(x); };
+constexpr auto asin = [](double x) { return std::asin(x); };
+constexpr auto acos = [](double x) { return std::acos(x); };
+constexpr auto atan = [](double x) { return std::atan(x); };
+constexpr auto sinh = [](double x) { return std::sinh(x); };
+constexpr auto cosh = [](double x) { return std::cosh(x); };
+constexpr auto tanh = [](double x) { return std::tanh(x); };
+constexpr auto sgn = [](double x) {
+    if (std::fabs(x) < kTolerance) {
+        return 0.0;
+    }
+    if (x > 0) {
+        return 1.0;
+    }
+    return x < 0 ? -1.0 : 0.0;
+};
+constexpr auto ifp = [](double x) { return x < 0 ? 0.0 : x; };
+constexpr auto ifn = [](double x) { return x <= 0 ? x : 0.0; };
+constexpr auto logicalNot = [](double x) { return truth(!(x >= 0.5)); };
+constexpr auto floor = [](double x) { return std::floor(x); };
+constexpr auto ceil = [](double x) { return std::ceil(x); };
+constexpr auto mdf = [](double x) { return x - std::floor(x); };
+constexpr auto rnd = [](double x) { return seededRandom(x); };
+constexpr auto negate = [](double x) { return -x; };
+
+// The C library gives pow(1, NaN) = pow(NaN, 0) = 1; a NaN operand must give NaN here.
+constexpr auto pow = [](double a, double b) {
+    return std::isnan(a) || std::isnan(b) ? kNaN : std::pow(a, b);
+};
+constexpr auto sler = [](double a, double b) { return a > b ? b : a; };
+constexpr auto lger = [](double a, double b) { return a >= b ? a : b; };
+// With two NaN operands the hardware gives the first one, but the compiler may swap the operands
+// of + and * wherever it likes, and does so differently in a loop and in a single operation. Once
+// a is a NaN both operands are a, so a sum or product of NaNs is always a's, wherever evaluated.
+constexpr auto add = [](double a, double b) { return a + (std::isnan(a) ? a : b); };
+constexpr auto subtract = [](double a, double b) { return a - b; };
+constexpr auto multiply = [](double a, double b) { return a * (std::isnan(a) ? a : b); };
+constexpr auto divide = [](double a, double b) { return a / b; };
+constexpr auto equal = [](double a, double b) { return truth(!(std::fabs(a - b) >= kTolerance)); };
+constexpr auto less = [](double a, double b) { return truth(!(a >= b)); };
+constexpr auto lessEqual = [](double a, double b) { return truth(!(a > b)); };
+constexpr auto greater = [](double a, double b) { return truth(a > b); };
+constexpr auto greaterEqual = [](double a, double b) { return truth(a >= b); };
+constexpr auto logicalAnd = [](double a, double b) { return truth(a + b > 1.5); };
+constexpr auto logicalOr = [](double a, double b) { return truth(a + b > 0.5); };
+
+}  // namespace formula
+
+// Block kernels: plain loops, which the compiler vectorises where the formula allows. The block
+// evaluator never lets a result overwrite an operand, so none needs an overlap check.
+// On x86-64 each kernel also comes in an AVX2 build, picked when the program loads: twice the
+// lanes of the SSE2 baseline, and the same bits, as it takes no fused multiply-add and calls the
+// same maths functions.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZRT_BLOCK_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define ZRT_BLOCK_KERNEL
+#endif
+
+template <auto f>
+ZRT_BLOCK_KERNEL void unaryBlock(const double* __restrict x, double* __restrict out, int count) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = f(x[i]);
+    }
+}
+
+template <auto f>
+ZRT_BLOCK_KERNEL void binaryBlock(const double* __restrict a, const double* __restrict b,
+                                  double* __restrict out, int count) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = f(a[i], b[i]);
+    }
+}
+
+template <auto f>
+ZRT_BLOCK_KERNEL void binaryBlockFixedB(const double* __restrict a, const double* __restrict b,
+                                        double* __restrict out, int count) {
+    const double fixed = b[0];
+    for (int i = 0; i < count; ++i) {
+        out[i] = f(a[i], fixed);
+    }
+}
+
+template <auto f>
+ZRT_BLOCK_KERNEL void binaryBlockFixedA(const double* __restrict a, const double* __restrict b,
+                                        double* __restrict out, int count) {
+    const double fixed = a[0];
+    for (int i = 0; i < count; ++i) {
+        out[i] = f(fixed, b[i]);
+    }
+}
+
+template <auto f>
+constexpr ExprOperation unaryOperation(ExprFunction function, const char* name) {
+    return {function, name, 1, unaryBlock<f>, nullptr, nullptr, nullptr};
+}
+
+template <auto f>
+constexpr ExprOperation binaryOperation(ExprFunction function, const char* name) {
+    return {function, name, 2, nullptr, binaryBlock<f>, binaryBlockFixedB<f>, binaryBlockFixedA<f>};
+}
+
 }  // namespace
 
 int16_t exprNoOp(double*, int16_t*, int16_t) {
@@ -70,163 +184,151 @@ int16_t exprNoOp(double*, int16_t*, int16_t) {
 }
 
 int16_t exprAbs(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::fabs(x); });
+    return unary(stack, top, mode, formula::abs);
 }
 
 int16_t exprSqrt(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::sqrt(x); });
+    return unary(stack, top, mode, formula::sqrt);
 }
 
 int16_t exprLn(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::log(x); });
+    return unary(stack, top, mode, formula::ln);
 }
 
 int16_t exprLog10(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::log10(x); });
+    return unary(stack, top, mode, formula::log10);
 }
 
 int16_t exprExp(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::exp(x); });
+    return unary(stack, top, mode, formula::exp);
 }
 
 int16_t exprSin(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::sin(x); });
+    return unary(stack, top, mode, formula::sin);
 }
 
 int16_t exprCos(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::cos(x); });
+    return unary(stack, top, mode, formula::cos);
 }
 
 int16_t exprTan(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::tan(x); });
+    return unary(stack, top, mode, formula::tan);
 }
 
 int16_t exprAsin(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::asin(x); });
+    return unary(stack, top, mode, formula::asin);
 }
 
 int16_t exprAcos(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::acos(x); });
+    return unary(stack, top, mode, formula::acos);
 }
 
 int16_t exprAtan(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::atan(x); });
+    return unary(stack, top, mode, formula::atan);
 }
 
 int16_t exprSinh(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::sinh(x); });
+    return unary(stack, top, mode, formula::sinh);
 }
 
 int16_t exprCosh(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::cosh(x); });
+    return unary(stack, top, mode, formula::cosh);
 }
 
 int16_t exprTanh(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::tanh(x); });
+    return unary(stack, top, mode, formula::tanh);
 }
 
 int16_t exprSgn(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) {
-        if (std::fabs(x) < kTolerance) {
-            return 0.0;
-        }
-        if (x > 0) {
-            return 1.0;
-        }
-        return x < 0 ? -1.0 : 0.0;
-    });
+    return unary(stack, top, mode, formula::sgn);
 }
 
 int16_t exprIfp(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return x < 0 ? 0.0 : x; });
+    return unary(stack, top, mode, formula::ifp);
 }
 
 int16_t exprIfn(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return x <= 0 ? x : 0.0; });
+    return unary(stack, top, mode, formula::ifn);
 }
 
 int16_t exprNot(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return truth(!(x >= 0.5)); });
+    return unary(stack, top, mode, formula::logicalNot);
 }
 
 int16_t exprFloor(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::floor(x); });
+    return unary(stack, top, mode, formula::floor);
 }
 
 int16_t exprCeil(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return std::ceil(x); });
+    return unary(stack, top, mode, formula::ceil);
 }
 
 int16_t exprMdf(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return x - std::floor(x); });
+    return unary(stack, top, mode, formula::mdf);
 }
 
 int16_t exprRnd(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return seededRandom(x); });
+    return unary(stack, top, mode, formula::rnd);
 }
 
 int16_t exprNegate(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, [](double x) { return -x; });
+    return unary(stack, top, mode, formula::negate);
 }
 
 int16_t exprPow(double* stack, int16_t* top, int16_t mode) {
-    // The C library gives pow(1, NaN) = pow(NaN, 0) = 1; a NaN operand must give NaN here.
-    return binary(stack, top, mode, [](double a, double b) {
-        return std::isnan(a) || std::isnan(b) ? kNaN : std::pow(a, b);
-    });
+    return binary(stack, top, mode, formula::pow);
 }
 
 int16_t exprSler(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, [](double a, double b) { return a > b ? b : a; });
+    return binary(stack, top, mode, formula::sler);
 }
 
 int16_t exprLger(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, [](double a, double b) { return a >= b ? a : b; });
+    return binary(stack, top, mode, formula::lger);
 }
 
 int16_t exprAdd(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, [](double a, double b) { return a + b; });
+    return binary(stack, top, mode, formula::add);
 }
 
 int16_t exprSubtract(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, [](double a, double b) { return a - b; });
+    return binary(stack, top, mode, formula::subtract);
 }
 
 int16_t exprMultiply(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, [](double a, double b) { return a * b; });
+    return binary(stack, top, mode, formula::multiply);
 }
 
 int16_t exprDivide(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, [](double a, double b) { return a / b; });
+    return binary(stack, top, mode, formula::divide);
 }
 
 int16_t exprEqual(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode,
-                  [](double a, double b) { return truth(!(std::fabs(a - b) >= kTolerance)); });
+    return binary(stack, top, mode, formula::equal);
 }
 
 int16_t exprLess(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, [](double a, double b) { return truth(!(a >= b)); });
+    return binary(stack, top, mode, formula::less);
 }
 
 int16_t exprLessEqual(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, [](double a, double b) { return truth(!(a > b)); });
+    return binary(stack, top, mode, formula::lessEqual);
 }
 
 int16_t exprGreater(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, [](double a, double b) { return truth(a > b); });
+    return binary(stack, top, mode, formula::greater);
 }
 
 int16_t exprGreaterEqual(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, [](double a, double b) { return truth(a >= b); });
+    return binary(stack, top, mode, formula::greaterEqual);
 }
 
 int16_t exprAnd(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, [](double a, double b) { return truth(a + b > 1.5); });
+    return binary(stack, top, mode, formula::logicalAnd);
 }
 
 int16_t exprOr(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, [](double a, double b) { return truth(a + b > 0.5); });
+    return binary(stack, top, mode, formula::logicalOr);
 }
 
 namespace {
@@ -247,34 +349,61 @@ constexpr Keyword kKeywords[] = {
     {"TANH", exprTanh},   {"RND", exprRnd},     {"SLER", exprSler}, {"LGER", exprLger},
 };
 
-struct Named {
-    ExprFunction function;
-    const char* name;
-};
-
-constexpr Named kNames[] = {
-    {exprNoOp, "noop"},         {exprAbs, "abs"},
-    {exprSqrt, "sqrt"},         {exprLn, "ln"},
-    {exprLog10, "log10"},       {exprExp, "exp"},
-    {exprSin, "sin"},           {exprCos, "cos"},
-    {exprTan, "tan"},           {exprAsin, "asin"},
-    {exprAcos, "acos"},         {exprAtan, "atan"},
-    {exprSinh, "sinh"},         {exprCosh, "cosh"},
-    {exprTanh, "tanh"},         {exprSgn, "sgn"},
-    {exprIfp, "ifp"},           {exprIfn, "ifn"},
-    {exprNot, "not"},           {exprFloor, "floor"},
-    {exprCeil, "ceil"},         {exprMdf, "mdf"},
-    {exprRnd, "rnd"},           {exprNegate, "negate"},
-    {exprPow, "power"},         {exprSler, "smaller"},
-    {exprLger, "larger"},       {exprAdd, "add"},
-    {exprSubtract, "subtract"}, {exprMultiply, "multiply"},
-    {exprDivide, "divide"},     {exprEqual, "equal"},
-    {exprLess, "less"},         {exprLessEqual, "less_equal"},
-    {exprGreater, "greater"},   {exprGreaterEqual, "greater_equal"},
-    {exprAnd, "and"},           {exprOr, "or"},
+constexpr ExprOperation kOperations[] = {
+    {exprNoOp, "noop", 0, nullptr, nullptr, nullptr, nullptr},
+    unaryOperation<formula::abs>(exprAbs, "abs"),
+    unaryOperation<formula::sqrt>(exprSqrt, "sqrt"),
+    unaryOperation<formula::ln>(exprLn, "ln"),
+    unaryOperation<formula::log10>(exprLog10, "log10"),
+    unaryOperation<formula::exp>(exprExp, "exp"),
+    unaryOperation<formula::sin>(exprSin, "sin"),
+    unaryOperation<formula::cos>(exprCos, "cos"),
+    unaryOperation<formula::tan>(exprTan, "tan"),
+    unaryOperation<formula::asin>(exprAsin, "asin"),
+    unaryOperation<formula::acos>(exprAcos, "acos"),
+    unaryOperation<formula::atan>(exprAtan, "atan"),
+    unaryOperation<formula::sinh>(exprSinh, "sinh"),
+    unaryOperation<formula::cosh>(exprCosh, "cosh"),
+    unaryOperation<formula::tanh>(exprTanh, "tanh"),
+    unaryOperation<formula::sgn>(exprSgn, "sgn"),
+    unaryOperation<formula::ifp>(exprIfp, "ifp"),
+    unaryOperation<formula::ifn>(exprIfn, "ifn"),
+    unaryOperation<formula::logicalNot>(exprNot, "not"),
+    unaryOperation<formula::floor>(exprFloor, "floor"),
+    unaryOperation<formula::ceil>(exprCeil, "ceil"),
+    unaryOperation<formula::mdf>(exprMdf, "mdf"),
+    unaryOperation<formula::rnd>(exprRnd, "rnd"),
+    unaryOperation<formula::negate>(exprNegate, "negate"),
+    binaryOperation<formula::pow>(exprPow, "power"),
+    binaryOperation<formula::sler>(exprSler, "smaller"),
+    binaryOperation<formula::lger>(exprLger, "larger"),
+    binaryOperation<formula::add>(exprAdd, "add"),
+    binaryOperation<formula::subtract>(exprSubtract, "subtract"),
+    binaryOperation<formula::multiply>(exprMultiply, "multiply"),
+    binaryOperation<formula::divide>(exprDivide, "divide"),
+    binaryOperation<formula::equal>(exprEqual, "equal"),
+    binaryOperation<formula::less>(exprLess, "less"),
+    binaryOperation<formula::lessEqual>(exprLessEqual, "less_equal"),
+    binaryOperation<formula::greater>(exprGreater, "greater"),
+    binaryOperation<formula::greaterEqual>(exprGreaterEqual, "greater_equal"),
+    binaryOperation<formula::logicalAnd>(exprAnd, "and"),
+    binaryOperation<formula::logicalOr>(exprOr, "or"),
 };
 
 }  // namespace
+
+std::span<const ExprOperation> exprOperations() {
+    return kOperations;
+}
+
+int exprOperationIndex(ExprFunction function) {
+    for (int i = 0; i < static_cast<int>(std::size(kOperations)); ++i) {
+        if (kOperations[i].function == function) {
+            return i;
+        }
+    }
+    return -1;
+}
 
 ExprFunction findExprKeyword(std::string_view name) {
     for (const Keyword& keyword : kKeywords) {
@@ -286,12 +415,8 @@ ExprFunction findExprKeyword(std::string_view name) {
 }
 
 const char* exprFunctionName(ExprFunction function) {
-    for (const Named& named : kNames) {
-        if (named.function == function) {
-            return named.name;
-        }
-    }
-    return nullptr;
+    const int index = exprOperationIndex(function);
+    return index >= 0 ? kOperations[index].name : nullptr;
 }
 
 }  // namespace zrt

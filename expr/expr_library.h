@@ -2,6 +2,7 @@
 // The functions that compiled Function items call, and the keyword table that binds names to
 // them. Each follows the ExprFunction contract of expr_program.h.
 
+#include <span>
 #include <string_view>
 
 #include "expr/expr_program.h"
@@ -69,5 +70,27 @@ ExprFunction findExprKeyword(std::string_view name);
 
 // A short stable name of a library function ("add", "sin"), or nullptr for a foreign pointer.
 const char* exprFunctionName(ExprFunction function);
+
+// Block kernels run a function's formula over count points at once and give, point by point, the
+// bits of the one-point function. A value that is the same for every point of the block is
+// passed as a single element. The result must not overlap an operand.
+using ExprUnaryKernel = void (*)(const double* x, double* out, int count);
+using ExprBinaryKernel = void (*)(const double* a, const double* b, double* out, int count);
+
+struct ExprOperation {
+    ExprFunction function;
+    const char* name;               // what exprFunctionName gives
+    int8_t arguments;               // 0 for the no-op, else 1 or 2
+    ExprUnaryKernel unary;          // out[i] = f(x[i])
+    ExprBinaryKernel binary;        // out[i] = f(a[i], b[i])
+    ExprBinaryKernel binaryFixedB;  // out[i] = f(a[i], b[0])
+    ExprBinaryKernel binaryFixedA;  // out[i] = f(a[0], b[i])
+};
+
+// Every library function, one row each; row 0 is the no-op.
+std::span<const ExprOperation> exprOperations();
+
+// The row of function in exprOperations(), or -1 for a foreign pointer.
+int exprOperationIndex(ExprFunction function);
 
 }  // namespace zrt

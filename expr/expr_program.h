@@ -18,7 +18,8 @@ enum class ExprKind : uint8_t { End = 0, Function = 1, Constant = 2, Variable = 
 
 struct ExprItem {
     ExprKind kind;
-    int8_t varIndex;  // Variable items: 1 for u, 2 for v
+    int8_t varIndex;    // Variable items: 1 for u, 2 for v
+    uint8_t operation;  // Function items: the function's row of exprOperations()
     union {
         ExprFunction function;  // Function items
         double value;           // Constant items
@@ -28,6 +29,8 @@ struct ExprItem {
 // Room for the longest program that a 999-character text can give: at most one item per
 // character, the bottom marker and the End item.
 constexpr int kExprProgramItems = 1001;
+
+static_assert(sizeof(ExprItem) == 16, "an item keeps to two words");
 
 struct ExprProgram {
     ExprItem items[kExprProgramItems];

@@ -1,6 +1,7 @@
 #include "plot/camera.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace zrt {
 
@@ -77,6 +78,24 @@ void stepCameraBig(Camera& camera) {
 void stepCameraSmall(Camera& camera) {
     camera.scale -= kScaleStep;
     if (!(camera.scale >= kScaleFloor)) camera.scale = kScaleStep;
+}
+
+void turnCamera(Camera& camera, double angle) {
+    turn(camera.eye, angle);
+}
+
+void tiltCamera(Camera& camera, double angle) {
+    const double direction = angle < 0 ? -1 : 1;
+    // Within half a turn the guard has stopped the eye whatever the angle; the bound also ends
+    // an infinite one. A NaN angle stays NaN and changes nothing.
+    double left = std::fabs(angle);
+    if (left > std::numbers::pi) left = std::numbers::pi;
+    while (left > 0) {
+        const double part = std::fmin(left, kCameraStepAngle);
+        if (camera.eye[2] * direction > 0 && nearPole(camera.eye)) return;
+        changeElevation(camera.eye, direction * part);
+        left -= part;
+    }
 }
 
 }  // namespace zrt

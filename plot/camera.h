@@ -31,4 +31,12 @@ void stepCameraBig(Camera& camera);
 // Shrinks the picture by one scale step, down to the floor.
 void stepCameraSmall(Camera& camera);
 
+// Turns the eye about the z axis by angle radians, positive as Right turns; the distance is kept.
+// A turn by the step angle is exactly one Right step.
+void turnCamera(Camera& camera, double angle);
+// Changes the eye's elevation by angle radians, positive raising it, at constant distance. The
+// angle is taken in parts of at most one step angle, each refused as Up and Down refuse their
+// steps near the pole, so that no angle carries the eye past the limits the steps reach.
+void tiltCamera(Camera& camera, double angle);
+
 }  // namespace zrt

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "expr/expr_block.h"
 #include "expr/expression.h"
 #include "plot/vector3.h"
 
@@ -37,6 +38,9 @@ class GridWalk {
         : m_grid(grid),
           m_automatic(graph.autoColor),
           m_surface(graph),
+          m_x(graph.xProgram),
+          m_y(graph.yProgram),
+          m_z(graph.zProgram),
           m_red(graph.redProgram),
           m_green(graph.greenProgram),
           m_blue(graph.blueProgram),
@@ -50,6 +54,7 @@ class GridWalk {
         const bool evaluated = colours == MeshColours::Evaluated;
         const bool automatic = evaluated && m_automatic;
         const bool undivided = U <= 0.01 || V <= 0.01;
+        const bool programmed = evaluated && !automatic;
         const MeshRows rows{m_buffer, m_stride};
         for (int64_t j = 0; withinCount(j, U, 0.001); ++j) {
             const double u = gridValue(g.uMin, g.uMax, U, j);
@@ -57,26 +62,34 @@ class GridWalk {
             // other half until row 1's own turn.
             if (j == 0 && automatic && !undivided) {
                 const double u1 = gridValue(g.uMin, g.uMax, U, 1);
-                for (int64_t k = 0; withinCount(k, V, 0.001); ++k)
-                    m_surface.evaluate(u1, gridValue(g.vMin, g.vMax, V, k), entry(1, k));
+                for (int64_t k0 = 0; const int n = evaluateRun(u1, k0, false); k0 += n) {
+                    for (int i = 0; i < n; ++i) takeSurface(i, entry(1, k0 + i));
+                }
             }
             receiver.rowStart();
-            for (int64_t k = 0; withinCount(k, V, 0.001); ++k) {
-                const double v = gridValue(g.vMin, g.vMax, V, k);
-                MeshPoint& point = entry(j, k);
-                m_surface.evaluate(u, v, point);
-                if (evaluated) {
-                    if (!automatic)
-                        colourFromPrograms(point);
-                    else if (undivided)
-                        white(point);
-                    else
-                        colourFromOrientation(j, k, u, point);
-                    point.red = clampColour(point.red);
-                    point.green = clampColour(point.green);
-                    point.blue = clampColour(point.blue);
+            // The points of a run are evaluated together but written into the row one by one,
+            // so that the receiver finds the row as a point-by-point walk would leave it.
+            for (int64_t k0 = 0; const int n = evaluateRun(u, k0, programmed); k0 += n) {
+                for (int i = 0; i < n; ++i) {
+                    const int64_t k = k0 + i;
+                    MeshPoint& point = entry(j, k);
+                    takeSurface(i, point);
+                    if (evaluated) {
+                        if (!automatic) {
+                            point.red = m_run.red[i];
+                            point.green = m_run.green[i];
+                            point.blue = m_run.blue[i];
+                        } else if (undivided) {
+                            white(point);
+                        } else {
+                            colourFromOrientation(j, k, u, point);
+                        }
+                        point.red = clampColour(point.red);
+                        point.green = clampColour(point.green);
+                        point.blue = clampColour(point.blue);
+                    }
+                    receiver.pointFinished(j, k, rows);
                 }
-                receiver.pointFinished(j, k, rows);
             }
             receiver.rowEnd();
             if (!receiver.wantsMoreRows()) return;
@@ -86,12 +99,31 @@ class GridWalk {
   private:
     MeshPoint& entry(int64_t j, int64_t k) { return m_buffer[(j % 2) * m_stride + k]; }
 
-    // Reads the (u, v) that the point's own position left, so it runs right after that.
-    void colourFromPrograms(MeshPoint& point) {
-        const ExprVars& vars = m_surface.vars();
-        point.red = evaluateExpression(m_red, vars);
-        point.green = evaluateExpression(m_green, vars);
-        point.blue = evaluateExpression(m_blue, vars);
+    // Evaluates the surface, and with colours the colour programs, at the points of row u from
+    // column k0 on, at most kExprBlockPoints of them; returns how many, 0 past the row's end.
+    int evaluateRun(double u, int64_t k0, bool colours) {
+        const MeshGrid& g = m_grid;
+        int n = 0;
+        while (n < kExprBlockPoints && withinCount(k0 + n, g.vDivisions, 0.001)) {
+            m_run.v[n] = gridValue(g.vMin, g.vMax, g.vDivisions, k0 + n);
+            ++n;
+        }
+        if (n == 0) return 0;
+        m_block.evaluateRow(m_x, u, m_run.v, n, m_run.x);
+        m_block.evaluateRow(m_y, u, m_run.v, n, m_run.y);
+        m_block.evaluateRow(m_z, u, m_run.v, n, m_run.z);
+        if (colours) {
+            m_block.evaluateRow(m_red, u, m_run.v, n, m_run.red);
+            m_block.evaluateRow(m_green, u, m_run.v, n, m_run.green);
+            m_block.evaluateRow(m_blue, u, m_run.v, n, m_run.blue);
+        }
+        return n;
+    }
+
+    void takeSurface(int i, MeshPoint& point) const {
+        point.x = m_run.x[i];
+        point.y = m_run.y[i];
+        point.z = m_run.z[i];
     }
 
     static void white(MeshPoint& point) { point.red = point.green = point.blue = 1; }
@@ -120,14 +152,26 @@ class GridWalk {
         point.blue = std::fabs(normal[2]) / length;
     }
 
+    // The values of the run of points that evaluateRun last evaluated.
+    struct Run {
+        double v[kExprBlockPoints];
+        double x[kExprBlockPoints], y[kExprBlockPoints], z[kExprBlockPoints];
+        double red[kExprBlockPoints], green[kExprBlockPoints], blue[kExprBlockPoints];
+    };
+
     const MeshGrid m_grid;
     const bool m_automatic;
     SurfaceEvaluator m_surface;
+    const ExprProgram& m_x;
+    const ExprProgram& m_y;
+    const ExprProgram& m_z;
     const ExprProgram& m_red;
     const ExprProgram& m_green;
     const ExprProgram& m_blue;
     MeshPoint* m_buffer;
     int64_t m_stride;
+    ExprBlockEvaluator m_block;
+    Run m_run;
 };
 
 }  // namespace

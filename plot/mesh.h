@@ -33,9 +33,6 @@ class SurfaceEvaluator {
         point.z = evaluateExpression(m_z, m_vars);
     }
 
-    // The variables of the last evaluate, for other programs of the same point.
-    const ExprVars& vars() const { return m_vars; }
-
   private:
     const ExprProgram& m_x;
     const ExprProgram& m_y;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace zrt;
 
@@ -162,6 +163,100 @@ TEST(CameraScale, SmallRepairsAScaleThatIsNotANumber) {
     model.camera.scale = std::nan("");
     stepCameraSmall(model.camera);
     EXPECT_EQ(model.camera.scale, 0.05);
+}
+
+// A turn or tilt by one step angle is the step itself, to the last bit, wherever the eye is.
+struct SameAsStepCase {
+    const char* name;
+    Step step;
+    void (*byAngle)(Camera&, double);
+    double angle;
+};
+
+TEST(CameraByAngle, OneStepAngleIsExactlyOneStep) {
+    const SameAsStepCase cases[] = {
+        {"right", stepCameraRight, turnCamera, kCameraStepAngle},
+        {"left", stepCameraLeft, turnCamera, -kCameraStepAngle},
+        {"up", stepCameraUp, tiltCamera, kCameraStepAngle},
+        {"down", stepCameraDown, tiltCamera, -kCameraStepAngle},
+    };
+    const double eyes[][3] = {{2, -4, 4}, {0.3, 0.1, 9}, {1, 1, -9}, {0, 0, 5}, {-3, 2, 0}};
+    for (const SameAsStepCase& c : cases) {
+        for (const auto& eye : eyes) {
+            SCOPED_TRACE(testing::Message()
+                         << c.name << " from " << eye[0] << " " << eye[1] << " " << eye[2]);
+            PlotModel stepped, turned;
+            setEye(stepped, eye[0], eye[1], eye[2]);
+            setEye(turned, eye[0], eye[1], eye[2]);
+            c.step(stepped.camera);
+            c.byAngle(turned.camera, c.angle);
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(turned.camera.eye[i], stepped.camera.eye[i]);
+        }
+    }
+}
+
+TEST(CameraByAngle, TurnChangesTheAzimuthOnly) {
+    for (double angle : {1.0, -2.5, 0.001}) {
+        SCOPED_TRACE(angle);
+        PlotModel model;
+        const double before = std::atan2(model.camera.eye[1], model.camera.eye[0]);
+        turnCamera(model.camera, angle);
+        const double turned = std::atan2(model.camera.eye[1], model.camera.eye[0]) - before;
+        EXPECT_NEAR(std::cos(turned), std::cos(angle), 1e-12);
+        EXPECT_NEAR(std::sin(turned), std::sin(angle), 1e-12);
+        EXPECT_EQ(model.camera.eye[2], 4);
+        EXPECT_NEAR(distance(model.camera.eye), 6, 1e-12);
+    }
+}
+
+// Tilts of any size move the elevation by their angle and stop where the steps' guard holds,
+// never over the pole.
+struct TiltCase {
+    const char* name;
+    double angle;  // of each tilt
+    int tilts;
+    double lowestDegrees, highestDegrees;  // where the eye ends
+};
+
+TEST(CameraByAngle, TiltMovesTheElevationUpToThePoleGuard) {
+    const double start = elevationDegrees(PlotModel().camera.eye);
+    const TiltCase cases[] = {
+        {"a little up", 0.1, 1, start + 5.7296 - 0.0001, start + 5.7296 + 0.0001},
+        {"a little down", -0.2, 2, start - 22.918 - 0.001, start - 22.918 + 0.001},
+        {"ten steps in one", 10 * kCameraStepAngle, 1, start + 29.98, start + 30.0},
+        {"up to the guard in small tilts", 0.001, 2000, 85.5, 85.6},
+        {"up to the guard at once", 2.0, 1, 85.5, 88.5},
+        {"up past half a turn", 100.0, 1, 85.5, 88.5},
+        {"down to the guard at once", -3.0, 1, -88.5, -85.5},
+        {"down to the guard in small tilts", -0.003, 1000, -85.7, -85.5},
+    };
+    for (const TiltCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotModel model;
+        const double azimuth = std::atan2(model.camera.eye[1], model.camera.eye[0]);
+        for (int i = 0; i < c.tilts; ++i) tiltCamera(model.camera, c.angle);
+        const double elevation = elevationDegrees(model.camera.eye);
+        EXPECT_GE(elevation, c.lowestDegrees);
+        EXPECT_LE(elevation, c.highestDegrees);
+        EXPECT_NEAR(std::atan2(model.camera.eye[1], model.camera.eye[0]), azimuth, 1e-9);
+        EXPECT_NEAR(distance(model.camera.eye), 6, 1e-12);
+    }
+}
+
+TEST(CameraByAngle, TiltWithoutAMeasureKeepsTheEye) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (double angle : {std::nan(""), infinity, -infinity, 0.0}) {
+        SCOPED_TRACE(angle);
+        PlotModel model;
+        setEye(model, 0, 0, 0);
+        tiltCamera(model.camera, angle);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(model.camera.eye[i], 0);
+    }
+    PlotModel model;
+    tiltCamera(model.camera, std::nan(""));
+    EXPECT_EQ(model.camera.eye[0], 2);
+    EXPECT_EQ(model.camera.eye[1], -4);
+    EXPECT_EQ(model.camera.eye[2], 4);
 }
 
 TEST(CameraReset, RestoresTheCameraAndNothingElse) {

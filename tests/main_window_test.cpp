@@ -8,7 +8,10 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -20,6 +23,7 @@
 
 #include "app/application.h"
 #include "io/dxf_writer.h"
+#include "io/settings_file.h"
 #include "plot/camera.h"
 #include "res/document_string.h"
 #include "tests/support/command_line.h"
@@ -27,6 +31,7 @@
 #include "ui/about_dialog.h"
 #include "ui/export_commands.h"
 #include "ui/plot_view.h"
+#include "ui/recent_files.h"
 
 using namespace zrt;
 
@@ -41,6 +46,7 @@ struct MenuRow {
 const MenuRow kExpectedMenu[] = {
     {"&File", "actionSaveAs", "Save As..."},
     {"&File", "actionOpen", "Open...\tCtrl+O"},
+    {"&File", "menuRecentFiles", "Recent Files"},
     {"&File", nullptr, ""},
     {"&File", "actionPlay", "&Play\tCtrl+P"},
     {"&File", nullptr, ""},
@@ -175,6 +181,7 @@ const std::vector<MenuEffect>& menuEffects() {
     static const std::vector<MenuEffect> effects = {
         {"actionSaveAs", "file ZRT file (*.ZRT)| *.ZRT ||"},
         {"actionOpen", "file All(*.*)or(*.ZRT)|*.*||"},
+        {"menuRecentFiles", ""},  // the submenu's own item runs nothing
         {"actionPlay", "playing"},
         {"actionCopyToClipboard", "clipboard"},
         {"actionDxfOutput", QStringLiteral("message ") + kDxfExpressionErrorMessage},
@@ -202,6 +209,20 @@ const std::vector<MenuEffect>& menuEffects() {
     return effects;
 }
 
+QMenu* recentMenu(MainWindow* frame) {
+    return actionNamed(frame, "menuRecentFiles")->menu();
+}
+
+// The Recent Files items as "text | status tip | tool tip", and whether one is disabled.
+QStringList recentItems(MainWindow* frame) {
+    QStringList items;
+    for (QAction* item : recentMenu(frame)->actions()) {
+        items << item->text() + " | " + item->statusTip() + " | " + item->toolTip() +
+                     (item->isEnabled() ? "" : " | disabled");
+    }
+    return items;
+}
+
 QString menuEffectOf(const QString& name) {
     for (const MenuEffect& entry : menuEffects()) {
         if (name == QString::fromUtf8(entry.name)) return entry.effect;
@@ -219,8 +240,30 @@ class MainWindowTest : public QObject {
     CommandLine m_line{{}};
     std::unique_ptr<Application> m_app;
     MainWindow* m_window = nullptr;
+    QTemporaryDir m_settingsDir;
+
+    // Opens path through File, Open...; "" cancels the dialog.
+    void openThroughTheMenu(const QString& path) {
+        m_prompts.paths.push_back(path.toStdString());
+        actionNamed(m_window, "actionOpen")->trigger();
+    }
+
+    QAction* recentItemNamed(const QString& text) const {
+        for (QAction* item : recentMenu(m_window)->actions()) {
+            if (item->text() == text) return item;
+        }
+        return nullptr;
+    }
 
   private slots:
+    void initTestCase() {
+        // The recent files go to a QSettings store of the test's own, never the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_settingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+    }
+
     void init() {
         m_prompts = RecordingPrompts();
         m_app = std::make_unique<Application>(m_line.argc(), m_line.argv(), &m_prompts);
@@ -234,6 +277,148 @@ class MainWindowTest : public QObject {
         if (m_window->view()->isPlaying()) m_window->view()->togglePlay();
         m_app.reset();
         m_window = nullptr;
+        QSettings().remove(kRecentFilesKey);
+    }
+
+    void recentFilesStoreWhereTheTestSaysOnly() {
+        QSettings store;
+        QVERIFY2(store.fileName().startsWith(m_settingsDir.path()), qPrintable(store.fileName()));
+    }
+
+    // Settings files opened through Open, by name in a fresh folder: "-" marks a file that is no
+    // settings file, "" a cancelled dialog.
+    void recentFilesAreTheLastEightOpenedNewestFirst_data() {
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("none") << QStringList{}
+                              << QStringList{"No recent files |  | No recent files | disabled"};
+        QTest::newRow("one") << QStringList{"a.zrt"} << QStringList{"&1 a.zrt"};
+        QTest::newRow("newest first") << QStringList{"a.zrt", "b.zrt", "c.zrt"}
+                                      << QStringList{"&1 c.zrt", "&2 b.zrt", "&3 a.zrt"};
+        QTest::newRow("a file opened again moves to the top")
+            << QStringList{"a.zrt", "b.zrt", "c.zrt", "a.zrt"}
+            << QStringList{"&1 a.zrt", "&2 c.zrt", "&3 b.zrt"};
+        QTest::newRow("eight kept")
+            << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}
+            << QStringList{"&1 9", "&2 8", "&3 7", "&4 6", "&5 5", "&6 4", "&7 3", "&8 2"};
+        QTest::newRow("one of eight opened again")
+            << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "5"}
+            << QStringList{"&1 5", "&2 9", "&3 8", "&4 7", "&5 6", "&6 4", "&7 3", "&8 2"};
+        QTest::newRow("files that could not be read and cancels are left out")
+            << QStringList{"a.zrt", "-", "", "b.zrt"} << QStringList{"&1 b.zrt", "&2 a.zrt"};
+        QTest::newRow("an ampersand of the name is shown")
+            << QStringList{"R&D.zrt"} << QStringList{"&1 R&&D.zrt"};
+    }
+
+    void recentFilesAreTheLastEightOpenedNewestFirst() {
+        QFETCH(QStringList, opened);
+        QFETCH(QStringList, items);
+        QTemporaryDir files;
+        const QString torus = QString::fromStdString(examplePath("torus.zrt"));
+        QFile other(files.filePath("-"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("hello\n");
+        other.close();
+        for (const QString& name : opened) {
+            if (name.isEmpty()) {
+                openThroughTheMenu("");
+                continue;
+            }
+            QFile::copy(torus, files.filePath(name));
+            openThroughTheMenu(files.filePath(name));
+        }
+        QStringList withPaths;
+        for (const QString& item : items) {
+            if (item.contains(" | ")) {
+                withPaths << item;
+                continue;
+            }
+            const QString name = item.section(' ', 1).replace("&&", "&");
+            withPaths << item + " | " + files.filePath(name) + " | " + files.filePath(name);
+        }
+        QCOMPARE(recentItems(m_window), withPaths);
+        // Another window, the next run for instance, shows the same list.
+        RecordingPrompts otherPrompts;
+        MainWindow next(otherPrompts, m_line.argc(), m_line.argv());
+        QCOMPARE(recentItems(&next), withPaths);
+    }
+
+    void savedAndDroppedFilesAreAddedFailuresAreNot() {
+        QTemporaryDir files;
+        const QString torus = QString::fromStdString(examplePath("torus.zrt"));
+        m_prompts.paths.push_back(files.filePath("saved.zrt").toStdString());
+        actionNamed(m_window, "actionSaveAs")->trigger();
+        m_prompts.paths.push_back(files.filePath("no folder/unsaved.zrt").toStdString());
+        actionNamed(m_window, "actionSaveAs")->trigger();
+        QCOMPARE(m_prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+        QVERIFY(QFile::copy(torus, files.filePath("dropped.zrt")));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(files.filePath("dropped.zrt"))});
+        const QPoint centre = m_window->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &enter);
+        QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &drop);
+        QCOMPARE(recentFiles(),
+                 (QStringList{files.filePath("dropped.zrt"), files.filePath("saved.zrt")}));
+        QCOMPARE(recentMenu(m_window)->actions().size(), 2);
+        QCOMPARE(recentMenu(m_window)->actions()[1]->text(), QString("&2 saved.zrt"));
+    }
+
+    void choosingARecentFileOpensIt() {
+        QTemporaryDir files;
+        const QString saddle = files.filePath("saddle.zrt");
+        QVERIFY(QFile::copy(QString::fromStdString(examplePath("saddle.zrt")), saddle));
+        openThroughTheMenu(saddle);
+        openThroughTheMenu(QString::fromStdString(examplePath("torus.zrt")));
+        PlotModel expected;
+        QCOMPARE(readSettingsFile(expected, saddle.toUtf8().constData(), m_prompts),
+                 ReadResult::Read);
+        QAction* item = recentItemNamed("&2 saddle.zrt");
+        QVERIFY(item);
+        item->trigger();
+        QCOMPARE(std::string(m_window->view()->model().graphs[0].zText),
+                 std::string(expected.graphs[0].zText));
+        QCOMPARE(recentFiles().value(0), saddle);
+        QCOMPARE(recentMenu(m_window)->actions().value(0)->text(), QString("&1 saddle.zrt"));
+        QVERIFY(m_prompts.messages.empty());
+    }
+
+    void aRecentFileThatIsGoneIsRemovedWithAMessage() {
+        QTemporaryDir files;
+        const QString torus = QString::fromStdString(examplePath("torus.zrt"));
+        const QString gone = files.filePath("gone.zrt");
+        QVERIFY(QFile::copy(torus, gone));
+        openThroughTheMenu(gone);
+        openThroughTheMenu(torus);
+        QVERIFY(QFile::remove(gone));
+        m_window->view()->model().graphs[0].xText[0] = '\0';
+        recentItemNamed("&2 gone.zrt")->trigger();
+        QCOMPARE(m_prompts.messages,
+                 std::vector<std::string>{
+                     (gone + " no longer exists and is removed from Recent Files.").toStdString()});
+        QCOMPARE(recentFiles(), QStringList{torus});
+        QCOMPARE(recentItems(m_window), QStringList{"&1 torus.zrt | " + torus + " | " + torus});
+        QCOMPARE(m_window->view()->model().graphs[0].xText[0], '\0');
+    }
+
+    void recentFilesDoNothingWhilePlaying() {
+        QTemporaryDir files;
+        const QString torus = QString::fromStdString(examplePath("torus.zrt"));
+        const QString gone = files.filePath("gone.zrt");
+        QVERIFY(QFile::copy(torus, gone));
+        openThroughTheMenu(gone);
+        openThroughTheMenu(torus);
+        QVERIFY(QFile::remove(gone));
+        m_window->view()->model().graphs[0].xText[0] = '\0';
+        m_window->view()->togglePlay();
+        QVERIFY(!actionNamed(m_window, "menuRecentFiles")->isEnabled());
+        m_window->openRecentFile(torus);
+        m_window->openRecentFile(gone);
+        m_window->view()->togglePlay();
+        QCOMPARE(m_window->view()->model().graphs[0].xText[0], '\0');
+        QCOMPARE(recentFiles(), (QStringList{torus, gone}));
+        QVERIFY(m_prompts.messages.empty());
     }
 
     void captionIsTheTitle() {
@@ -432,6 +617,39 @@ class MainWindowTest : public QObject {
         QVERIFY2(about.texts.contains("ZRT Version 1.3|"), qPrintable(about.texts));
         QVERIFY2(about.texts.contains("OK|"), qPrintable(about.texts));
         QVERIFY(about.iconShown);
+    }
+
+    // The commands that do nothing during Play look it: their items, buttons and keys.
+    void commandsIdleWhilePlayingAreDisabledMeanwhile() {
+        const QStringList idle = {"actionSaveAs",    "actionOpen",  "actionDxfOutput",
+                                  "actionAviOutput", "actionAbout", "menuRecentFiles"};
+        const auto enabledOf = [this, &idle](bool playing) {
+            QStringList wrong;
+            for (const MenuRow& row : kExpectedMenu) {
+                if (!row.name) continue;
+                const QString name = QString::fromUtf8(row.name);
+                const bool wanted = !(playing && idle.contains(name));
+                if (actionNamed(m_window, row.name)->isEnabled() != wanted) wrong << name;
+                const auto* keys = m_window->findChild<QAction*>(name + "Keys");
+                if (keys && keys->isEnabled() != wanted) wrong << name + "Keys";
+            }
+            QAction* about = actionNamed(m_window, "actionAbout");
+            if (m_window->toolBar()->widgetForAction(about)->isEnabled() == playing)
+                wrong << "about button";
+            return wrong;
+        };
+        QCOMPARE(enabledOf(false), QStringList());
+        QTest::keyClick(m_window, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(m_window->view()->isPlaying());
+        QCOMPARE(enabledOf(true), QStringList());
+        QTest::keyClick(m_window, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(m_prompts.fileRequests.empty());
+        QVERIFY(m_window->view()->isPlaying());
+        QTest::keyClick(m_window, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!m_window->view()->isPlaying());
+        QCOMPARE(enabledOf(false), QStringList());
+        QTest::keyClick(m_window, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_prompts.fileRequests.size(), size_t(1));
     }
 
     void aboutBoxIsLaidOutWithNothingClipped() {

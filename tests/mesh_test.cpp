@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "expr/expression.h"
@@ -216,6 +219,38 @@ TEST_F(MeshTest, ColourProgramsGiveTheirOwnChannel) {
     EXPECT_EQ(p.red, 0.5);
     EXPECT_EQ(p.green, 0.75);
     EXPECT_EQ(p.blue, 0.5);
+}
+
+// Rows longer than a run of block evaluation, with non-numbers among the values: every point
+// has the bits that the one-point evaluator gives at its (u, v), with either kind of colouring.
+TEST_F(MeshTest, LongRowsKeepTheBitsOfPointByPointEvaluation) {
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic ? "automatic colours" : "colour programs");
+        setSurface(0, "SQR(u-v)", "LN(SIN(v*7))*u", "RND(u*100+v)-1/(v-0.5)");
+        setColours(0, "MDF(u*v*3)", "0.5+0.5*COS(v*u)", "RND(v*40)");
+        setGrid(0, -1, 1, 3, -2, 2, 600);
+        m_model->graphs[0].autoColor = automatic;
+        ASSERT_EQ(walk(0), WalkResult::Completed);
+        ASSERT_EQ(m_receiver.handed.size(), 4u * 601u);
+        const Graph& graph = m_model->graphs[0];
+        for (const Handed& h : m_receiver.handed) {
+            const ExprVars at{0, gridValue(-1, 1, 3, h.j), gridValue(-2, 2, 600, h.k)};
+            const auto value = [&](int part) {
+                return evaluateExpression(graph.program(part), at);
+            };
+            std::vector<std::pair<double, double>> pairs = {
+                {h.point.x, value(kPartX)}, {h.point.y, value(kPartY)}, {h.point.z, value(kPartZ)}};
+            if (!automatic) {
+                pairs.insert(pairs.end(), {{h.point.red, value(kPartRed)},
+                                           {h.point.green, value(kPartGreen)},
+                                           {h.point.blue, value(kPartBlue)}});
+            }
+            for (const auto& [seen, expected] : pairs) {
+                ASSERT_EQ(std::bit_cast<uint64_t>(seen), std::bit_cast<uint64_t>(expected))
+                    << "point (" << h.j << "," << h.k << "): " << seen << " against " << expected;
+            }
+        }
+    }
 }
 
 // Colour of the unit normal (a, 0, b) or (0, a, b) taken by absolute value.

@@ -37,6 +37,39 @@ double azimuth(const PlotModel& model) {
     return std::atan2(model.camera.eye[1], model.camera.eye[0]);
 }
 
+double elevation(const PlotModel& model) {
+    const double* eye = model.camera.eye;
+    return std::atan2(eye[2], std::hypot(eye[0], eye[1]));
+}
+
+double eyeDistance(const PlotModel& model) {
+    const double* eye = model.camera.eye;
+    return std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton button,
+               Qt::MouseButtons held) {
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// A press of button at from, moves in equal parts to to, and the release there.
+void drag(QWidget* target, QPointF from, QPointF to, int moves,
+          Qt::MouseButton button = Qt::LeftButton) {
+    sendMouse(target, QEvent::MouseButtonPress, from, button, button);
+    for (int i = 1; i <= moves; ++i) {
+        sendMouse(target, QEvent::MouseMove, from + (to - from) * i / moves, Qt::NoButton, button);
+    }
+    sendMouse(target, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+}
+
+void turnWheel(QWidget* target, QPoint angleDelta, Qt::KeyboardModifiers modifiers) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &event);
+}
+
 double turnedSteps(double from, double to) {
     double turned = to - from;
     while (turned < 0) turned += 2 * M_PI;
@@ -47,6 +80,7 @@ double turnedSteps(double from, double to) {
 
 Q_DECLARE_METATYPE(ViewSlot)
 Q_DECLARE_METATYPE(CameraStep)
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
 class PlotViewTest : public QObject {
     Q_OBJECT
@@ -167,6 +201,161 @@ class PlotViewTest : public QObject {
         for (int i = 0; i < 3; ++i) QCOMPARE(m_view->model().camera.eye[i], expected.camera.eye[i]);
         QCOMPARE(m_view->model().camera.scale, expected.camera.scale);
         QTRY_VERIFY(m_view->framesPainted() > frames);
+    }
+
+    // The view is 400 pixels wide: a drag across all of it turns the eye by half a turn.
+    void dragAcrossTurnsTheEyeAboutTheVerticalAxis_data() {
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<int>("moves");
+        QTest::addColumn<double>("turned");
+        QTest::newRow("right across the whole width")
+            << QPointF(0, 150) << QPointF(400, 150) << 1 << M_PI;
+        QTest::newRow("left by half the width in many moves")
+            << QPointF(300, 100) << QPointF(100, 100) << 50 << -M_PI / 2;
+        QTest::newRow("a tenth to the right in four moves")
+            << QPointF(100, 200) << QPointF(140, 200) << 4 << M_PI / 10;
+    }
+
+    void dragAcrossTurnsTheEyeAboutTheVerticalAxis() {
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        QFETCH(int, moves);
+        QFETCH(double, turned);
+        const PlotModel before = m_view->model();
+        drag(m_view, from, to, moves);
+        const double change = azimuth(m_view->model()) - azimuth(before);
+        QCOMPARE_LT(std::fabs(std::cos(change) - std::cos(turned)), 1e-9);
+        QCOMPARE_LT(std::fabs(std::sin(change) - std::sin(turned)), 1e-9);
+        QCOMPARE_LT(std::fabs(elevation(m_view->model()) - elevation(before)), 1e-12);
+        QCOMPARE_LT(std::fabs(eyeDistance(m_view->model()) - eyeDistance(before)), 1e-12);
+        QCOMPARE(m_view->model().camera.scale, before.camera.scale);
+    }
+
+    void dragUpAndDownChangesTheElevation_data() {
+        QTest::addColumn<double>("pixelsUp");
+        QTest::addColumn<double>("lowestDegrees");
+        QTest::addColumn<double>("highestDegrees");
+        const double start = elevation(PlotModel()) * 180 / M_PI;
+        // 40 pixels of 400 are a tenth of half a turn, 18 degrees.
+        QTest::newRow("up") << 40.0 << start + 18 - 1e-9 << start + 18 + 1e-9;
+        QTest::newRow("down") << -40.0 << start - 18 - 1e-9 << start - 18 + 1e-9;
+        // Moves of 2.8 or 2.9 pixels, 1.3 degrees each, until the steps' guard refuses them.
+        QTest::newRow("far up stops at the pole guard") << 280.0 << 85.5 << 86.8;
+        QTest::newRow("far down stops at the pole guard") << -290.0 << -86.8 << -85.5;
+    }
+
+    void dragUpAndDownChangesTheElevation() {
+        QFETCH(double, pixelsUp);
+        QFETCH(double, lowestDegrees);
+        QFETCH(double, highestDegrees);
+        const PlotModel before = m_view->model();
+        drag(m_view, QPointF(200, 295), QPointF(200, 295 - pixelsUp), 100);
+        const double degrees = elevation(m_view->model()) * 180 / M_PI;
+        QVERIFY2(degrees >= lowestDegrees && degrees <= highestDegrees,
+                 qPrintable(QString::number(degrees, 'g', 12)));
+        QCOMPARE_LT(std::fabs(azimuth(m_view->model()) - azimuth(before)), 1e-9);
+        QCOMPARE_LT(std::fabs(eyeDistance(m_view->model()) - eyeDistance(before)), 1e-12);
+    }
+
+    void dragRepaintsAtEachMoveAndOnlyTheLeftButtonDrags() {
+        waitForPaintsToSettle();
+        const PlotModel before = m_view->model();
+        drag(m_view, QPointF(10, 10), QPointF(300, 200), 5, Qt::RightButton);
+        drag(m_view, QPointF(10, 10), QPointF(300, 200), 5, Qt::MiddleButton);
+        // Moves after the release turn nothing, nor do those after a move that shows the left
+        // button let go without a release reaching the view.
+        sendMouse(m_view, QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::LeftButton);
+        sendMouse(m_view, QEvent::MouseButtonPress, QPointF(50, 50), Qt::LeftButton,
+                  Qt::LeftButton);
+        sendMouse(m_view, QEvent::MouseMove, QPointF(60, 60), Qt::NoButton, Qt::RightButton);
+        sendMouse(m_view, QEvent::MouseMove, QPointF(90, 90), Qt::NoButton, Qt::LeftButton);
+        for (int i = 0; i < 3; ++i) QCOMPARE(m_view->model().camera.eye[i], before.camera.eye[i]);
+
+        int frames = m_view->framesPainted();
+        sendMouse(m_view, QEvent::MouseButtonPress, QPointF(50, 50), Qt::LeftButton,
+                  Qt::LeftButton);
+        for (int x = 60; x <= 80; x += 10) {
+            sendMouse(m_view, QEvent::MouseMove, QPointF(x, 50), Qt::NoButton, Qt::LeftButton);
+            QCOMPARE(m_view->framesPainted(), frames);
+            QTRY_VERIFY(m_view->framesPainted() > frames);
+            frames = m_view->framesPainted();
+        }
+        sendMouse(m_view, QEvent::MouseButtonRelease, QPointF(80, 50), Qt::LeftButton,
+                  Qt::NoButton);
+        QVERIFY(azimuth(m_view->model()) != azimuth(before));
+    }
+
+    void dragTurnsTheEyeWhilePlaying() {
+        const double before = elevation(m_view->model());
+        m_view->togglePlay();
+        drag(m_view, QPointF(200, 200), QPointF(200, 160), 4);
+        m_view->togglePlay();
+        QCOMPARE_LT(std::fabs(elevation(m_view->model()) - before - M_PI / 10), 1e-9);
+    }
+
+    // One notch of 120 is one step; Shift turns the steps into far and near.
+    void wheelNotchesAreCameraSteps_data() {
+        QTest::addColumn<QList<int>>("deltas");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<CameraStep>("step");
+        QTest::addColumn<int>("steps");
+        const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier;
+        QTest::newRow("forward magnifies")
+            << QList<int>{120} << none << CameraStep(stepCameraBig) << 1;
+        QTest::newRow("back shrinks")
+            << QList<int>{-120} << none << CameraStep(stepCameraSmall) << 1;
+        QTest::newRow("three notches at once")
+            << QList<int>{360} << none << CameraStep(stepCameraBig) << 3;
+        QTest::newRow("shift forward nearer")
+            << QList<int>{120} << shift << CameraStep(stepCameraNear) << 1;
+        QTest::newRow("shift back away")
+            << QList<int>{-240} << shift << CameraStep(stepCameraFar) << 2;
+        QTest::newRow("with other keys held too")
+            << QList<int>{-120} << (shift | Qt::ControlModifier) << CameraStep(stepCameraFar) << 1;
+        QTest::newRow("fine deltas add up")
+            << QList<int>{30, 30, 30, 30, 30, 30, 30} << none << CameraStep(stepCameraBig) << 1;
+        QTest::newRow("fine deltas back")
+            << QList<int>{-50, -50, -50, -50, -50} << none << CameraStep(stepCameraSmall) << 2;
+        QTest::newRow("to and fro cancel")
+            << QList<int>{100, -100, 100, -100} << none << CameraStep(stepCameraBig) << 0;
+    }
+
+    void wheelNotchesAreCameraSteps() {
+        QFETCH(QList<int>, deltas);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(CameraStep, step);
+        QFETCH(int, steps);
+        PlotModel expected = m_view->model();
+        for (int i = 0; i < steps; ++i) step(expected.camera);
+        waitForPaintsToSettle();
+        const int frames = m_view->framesPainted();
+        for (int delta : deltas) turnWheel(m_view, QPoint(0, delta), modifiers);
+        for (int i = 0; i < 3; ++i) QCOMPARE(m_view->model().camera.eye[i], expected.camera.eye[i]);
+        QCOMPARE(m_view->model().camera.scale, expected.camera.scale);
+        if (steps > 0) QTRY_VERIFY(m_view->framesPainted() > frames);
+    }
+
+    void partsOfANotchCountOnlyForTheStepTheyWereTurnedFor() {
+        const PlotModel before = m_view->model();
+        turnWheel(m_view, QPoint(0, 100), Qt::NoModifier);
+        turnWheel(m_view, QPoint(0, 60), Qt::ShiftModifier);
+        turnWheel(m_view, QPoint(0, 100), Qt::NoModifier);
+        for (int i = 0; i < 3; ++i) QCOMPARE(m_view->model().camera.eye[i], before.camera.eye[i]);
+        QCOMPARE(m_view->model().camera.scale, before.camera.scale);
+        turnWheel(m_view, QPoint(0, 20), Qt::NoModifier);
+        PlotModel expected = before;
+        stepCameraBig(expected.camera);
+        QCOMPARE(m_view->model().camera.scale, expected.camera.scale);
+    }
+
+    void shiftWheelTurnedSidewaysStillMovesTheEye() {
+        PlotModel expected = m_view->model();
+        stepCameraNear(expected.camera);
+        turnWheel(m_view, QPoint(120, 0), Qt::ShiftModifier);
+        for (int i = 0; i < 3; ++i) QCOMPARE(m_view->model().camera.eye[i], expected.camera.eye[i]);
+        turnWheel(m_view, QPoint(120, 0), Qt::NoModifier);
+        QCOMPARE(m_view->model().camera.scale, expected.camera.scale);
     }
 
     void sizeRules_data() {
@@ -293,6 +482,31 @@ class PlotViewTest : public QObject {
         QVERIFY(m_prompts.fileRequests.empty());
         QVERIFY(!QFile::exists(QString::fromStdString(path)));
         QCOMPARE(m_view->model().graphs[0].xText[0], '\0');
+    }
+
+    // What the window lists as recent files: only files actually read or written.
+    void settingsFileUsedForFilesReadOrWritten() {
+        QTemporaryDir dir;
+        const QString saved = dir.filePath("saved.zrt");
+        const QString other = dir.filePath("other.txt");
+        std::ofstream(other.toStdString()) << "hello\n";
+        const QString torus = QString::fromStdString(examplePath("torus.zrt"));
+        QSignalSpy used(m_view, &PlotView::settingsFileUsed);
+        m_prompts.paths = {saved.toStdString(), dir.filePath("none/x.zrt").toStdString(), ""};
+        m_view->saveSettingsAs();
+        m_view->saveSettingsAs();
+        m_view->saveSettingsAs();
+        m_prompts.paths = {other.toStdString(), torus.toStdString(), ""};
+        m_view->openSettings();
+        m_view->openSettings();
+        m_view->openSettings();
+        m_view->openSettingsFile(examplePath("no-such-file.zrt"));
+        m_view->togglePlay();
+        m_view->openSettingsFile(examplePath("saddle.zrt"));
+        m_view->togglePlay();
+        QStringList paths;
+        for (const QList<QVariant>& signal : used) paths << signal.at(0).toString();
+        QCOMPARE(paths, (QStringList{saved, torus}));
     }
 
     void droppedFilesReadAsOpenReads() {

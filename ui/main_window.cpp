@@ -1,8 +1,10 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeySequence>
 #include <QList>
@@ -13,6 +15,7 @@
 #include "res/document_string.h"
 #include "ui/about_dialog.h"
 #include "ui/plot_view.h"
+#include "ui/recent_files.h"
 #include "ui/window_actions.h"
 
 namespace zrt {
@@ -34,6 +37,7 @@ MainWindow::MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent)
     setCentralWidget(m_view);
     buildToolBar();
     buildActions();
+    connect(m_view, &PlotView::settingsFileUsed, this, &MainWindow::rememberSettingsFile);
     setAcceptDrops(true);
     resize(800, 600);
 }
@@ -76,6 +80,13 @@ QAction* MainWindow::makeMenuItem(const WindowAction& row) {
     if (std::holds_alternative<ToolBarToggle>(row.slot)) {
         item = m_toolBar->toggleViewAction();
         item->setText(QString::fromUtf8(row.text));
+    } else if (std::holds_alternative<RecentFilesMenu>(row.slot)) {
+        m_recentFilesMenu = new QMenu(QString::fromUtf8(row.text), this);
+        m_recentFilesMenu->setToolTipsVisible(true);
+        // Another window may have changed the list since.
+        connect(m_recentFilesMenu, &QMenu::aboutToShow, this, &MainWindow::rebuildRecentFilesMenu);
+        rebuildRecentFilesMenu();
+        item = m_recentFilesMenu->menuAction();
     } else {
         item = new QAction(QString::fromUtf8(row.text), this);
         connectToSlot(item, row);
@@ -88,6 +99,7 @@ QAction* MainWindow::makeMenuItem(const WindowAction& row) {
         item->setCheckable(true);
         connect(m_view, row.checkedBy, item, &QAction::setChecked);
     }
+    followPlaying(item, row);
     return item;
 }
 
@@ -104,7 +116,13 @@ void MainWindow::addAccelerator(const WindowAction& row) {
     accelerator->setShortcuts(keys);
     accelerator->setShortcutContext(Qt::WindowShortcut);
     connectToSlot(accelerator, row);
+    followPlaying(accelerator, row);
     addAction(accelerator);
+}
+
+void MainWindow::followPlaying(QAction* action, const WindowAction& row) {
+    if (row.idleWhilePlaying)
+        connect(m_view, &PlotView::playingChanged, action, &QAction::setDisabled);
 }
 
 void MainWindow::connectToSlot(QAction* action, const WindowAction& row) {
@@ -116,6 +134,7 @@ void MainWindow::connectToSlot(QAction* action, const WindowAction& row) {
                        connect(action, &QAction::triggered, m_toolBar->toggleViewAction(),
                                &QAction::trigger);
                    },
+                   [&](RecentFilesMenu) {},
                },
                row.slot);
 }
@@ -124,6 +143,42 @@ void MainWindow::showAbout() {
     if (m_view->isPlaying()) return;
     AboutDialog dialog(this);
     dialog.runModal();
+}
+
+void MainWindow::openRecentFile(const QString& path) {
+    if (m_view->isPlaying()) return;
+    if (!QFileInfo::exists(path)) {
+        removeRecentFile(path);
+        rebuildRecentFilesMenu();
+        const QString text = QStringLiteral("%1 no longer exists and is removed from Recent Files.")
+                                 .arg(QDir::toNativeSeparators(path));
+        m_view->prompts().message(text.toUtf8().constData());
+        return;
+    }
+    m_view->openSettingsFile(path.toStdString());
+}
+
+void MainWindow::rememberSettingsFile(const QString& path) {
+    addRecentFile(path);
+    rebuildRecentFilesMenu();
+}
+
+void MainWindow::rebuildRecentFilesMenu() {
+    // The item chosen may be the one running this; it goes once its signal has returned.
+    for (QAction* old : m_recentFilesMenu->actions()) {
+        m_recentFilesMenu->removeAction(old);
+        old->deleteLater();
+    }
+    const QStringList files = recentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction* item = m_recentFilesMenu->addAction(recentFileItemText(i, path));
+        item->setStatusTip(QDir::toNativeSeparators(path));
+        item->setToolTip(QDir::toNativeSeparators(path));
+        connect(item, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+    if (files.isEmpty())
+        m_recentFilesMenu->addAction(QStringLiteral("No recent files"))->setEnabled(false);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

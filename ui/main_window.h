@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QMenu;
 class QToolBar;
 
 namespace zrt {
@@ -27,6 +28,9 @@ class MainWindow : public QMainWindow {
   public slots:
     // The About box; refused while the camera moves.
     void showAbout();
+    // A Recent Files item: opens the file as Open does; one that is gone leaves the list, with a
+    // message naming it. Nothing while playing.
+    void openRecentFile(const QString& path);
 
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -38,9 +42,13 @@ class MainWindow : public QMainWindow {
     QAction* makeMenuItem(const WindowAction& row);
     void addAccelerator(const WindowAction& row);
     void connectToSlot(QAction* action, const WindowAction& row);
+    void followPlaying(QAction* action, const WindowAction& row);
+    void rememberSettingsFile(const QString& path);
+    void rebuildRecentFilesMenu();
 
     PlotView* m_view = nullptr;
     QToolBar* m_toolBar = nullptr;
+    QMenu* m_recentFilesMenu = nullptr;
 };
 
 }  // namespace zrt

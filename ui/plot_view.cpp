@@ -4,11 +4,13 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QTimerEvent>
+#include <QWheelEvent>
 #include <memory>
 
 #include "io/settings_file.h"
@@ -232,6 +234,64 @@ void PlotView::timerEvent(QTimerEvent* event) {
     QOpenGLWidget::timerEvent(event);
 }
 
+void PlotView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QOpenGLWidget::mousePressEvent(event);
+        return;
+    }
+    m_dragging = true;
+    m_dragFrom = event->position();
+    event->accept();
+}
+
+void PlotView::mouseMoveEvent(QMouseEvent* event) {
+    // A release that went elsewhere, to a dialog for instance, still ends the drag.
+    if (!(event->buttons() & Qt::LeftButton)) m_dragging = false;
+    if (!m_dragging || width() <= 0) {
+        QOpenGLWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF to = event->position();
+    const double perPixel = kDragAnglePerViewWidth / width();
+    turnCamera(m_model.camera, (to.x() - m_dragFrom.x()) * perPixel);
+    // Screen y grows downward, and a drag upward raises the eye.
+    tiltCamera(m_model.camera, (m_dragFrom.y() - to.y()) * perPixel);
+    m_dragFrom = to;
+    event->accept();
+    update();
+}
+
+void PlotView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QOpenGLWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_dragging = false;
+    event->accept();
+}
+
+void PlotView::wheelEvent(QWheelEvent* event) {
+    const bool movesEye = event->modifiers() & Qt::ShiftModifier;
+    // Some systems hand a wheel turned with Shift held on as a sideways one.
+    const QPoint delta = event->angleDelta();
+    const int turned = delta.y() != 0 ? delta.y() : (movesEye ? delta.x() : 0);
+    if (movesEye != m_wheelMovesEye) {
+        m_wheelMovesEye = movesEye;
+        m_wheelRemainder = 0;
+    }
+    // Touch pads and fine wheels send parts of a notch; they add up to whole steps.
+    m_wheelRemainder += turned;
+    int notches = m_wheelRemainder / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRemainder -= notches * QWheelEvent::DefaultDeltasPerStep;
+    event->accept();
+    if (notches == 0) return;
+    void (*const forward)(Camera&) = movesEye ? stepCameraNear : stepCameraBig;
+    void (*const back)(Camera&) = movesEye ? stepCameraFar : stepCameraSmall;
+    for (; notches > 0; --notches) forward(m_model.camera);
+    for (; notches < 0; ++notches) back(m_model.camera);
+    update();
+}
+
 void PlotView::cameraUp() {
     stepCameraUp(m_model.camera);
     update();
@@ -302,8 +362,9 @@ void PlotView::openSettings() {
 
 void PlotView::openSettingsFile(const std::string& path) {
     if (isPlaying()) return;
-    readSettingsFile(m_model, path.c_str(), m_prompts);
+    const bool read = readSettingsFile(m_model, path.c_str(), m_prompts) == ReadResult::Read;
     update();
+    if (read) emit settingsFileUsed(QString::fromStdString(path));
 }
 
 void PlotView::saveSettingsAs() {
@@ -316,7 +377,8 @@ void PlotView::saveSettingsAs() {
     request.overwritePrompt = true;
     std::string path;
     if (!m_prompts.chooseFile(request, path)) return;
-    saveSettingsFile(path, m_model, m_prompts);
+    if (saveSettingsFile(path, m_model, m_prompts))
+        emit settingsFileUsed(QString::fromStdString(path));
 }
 
 void PlotView::editAllSettings() {

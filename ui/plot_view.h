@@ -4,7 +4,9 @@
 
 #include <QBasicTimer>
 #include <QOpenGLWidget>
+#include <QPointF>
 #include <QSurfaceFormat>
+#include <numbers>
 #include <string>
 
 #include "plot/plot_model.h"
@@ -22,6 +24,8 @@ struct ClientRect {
 
 constexpr const char* kChoosePixelFormatFailedMessage = "ChoosePixelFormat failed";
 constexpr int kMotionTimerMilliseconds = 15;
+// A left drag across the view's whole width turns the eye by this angle, half a turn.
+constexpr double kDragAnglePerViewWidth = std::numbers::pi;
 
 class PlotView : public QOpenGLWidget {
     Q_OBJECT
@@ -91,12 +95,21 @@ class PlotView : public QOpenGLWidget {
   signals:
     // The automatic motion has started (true) or stopped (false).
     void playingChanged(bool playing);
+    // A settings file was read by Open or a drop, or written by Save As, at path.
+    void settingsFileUsed(const QString& path);
 
   protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
     void timerEvent(QTimerEvent* event) override;
+    // A left drag turns the eye with the pointer: across about the z axis, up and down in
+    // elevation. The wheel magnifies and shrinks, with Shift it moves the eye away and nearer;
+    // one notch is one step.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     class PaintTarget;
@@ -117,6 +130,11 @@ class PlotView : public QOpenGLWidget {
     CompressionDialog* m_compressionDialog = nullptr;
     int m_framesPainted = 0;
     bool m_contextUsable = false;
+    bool m_dragging = false;
+    QPointF m_dragFrom;
+    // What the wheel has turned short of a whole notch, for the kind of step it was turned for.
+    int m_wheelRemainder = 0;
+    bool m_wheelMovesEye = false;
 };
 
 }  // namespace zrt

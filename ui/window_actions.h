@@ -19,7 +19,9 @@ using WindowSlot = void (MainWindow::*)();
 using WidgetSlot = bool (QWidget::*)();
 // The tool bar's toggleViewAction is the menu item itself, so its check mark follows the bar.
 struct ToolBarToggle {};
-using ActionSlot = std::variant<ViewSlot, WindowSlot, WidgetSlot, ToolBarToggle>;
+// The item is the Recent Files submenu, whose items the main window keeps up to date.
+struct RecentFilesMenu {};
+using ActionSlot = std::variant<ViewSlot, WindowSlot, WidgetSlot, ToolBarToggle, RecentFilesMenu>;
 
 struct WindowAction {
     const char* menu;            // the popup's text
@@ -33,6 +35,8 @@ struct WindowAction {
     // The view's signal that the item's check mark follows; nullptr for an item without one.
     void (PlotView::*checkedBy)(bool) = nullptr;
     const char* toolBarImage = nullptr;  // nullptr: no button
+    // The command does nothing while Play runs, so its item, button and keys are disabled then.
+    bool idleWhilePlaying = false;
 };
 
 // The rows in menu order, popup by popup from left to right; tool bar buttons in that order too.

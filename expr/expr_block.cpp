@@ -1,0 +1,104 @@
+#include "expr/expr_block.h"
+
+#include <algorithm>
+
+#include "expr/expr_library.h"
+
+namespace zrt {
+
+namespace {
+
+// The most values the program holds at once; every function's row tells its arguments.
+int deepestStack(const ExprProgram& program, const ExprOperation* operations) {
+    int depth = 0;
+    int deepest = 0;
+    for (const ExprItem* item = program.items;; ++item) {
+        switch (item->kind) {
+            case ExprKind::End: return deepest;
+            case ExprKind::Function:
+                if (operations[item->operation].arguments == 2) --depth;
+                break;
+            case ExprKind::Constant:
+            case ExprKind::Variable: deepest = std::max(deepest, ++depth); break;
+        }
+    }
+}
+
+}  // namespace
+
+void ExprBlockEvaluator::evaluate(const ExprProgram& program, const double* u, const double* v,
+                                  int count, double* out) {
+    evaluateRuns(program, {u, false}, {v, false}, count, out);
+}
+
+void ExprBlockEvaluator::evaluateRow(const ExprProgram& program, double u, const double* v,
+                                     int count, double* out) {
+    m_u = u;
+    evaluateRuns(program, {&m_u, true}, {v, false}, count, out);
+}
+
+void ExprBlockEvaluator::evaluateRuns(const ExprProgram& program, Value u, Value v, int count,
+                                      double* out) {
+    const int deepest = std::max(1, deepestStack(program, exprOperations().data()));
+    m_runLength = std::min(kExprBlockPoints, kStoreDoubles / (2 * deepest));
+    for (int start = 0; start < count; start += m_runLength) {
+        const auto at = [start](Value value) {
+            return value.fixed ? value : Value{value.data + start, false};
+        };
+        run(program, at(u), at(v), std::min(m_runLength, count - start), out + start);
+    }
+}
+
+void ExprBlockEvaluator::run(const ExprProgram& program, Value u, Value v, int count, double* out) {
+    const ExprOperation* operations = exprOperations().data();
+    // Stack element d owns store slots 2d - 2 and 2d - 1 for its computed values and writes a
+    // result into the one its operand does not hold; constants and variables are not copied,
+    // their values are read where they are.
+    const auto slotFor = [this](int d, const double* operand) {
+        double* const first = m_store + 2 * (d - 1) * m_runLength;
+        return operand == first ? first + m_runLength : first;
+    };
+    Value* stack = m_stack;
+    int top = 0;
+    for (const ExprItem* item = program.items;; ++item) {
+        switch (item->kind) {
+            case ExprKind::Constant: stack[++top] = {&item->value, true}; break;
+            case ExprKind::Variable: stack[++top] = item->varIndex == 1 ? u : v; break;
+            case ExprKind::Function: {
+                const ExprOperation& operation = operations[item->operation];
+                if (operation.arguments == 1) {
+                    Value& x = stack[top];
+                    double* result = slotFor(top, x.data);
+                    operation.unary(x.data, result, x.fixed ? 1 : count);
+                    x.data = result;
+                } else if (operation.arguments == 2) {
+                    const Value b = stack[top--];
+                    Value& a = stack[top];
+                    double* result = slotFor(top, a.data);
+                    if (a.fixed && b.fixed) {
+                        operation.binary(a.data, b.data, result, 1);
+                    } else if (a.fixed) {
+                        operation.binaryFixedA(a.data, b.data, result, count);
+                    } else if (b.fixed) {
+                        operation.binaryFixedB(a.data, b.data, result, count);
+                    } else {
+                        operation.binary(a.data, b.data, result, count);
+                    }
+                    a = {result, a.fixed && b.fixed};
+                }
+                break;
+            }
+            case ExprKind::End: {
+                const Value& result = stack[1];
+                if (result.fixed) {
+                    std::fill(out, out + count, result.data[0]);
+                } else {
+                    std::copy(result.data, result.data + count, out);
+                }
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace zrt

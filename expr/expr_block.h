@@ -1,0 +1,46 @@
+#pragma once
+// Evaluating one compiled program over many points at once: each item runs over a whole run of
+// points, so its dispatch is paid once per run and its arithmetic can be vectorised. Every value
+// has the bits that evaluateExpression gives for the same point.
+
+#include "expr/expr_program.h"
+
+namespace zrt {
+
+// The longest run of points that one pass over a program evaluates.
+constexpr int kExprBlockPoints = 256;
+
+// The working store of block evaluation; large (about 80 KB), so keep one and reuse it. Never
+// allocates; not to be shared between threads.
+class ExprBlockEvaluator {
+  public:
+    // out[i] = the value of program, compiled with status 0, at (u[i], v[i]) for i < count.
+    void evaluate(const ExprProgram& program, const double* u, const double* v, int count,
+                  double* out);
+
+    // The same along a grid row, where u is the same for every point: whatever depends on u and
+    // the constants alone is worked out once per run instead of once per point.
+    void evaluateRow(const ExprProgram& program, double u, const double* v, int count, double* out);
+
+  private:
+    // A value of the program's stack for the current run: count values, or one value that is
+    // the same for every point.
+    struct Value {
+        const double* data;
+        bool fixed;
+    };
+
+    void evaluateRuns(const ExprProgram& program, Value u, Value v, int count, double* out);
+    void run(const ExprProgram& program, Value u, Value v, int count, double* out);
+
+    // Two slots for every depth of the stack, so that a result never overwrites its operand;
+    // deep programs share the store in shorter runs, so every program fits.
+    static constexpr int kStoreDoubles = 2 * 16 * kExprBlockPoints;
+
+    double m_store[kStoreDoubles];
+    Value m_stack[kExprProgramItems];
+    int m_runLength = 0;
+    double m_u = 0;
+};
+
+}  // namespace zrt

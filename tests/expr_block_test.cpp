@@ -1,0 +1,420 @@
+#include "expr/expr_block.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "expr/expr_library.h"
+#include "expr/expression.h"
+
+using namespace zrt;
+
+namespace {
+
+std::atomic<long> allocationCount{0};
+
+}  // namespace
+
+// Every allocation of this test binary is counted, so a test can show that a call made none.
+void* operator new(std::size_t size) {
+    ++allocationCount;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    std::abort();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Arguments where the library's functions change their behaviour or the hardware its rules:
+// NaNs of both signs and with a payload, infinities, signed zeros, denormals, the tolerance of
+// SGN and "=", the truth thresholds, the edges of RND's seed and the overflow of EXP and COSH.
+const std::vector<double>& awkwardValues() {
+    static const std::vector<double> values = {
+        kNaN,
+        -kNaN,
+        std::bit_cast<double>(uint64_t{0x7FF8000000000123}),
+        kInf,
+        -kInf,
+        0.0,
+        -0.0,
+        1e-310,
+        -1e-310,
+        0.00001,
+        -0.00001,
+        0.0000099999,
+        0.0000100001,
+        0.5,
+        0.49999999999999994,
+        1.5,
+        1.4999999999999998,
+        1,
+        -1,
+        2,
+        -2.5,
+        3,
+        1.5707963267948966,
+        65535.75,
+        65536,
+        -65537.5,
+        2147483648.0,
+        9223372036854775808.0,
+        9223372036854774784.0,
+        -9223372036854775808.0,
+        1e22,
+        1e308,
+        -1e308,
+        710,
+        -745,
+        0.1,
+    };
+    return values;
+}
+
+std::vector<double> evenlySpaced(double from, double to, int count) {
+    std::vector<double> values;
+    for (int i = 0; i < count; ++i) {
+        values.push_back(from + (to - from) * i / (count - 1));
+    }
+    return values;
+}
+
+std::string hexBits(double value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx",
+                  static_cast<unsigned long long>(std::bit_cast<uint64_t>(value)));
+    return text;
+}
+
+// Block evaluation is kept big and out of the way: one store serves every check.
+ExprBlockEvaluator& blockEvaluator() {
+    static const std::unique_ptr<ExprBlockEvaluator> evaluator =
+        std::make_unique<ExprBlockEvaluator>();
+    return *evaluator;
+}
+
+// Compares the bits of both evaluators over every (u, v) of us x vs, through evaluate over all
+// the points at once (runs of many lengths) and evaluateRow along each u; reports the first
+// difference only.
+void expectSameBits(const std::string& text, const std::vector<double>& us,
+                    const std::vector<double>& vs) {
+    ExprProgram program;
+    ASSERT_EQ(compileExpression(program, text.c_str()), kExprOk) << '"' << text << '"';
+    std::vector<double> u, v, expected;
+    for (double a : us) {
+        for (double b : vs) {
+            u.push_back(a);
+            v.push_back(b);
+            expected.push_back(evaluateExpression(program, ExprVars{0, a, b}));
+        }
+    }
+    const int count = static_cast<int>(u.size());
+    std::vector<double> points(u.size()), rows(u.size());
+    blockEvaluator().evaluate(program, u.data(), v.data(), count, points.data());
+    const int rowLength = static_cast<int>(vs.size());
+    for (std::size_t row = 0; row < us.size(); ++row) {
+        blockEvaluator().evaluateRow(program, us[row], vs.data(), rowLength,
+                                     rows.data() + row * rowLength);
+    }
+    for (int i = 0; i < count; ++i) {
+        const uint64_t bits = std::bit_cast<uint64_t>(expected[i]);
+        if (std::bit_cast<uint64_t>(points[i]) != bits ||
+            std::bit_cast<uint64_t>(rows[i]) != bits) {
+            ADD_FAILURE() << '"' << text << "\" at u = " << u[i] << " (" << hexBits(u[i])
+                          << "), v = " << v[i] << " (" << hexBits(v[i]) << "): one point gives "
+                          << hexBits(expected[i]) << ", a block " << hexBits(points[i])
+                          << ", a row " << hexBits(rows[i]);
+            return;
+        }
+    }
+}
+
+void expectSameBitsAtAwkwardPoints(const std::string& text) {
+    expectSameBits(text, awkwardValues(), awkwardValues());
+}
+
+// How each function and operator is written, with a and b standing for its arguments.
+struct Spelling {
+    const char* operation;
+    const char* before;
+    const char* between;
+    const char* after;
+};
+
+const Spelling kSpellings[] = {
+    {"noop", "(", "", ")"},        {"abs", "ABS(", "", ")"},
+    {"sqrt", "SQR(", "", ")"},     {"ln", "LN(", "", ")"},
+    {"log10", "LOG(", "", ")"},    {"exp", "EXP(", "", ")"},
+    {"sin", "SIN(", "", ")"},      {"cos", "COS(", "", ")"},
+    {"tan", "TAN(", "", ")"},      {"asin", "ASIN(", "", ")"},
+    {"acos", "ACOS(", "", ")"},    {"atan", "ATAN(", "", ")"},
+    {"sinh", "SINH(", "", ")"},    {"cosh", "COSH(", "", ")"},
+    {"tanh", "TANH(", "", ")"},    {"sgn", "SGN(", "", ")"},
+    {"ifp", "IFP(", "", ")"},      {"ifn", "IFN(", "", ")"},
+    {"not", "NOT(", "", ")"},      {"floor", "FLR(", "", ")"},
+    {"ceil", "CIL(", "", ")"},     {"mdf", "MDF(", "", ")"},
+    {"rnd", "RND(", "", ")"},      {"negate", "-(", "", ")"},
+    {"power", "POW(", ",", ")"},   {"smaller", "SLER(", ",", ")"},
+    {"larger", "LGER(", ",", ")"}, {"add", "(", "+", ")"},
+    {"subtract", "(", "-", ")"},   {"multiply", "(", "*", ")"},
+    {"divide", "(", "/", ")"},     {"equal", "(", "=", ")"},
+    {"less", "(", "<", ")"},       {"less_equal", "(", "<=", ")"},
+    {"greater", "(", ">", ")"},    {"greater_equal", "(", ">=", ")"},
+    {"and", "(", "&", ")"},        {"or", "(", "|", ")"},
+};
+
+const Spelling* spellingOf(const ExprOperation& operation) {
+    for (const Spelling& spelling : kSpellings) {
+        if (std::string(spelling.operation) == operation.name) return &spelling;
+    }
+    return nullptr;
+}
+
+// Variables (computed per point, or fixed along a row) and constants at the thresholds, so
+// every operand shape of the block kernels meets every awkward value.
+const char* const kOperands[] = {"u", "v", "0.5", "1.5", "0.00001", "0", "65536"};
+
+TEST(ExprBlock, EveryLibraryFunctionGivesTheSameBits) {
+    for (const ExprOperation& operation : exprOperations()) {
+        const Spelling* spelling = spellingOf(operation);
+        ASSERT_NE(spelling, nullptr) << "no spelling for " << operation.name;
+        for (const char* a : kOperands) {
+            if (operation.arguments < 2) {
+                expectSameBitsAtAwkwardPoints(std::string(spelling->before) + a + spelling->after);
+                continue;
+            }
+            for (const char* b : kOperands) {
+                expectSameBitsAtAwkwardPoints(std::string(spelling->before) + a +
+                                              spelling->between + b + spelling->after);
+            }
+        }
+    }
+}
+
+// The hardware gives the first operand's NaN when both are NaNs; + and * keep to that although
+// the compiler may order their operands as it likes.
+TEST(ExprBlock, SumsAndProductsOfTwoNaNsGiveTheFirst) {
+    const double positive = kNaN;
+    const double negative = -kNaN;
+    ASSERT_NE(std::bit_cast<uint64_t>(positive), std::bit_cast<uint64_t>(negative));
+    for (const char* text : {"u+v", "u*v", "(u+1)*v", "u*2+v"}) {
+        ExprProgram program;
+        ASSERT_EQ(compileExpression(program, text), kExprOk) << text;
+        for (const double first : {positive, negative}) {
+            const double second = -first;
+            const double u[] = {first};
+            const double v[] = {second};
+            double block = 0;
+            blockEvaluator().evaluate(program, u, v, 1, &block);
+            EXPECT_EQ(hexBits(evaluateExpression(program, ExprVars{0, first, second})),
+                      hexBits(first))
+                << text;
+            EXPECT_EQ(hexBits(block), hexBits(first)) << text;
+        }
+    }
+}
+
+TEST(ExprBlock, CompiledItemsNameTheirOwnRowOfTheTable) {
+    for (const Spelling& spelling : kSpellings) {
+        const std::string text =
+            std::string(spelling.before) + "u" +
+            (*spelling.between != '\0' ? spelling.between + std::string("v") : "") + spelling.after;
+        ExprProgram program;
+        ASSERT_EQ(compileExpression(program, text.c_str()), kExprOk) << text;
+        bool found = false;
+        for (const ExprItem* item = program.items; item->kind != ExprKind::End; ++item) {
+            if (item->kind != ExprKind::Function) continue;
+            const ExprOperation& row = exprOperations()[item->operation];
+            EXPECT_EQ(row.function, item->function) << text << ": " << row.name;
+            found = found || std::string(row.name) == spelling.operation;
+        }
+        EXPECT_TRUE(found) << text << " does not compile to " << spelling.operation;
+    }
+}
+
+TEST(ExprBlock, BenchmarkExpressionsGiveTheSameBits) {
+    const char* const texts[] = {
+        "(2+COS(v))*COS(u)",
+        "SIN(3*u)*SIN(2*v)",
+        "(u*u-v*v)/(1+u*u+v*v)",
+        "SQR(POW(u,2)+POW(v,2)+1)",
+        "u*u-v*v",
+        "SIN(u)*SIN(v)",
+        "SQR(ABS(SIN(u*3)*COS(v*2)))+POW(u,3)",
+        "((u+v)*(u-v)+u*v/2-(u*u+v*v)/(1+u*u))*(3-u)+v*(u-1)*(v+2)-(u*v-1)/(2+v*v)+u*(v-u)*(1+u)"
+        "-(v-2)*(u+3)/(4+u*u)+(u-v)*0.5",
+    };
+    for (const char* text : texts) {
+        expectSameBitsAtAwkwardPoints(text);
+        expectSameBits(text, evenlySpaced(-2, 2, 100), evenlySpaced(-2, 2, 100));
+    }
+}
+
+// The surface and colour texts of the example documents, by their keys.
+std::vector<std::string> exampleTexts() {
+    std::vector<std::string> texts;
+    const char* const keys[] = {
+        "x1=", "y1=", "z1=", "x2=", "y2=", "z2=", "red=", "green=", "blue="};
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(ZRT_SOURCE_DIR) / "examples")) {
+        if (entry.path().extension() != ".zrt") continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            for (const char* key : keys) {
+                const std::string prefix = key;
+                if (line.size() > prefix.size() && line.compare(0, prefix.size(), prefix) == 0) {
+                    texts.push_back(line.substr(prefix.size()));
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+TEST(ExprBlock, ExampleExpressionsGiveTheSameBits) {
+    const std::vector<std::string> texts = exampleTexts();
+    ASSERT_GE(texts.size(), 30u) << "the examples were not found";
+    for (const std::string& text : texts) {
+        expectSameBitsAtAwkwardPoints(text);
+        expectSameBits(text, evenlySpaced(-1.5708, 6.28319, 49), evenlySpaced(-2, 6.28319, 41));
+    }
+}
+
+std::string repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+TEST(ExprBlock, DeepProgramsRunInShorterRunsWithTheSameBits) {
+    const std::string texts[] = {
+        "u" + repeat("+u", 499),
+        repeat("(", 126) + "u" + repeat(")", 126),
+        repeat("-(", 63) + "v",
+        repeat("ABS(", 126) + "u",
+        // Every value waits on the stack before the additions take them: about 300 deep.
+        "(" + repeat("u,", 300) + "v)" + repeat("+", 300),
+        repeat("SLER(u,", 60) + "v",
+    };
+    for (const std::string& text : texts) {
+        expectSameBits(text, evenlySpaced(-3, 3, 30), evenlySpaced(-2, 2, 300));
+    }
+}
+
+// Builds valid texts from the grammar: operands, parenthesised expressions, names with one or
+// two arguments, binary operators of every level, and negation wherever the language allows it
+// (at the start, after "(", "," and after comparisons and logic operators).
+class TextGenerator {
+  public:
+    explicit TextGenerator(uint32_t seed) : m_random(seed) {}
+
+    std::string expression(int depth, bool negatable) {
+        const uint32_t choice = pick(depth <= 0 ? 2 : 10);
+        if (choice < 2) return operand();
+        if (choice == 2 && negatable) return "-" + expression(depth - 1, false);
+        if (choice == 3) return "(" + expression(depth - 1, true) + ")";
+        if (choice == 4) return unaryName() + "(" + expression(depth - 1, true) + ")";
+        if (choice == 5) {
+            return binaryName() + "(" + expression(depth - 1, true) + "," +
+                   expression(depth - 1, true) + ")";
+        }
+        const Operator& op = kOperators[pick(std::size(kOperators))];
+        return expression(depth - 1, negatable) + op.text +
+               expression(depth - 1, op.negationFollows);
+    }
+
+  private:
+    struct Operator {
+        const char* text;
+        bool negationFollows;
+    };
+    static constexpr Operator kOperators[] = {
+        {"+", false}, {"-", false}, {"*", false}, {"/", false}, {"^", false},
+        {"=", true},  {"==", true}, {"<", true},  {"<=", true}, {">", true},
+        {">=", true}, {"&", true},  {"|", true},
+    };
+
+    uint32_t pick(std::size_t count) { return m_random() % count; }
+
+    std::string operand() {
+        static const char* const operands[] = {
+            "u",   "v",     "u",   "v",      "0",
+            "1",   "2",     "0.5", "1.5",    "0.00001",
+            "3.7", "65536", "700", "12.5.6", "1234567890123456789"};
+        return operands[pick(std::size(operands))];
+    }
+    std::string unaryName() {
+        static const char* const names[] = {"ABS",  "SQR",  "LN",   "LOG",  "LOG10", "EXP",
+                                            "SIN",  "COS",  "TAN",  "ASIN", "ACOS",  "ATAN",
+                                            "SINH", "COSH", "TANH", "SGN",  "IFP",   "IFN",
+                                            "NOT",  "FLR",  "CIL",  "INT",  "MDF",   "RND"};
+        return names[pick(std::size(names))];
+    }
+    std::string binaryName() {
+        static const char* const names[] = {"POW", "SLER", "LGER"};
+        return names[pick(std::size(names))];
+    }
+
+    std::mt19937 m_random;
+};
+
+TEST(ExprBlock, RandomTextsGiveTheSameBits) {
+    TextGenerator generator(20240611);
+    const std::vector<double> grid = evenlySpaced(-4, 4, 9);
+    std::vector<double> points = awkwardValues();
+    points.insert(points.end(), grid.begin(), grid.end());
+    for (int i = 0; i < 3000; ++i) {
+        expectSameBits(generator.expression(1 + i % 6, true), points, points);
+        if (HasFailure()) return;
+    }
+}
+
+TEST(ExprBlock, EvaluationAllocatesNothing) {
+    const std::string texts[] = {"(2+COS(v))*COS(u)", "RND(u*100)+MDF(v)", "u" + repeat("+u", 499),
+                                 "(" + repeat("u,", 300) + "v)" + repeat("+", 300)};
+    const std::vector<double> u = evenlySpaced(-1, 1, 1000);
+    const std::vector<double> v = evenlySpaced(-2, 2, 1000);
+    std::vector<double> out(u.size());
+    ExprBlockEvaluator& evaluator = blockEvaluator();
+    ExprProgram program;
+    for (const std::string& text : texts) {
+        ASSERT_EQ(compileExpression(program, text.c_str()), kExprOk) << text.substr(0, 30);
+        const long before = allocationCount.load();
+        evaluator.evaluate(program, u.data(), v.data(), 1000, out.data());
+        evaluator.evaluateRow(program, 0.5, v.data(), 1000, out.data());
+        EXPECT_EQ(allocationCount.load(), before) << text.substr(0, 30) << " gave " << out[999];
+    }
+}
+
+}  // namespace
