@@ -3,6 +3,7 @@
 // Lives beside the QApplication for the whole run.
 
 #include <memory>
+#include <vector>
 
 #include "ui/qt_prompts.h"
 
@@ -14,7 +15,8 @@ constexpr const char* kCompanyKey = "ZRT Project";
 
 class Application {
   public:
-    // prompts answers the program's messages; nullptr for Qt's message boxes and dialogs.
+    // prompts answers the program's messages; nullptr for Qt's message boxes and dialogs. The
+    // window speaks the language of "--lang CODE", else the one kept, else the environment's.
     Application(int argc, char** argv, Prompts* prompts = nullptr);
     ~Application();
 
@@ -26,8 +28,8 @@ class Application {
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
 
   private:
-    int m_argc;
-    char** m_argv;
+    // The command line without the language option.
+    std::vector<char*> m_arguments;
     QtPrompts m_qtPrompts;
     Prompts& m_prompts;
     std::unique_ptr<MainWindow> m_mainWindow;

@@ -1,18 +1,20 @@
 // Draws the README's pictures of the settings dialogs as they open on a settings file: the graph
 // dialog on graph 1 and the drawing dialog. Not a test; tools/make-pictures runs it.
 //
-//     dialog_pictures FILE GRAPH.png DRAWING.png
+//     dialog_pictures [--lang CODE] FILE GRAPH.png DRAWING.png
 
 #include <QApplication>
 #include <QPixmap>
 #include <clocale>
 #include <cstdio>
+#include <vector>
 
 #include "io/settings_file.h"
 #include "tests/dialog_driver.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/drawing_dialog.h"
 #include "ui/graph_dialog.h"
+#include "ui/language.h"
 
 using namespace zrt;
 
@@ -31,11 +33,15 @@ bool savePicture(SettingsDialog& dialog, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: dialog_pictures FILE GRAPH.png DRAWING.png\n");
+    QApplication application(argc, argv);
+    std::vector<char*> words(argv, argv + argc);
+    const std::optional<Language> language = takeLanguageOption(words);
+    if (words.size() != 4) {
+        std::fprintf(stderr, "usage: dialog_pictures [--lang CODE] FILE GRAPH.png DRAWING.png\n");
         return 2;
     }
-    QApplication application(argc, argv);
+    argv = words.data();
+    applyLanguage(language.value_or(Language::Japanese));
     std::setlocale(LC_NUMERIC, "C");
     RecordingPrompts prompts;
     PlotModel model;
@@ -45,7 +51,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     GraphDialog graph(model.graphs[0]);
-    graph.setCaptionSuffix(QStringLiteral("(Graph 1)"));
+    graph.setCaptionSuffix(QCoreApplication::translate("zrt::SettingsCommands", "(Graph 1)"));
     DrawingDialog drawing(model);
     return savePicture(graph, argv[2]) && savePicture(drawing, argv[3]) ? 0 : 1;
 }

@@ -71,6 +71,7 @@ const MenuRow kExpectedMenu[] = {
     {"&Set", "actionSettingProject", "Setting[&Project(描画)]"},
     {"&Set", "actionShowGraph2", "Setting[Graph2の表示/非表示]"},
     {"&View", "actionToolbar", "&Toolbar"},
+    {"&View", "menuLanguage", "Language"},
     {"&Help", "actionAbout", "&About ZRT..."},
 };
 
@@ -204,6 +205,7 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionSettingProject", "dialog 描画設定 (Graph1,2共通)"},
         {"actionShowGraph2", "question ２番目のグラフを表示しますか?"},
         {"actionToolbar", "tool bar hidden"},
+        {"menuLanguage", ""},  // the submenu's own item runs nothing
         {"actionAbout", "dialog About ZRT"},
     };
     return effects;

@@ -12,8 +12,8 @@ namespace {
 
 constexpr const char* kIconPath = ":/res/images/zrt_app_32.png";
 
-QLabel* newText(const char* text, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+QLabel* newText(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -23,11 +23,11 @@ QLabel* newText(const char* text, QWidget* parent) {
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("About ZRT"));
+    setWindowTitle(tr("About ZRT"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    QLabel* version = newText("ZRT Version 1.3", this);
-    QLabel* summary = newText("Parametric surfaces in 3-D", this);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    QLabel* version = newText(tr("ZRT Version 1.3"), this);
+    QLabel* summary = newText(tr("Parametric surfaces in 3-D"), this);
+    m_ok = new QPushButton(tr("OK"), this);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* icon = new QLabel(this);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -12,7 +13,6 @@ namespace zrt {
 
 CompressionDialog::CompressionDialog(QWidget* parent)
     : QDialog(parent), m_codecs(availableVideoCodecs()) {
-    setWindowTitle(QStringLiteral("Video Compression"));
     m_codecList = new QListWidget(this);
     for (const VideoCodecChoice& codec : m_codecs)
         m_codecList->addItem(QString::fromStdString(codec.displayName));
@@ -32,13 +32,28 @@ CompressionDialog::CompressionDialog(QWidget* parent)
     connect(m_codecList, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Compressor:"), this), 0, 0, 1, 2);
+    m_codecLabel = new QLabel(this);
+    m_qualityLabel = new QLabel(this);
+    layout->addWidget(m_codecLabel, 0, 0, 1, 2);
     layout->addWidget(m_codecList, 1, 0, 1, 2);
-    layout->addWidget(new QLabel(QStringLiteral("Compression Quality:"), this), 2, 0, 1, 2);
+    layout->addWidget(m_qualityLabel, 2, 0, 1, 2);
     layout->addWidget(m_qualitySlider, 3, 0);
     layout->addWidget(m_qualityBox, 3, 1);
     layout->addWidget(buttons, 4, 0, 1, 2);
     m_codecList->setCurrentRow(0);
+    retranslate();
+}
+
+void CompressionDialog::retranslate() {
+    setWindowTitle(tr("Video Compression"));
+    m_codecLabel->setText(tr("Compressor:"));
+    m_qualityLabel->setText(tr("Compression Quality:"));
+}
+
+// The window keeps the dialog between recordings, across a change of language too.
+void CompressionDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
 }
 
 bool CompressionDialog::choose(CompressionOptions& options) {

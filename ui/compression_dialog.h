@@ -7,6 +7,7 @@
 
 #include "io/video_codecs.h"
 
+class QLabel;
 class QListWidget;
 class QSlider;
 class QSpinBox;
@@ -23,10 +24,17 @@ class CompressionDialog : public QDialog, public CompressionChooser {
     // for the next recording.
     bool choose(CompressionOptions& options) override;
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private slots:
     void codecChanged(int row);
 
   private:
+    void retranslate();
+
+    QLabel* m_codecLabel = nullptr;
+    QLabel* m_qualityLabel = nullptr;
     std::vector<VideoCodecChoice> m_codecs;
     QListWidget* m_codecList = nullptr;
     QSlider* m_qualitySlider = nullptr;

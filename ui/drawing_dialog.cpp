@@ -32,13 +32,13 @@ constexpr int kEyeFields[3] = {kProjectEyeX, kProjectEyeY, kProjectEyeZ};
 }  // namespace
 
 DrawingDialog::DrawingDialog(PlotModel& model, QWidget* parent)
-    : SettingsDialog("描画設定 (Graph1,2共通)", parent), m_model(model) {
+    : SettingsDialog(tr("描画設定 (Graph1,2共通)"), parent), m_model(model) {
     // Created in tab order; the layouts below arrange them.
-    QLabel* heading = addLabel("表示関係の設定 :");
-    QLabel* explanation = addLabel(
-        "縮小率と表示範囲の設定:\n"
-        "注目する範囲を x,y,z それぞれの軸で指定してください。\n"
-        "指定された範囲を、一辺が 1 の立方体となるように水平移動と縮小拡大します。");
+    QLabel* heading = addLabel(tr("表示関係の設定 :"));
+    QLabel* explanation =
+        addLabel(tr("縮小率と表示範囲の設定:\n"
+                    "注目する範囲を x,y,z それぞれの軸で指定してください。\n"
+                    "指定された範囲を、一辺が 1 の立方体となるように水平移動と縮小拡大します。"));
     struct RangeRow {
         QLineEdit* from;
         QLineEdit* to;
@@ -46,19 +46,22 @@ DrawingDialog::DrawingDialog(PlotModel& model, QWidget* parent)
         QLabel* name;
     };
     const RangeRow ranges[] = {
-        {addField(kProjectXMin), addField(kProjectXMax), addLabel("～"), addLabel("X 方向")},
-        {addField(kProjectYMin), addField(kProjectYMax), addLabel("～"), addLabel("Y 方向")},
-        {addField(kProjectZMin), addField(kProjectZMax), addLabel("～"), addLabel("Z 方向")},
+        {addField(kProjectXMin), addField(kProjectXMax), addLabel(tr("～")),
+         addLabel(tr("X 方向"))},
+        {addField(kProjectYMin), addField(kProjectYMax), addLabel(tr("～")),
+         addLabel(tr("Y 方向"))},
+        {addField(kProjectZMin), addField(kProjectZMax), addLabel(tr("～")),
+         addLabel(tr("Z 方向"))},
     };
     QCheckBox* wireframe = addCheckBox(
-        kProjectWireframe, "ワイヤーフレーム表示 : 面ではなく、「骨組み」で表示されます");
+        kProjectWireframe, tr("ワイヤーフレーム表示 : 面ではなく、「骨組み」で表示されます"));
     QLabel* manualNote =
-        addLabel("以下は、手動設定用なので、特に必要ない限りは設定を変えなくてよい。");
-    QLabel* eyeLabel = addLabel("視点 : ");
+        addLabel(tr("以下は、手動設定用なので、特に必要ない限りは設定を変えなくてよい。"));
+    QLabel* eyeLabel = addLabel(tr("視点 : "));
     QLineEdit* eyeFields[] = {addField(kProjectEyeX), addField(kProjectEyeY),
                               addField(kProjectEyeZ)};
     QLineEdit* scale = addField(kProjectScale);
-    QLabel* scaleLabel = addLabel("倍率 :");
+    QLabel* scaleLabel = addLabel(tr("倍率 :"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(heading);

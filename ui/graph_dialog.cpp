@@ -55,27 +55,27 @@ class StackedLabel : public QLabel {
 }  // namespace
 
 GraphDialog::GraphDialog(Graph& graph, QWidget* parent)
-    : SettingsDialog("グラフ設定 ", parent), m_graph(&graph) {
+    : SettingsDialog(tr("グラフ設定 "), parent), m_graph(&graph) {
     // Created in tab order; the layouts below arrange them.
-    QLabel* explanation = addLabel(
-        "式を入力してください。その際、グラフの番号を注意してください。\n"
-        "X,Y,Zを媒介変数 u,v で表します。\n"
-        "普通の z=f(x,y) グラフを描くなら、X=u, Y=v, Z=f(u,v) としてください。");
-    QLabel* surfaceLabels[] = {addLabel("X ="), addLabel("Y ="), addLabel("Z =")};
+    QLabel* explanation =
+        addLabel(tr("式を入力してください。その際、グラフの番号を注意してください。\n"
+                    "X,Y,Zを媒介変数 u,v で表します。\n"
+                    "普通の z=f(x,y) グラフを描くなら、X=u, Y=v, Z=f(u,v) としてください。"));
+    QLabel* surfaceLabels[] = {addLabel(tr("X =")), addLabel(tr("Y =")), addLabel(tr("Z ="))};
     QLineEdit* surfaceFields[] = {addField(kGraphX), addField(kGraphY), addField(kGraphZ)};
     // From, to and divisions, of u and of v.
     QLineEdit* rangeFields[2][3] = {
         {addField(kGraphUMin), addField(kGraphUMax), addField(kGraphUDivisions)},
         {addField(kGraphVMin), addField(kGraphVMax), addField(kGraphVDivisions)},
     };
-    QLabel* rangeLabels[] = {addLabel("u ="), addLabel("v =")};
-    QLabel* tildes[] = {addLabel("～"), addLabel("～")};
-    QLabel* divisionLabels[] = {addLabel("分割数"), addLabel("分割数")};
-    auto* colourLabel = new StackedLabel(QString::fromUtf8("色の設定"), this);
+    QLabel* rangeLabels[] = {addLabel(tr("u =")), addLabel(tr("v ="))};
+    QLabel* tildes[] = {addLabel(tr("～")), addLabel(tr("～"))};
+    QLabel* divisionLabels[] = {addLabel(tr("分割数")), addLabel(tr("分割数"))};
+    auto* colourLabel = new StackedLabel(tr("色の設定"), this);
     QLineEdit* colourFields[] = {addField(kGraphRed), addField(kGraphGreen), addField(kGraphBlue)};
     QCheckBox* autoColor =
-        addCheckBox(kGraphAutoColor, "色の自動設定 (上の色の設定は無視されます)");
-    QLabel* colourLabels[] = {addLabel("R: "), addLabel("G: "), addLabel("B: ")};
+        addCheckBox(kGraphAutoColor, tr("色の自動設定 (上の色の設定は無視されます)"));
+    QLabel* colourLabels[] = {addLabel(tr("R: ")), addLabel(tr("G: ")), addLabel(tr("B: "))};
     m_fault = addLabel("");
     m_fault->setStyleSheet(QString::fromUtf8(kFaultStyle));
     // The line keeps its height while empty, so that the dialog does not jump as one types.

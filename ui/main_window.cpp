@@ -1,9 +1,12 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeySequence>
@@ -11,9 +14,11 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QToolBar>
+#include <cstring>
 
 #include "res/document_string.h"
 #include "ui/about_dialog.h"
+#include "ui/language.h"
 #include "ui/plot_view.h"
 #include "ui/recent_files.h"
 #include "ui/window_actions.h"
@@ -25,6 +30,21 @@ namespace {
 template <class... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
+};
+
+QString translated(const char* text) {
+    return QCoreApplication::translate(kWindowActionsContext, text);
+}
+
+// Each language by its own name, so that whoever cannot read the other finds theirs.
+struct LanguageItem {
+    Language language;
+    const char* name;
+};
+
+constexpr LanguageItem kLanguageItems[] = {
+    {Language::Japanese, "日本語"},
+    {Language::English, "English"},
 };
 
 }  // namespace
@@ -54,10 +74,12 @@ void MainWindow::buildToolBar() {
 
 void MainWindow::buildActions() {
     QMenu* menu = nullptr;
+    const char* popup = nullptr;
     for (const WindowAction& row : windowActions()) {
-        const QString popup = QString::fromUtf8(row.menu);
-        if (!menu || menu->title() != popup) {
-            menu = menuBar()->addMenu(popup);
+        if (!menu || std::strcmp(popup, row.menu) != 0) {
+            popup = row.menu;
+            menu = menuBar()->addMenu(translated(popup));
+            m_translatedMenus.push_back({menu, popup});
             // Every separator of the table is drawn, the one closing Camera included.
             menu->setSeparatorsCollapsible(false);
         }
@@ -66,6 +88,7 @@ void MainWindow::buildActions() {
             continue;
         }
         QAction* item = makeMenuItem(row);
+        m_translatedItems.push_back({item, &row});
         menu->addAction(item);
         addAccelerator(row);
         if (row.toolBarImage) {
@@ -79,21 +102,21 @@ QAction* MainWindow::makeMenuItem(const WindowAction& row) {
     QAction* item = nullptr;
     if (std::holds_alternative<ToolBarToggle>(row.slot)) {
         item = m_toolBar->toggleViewAction();
-        item->setText(QString::fromUtf8(row.text));
+    } else if (std::holds_alternative<LanguageMenu>(row.slot)) {
+        item = makeLanguageMenu()->menuAction();
     } else if (std::holds_alternative<RecentFilesMenu>(row.slot)) {
-        m_recentFilesMenu = new QMenu(QString::fromUtf8(row.text), this);
+        m_recentFilesMenu = new QMenu(this);
         m_recentFilesMenu->setToolTipsVisible(true);
         // Another window may have changed the list since.
         connect(m_recentFilesMenu, &QMenu::aboutToShow, this, &MainWindow::rebuildRecentFilesMenu);
         rebuildRecentFilesMenu();
         item = m_recentFilesMenu->menuAction();
     } else {
-        item = new QAction(QString::fromUtf8(row.text), this);
+        item = new QAction(this);
         connectToSlot(item, row);
     }
     item->setObjectName(QString::fromUtf8(row.name));
-    if (row.statusTip) item->setStatusTip(QString::fromUtf8(row.statusTip));
-    if (row.toolTip) item->setToolTip(QString::fromUtf8(row.toolTip));
+    translateMenuItem(item, row);
     item->setIconVisibleInMenu(false);
     if (row.checkedBy) {
         item->setCheckable(true);
@@ -101,6 +124,44 @@ QAction* MainWindow::makeMenuItem(const WindowAction& row) {
     }
     followPlaying(item, row);
     return item;
+}
+
+void MainWindow::translateMenuItem(QAction* item, const WindowAction& row) {
+    item->setText(translated(row.text));
+    if (row.statusTip) item->setStatusTip(translated(row.statusTip));
+    if (row.toolTip) item->setToolTip(translated(row.toolTip));
+}
+
+QMenu* MainWindow::makeLanguageMenu() {
+    auto* menu = new QMenu(this);
+    auto* group = new QActionGroup(menu);
+    group->setExclusive(true);
+    for (const LanguageItem& choice : kLanguageItems) {
+        QAction* item = menu->addAction(QString::fromUtf8(choice.name));
+        item->setObjectName(QStringLiteral("actionLanguage_") + languageCode(choice.language));
+        item->setCheckable(true);
+        item->setChecked(choice.language == currentLanguage());
+        group->addAction(item);
+        const Language language = choice.language;
+        connect(item, &QAction::triggered, this, [this, language] { chooseLanguage(language); });
+    }
+    return menu;
+}
+
+void MainWindow::chooseLanguage(Language language) {
+    storeLanguage(language);
+    applyLanguage(language);
+}
+
+void MainWindow::retranslate() {
+    for (const auto& [menu, title] : m_translatedMenus) menu->setTitle(translated(title));
+    for (const auto& [item, row] : m_translatedItems) translateMenuItem(item, *row);
+    rebuildRecentFilesMenu();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QMainWindow::changeEvent(event);
 }
 
 // The keys are an action of the window of their own: on the menu item, Qt would show them
@@ -135,6 +196,7 @@ void MainWindow::connectToSlot(QAction* action, const WindowAction& row) {
                                &QAction::trigger);
                    },
                    [&](RecentFilesMenu) {},
+                   [&](LanguageMenu) {},
                },
                row.slot);
 }
@@ -150,7 +212,7 @@ void MainWindow::openRecentFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         removeRecentFile(path);
         rebuildRecentFilesMenu();
-        const QString text = QStringLiteral("%1 no longer exists and is removed from Recent Files.")
+        const QString text = tr("%1 no longer exists and is removed from Recent Files.")
                                  .arg(QDir::toNativeSeparators(path));
         m_view->prompts().message(text.toUtf8().constData());
         return;
@@ -177,8 +239,7 @@ void MainWindow::rebuildRecentFilesMenu() {
         item->setToolTip(QDir::toNativeSeparators(path));
         connect(item, &QAction::triggered, this, [this, path] { openRecentFile(path); });
     }
-    if (files.isEmpty())
-        m_recentFilesMenu->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+    if (files.isEmpty()) m_recentFilesMenu->addAction(tr("No recent files"))->setEnabled(false);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -3,6 +3,8 @@
 // table, and the view in its client area.
 
 #include <QMainWindow>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -13,6 +15,7 @@ namespace zrt {
 class PlotView;
 class Prompts;
 struct WindowAction;
+enum class Language;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -33,6 +36,8 @@ class MainWindow : public QMainWindow {
     void openRecentFile(const QString& path);
 
   protected:
+    // A change of language gives the menus, items and tool bar buttons their new texts.
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -40,6 +45,11 @@ class MainWindow : public QMainWindow {
     void buildToolBar();
     void buildActions();
     QAction* makeMenuItem(const WindowAction& row);
+    void translateMenuItem(QAction* item, const WindowAction& row);
+    QMenu* makeLanguageMenu();
+    // Keeps the choice and applies it to the running program at once.
+    void chooseLanguage(Language language);
+    void retranslate();
     void addAccelerator(const WindowAction& row);
     void connectToSlot(QAction* action, const WindowAction& row);
     void followPlaying(QAction* action, const WindowAction& row);
@@ -49,6 +59,9 @@ class MainWindow : public QMainWindow {
     PlotView* m_view = nullptr;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_recentFilesMenu = nullptr;
+    // What the window's texts are made from, to make them again in another language.
+    std::vector<std::pair<QMenu*, const char*>> m_translatedMenus;
+    std::vector<std::pair<QAction*, const WindowAction*>> m_translatedItems;
 };
 
 }  // namespace zrt

@@ -21,6 +21,7 @@
 #include "render/scene.h"
 #include "ui/compression_dialog.h"
 #include "ui/export_commands.h"
+#include "ui/messages.h"
 #include "ui/settings_commands.h"
 
 namespace zrt {
@@ -48,7 +49,7 @@ class PlotView::PaintTarget : public SceneTarget {
     void drawErrorText(const char* text, int x, int y) override {
         {
             QPainter painter(&m_view);
-            paintErrorText(painter, QString::fromUtf8(text), x, y, m_view.height());
+            paintErrorText(painter, translatedLines(text), x, y, m_view.height());
         }
         m_view.restoreFixedFunctionState();
     }
@@ -126,7 +127,7 @@ class PlotView::ExportAdapter : public ExportHost {
                 progress->setRange(0, total);
                 progress->show();
             }
-            progress->setLabelText(QStringLiteral("frame %1 of %2").arg(written).arg(total));
+            progress->setLabelText(PlotView::tr("frame %1 of %2").arg(written).arg(total));
             progress->setValue(written);
         });
         return writer.writeAviFile(path, width, height, frameCount, framesPerSecond);

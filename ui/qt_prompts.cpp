@@ -4,24 +4,27 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include "ui/messages.h"
+
 namespace zrt {
 
 namespace {
 
+// The program's name is the same in every language.
 QString captionOf(const char* caption) {
-    return QString::fromUtf8(caption ? caption : "ZRT");
+    return caption ? translatedMessage(caption) : QStringLiteral("ZRT");
 }
 
 }  // namespace
 
 void QtPrompts::message(const char* text, const char* caption) {
-    QMessageBox box(QMessageBox::NoIcon, captionOf(caption), QString::fromUtf8(text),
+    QMessageBox box(QMessageBox::NoIcon, captionOf(caption), translatedMessage(text),
                     QMessageBox::Ok, m_dialogParent);
     box.exec();
 }
 
 bool QtPrompts::askYesNo(const char* text) {
-    QMessageBox box(QMessageBox::NoIcon, captionOf(nullptr), QString::fromUtf8(text),
+    QMessageBox box(QMessageBox::NoIcon, captionOf(nullptr), translatedMessage(text),
                     QMessageBox::Yes | QMessageBox::No, m_dialogParent);
     return box.exec() == QMessageBox::Yes;
 }
@@ -54,7 +57,7 @@ QStringList nameFiltersFrom(const char* filter) {
     if (!filter) return filters;
     const QStringList parts = QString::fromUtf8(filter).split('|');
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString text = parts[i].trimmed();
+        const QString text = translatedMessage(parts[i].trimmed().toUtf8().constData());
         const QString patterns = parts[i + 1].trimmed();
         if (text.isEmpty() && patterns.isEmpty()) break;
         QStringList list = patterns.split(QRegularExpression("[;\\s]"), Qt::SkipEmptyParts);

@@ -1,5 +1,6 @@
 #pragma once
-// The window's answer to the program's prompts: message boxes and file dialogs of Qt.
+// The window's answer to the program's prompts: message boxes and file dialogs of Qt, their
+// texts in the window's language.
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,8 @@ class QtPrompts : public Prompts {
     QWidget* m_dialogParent;
 };
 
-// Qt name filters from a filter string of "text|pattern|" pairs closed by "|".
+// Qt name filters from a filter string of "text|pattern|" pairs closed by "|", the texts
+// translated.
 QStringList nameFiltersFrom(const char* filter);
 // The suffix that a default extension such as "*.ZRT" adds to a name without one ("ZRT").
 QString defaultSuffixFrom(const char* defaultExtension);

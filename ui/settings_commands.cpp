@@ -1,5 +1,7 @@
 #include "ui/settings_commands.h"
 
+#include <QCoreApplication>
+
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
 #include "ui/drawing_dialog.h"
@@ -11,8 +13,9 @@ namespace {
 
 constexpr const char* kShowGraph2Question = "２番目のグラフを表示しますか?";
 
-const char* captionSuffixOf(int g) {
-    return g == 0 ? "(Graph 1)" : "(Graph 2)";
+QString captionSuffixOf(int g) {
+    return g == 0 ? QCoreApplication::translate("zrt::SettingsCommands", "(Graph 1)")
+                  : QCoreApplication::translate("zrt::SettingsCommands", "(Graph 2)");
 }
 
 // The flag is set before the first dialog and the view repainted at once: covering the view
@@ -28,7 +31,7 @@ void endEpisode(SettingsHost& host) {
 }
 
 void editGraph(SettingsHost& host, GraphDialog& dialog, int g) {
-    dialog.setCaptionSuffix(QString::fromUtf8(captionSuffixOf(g)));
+    dialog.setCaptionSuffix(captionSuffixOf(g));
     dialog.setGraph(host.model().graphs[g]);
     host.runDialog(dialog);
 }

@@ -27,22 +27,22 @@ void installFontSubstitutes() {
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(const char* caption, QWidget* parent)
-    : QDialog(parent), m_caption(QString::fromUtf8(caption)) {
+SettingsDialog::SettingsDialog(const QString& caption, QWidget* parent)
+    : QDialog(parent), m_caption(caption) {
     installFontSubstitutes();
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(m_caption);
     setFont(QFont(QString::fromUtf8(kDialogFont), kDialogFontPoints));
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok = new QPushButton(tr("OK"), this);
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     connect(m_ok, &QPushButton::clicked, this, [this] { acceptFields(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QLabel* SettingsDialog::addLabel(const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), this);
+QLabel* SettingsDialog::addLabel(const QString& text) {
+    auto* label = new QLabel(text, this);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -53,8 +53,8 @@ QLineEdit* SettingsDialog::addField(int field) {
     return edit;
 }
 
-QCheckBox* SettingsDialog::addCheckBox(int field, const char* text) {
-    auto* box = new QCheckBox(QString::fromUtf8(text), this);
+QCheckBox* SettingsDialog::addCheckBox(int field, const QString& text) {
+    auto* box = new QCheckBox(text, this);
     m_controls.insert(field, box);
     return box;
 }

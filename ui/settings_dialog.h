@@ -39,13 +39,13 @@ class SettingsDialog : public QDialog {
 
   protected:
     // Creates OK and Cancel, in that order, ahead of every control the subclass adds, so that
-    // the tab order, which follows creation, starts with them. caption is UTF-8.
-    SettingsDialog(const char* caption, QWidget* parent);
+    // the tab order, which follows creation, starts with them.
+    SettingsDialog(const QString& caption, QWidget* parent);
 
-    // New controls of the dialog, in tab order as they are created; texts are UTF-8.
-    QLabel* addLabel(const char* text);
+    // New controls of the dialog, in tab order as they are created; texts are translated.
+    QLabel* addLabel(const QString& text);
     QLineEdit* addField(int field);
-    QCheckBox* addCheckBox(int field, const char* text);
+    QCheckBox* addCheckBox(int field, const QString& text);
 
     // The caption the dialog was created with.
     const QString& caption() const { return m_caption; }

@@ -21,7 +21,13 @@ using WidgetSlot = bool (QWidget::*)();
 struct ToolBarToggle {};
 // The item is the Recent Files submenu, whose items the main window keeps up to date.
 struct RecentFilesMenu {};
-using ActionSlot = std::variant<ViewSlot, WindowSlot, WidgetSlot, ToolBarToggle, RecentFilesMenu>;
+// The item is the Language submenu, one checkable item for each language.
+struct LanguageMenu {};
+using ActionSlot =
+    std::variant<ViewSlot, WindowSlot, WidgetSlot, ToolBarToggle, RecentFilesMenu, LanguageMenu>;
+
+// The context in which the rows' texts, their sources, are translated.
+constexpr const char* kWindowActionsContext = "zrt::WindowActions";
 
 struct WindowAction {
     const char* menu;            // the popup's text

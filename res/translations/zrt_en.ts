@@ -1,0 +1,498 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="ja_JP">
+<context>
+    <name>zrt::AboutDialog</name>
+    <message>
+        <source>About ZRT</source>
+        <translation>About ZRT</translation>
+    </message>
+    <message>
+        <source>ZRT Version 1.3</source>
+        <translation>ZRT Version 1.3</translation>
+    </message>
+    <message>
+        <source>Parametric surfaces in 3-D</source>
+        <translation>Parametric surfaces in 3-D</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::CompressionDialog</name>
+    <message>
+        <source>Video Compression</source>
+        <translation>Video Compression</translation>
+    </message>
+    <message>
+        <source>Compressor:</source>
+        <translation>Compressor:</translation>
+    </message>
+    <message>
+        <source>Compression Quality:</source>
+        <translation>Compression Quality:</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::DrawingDialog</name>
+    <message>
+        <source>描画設定 (Graph1,2共通)</source>
+        <translation>Drawing Settings (Graphs 1 and 2)</translation>
+    </message>
+    <message>
+        <source>表示関係の設定 :</source>
+        <translation>Display settings:</translation>
+    </message>
+    <message>
+        <source>縮小率と表示範囲の設定:
+注目する範囲を x,y,z それぞれの軸で指定してください。
+指定された範囲を、一辺が 1 の立方体となるように水平移動と縮小拡大します。</source>
+        <translation>Scale and range of the view:
+Give the range of interest along each of the x, y and z axes.
+The range given is moved and scaled to fill a cube whose sides are 1 long.</translation>
+    </message>
+    <message>
+        <source>～</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>X 方向</source>
+        <translation>X axis</translation>
+    </message>
+    <message>
+        <source>Y 方向</source>
+        <translation>Y axis</translation>
+    </message>
+    <message>
+        <source>Z 方向</source>
+        <translation>Z axis</translation>
+    </message>
+    <message>
+        <source>ワイヤーフレーム表示 : 面ではなく、「骨組み」で表示されます</source>
+        <translation>Wireframe: the surfaces are drawn as their &quot;skeleton&quot;, not filled</translation>
+    </message>
+    <message>
+        <source>以下は、手動設定用なので、特に必要ない限りは設定を変えなくてよい。</source>
+        <translation>The settings below are for manual adjustment; unless you need to, leave them as they are.</translation>
+    </message>
+    <message>
+        <source>視点 : </source>
+        <translation>Eye: </translation>
+    </message>
+    <message>
+        <source>倍率 :</source>
+        <translation>Zoom:</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::GraphDialog</name>
+    <message>
+        <source>グラフ設定 </source>
+        <translation>Graph Settings </translation>
+    </message>
+    <message>
+        <source>式を入力してください。その際、グラフの番号を注意してください。
+X,Y,Zを媒介変数 u,v で表します。
+普通の z=f(x,y) グラフを描くなら、X=u, Y=v, Z=f(u,v) としてください。</source>
+        <translation>Enter the expressions, minding the number of the graph they are for.
+X, Y and Z are given in terms of the parameters u and v.
+For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
+    </message>
+    <message>
+        <source>X =</source>
+        <translation>X =</translation>
+    </message>
+    <message>
+        <source>Y =</source>
+        <translation>Y =</translation>
+    </message>
+    <message>
+        <source>Z =</source>
+        <translation>Z =</translation>
+    </message>
+    <message>
+        <source>u =</source>
+        <translation>u =</translation>
+    </message>
+    <message>
+        <source>v =</source>
+        <translation>v =</translation>
+    </message>
+    <message>
+        <source>～</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>分割数</source>
+        <translation>Divisions</translation>
+    </message>
+    <message>
+        <source>色の設定</source>
+        <translation>Colours</translation>
+    </message>
+    <message>
+        <source>色の自動設定 (上の色の設定は無視されます)</source>
+        <translation>Automatic colours (the colours above are ignored)</translation>
+    </message>
+    <message>
+        <source>R: </source>
+        <translation>R: </translation>
+    </message>
+    <message>
+        <source>G: </source>
+        <translation>G: </translation>
+    </message>
+    <message>
+        <source>B: </source>
+        <translation>B: </translation>
+    </message>
+</context>
+<context>
+    <name>zrt::MainWindow</name>
+    <message>
+        <source>%1 no longer exists and is removed from Recent Files.</source>
+        <translation>%1 no longer exists and is removed from Recent Files.</translation>
+    </message>
+    <message>
+        <source>No recent files</source>
+        <translation>No recent files</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::Messages</name>
+    <message>
+        <source>Vの分割数が大きすぎ、メモリが不足しました</source>
+        <translation>Too many divisions of v: there is not enough memory.</translation>
+    </message>
+    <message>
+        <source>式が誤っているので、出力できませんでした。</source>
+        <translation>The expressions contain an error, so nothing could be written.</translation>
+    </message>
+    <message>
+        <source>File Cannot be opened!</source>
+        <translation>The file cannot be opened.</translation>
+    </message>
+    <message>
+        <source>not ZRT file format...</source>
+        <translation>This is not a ZRT file.</translation>
+    </message>
+    <message>
+        <source>AVI ERR</source>
+        <translation>AVI Error</translation>
+    </message>
+    <message>
+        <source>MAKEDIB ERROR!</source>
+        <translation>The picture of a frame could not be made.</translation>
+    </message>
+    <message>
+        <source>WritingERR</source>
+        <translation>The video could not be written.</translation>
+    </message>
+    <message>
+        <source>AVIファイル書き込み中にエラーが発生しました。</source>
+        <translation>An error occurred while writing the AVI file.</translation>
+    </message>
+    <message>
+        <source>式の入力の誤りがあります</source>
+        <translation>The expressions contain an error</translation>
+    </message>
+    <message>
+        <source>ChoosePixelFormat failed</source>
+        <translation>No suitable OpenGL pixel format is available.</translation>
+    </message>
+    <message>
+        <source>２番目のグラフを表示しますか?</source>
+        <translation>Show the second graph?</translation>
+    </message>
+    <message>
+        <source>ただいまの位置から、自動移動した場合の画像を *.avi に書き込みます。
+動作中は、マウス、キーボードなどの操作はせず、ウィンドウが他に隠されないようにしてください。
+また、動作中に中断はできません。動画のサイズは、現在のウィンドウの大きさになりますので、最小限の
+大きさにして置くことをお勧めします。警告:*.avi ファイルのサイズはかなり大きいです。
+また、画面の色数を 16bits/pixel以上にしてください。</source>
+        <translation>The camera moves automatically from where it is now, and the pictures are written to an *.avi file.
+While this runs, do not use the mouse or keyboard, and keep the window uncovered by others.
+It cannot be interrupted once started. The video has the size of the window as it is now,
+so making the window as small as will do is recommended. Warning: *.avi files are rather large.
+The screen should also show 16 bits per pixel or more.</translation>
+    </message>
+    <message>
+        <source>All(*.*)or(*.ZRT)</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>ZRT file (*.ZRT)</source>
+        <translation>ZRT files (*.ZRT)</translation>
+    </message>
+    <message>
+        <source>DXF-format file (*.DXF)</source>
+        <translation>DXF files (*.DXF)</translation>
+    </message>
+    <message>
+        <source>AVI-format file (*.AVI)</source>
+        <translation>AVI files (*.AVI)</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::PlotView</name>
+    <message>
+        <source>frame %1 of %2</source>
+        <translation>Frame %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::SettingsCommands</name>
+    <message>
+        <source>(Graph 1)</source>
+        <translation>(Graph 1)</translation>
+    </message>
+    <message>
+        <source>(Graph 2)</source>
+        <translation>(Graph 2)</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::SettingsDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::WindowActions</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Save As...</translation>
+    </message>
+    <message>
+        <source>Save file</source>
+        <translation>Save the settings to a file</translation>
+    </message>
+    <message>
+        <source>Open...	Ctrl+O</source>
+        <translation>Open...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Open a settings file</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>Recent Files</translation>
+    </message>
+    <message>
+        <source>&amp;Play	Ctrl+P</source>
+        <translation>&amp;Play	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>自動移動</source>
+        <translation>Move the camera automatically</translation>
+    </message>
+    <message>
+        <source>カメラの自動移動</source>
+        <translation>Camera auto-move</translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard...</source>
+        <translation>Copy to Clipboard...</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>Copy the picture to the clipboard</translation>
+    </message>
+    <message>
+        <source>DXF output..</source>
+        <translation>DXF Output...</translation>
+    </message>
+    <message>
+        <source>dxf-form output</source>
+        <translation>Write the surfaces to a DXF file</translation>
+    </message>
+    <message>
+        <source>AVI output...</source>
+        <translation>AVI Output...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Quit the application; prompts to save documents</source>
+        <translation>Quit the application</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>&amp;Camera</source>
+        <translation>&amp;Camera</translation>
+    </message>
+    <message>
+        <source>up (U)</source>
+        <translation>Up (U)</translation>
+    </message>
+    <message>
+        <source>up</source>
+        <translation>Turn the camera up</translation>
+    </message>
+    <message>
+        <source>down (D)</source>
+        <translation>Down (D)</translation>
+    </message>
+    <message>
+        <source>down</source>
+        <translation>Turn the camera down</translation>
+    </message>
+    <message>
+        <source>left (L)</source>
+        <translation>Left (L)</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <translation>Turn the camera left</translation>
+    </message>
+    <message>
+        <source>right (R)</source>
+        <translation>Right (R)</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>Turn the camera right</translation>
+    </message>
+    <message>
+        <source>far (F)</source>
+        <translation>Farther (F)</translation>
+    </message>
+    <message>
+        <source>far</source>
+        <translation>Move the camera away</translation>
+    </message>
+    <message>
+        <source>near (N)</source>
+        <translation>Nearer (N)</translation>
+    </message>
+    <message>
+        <source>near</source>
+        <translation>Move the camera closer</translation>
+    </message>
+    <message>
+        <source>big (B)</source>
+        <translation>Bigger (B)</translation>
+    </message>
+    <message>
+        <source>big</source>
+        <translation>Magnify the picture</translation>
+    </message>
+    <message>
+        <source>small (S)</source>
+        <translation>Smaller (S)</translation>
+    </message>
+    <message>
+        <source>small</source>
+        <translation>Reduce the picture</translation>
+    </message>
+    <message>
+        <source>Reset(space)</source>
+        <translation>Reset (Space)</translation>
+    </message>
+    <message>
+        <source>std</source>
+        <translation>Back to the standard view</translation>
+    </message>
+    <message>
+        <source>&amp;Set</source>
+        <translation>&amp;Set</translation>
+    </message>
+    <message>
+        <source>&amp;Setting [All]	Ctrl+S</source>
+        <translation>&amp;Settings [All]	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Edit all settings</translation>
+    </message>
+    <message>
+        <source>Setting[Graph&amp;1] </source>
+        <translation>Settings [Graph &amp;1]</translation>
+    </message>
+    <message>
+        <source>Setting-Graph1</source>
+        <translation>Edit graph 1</translation>
+    </message>
+    <message>
+        <source>Setting[Graph&amp;2]</source>
+        <translation>Settings [Graph &amp;2]</translation>
+    </message>
+    <message>
+        <source>Setting-Graph2</source>
+        <translation>Edit graph 2</translation>
+    </message>
+    <message>
+        <source>Setting[&amp;Project(描画)]</source>
+        <translation>Settings [&amp;Projection (Drawing)]</translation>
+    </message>
+    <message>
+        <source>Setting-Project</source>
+        <translation>Edit the drawing settings</translation>
+    </message>
+    <message>
+        <source>Setting[Graph2の表示/非表示]</source>
+        <translation>Settings [Show/Hide Graph 2]</translation>
+    </message>
+    <message>
+        <source>Show Graph2</source>
+        <translation>Show or hide graph 2</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <source>Show or hide the toolbar</source>
+        <translation>Show or hide the toolbar</translation>
+    </message>
+    <message>
+        <source>Toggle ToolBar</source>
+        <translation>Toggle ToolBar</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>表示する言語を選びます</source>
+        <translation>Choose the language of the window</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;About ZRT...</source>
+        <translation>&amp;About ZRT...</translation>
+    </message>
+    <message>
+        <source>Display program information, version number and copyright</source>
+        <translation>Display program information, version number and copyright</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+</context>
+</TS>

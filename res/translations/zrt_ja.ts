@@ -1,0 +1,498 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="ja_JP">
+<context>
+    <name>zrt::AboutDialog</name>
+    <message>
+        <source>About ZRT</source>
+        <translation>About ZRT</translation>
+    </message>
+    <message>
+        <source>ZRT Version 1.3</source>
+        <translation>ZRT Version 1.3</translation>
+    </message>
+    <message>
+        <source>Parametric surfaces in 3-D</source>
+        <translation>Parametric surfaces in 3-D</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::CompressionDialog</name>
+    <message>
+        <source>Video Compression</source>
+        <translation>Video Compression</translation>
+    </message>
+    <message>
+        <source>Compressor:</source>
+        <translation>Compressor:</translation>
+    </message>
+    <message>
+        <source>Compression Quality:</source>
+        <translation>Compression Quality:</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::DrawingDialog</name>
+    <message>
+        <source>描画設定 (Graph1,2共通)</source>
+        <translation>描画設定 (Graph1,2共通)</translation>
+    </message>
+    <message>
+        <source>表示関係の設定 :</source>
+        <translation>表示関係の設定 :</translation>
+    </message>
+    <message>
+        <source>縮小率と表示範囲の設定:
+注目する範囲を x,y,z それぞれの軸で指定してください。
+指定された範囲を、一辺が 1 の立方体となるように水平移動と縮小拡大します。</source>
+        <translation>縮小率と表示範囲の設定:
+注目する範囲を x,y,z それぞれの軸で指定してください。
+指定された範囲を、一辺が 1 の立方体となるように水平移動と縮小拡大します。</translation>
+    </message>
+    <message>
+        <source>～</source>
+        <translation>～</translation>
+    </message>
+    <message>
+        <source>X 方向</source>
+        <translation>X 方向</translation>
+    </message>
+    <message>
+        <source>Y 方向</source>
+        <translation>Y 方向</translation>
+    </message>
+    <message>
+        <source>Z 方向</source>
+        <translation>Z 方向</translation>
+    </message>
+    <message>
+        <source>ワイヤーフレーム表示 : 面ではなく、「骨組み」で表示されます</source>
+        <translation>ワイヤーフレーム表示 : 面ではなく、「骨組み」で表示されます</translation>
+    </message>
+    <message>
+        <source>以下は、手動設定用なので、特に必要ない限りは設定を変えなくてよい。</source>
+        <translation>以下は、手動設定用なので、特に必要ない限りは設定を変えなくてよい。</translation>
+    </message>
+    <message>
+        <source>視点 : </source>
+        <translation>視点 : </translation>
+    </message>
+    <message>
+        <source>倍率 :</source>
+        <translation>倍率 :</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::GraphDialog</name>
+    <message>
+        <source>グラフ設定 </source>
+        <translation>グラフ設定 </translation>
+    </message>
+    <message>
+        <source>式を入力してください。その際、グラフの番号を注意してください。
+X,Y,Zを媒介変数 u,v で表します。
+普通の z=f(x,y) グラフを描くなら、X=u, Y=v, Z=f(u,v) としてください。</source>
+        <translation>式を入力してください。その際、グラフの番号を注意してください。
+X,Y,Zを媒介変数 u,v で表します。
+普通の z=f(x,y) グラフを描くなら、X=u, Y=v, Z=f(u,v) としてください。</translation>
+    </message>
+    <message>
+        <source>X =</source>
+        <translation>X =</translation>
+    </message>
+    <message>
+        <source>Y =</source>
+        <translation>Y =</translation>
+    </message>
+    <message>
+        <source>Z =</source>
+        <translation>Z =</translation>
+    </message>
+    <message>
+        <source>u =</source>
+        <translation>u =</translation>
+    </message>
+    <message>
+        <source>v =</source>
+        <translation>v =</translation>
+    </message>
+    <message>
+        <source>～</source>
+        <translation>～</translation>
+    </message>
+    <message>
+        <source>分割数</source>
+        <translation>分割数</translation>
+    </message>
+    <message>
+        <source>色の設定</source>
+        <translation>色の設定</translation>
+    </message>
+    <message>
+        <source>色の自動設定 (上の色の設定は無視されます)</source>
+        <translation>色の自動設定 (上の色の設定は無視されます)</translation>
+    </message>
+    <message>
+        <source>R: </source>
+        <translation>R: </translation>
+    </message>
+    <message>
+        <source>G: </source>
+        <translation>G: </translation>
+    </message>
+    <message>
+        <source>B: </source>
+        <translation>B: </translation>
+    </message>
+</context>
+<context>
+    <name>zrt::MainWindow</name>
+    <message>
+        <source>%1 no longer exists and is removed from Recent Files.</source>
+        <translation>%1 no longer exists and is removed from Recent Files.</translation>
+    </message>
+    <message>
+        <source>No recent files</source>
+        <translation>No recent files</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::Messages</name>
+    <message>
+        <source>Vの分割数が大きすぎ、メモリが不足しました</source>
+        <translation>Vの分割数が大きすぎ、メモリが不足しました</translation>
+    </message>
+    <message>
+        <source>式が誤っているので、出力できませんでした。</source>
+        <translation>式が誤っているので、出力できませんでした。</translation>
+    </message>
+    <message>
+        <source>File Cannot be opened!</source>
+        <translation>File Cannot be opened!</translation>
+    </message>
+    <message>
+        <source>not ZRT file format...</source>
+        <translation>not ZRT file format...</translation>
+    </message>
+    <message>
+        <source>AVI ERR</source>
+        <translation>AVI ERR</translation>
+    </message>
+    <message>
+        <source>MAKEDIB ERROR!</source>
+        <translation>MAKEDIB ERROR!</translation>
+    </message>
+    <message>
+        <source>WritingERR</source>
+        <translation>WritingERR</translation>
+    </message>
+    <message>
+        <source>AVIファイル書き込み中にエラーが発生しました。</source>
+        <translation>AVIファイル書き込み中にエラーが発生しました。</translation>
+    </message>
+    <message>
+        <source>式の入力の誤りがあります</source>
+        <translation>式の入力の誤りがあります</translation>
+    </message>
+    <message>
+        <source>ChoosePixelFormat failed</source>
+        <translation>ChoosePixelFormat failed</translation>
+    </message>
+    <message>
+        <source>２番目のグラフを表示しますか?</source>
+        <translation>２番目のグラフを表示しますか?</translation>
+    </message>
+    <message>
+        <source>ただいまの位置から、自動移動した場合の画像を *.avi に書き込みます。
+動作中は、マウス、キーボードなどの操作はせず、ウィンドウが他に隠されないようにしてください。
+また、動作中に中断はできません。動画のサイズは、現在のウィンドウの大きさになりますので、最小限の
+大きさにして置くことをお勧めします。警告:*.avi ファイルのサイズはかなり大きいです。
+また、画面の色数を 16bits/pixel以上にしてください。</source>
+        <translation>ただいまの位置から、自動移動した場合の画像を *.avi に書き込みます。
+動作中は、マウス、キーボードなどの操作はせず、ウィンドウが他に隠されないようにしてください。
+また、動作中に中断はできません。動画のサイズは、現在のウィンドウの大きさになりますので、最小限の
+大きさにして置くことをお勧めします。警告:*.avi ファイルのサイズはかなり大きいです。
+また、画面の色数を 16bits/pixel以上にしてください。</translation>
+    </message>
+    <message>
+        <source>All(*.*)or(*.ZRT)</source>
+        <translation>All(*.*)or(*.ZRT)</translation>
+    </message>
+    <message>
+        <source>ZRT file (*.ZRT)</source>
+        <translation>ZRT file (*.ZRT)</translation>
+    </message>
+    <message>
+        <source>DXF-format file (*.DXF)</source>
+        <translation>DXF-format file (*.DXF)</translation>
+    </message>
+    <message>
+        <source>AVI-format file (*.AVI)</source>
+        <translation>AVI-format file (*.AVI)</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::PlotView</name>
+    <message>
+        <source>frame %1 of %2</source>
+        <translation>frame %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::SettingsCommands</name>
+    <message>
+        <source>(Graph 1)</source>
+        <translation>(Graph 1)</translation>
+    </message>
+    <message>
+        <source>(Graph 2)</source>
+        <translation>(Graph 2)</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::SettingsDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::WindowActions</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Save As...</translation>
+    </message>
+    <message>
+        <source>Save file</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>Open...	Ctrl+O</source>
+        <translation>Open...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>Recent Files</translation>
+    </message>
+    <message>
+        <source>&amp;Play	Ctrl+P</source>
+        <translation>&amp;Play	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>自動移動</source>
+        <translation>自動移動</translation>
+    </message>
+    <message>
+        <source>カメラの自動移動</source>
+        <translation>カメラの自動移動</translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard...</source>
+        <translation>Copy to Clipboard...</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>copy</translation>
+    </message>
+    <message>
+        <source>DXF output..</source>
+        <translation>DXF output..</translation>
+    </message>
+    <message>
+        <source>dxf-form output</source>
+        <translation>dxf-form output</translation>
+    </message>
+    <message>
+        <source>AVI output...</source>
+        <translation>AVI output...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Quit the application; prompts to save documents</source>
+        <translation>Quit the application; prompts to save documents</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>&amp;Camera</source>
+        <translation>&amp;Camera</translation>
+    </message>
+    <message>
+        <source>up (U)</source>
+        <translation>up (U)</translation>
+    </message>
+    <message>
+        <source>up</source>
+        <translation>up</translation>
+    </message>
+    <message>
+        <source>down (D)</source>
+        <translation>down (D)</translation>
+    </message>
+    <message>
+        <source>down</source>
+        <translation>down</translation>
+    </message>
+    <message>
+        <source>left (L)</source>
+        <translation>left (L)</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>right (R)</source>
+        <translation>right (R)</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>far (F)</source>
+        <translation>far (F)</translation>
+    </message>
+    <message>
+        <source>far</source>
+        <translation>far</translation>
+    </message>
+    <message>
+        <source>near (N)</source>
+        <translation>near (N)</translation>
+    </message>
+    <message>
+        <source>near</source>
+        <translation>near</translation>
+    </message>
+    <message>
+        <source>big (B)</source>
+        <translation>big (B)</translation>
+    </message>
+    <message>
+        <source>big</source>
+        <translation>big</translation>
+    </message>
+    <message>
+        <source>small (S)</source>
+        <translation>small (S)</translation>
+    </message>
+    <message>
+        <source>small</source>
+        <translation>small</translation>
+    </message>
+    <message>
+        <source>Reset(space)</source>
+        <translation>Reset(space)</translation>
+    </message>
+    <message>
+        <source>std</source>
+        <translation>std</translation>
+    </message>
+    <message>
+        <source>&amp;Set</source>
+        <translation>&amp;Set</translation>
+    </message>
+    <message>
+        <source>&amp;Setting [All]	Ctrl+S</source>
+        <translation>&amp;Setting [All]	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Setting[Graph&amp;1] </source>
+        <translation>Setting[Graph&amp;1] </translation>
+    </message>
+    <message>
+        <source>Setting-Graph1</source>
+        <translation>Setting-Graph1</translation>
+    </message>
+    <message>
+        <source>Setting[Graph&amp;2]</source>
+        <translation>Setting[Graph&amp;2]</translation>
+    </message>
+    <message>
+        <source>Setting-Graph2</source>
+        <translation>Setting-Graph2</translation>
+    </message>
+    <message>
+        <source>Setting[&amp;Project(描画)]</source>
+        <translation>Setting[&amp;Project(描画)]</translation>
+    </message>
+    <message>
+        <source>Setting-Project</source>
+        <translation>Setting-Project</translation>
+    </message>
+    <message>
+        <source>Setting[Graph2の表示/非表示]</source>
+        <translation>Setting[Graph2の表示/非表示]</translation>
+    </message>
+    <message>
+        <source>Show Graph2</source>
+        <translation>Show Graph2</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <source>Show or hide the toolbar</source>
+        <translation>Show or hide the toolbar</translation>
+    </message>
+    <message>
+        <source>Toggle ToolBar</source>
+        <translation>Toggle ToolBar</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>表示する言語を選びます</source>
+        <translation>表示する言語を選びます</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;About ZRT...</source>
+        <translation>&amp;About ZRT...</translation>
+    </message>
+    <message>
+        <source>Display program information, version number and copyright</source>
+        <translation>Display program information, version number and copyright</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+</context>
+</TS>

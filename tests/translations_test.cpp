@@ -1,0 +1,396 @@
+// The window's two languages: every text has an English form and a Japanese one, the Japanese
+// being the program's own texts unchanged; and the language is chosen, kept and switched.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/application.h"
+#include "io/dxf_writer.h"
+#include "io/settings_file.h"
+#include "plot/mesh.h"
+#include "plot/plot_model.h"
+#include "record/avi_recorder.h"
+#include "render/scene.h"
+#include "tests/support/command_line.h"
+#include "tests/support/recording_prompts.h"
+#include "ui/about_dialog.h"
+#include "ui/compression_dialog.h"
+#include "ui/drawing_dialog.h"
+#include "ui/export_commands.h"
+#include "ui/graph_dialog.h"
+#include "ui/language.h"
+#include "ui/main_window.h"
+#include "ui/messages.h"
+#include "ui/plot_view.h"
+#include "ui/window_actions.h"
+
+using namespace zrt;
+
+namespace {
+
+// A text of the window and the contexts its translation may be found in, the class that shows it
+// first and the classes it derives from after.
+struct SourceText {
+    QStringList contexts;
+    QString text;
+};
+
+bool hasJapanese(const QString& text) {
+    static const QRegularExpression japanese(
+        QStringLiteral("[\\x{3000}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+    return text.contains(japanese);
+}
+
+QStringList contextsOf(const QObject& object) {
+    QStringList contexts;
+    for (const QMetaObject* meta = object.metaObject(); meta; meta = meta->superClass())
+        contexts << QString::fromLatin1(meta->className());
+    return contexts;
+}
+
+// The caption, labels and buttons of a dialog, as made in the language installed now.
+QList<SourceText> dialogTexts(QDialog& dialog) {
+    QList<SourceText> texts{{contextsOf(dialog), dialog.windowTitle()}};
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) texts.append({contextsOf(dialog), label->text()});
+    }
+    // The standard buttons of a button box are Qt's, in Qt's own translations.
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<QDialogButtonBox*>(button->parent()))
+            texts.append({contextsOf(dialog), button->text()});
+    }
+    return texts;
+}
+
+QList<SourceText> allDialogTexts() {
+    Graph graph;
+    PlotModel model;
+    GraphDialog graphDialog(graph);
+    DrawingDialog drawingDialog(model);
+    AboutDialog about;
+    CompressionDialog compression;
+    QList<SourceText> texts;
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&graphDialog, &drawingDialog, &about})
+        texts += dialogTexts(*dialog);
+    texts += dialogTexts(compression);
+    return texts;
+}
+
+// The texts of the action table and the messages of the layers below the window.
+QList<SourceText> tableAndMessageTexts() {
+    QList<SourceText> texts;
+    const QStringList actions{QString::fromLatin1(kWindowActionsContext)};
+    for (const WindowAction& row : windowActions()) {
+        for (const char* text : {row.menu, row.text, row.statusTip, row.toolTip}) {
+            if (text) texts.append({actions, QString::fromUtf8(text)});
+        }
+    }
+    for (const char* text : messageSourceTexts())
+        texts.append({{QString::fromLatin1(kMessageContext)}, QString::fromUtf8(text)});
+    return texts;
+}
+
+QString translationOf(const QTranslator& translator, const SourceText& source) {
+    const QByteArray text = source.text.toUtf8();
+    for (const QString& context : source.contexts) {
+        const QString found = translator.translate(context.toLatin1().constData(), text);
+        if (!found.isEmpty()) return found;
+    }
+    return QString();
+}
+
+// Every text the main window shows in its menus, items and tips.
+QStringList windowTexts(MainWindow& window) {
+    QStringList texts;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        texts << menu->title();
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator()) continue;
+            texts << item->text() << item->statusTip() << item->toolTip();
+            if (item->menu()) walk(item->menu());
+        }
+    };
+    for (QAction* popup : window.menuBar()->actions()) walk(popup->menu());
+    return texts;
+}
+
+QString cString(const QString& escaped) {
+    QString text;
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] != '\\' || i + 1 == escaped.size()) {
+            text += escaped[i];
+            continue;
+        }
+        const QChar next = escaped[++i];
+        text += next == 'n' ? QChar('\n') : next == 't' ? QChar('\t') : next;
+    }
+    return text;
+}
+
+// The texts of the string constants named k...Message, k...Question, k...Caption or k...Text in
+// the sources of a folder: what that layer hands to the user.
+QSet<QString> messageConstantsIn(const char* folder) {
+    static const QRegularExpression constant(QStringLiteral(
+        R"re(constexpr\s+const\s+char\s*\*\s*k\w*(?:Message|Question|Caption|Text)\s*=\s*((?:"(?:[^"\\]|\\.)*"\s*)+);)re"));
+    static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    QSet<QString> found;
+    QDirIterator files(QStringLiteral(ZRT_SOURCE_DIR "/") + QString::fromLatin1(folder),
+                       {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QString source = QString::fromUtf8(file.readAll());
+        for (auto match = constant.globalMatch(source); match.hasNext();) {
+            QString text;
+            for (auto part = piece.globalMatch(match.next().captured(1)); part.hasNext();)
+                text += cString(part.next().captured(1));
+            found.insert(text);
+        }
+    }
+    return found;
+}
+
+struct LanguageCase {
+    const char* name;
+    std::optional<Language> commandLine;
+    const char* stored;    // nullptr: nothing kept
+    const char* language;  // the environment's LANGUAGE
+    Language chosen;
+};
+
+const LanguageCase kLanguageCases[] = {
+    {"nothing", std::nullopt, nullptr, "", Language::Japanese},
+    {"environment en", std::nullopt, nullptr, "en_GB:en", Language::English},
+    {"environment ja", std::nullopt, nullptr, "ja", Language::Japanese},
+    {"environment de", std::nullopt, nullptr, "de", Language::Japanese},
+    {"kept over environment", std::nullopt, "ja", "en", Language::Japanese},
+    {"kept en", std::nullopt, "en", "", Language::English},
+    {"kept unknown", std::nullopt, "fr", "en", Language::English},
+    {"command line over kept", Language::Japanese, "en", "en", Language::Japanese},
+    {"command line en", Language::English, "ja", "ja", Language::English},
+};
+
+struct OptionCase {
+    const char* name;
+    QStringList words;  // after the program's name
+    std::optional<Language> language;
+    QStringList left;
+};
+
+const OptionCase kOptionCases[] = {
+    {"none", {"torus.zrt"}, std::nullopt, {"torus.zrt"}},
+    {"before the file", {"--lang", "en", "torus.zrt"}, Language::English, {"torus.zrt"}},
+    {"after the file", {"torus.zrt", "--lang", "ja"}, Language::Japanese, {"torus.zrt"}},
+    {"joined", {"--lang=en", "torus.zrt"}, Language::English, {"torus.zrt"}},
+    {"unknown code", {"--lang", "fr", "torus.zrt"}, std::nullopt, {"torus.zrt"}},
+    {"no code", {"torus.zrt", "--lang"}, std::nullopt, {"torus.zrt"}},
+    {"last wins", {"--lang=ja", "--lang", "en"}, Language::English, {}},
+    {"other switches stay", {"--language", "-x"}, std::nullopt, {"--language", "-x"}},
+};
+
+}  // namespace
+
+class TranslationsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        // The language choice goes to a QSettings store of the test's own, never the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_settingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        QCoreApplication::setOrganizationName(kCompanyKey);
+        QCoreApplication::setApplicationName("ZRT");
+        QVERIFY(m_english.load(translationsPath(Language::English)));
+        QVERIFY(m_japanese.load(translationsPath(Language::Japanese)));
+        // Before any translations are installed: the texts as the sources spell them.
+        m_sourceTexts = tableAndMessageTexts() + allDialogTexts();
+        for (const SourceText& text : allDialogTexts()) m_untranslatedDialogTexts << text.text;
+    }
+
+    void sourceTextsAreCollected() {
+        QStringList texts;
+        for (const SourceText& source : m_sourceTexts) texts << source.text;
+        for (const char* sample :
+             {"分割数", "Setting[Graph2の表示/非表示]", "Compressor:", "Cancel", kAviQuestion})
+            QVERIFY2(texts.contains(QString::fromUtf8(sample)), sample);
+    }
+
+    void cleanup() {
+        applyLanguage(Language::Japanese);
+        QSettings().remove(kLanguageKey);
+        qunsetenv("LANGUAGE");
+    }
+
+    void languageStoreIsTheTestsOwn() {
+        QVERIFY2(QSettings().fileName().startsWith(m_settingsDir.path()),
+                 qPrintable(QSettings().fileName()));
+    }
+
+    // The message list repeats each constant's text exactly, or its translation is never found.
+    void messageListHoldsEveryMessageConstant() {
+        QSet<QString> constants;
+        for (const char* folder : {"expr", "plot", "io", "record", "render", "ui"})
+            constants += messageConstantsIn(folder);
+        const char* const known[] = {kMeshOutOfMemoryMessage,
+                                     kDxfExpressionErrorMessage,
+                                     kDxfCannotOpenMessage,
+                                     kFileCannotBeOpenedMessage,
+                                     kNotZrtFileMessage,
+                                     kAviErrorCaption,
+                                     kMakeDibErrorMessage,
+                                     kWritingErrorMessage,
+                                     kAviFailedMessage,
+                                     kExpressionErrorText,
+                                     kChoosePixelFormatFailedMessage,
+                                     kAviQuestion};
+        for (const char* text : known) QVERIFY2(constants.contains(QString::fromUtf8(text)), text);
+        QSet<QString> listed;
+        for (const char* text : messageSourceTexts()) listed.insert(QString::fromUtf8(text));
+        for (const QString& text : constants) QVERIFY2(listed.contains(text), qPrintable(text));
+    }
+
+    void everyTextHasAnEnglishForm() {
+        for (const SourceText& source : m_sourceTexts) {
+            const QString english = translationOf(m_english, source);
+            QVERIFY2(!english.isEmpty(), qPrintable(source.text));
+            QVERIFY2(!hasJapanese(english), qPrintable(english));
+        }
+    }
+
+    // Translated or not, the Japanese texts are the program's own, byte for byte.
+    void everyTextHasItsOwnJapaneseForm() {
+        for (const SourceText& source : m_sourceTexts)
+            QCOMPARE(translationOf(m_japanese, source), source.text);
+    }
+
+    void dialogsShowNoJapaneseInEnglish() {
+        QVERIFY(applyLanguage(Language::English));
+        for (const SourceText& text : allDialogTexts())
+            QVERIFY2(!hasJapanese(text.text), qPrintable(text.text));
+    }
+
+    void dialogsInJapaneseAreAsWithoutTranslations() {
+        QVERIFY(applyLanguage(Language::English));
+        QVERIFY(applyLanguage(Language::Japanese));
+        QStringList japanese;
+        for (const SourceText& text : allDialogTexts()) japanese << text.text;
+        QCOMPARE(japanese, m_untranslatedDialogTexts);
+    }
+
+    void messagesAreTranslatedWhereShown() {
+        QVERIFY(applyLanguage(Language::English));
+        QCOMPARE(translatedMessage(kExpressionErrorText),
+                 QString("The expressions contain an error"));
+        QCOMPARE(translatedMessage("ZRT has made this up already"),
+                 QString("ZRT has made this up already"));
+        for (const char* text : messageSourceTexts())
+            QVERIFY2(!hasJapanese(translatedMessage(text)), text);
+    }
+
+    void languageIsChosenInOrder_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(kLanguageCases)); ++i)
+            QTest::newRow(kLanguageCases[i].name) << i;
+    }
+
+    void languageIsChosenInOrder() {
+        QFETCH(int, index);
+        const LanguageCase& c = kLanguageCases[index];
+        if (c.stored) QSettings().setValue(kLanguageKey, c.stored);
+        qputenv("LANGUAGE", c.language);
+        QCOMPARE(chosenLanguage(c.commandLine), c.chosen);
+    }
+
+    void languageOptionLeavesTheRest_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(kOptionCases)); ++i)
+            QTest::newRow(kOptionCases[i].name) << i;
+    }
+
+    void languageOptionLeavesTheRest() {
+        QFETCH(int, index);
+        const OptionCase& c = kOptionCases[index];
+        std::vector<std::string> words;
+        for (const QString& word : c.words) words.push_back(word.toStdString());
+        CommandLine line(words);
+        std::vector<char*> arguments(line.argv(), line.argv() + line.argc());
+        QCOMPARE(takeLanguageOption(arguments), c.language);
+        QStringList left;
+        for (char* argument : arguments) left << QString::fromLocal8Bit(argument);
+        QCOMPARE(left, QStringList{"zrt"} + c.left);
+    }
+
+    // "zrt --lang en FILE" reads the file, in English.
+    void applicationTakesTheLanguageOffTheCommandLine() {
+        RecordingPrompts prompts;
+        CommandLine line({"--lang", "en", examplePath("torus.zrt")});
+        Application app(line.argc(), line.argv(), &prompts);
+        QVERIFY(app.start());
+        QCOMPARE(currentLanguage(), Language::English);
+        PlotModel read;
+        QCOMPARE(readSettingsFile(read, examplePath("torus.zrt").c_str(), prompts),
+                 ReadResult::Read);
+        QVERIFY(prompts.messages.empty());
+        QCOMPARE(std::string(app.mainWindow()->view()->model().graphs[0].text(kPartZ)),
+                 std::string(read.graphs[0].text(kPartZ)));
+        QVERIFY(QSettings().value(kLanguageKey).isNull());
+    }
+
+    // The Language submenu switches the open window and keeps the choice.
+    void languageMenuSwitchesTheWindow() {
+        RecordingPrompts prompts;
+        CommandLine line({});
+        MainWindow window(prompts, line.argc(), line.argv());
+        const QStringList japanese = windowTexts(window);
+        auto* english = window.findChild<QAction*>("actionLanguage_en");
+        auto* ownLanguage = window.findChild<QAction*>("actionLanguage_ja");
+        QVERIFY(english && ownLanguage);
+        QVERIFY(ownLanguage->isChecked());
+
+        english->trigger();
+        QTRY_VERIFY(!windowTexts(window).contains("Setting[Graph2の表示/非表示]"));
+        QCOMPARE(QSettings().value(kLanguageKey).toString(), QString("en"));
+        QVERIFY(english->isChecked() && !ownLanguage->isChecked());
+        for (const QString& text : windowTexts(window)) {
+            if (text != QString::fromUtf8("日本語")) QVERIFY2(!hasJapanese(text), qPrintable(text));
+        }
+        auto* show = window.findChild<QAction*>("actionShowGraph2");
+        QCOMPARE(show->text(), QString("Settings [Show/Hide Graph 2]"));
+
+        ownLanguage->trigger();
+        QTRY_COMPARE(windowTexts(window), japanese);
+        QCOMPARE(QSettings().value(kLanguageKey).toString(), QString("ja"));
+    }
+
+  private:
+    QTemporaryDir m_settingsDir;
+    QTranslator m_english;
+    QTranslator m_japanese;
+    QList<SourceText> m_sourceTexts;
+    QStringList m_untranslatedDialogTexts;
+};
+
+QTEST_MAIN(TranslationsTest)
+#include "translations_test.moc"

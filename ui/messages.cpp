@@ -1,0 +1,66 @@
+#include "ui/messages.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace zrt {
+
+namespace {
+
+// Literals, not the constants themselves, so that lupdate finds them; the translations test
+// holds them to the constants' texts.
+const char* const kMessageSourceTexts[] = {
+    // plot/mesh.h kMeshOutOfMemoryMessage
+    QT_TRANSLATE_NOOP("zrt::Messages", "Vの分割数が大きすぎ、メモリが不足しました"),
+    // io/dxf_writer.h kDxfExpressionErrorMessage
+    QT_TRANSLATE_NOOP("zrt::Messages", "式が誤っているので、出力できませんでした。"),
+    // io/dxf_writer.h kDxfCannotOpenMessage, io/settings_file.h kFileCannotBeOpenedMessage
+    QT_TRANSLATE_NOOP("zrt::Messages", "File Cannot be opened!"),
+    // io/settings_file.h kNotZrtFileMessage
+    QT_TRANSLATE_NOOP("zrt::Messages", "not ZRT file format..."),
+    // record/avi_recorder.h kAviErrorCaption, kMakeDibErrorMessage, kWritingErrorMessage,
+    // kAviFailedMessage
+    QT_TRANSLATE_NOOP("zrt::Messages", "AVI ERR"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "MAKEDIB ERROR!"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "WritingERR"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "AVIファイル書き込み中にエラーが発生しました。"),
+    // render/scene.h kExpressionErrorText
+    QT_TRANSLATE_NOOP("zrt::Messages", "式の入力の誤りがあります"),
+    // ui/plot_view.h kChoosePixelFormatFailedMessage
+    QT_TRANSLATE_NOOP("zrt::Messages", "ChoosePixelFormat failed"),
+    // ui/settings_commands.cpp kShowGraph2Question
+    QT_TRANSLATE_NOOP("zrt::Messages", "２番目のグラフを表示しますか?"),
+    // ui/export_commands.h kAviQuestion
+    QT_TRANSLATE_NOOP(
+        "zrt::Messages",
+        "ただいまの位置から、自動移動した場合の画像を *.avi に書き込みます。\n"
+        "動作中は、マウス、キーボードなどの操作はせず、ウィンドウが他に隠されないようにしてくだ"
+        "さい。\n"
+        "また、動作中に中断はできません。動画のサイズは、現在のウィンドウの大きさになりますので"
+        "、最小限の\n"
+        "大きさにして置くことをお勧めします。警告:*.avi ファイルのサイズはかなり大きいです。\n"
+        "また、画面の色数を 16bits/pixel以上にしてください。"),
+    // The texts of the file dialogs' filters: ui/plot_view.cpp and ui/export_commands.cpp.
+    QT_TRANSLATE_NOOP("zrt::Messages", "All(*.*)or(*.ZRT)"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "ZRT file (*.ZRT)"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "DXF-format file (*.DXF)"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "AVI-format file (*.AVI)"),
+};
+
+}  // namespace
+
+std::span<const char* const> messageSourceTexts() {
+    return kMessageSourceTexts;
+}
+
+QString translatedMessage(const char* text) {
+    return QCoreApplication::translate(kMessageContext, text);
+}
+
+QString translatedLines(const char* text) {
+    QStringList lines = QString::fromUtf8(text).split('\n');
+    for (QString& line : lines) line = translatedMessage(line.toUtf8().constData());
+    return lines.join('\n');
+}
+
+}  // namespace zrt
