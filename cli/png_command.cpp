@@ -75,8 +75,8 @@ bool parseArguments(int argc, char** argv, PngOptions& options) {
             }
         } else if (std::strcmp(arg, kThreadsOption) == 0 && i + 1 < argc) {
             if (!parseThreadCount(argv[++i], options.threads)) {
-                std::fprintf(stderr, "zrt-cli png: --threads wants 1 to %d, not \"%s\"\n",
-                             kMaxPoolThreads, argv[i]);
+                std::fprintf(stderr, "zrt-cli png: --threads wants 1 to %d, not \"%s\"\n%s",
+                             kMaxPoolThreads, argv[i], kUsage);
                 return false;
             }
         } else if (positional < 2 && (arg[0] != '-' || arg[1] == '\0')) {
