@@ -1,6 +1,6 @@
 // Cost of one drawing pass on a headless context: the grid evaluation alone and the whole pass
-// (evaluation and submission to OpenGL, up to glFinish), and the heap the pass takes as the
-// number of rows grows.
+// (evaluation and submission to OpenGL, up to glFinish), each on 1 to 8 threads, and the heap
+// the pass takes as the number of rows grows.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "plot/mesh.h"
+#include "plot/thread_pool.h"
 #include "render/headless_context.h"
 #include "render/scene.h"
 
@@ -149,18 +150,27 @@ std::unique_ptr<PlotModel> benchModel(double uDivisions, double vDivisions) {
     return model;
 }
 
+// Grids of side x side divisions on 1, 2, 4 and 8 threads.
+void sidesAndThreads(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"side", "threads"})
+        ->ArgsProduct({{200, 500, 1000}, {1, 2, 4, 8}})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
 void BM_GridEvaluation(benchmark::State& state) {
     const double side = static_cast<double>(state.range(0));
     auto model = benchModel(side, side);
     IgnoringReceiver receiver;
+    ThreadPool pool(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(compileGraph(model->graphs[0]));
-        benchmark::DoNotOptimize(
-            walkGraph(model->graphs[0], drawingGrid(model->graphs[0]), receiver));
+        benchmark::DoNotOptimize(walkGraph(model->graphs[0], drawingGrid(model->graphs[0]),
+                                           receiver, MeshColours::Evaluated, &pool));
     }
     state.counters["points"] = (side + 1) * (side + 1);
 }
-BENCHMARK(BM_GridEvaluation)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridEvaluation)->Apply(sidesAndThreads);
 
 void BM_DrawingPass(benchmark::State& state) {
     if (!context()) {
@@ -172,7 +182,7 @@ void BM_DrawingPass(benchmark::State& state) {
     context()->prepare(*model);
     DiscardingTarget target;
     QuietPrompts prompts;
-    SceneRenderer renderer;
+    SceneRenderer renderer(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         if (drawFrame(renderer, *model, target, prompts) != SceneResult::Drawn) {
             state.SkipWithError("the pass did not draw");
@@ -181,7 +191,7 @@ void BM_DrawingPass(benchmark::State& state) {
     }
     state.counters["points"] = (side + 1) * (side + 1);
 }
-BENCHMARK(BM_DrawingPass)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawingPass)->Apply(sidesAndThreads);
 
 // Largest heap figures of one run of pass over the iterations: bytes and blocks taken, and the
 // peak of what was held at once.
@@ -202,27 +212,32 @@ void measureHeap(benchmark::State& state, Pass pass) {
         peak = std::max(peak, peakLiveBytes.load());
     }
     state.counters["rows"] = static_cast<double>(state.range(0) + 1);
+    state.counters["threads"] = static_cast<double>(state.range(1));
     state.counters["bytes_taken"] = static_cast<double>(bytes);
     state.counters["blocks_taken"] = static_cast<double>(blocks);
     state.counters["peak_live_bytes"] = static_cast<double>(peak);
 }
 
-// Heap of the evaluation at 100 v divisions as the rows grow: the mesh holds two rows, so none
-// of the figures may grow with the number of rows.
+// Rows of 100 v divisions, as many as the first argument, on 1 or 4 threads.
+void rowsAndThreads(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"rows", "threads"})
+        ->ArgsProduct({{10, 100, 1000, 10000}, {1, 4}})
+        ->Unit(benchmark::kMillisecond);
+}
+
+// Heap of the evaluation at 100 v divisions as the rows grow: the mesh holds two rows, or two
+// bands of rows on several threads, so none of the figures may grow with the number of rows.
 void BM_EvaluationHeap(benchmark::State& state) {
     auto model = benchModel(static_cast<double>(state.range(0)), 100);
     IgnoringReceiver receiver;
+    ThreadPool pool(static_cast<int>(state.range(1)));
     measureHeap(state, [&] {
         compileGraph(model->graphs[0]);
-        walkGraph(model->graphs[0], drawingGrid(model->graphs[0]), receiver);
+        walkGraph(model->graphs[0], drawingGrid(model->graphs[0]), receiver, MeshColours::Evaluated,
+                  &pool);
     });
 }
-BENCHMARK(BM_EvaluationHeap)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluationHeap)->Apply(rowsAndThreads);
 
 // Heap of the whole pass, OpenGL's share included: the driver takes buffers for the vertices it
 // is sent, so bytes taken grow with the rows, while what it holds at once should stay bounded.
@@ -235,10 +250,10 @@ void BM_PassHeap(benchmark::State& state) {
     context()->prepare(*model);
     DiscardingTarget target;
     QuietPrompts prompts;
-    SceneRenderer renderer;
+    SceneRenderer renderer(static_cast<int>(state.range(1)));
     measureHeap(state, [&] { drawFrame(renderer, *model, target, prompts); });
 }
-BENCHMARK(BM_PassHeap)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassHeap)->Apply(rowsAndThreads);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
+#include "cli/thread_option.h"
 #include "io/regular_file.h"
 #include "io/settings_file.h"
 #include "io/video_codecs.h"
@@ -32,6 +33,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zrt-cli avi FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R]\n"
+    "                   [--threads T]\n"
     "       zrt-cli avi --help\n";
 
 struct AviOptions {
@@ -42,6 +44,7 @@ struct AviOptions {
     std::string codec = kFullFramesEncoder;
     int frames = kAviFrameCount;
     int framesPerSecond = kAviFramesPerSecond;
+    int threads = machineThreadCount();
 };
 
 bool parseArguments(int argc, char** argv, AviOptions& options) {
@@ -61,6 +64,9 @@ bool parseArguments(int argc, char** argv, AviOptions& options) {
             ++i;
         } else if (std::strcmp(arg, "--fps") == 0 && value) {
             valid = parseWholeNumber(value, 1, 1000, options.framesPerSecond);
+            ++i;
+        } else if (std::strcmp(arg, kThreadsOption) == 0 && value) {
+            valid = parseThreadCount(value, options.threads);
             ++i;
         } else if (positional < 2 && (arg[0] != '-' || arg[1] == '\0')) {
             (positional == 0 ? options.settingsPath : options.outputPath) = arg;
@@ -87,10 +93,12 @@ void printHelp() {
     std::printf(
         "\nRecords FILE's camera turning right, one step a frame, as the window's AVI output\n"
         "does: WxH (default 640x480) is the client size, frames are that size rounded down to\n"
-        "multiples of 8, N frames (default %d) at R frames per second (default %d).\n"
+        "multiples of 8, N frames (default %d) at R frames per second (default %d), the grids\n"
+        "evaluated on T threads (default %d, this machine's cores, at most %d).\n"
         "NAME is an FFmpeg encoder that AVI can hold (default %s, full frames); these are\n"
         "offered here:\n",
-        kAviFrameCount, kAviFramesPerSecond, kFullFramesEncoder);
+        kAviFrameCount, kAviFramesPerSecond, machineThreadCount(), kMaxPoolThreads,
+        kFullFramesEncoder);
     for (const VideoCodecChoice& codec : availableVideoCodecs())
         std::printf(codec.hasQuality ? "  %-10s %s (quality %d)\n" : "  %-10s %s\n",
                     codec.encoder.c_str(), codec.displayName.c_str(), kDefaultVideoQuality);
@@ -99,8 +107,8 @@ void printHelp() {
 // The drawing pass on a headless context of the client size, as the view draws in its window.
 class HeadlessFrameCanvas : public FrameCanvas {
   public:
-    HeadlessFrameCanvas(PlotModel& model, HeadlessContext& context, Prompts& prompts)
-        : m_model(model), m_context(context), m_prompts(prompts) {}
+    HeadlessFrameCanvas(PlotModel& model, HeadlessContext& context, Prompts& prompts, int threads)
+        : m_model(model), m_context(context), m_prompts(prompts), m_renderer(threads) {}
 
     bool drawFrame(int width, int height, uint8_t* pixels) override {
         if (width > m_context.width() || height > m_context.height()) return false;
@@ -171,7 +179,7 @@ int aviCommand(int argc, char** argv) {
     const int height = aviFrameExtent(options.height);
     int result = 1;
     if (width > 0 && height > 0) {
-        HeadlessFrameCanvas canvas(model, *context, prompts);
+        HeadlessFrameCanvas canvas(model, *context, prompts, options.threads);
         FixedChooser chooser(options.codec);
         AviRecorder writer(model, canvas, chooser, prompts);
         if (isatty(fileno(stderr))) {

@@ -29,16 +29,17 @@ struct PlotModel;
 // was one.
 bool checkGraph(PlotModel& model, int g);
 
-// png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]: writes the picture that the window
-// shows for FILE at that client size; 1 when it is the error picture (or memory ran short).
+// png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N]: writes the picture that
+// the window shows for FILE at that client size, the grids evaluated on N threads; 1 when it is
+// the error picture (or memory ran short).
 int pngCommand(int argc, char** argv);
 
-// dxf FILE OUT.dxf: writes what the DXF command writes for FILE; 1 when graph 1 does not
-// compile or its mesh does not fit in memory.
+// dxf FILE OUT.dxf [--threads N]: writes what the DXF command writes for FILE; 1 when graph 1
+// does not compile or its mesh does not fit in memory.
 int dxfCommand(int argc, char** argv);
 
-// avi FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R]: records the camera
-// motion for FILE as the window's AVI output does; avi --help lists the encoders.
+// avi FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R] [--threads T]: records
+// the camera motion for FILE as the window's AVI output does; avi --help lists the encoders.
 int aviCommand(int argc, char** argv);
 
 }  // namespace zrt

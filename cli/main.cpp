@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli/cli_command.h"
+#include "plot/thread_pool.h"
 
 namespace zrt {
 namespace {
@@ -25,14 +26,14 @@ constexpr CliCommand kCommands[] = {
     {"check", "FILE", "print FILE as Save As would write it and name the expressions that fail", 1,
      1, checkCommand},
 #if ZRT_CLI_DRAWING
-    {"png", "FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]",
-     "write the picture the window shows for FILE (default 640x480)", 2, 7, pngCommand},
+    {"png", "FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N]",
+     "write the picture the window shows for FILE (default 640x480)", 2, 9, pngCommand},
 #endif
-    {"dxf", "FILE OUT.dxf", "write the DXF file that the DXF command writes for FILE", 2, 2,
-     dxfCommand},
+    {"dxf", "FILE OUT.dxf [--threads N]", "write the DXF file that the DXF command writes for FILE",
+     2, 4, dxfCommand},
 #if ZRT_CLI_DRAWING
-    {"avi", "FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R]",
-     "record the camera turning right as AVI output does (avi --help for more)", 1, 10, aviCommand},
+    {"avi", "FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R] [--threads T]",
+     "record the camera turning right as AVI output does (avi --help for more)", 1, 12, aviCommand},
 #endif
 };
 
@@ -51,6 +52,9 @@ void printHelp() {
     std::printf("\n");
     for (const CliCommand& command : kCommands)
         std::printf("  %-6s %s\n", command.name, command.description);
+    std::printf(
+        "\n--threads: how many threads evaluate the grids, 1 to %d (default %d, the cores)\n",
+        kMaxPoolThreads, machineThreadCount());
 }
 
 }  // namespace

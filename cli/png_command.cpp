@@ -11,6 +11,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
+#include "cli/thread_option.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "render/headless_context.h"
@@ -32,7 +33,11 @@ struct PngOptions {
     bool eyeGiven = false;
     double eye[3] = {};
     bool wireframe = false;
+    int threads = machineThreadCount();
 };
+
+constexpr const char* kUsage =
+    "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N]\n";
 
 bool parseEye(const char* text, PngOptions& options) {
     const char* p = text;
@@ -68,6 +73,12 @@ bool parseArguments(int argc, char** argv, PngOptions& options) {
                 std::fprintf(stderr, "zrt-cli png: --eye wants X,Y,Z, not \"%s\"\n", argv[i]);
                 return false;
             }
+        } else if (std::strcmp(arg, kThreadsOption) == 0 && i + 1 < argc) {
+            if (!parseThreadCount(argv[++i], options.threads)) {
+                std::fprintf(stderr, "zrt-cli png: --threads wants 1 to %d, not \"%s\"\n%s",
+                             kMaxPoolThreads, argv[i], kUsage);
+                return false;
+            }
         } else if (positional < 2 && (arg[0] != '-' || arg[1] == '\0')) {
             (positional == 0 ? options.settingsPath : options.outputPath) = arg;
             ++positional;
@@ -77,8 +88,7 @@ bool parseArguments(int argc, char** argv, PngOptions& options) {
         }
     }
     if (positional < 2) {
-        std::fprintf(stderr,
-                     "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]\n");
+        std::fputs(kUsage, stderr);
         return false;
     }
     return true;
@@ -106,7 +116,7 @@ int pngCommand(int argc, char** argv) {
     if (!context) return 2;
     context->prepare(model);
     HeadlessTarget target(*context);
-    SceneRenderer renderer;
+    SceneRenderer renderer(options.threads);
     const SceneGraphs graphs = compileSceneGraphs(model);
     const SceneReport report = renderer.drawView(model, graphs, target);
     applyWalkEffects(model, report.effects, prompts);

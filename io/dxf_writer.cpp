@@ -95,7 +95,7 @@ class DxfMeshReceiver : public MeshReceiver {
 
 // The file after graph 1 (and graph 2 when it is written) has compiled.
 DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
-                        WalkEffects& effects) {
+                        WalkEffects& effects, ThreadPool* pool) {
     DxfLines dxf(out);
     for (const char* line : {"0", "SECTION", "2", "ENTITIES", "999", "ZRT user"}) dxf.line(line);
 
@@ -111,7 +111,7 @@ DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
             dxf.entity("POLYLINE", layer);
         }
         DxfMeshReceiver receiver(dxf, layer, polyline);
-        if (walkGraph(model.graphs[g], grid, receiver, MeshColours::Left) ==
+        if (walkGraph(model.graphs[g], grid, receiver, MeshColours::Left, pool) ==
             WalkResult::OutOfMemory) {
             effects.outOfMemory = true;
             return DxfResult::OutOfMemory;
@@ -136,21 +136,22 @@ bool dxfGraph1CompilesOrTell(PlotModel& model, Prompts& prompts) {
     return false;
 }
 
-DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, bool graph2) {
+DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, bool graph2, ThreadPool* pool) {
     DxfReport report;
-    report.result = writeCompiled(out, model, graph2, report.effects);
+    report.result = writeCompiled(out, model, graph2, report.effects, pool);
     return report;
 }
 
-DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts) {
+DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts, ThreadPool* pool) {
     if (!dxfGraph1CompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
     const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1]);
-    const DxfReport report = writeDxfMesh(out, model, graph2);
+    const DxfReport report = writeDxfMesh(out, model, graph2, pool);
     applyWalkEffects(model, report.effects, prompts);
     return report.result;
 }
 
-DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& prompts) {
+DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& prompts,
+                       ThreadPool* pool) {
     if (!dxfGraph1CompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
@@ -158,7 +159,7 @@ DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& promp
         return DxfResult::CannotWrite;
     }
     const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1]);
-    const DxfReport report = writeDxfMesh(file, model, graph2);
+    const DxfReport report = writeDxfMesh(file, model, graph2, pool);
     file.close();
     applyWalkEffects(model, report.effects, prompts);
     DxfResult result = report.result;

@@ -25,18 +25,22 @@ struct DxfReport {
 };
 
 // Writes the whole file to out from compiled surfaces: graph 1, then graph 2 when graph2 says
-// so. Reads the model only; never ExpressionError.
-DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, bool graph2);
+// so, their grids evaluated on pool when there is one. Reads the model only; never
+// ExpressionError.
+DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, bool graph2,
+                       ThreadPool* pool = nullptr);
 
 // Compiles and writes the whole file to out: graph 1, then graph 2 when it is shown and
 // compiles; then applies the report to the model. An expression error of graph 1 writes
 // nothing; it and a lack of memory are told through prompts. CannotWrite means out failed;
 // nothing is told.
-DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts);
+DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts,
+                   ThreadPool* pool = nullptr);
 
 // writeDxf into the file at path, created or emptied. Every failure is told through prompts, and
 // a file that could not be finished is removed.
-DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& prompts);
+DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& prompts,
+                       ThreadPool* pool = nullptr);
 
 constexpr const char* kDxfExpressionErrorMessage = "式が誤っているので、出力できませんでした。";
 constexpr const char* kDxfCannotOpenMessage = "File Cannot be opened!";

@@ -1,12 +1,15 @@
 #include "plot/mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 #include "expr/expr_block.h"
 #include "expr/expression.h"
+#include "plot/thread_pool.h"
 #include "plot/vector3.h"
 
 namespace zrt {
@@ -32,61 +35,147 @@ double clampColour(double value) {
     return value;
 }
 
+void clampColours(MeshPoint& point) {
+    point.red = clampColour(point.red);
+    point.green = clampColour(point.green);
+    point.blue = clampColour(point.blue);
+}
+
+void white(MeshPoint& point) {
+    point.red = point.green = point.blue = 1;
+}
+
+// How a walk colours its points.
+struct Colouring {
+    bool evaluated;   // colours are set at all
+    bool automatic;   // by the orientation rather than by the colour programs
+    bool undivided;   // automatic colouring without cells paints everything white
+    bool programmed;  // the colour programs are evaluated
+    bool oriented;    // each point needs its neighbours across rows and along the row
+
+    Colouring(const Graph& graph, const MeshGrid& grid, MeshColours colours)
+        : evaluated(colours == MeshColours::Evaluated),
+          automatic(evaluated && graph.autoColor),
+          undivided(grid.uDivisions <= 0.01 || grid.vDivisions <= 0.01),
+          programmed(evaluated && !automatic),
+          oriented(automatic && !undivided) {}
+};
+
+// One thread's store for evaluating runs of points of a row; the values of the last run.
+struct RunScratch {
+    ExprBlockEvaluator block;
+    double v[kExprBlockPoints];
+    double x[kExprBlockPoints], y[kExprBlockPoints], z[kExprBlockPoints];
+    double red[kExprBlockPoints], green[kExprBlockPoints], blue[kExprBlockPoints];
+};
+
+// Evaluates the surface, and with colours the colour programs, at the points of row u from
+// column k0 on, at most kExprBlockPoints of them; returns how many, 0 past the row's end.
+int evaluateRun(const Graph& graph, const MeshGrid& g, double u, int64_t k0, bool colours,
+                RunScratch& s) {
+    int n = 0;
+    while (n < kExprBlockPoints && withinCount(k0 + n, g.vDivisions, 0.001)) {
+        s.v[n] = gridValue(g.vMin, g.vMax, g.vDivisions, k0 + n);
+        ++n;
+    }
+    if (n == 0) return 0;
+    s.block.evaluateRow(graph.xProgram, u, s.v, n, s.x);
+    s.block.evaluateRow(graph.yProgram, u, s.v, n, s.y);
+    s.block.evaluateRow(graph.zProgram, u, s.v, n, s.z);
+    if (colours) {
+        s.block.evaluateRow(graph.redProgram, u, s.v, n, s.red);
+        s.block.evaluateRow(graph.greenProgram, u, s.v, n, s.green);
+        s.block.evaluateRow(graph.blueProgram, u, s.v, n, s.blue);
+    }
+    return n;
+}
+
+void takeSurface(const RunScratch& s, int i, MeshPoint& point) {
+    point.x = s.x[i];
+    point.y = s.y[i];
+    point.z = s.z[i];
+}
+
+// The colour that needs no neighbours: the colour programs' or, without cells, white.
+void colourAlone(const Colouring& colouring, const RunScratch& s, int i, MeshPoint& point) {
+    if (!colouring.automatic) {
+        point.red = s.red[i];
+        point.green = s.green[i];
+        point.blue = s.blue[i];
+    } else {
+        white(point);
+    }
+    clampColours(point);
+}
+
+// Column 0 has no neighbour before it along the row; it takes the surface at the v of column 1.
+void alongColumnZero(SurfaceEvaluator& surface, const MeshGrid& g, double u, MeshPoint& along) {
+    surface.evaluate(u, gridValue(g.vMin, g.vMax, g.vDivisions, 1), along);
+}
+
+// The absolute components of the unit normal of the cell spanned by the point, its neighbour
+// across rows and its neighbour along the row. Reads only the neighbours' positions, which
+// other threads leave alone while they colour those points.
+void colourFromOrientation(MeshPoint& point, const MeshPoint& across, const MeshPoint& along) {
+    const double toAcross[3] = {across.x - point.x, across.y - point.y, across.z - point.z};
+    const double toAlong[3] = {along.x - point.x, along.y - point.y, along.z - point.z};
+    double normal[3];
+    cross3(toAcross, toAlong, normal);
+    const double length = length3(normal);
+    if (!(std::fabs(length) >= 1e-7)) {  // a degenerate cell, or a non-number
+        white(point);
+    } else {
+        point.red = std::fabs(normal[0]) / length;
+        point.green = std::fabs(normal[1]) / length;
+        point.blue = std::fabs(normal[2]) / length;
+    }
+    clampColours(point);
+}
+
+// The walk on the calling thread alone, in a buffer of two rows.
 class GridWalk {
   public:
-    GridWalk(const Graph& graph, const MeshGrid& grid, MeshPoint* buffer, int64_t stride)
-        : m_grid(grid),
-          m_automatic(graph.autoColor),
+    GridWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshPoint* buffer,
+             int64_t stride)
+        : m_graph(graph),
+          m_grid(grid),
+          m_colouring(graph, grid, colours),
           m_surface(graph),
-          m_x(graph.xProgram),
-          m_y(graph.yProgram),
-          m_z(graph.zProgram),
-          m_red(graph.redProgram),
-          m_green(graph.greenProgram),
-          m_blue(graph.blueProgram),
           m_buffer(buffer),
           m_stride(stride) {}
 
-    void run(MeshReceiver& receiver, MeshColours colours) {
+    void run(MeshReceiver& receiver) {
         const MeshGrid& g = m_grid;
-        const double U = g.uDivisions;
-        const double V = g.vDivisions;
-        const bool evaluated = colours == MeshColours::Evaluated;
-        const bool automatic = evaluated && m_automatic;
-        const bool undivided = U <= 0.01 || V <= 0.01;
-        const bool programmed = evaluated && !automatic;
-        const MeshRows rows{m_buffer, m_stride};
-        for (int64_t j = 0; withinCount(j, U, 0.001); ++j) {
-            const double u = gridValue(g.uMin, g.uMax, U, j);
+        const Colouring& c = m_colouring;
+        const MeshRows rows{m_buffer, m_stride, 2};
+        for (int64_t j = 0; withinCount(j, g.uDivisions, 0.001); ++j) {
+            const double u = gridValue(g.uMin, g.uMax, g.uDivisions, j);
             // Row 0 has no previous row; its neighbour across rows is row 1, which takes the
             // other half until row 1's own turn.
-            if (j == 0 && automatic && !undivided) {
-                const double u1 = gridValue(g.uMin, g.uMax, U, 1);
-                for (int64_t k0 = 0; const int n = evaluateRun(u1, k0, false); k0 += n) {
-                    for (int i = 0; i < n; ++i) takeSurface(i, entry(1, k0 + i));
+            if (j == 0 && c.oriented) {
+                const double u1 = gridValue(g.uMin, g.uMax, g.uDivisions, 1);
+                for (int64_t k0 = 0; const int n = evaluateRun(m_graph, g, u1, k0, false, m_run);
+                     k0 += n) {
+                    for (int i = 0; i < n; ++i) takeSurface(m_run, i, entry(1, k0 + i));
                 }
             }
             receiver.rowStart();
             // The points of a run are evaluated together but written into the row one by one,
             // so that the receiver finds the row as a point-by-point walk would leave it.
-            for (int64_t k0 = 0; const int n = evaluateRun(u, k0, programmed); k0 += n) {
+            for (int64_t k0 = 0; const int n = evaluateRun(m_graph, g, u, k0, c.programmed, m_run);
+                 k0 += n) {
                 for (int i = 0; i < n; ++i) {
                     const int64_t k = k0 + i;
                     MeshPoint& point = entry(j, k);
-                    takeSurface(i, point);
-                    if (evaluated) {
-                        if (!automatic) {
-                            point.red = m_run.red[i];
-                            point.green = m_run.green[i];
-                            point.blue = m_run.blue[i];
-                        } else if (undivided) {
-                            white(point);
-                        } else {
-                            colourFromOrientation(j, k, u, point);
-                        }
-                        point.red = clampColour(point.red);
-                        point.green = clampColour(point.green);
-                        point.blue = clampColour(point.blue);
+                    takeSurface(m_run, i, point);
+                    if (c.oriented) {
+                        MeshPoint start;
+                        if (k == 0) alongColumnZero(m_surface, g, u, start);
+                        // Row j + 1 is row j - 1, or row 1 evaluated ahead.
+                        colourFromOrientation(point, entry(j + 1, k),
+                                              k >= 1 ? entry(j, k - 1) : start);
+                    } else if (c.evaluated) {
+                        colourAlone(c, m_run, i, point);
                     }
                     receiver.pointFinished(j, k, rows);
                 }
@@ -99,80 +188,164 @@ class GridWalk {
   private:
     MeshPoint& entry(int64_t j, int64_t k) { return m_buffer[(j % 2) * m_stride + k]; }
 
-    // Evaluates the surface, and with colours the colour programs, at the points of row u from
-    // column k0 on, at most kExprBlockPoints of them; returns how many, 0 past the row's end.
-    int evaluateRun(double u, int64_t k0, bool colours) {
-        const MeshGrid& g = m_grid;
-        int n = 0;
-        while (n < kExprBlockPoints && withinCount(k0 + n, g.vDivisions, 0.001)) {
-            m_run.v[n] = gridValue(g.vMin, g.vMax, g.vDivisions, k0 + n);
-            ++n;
-        }
-        if (n == 0) return 0;
-        m_block.evaluateRow(m_x, u, m_run.v, n, m_run.x);
-        m_block.evaluateRow(m_y, u, m_run.v, n, m_run.y);
-        m_block.evaluateRow(m_z, u, m_run.v, n, m_run.z);
-        if (colours) {
-            m_block.evaluateRow(m_red, u, m_run.v, n, m_run.red);
-            m_block.evaluateRow(m_green, u, m_run.v, n, m_run.green);
-            m_block.evaluateRow(m_blue, u, m_run.v, n, m_run.blue);
-        }
-        return n;
-    }
-
-    void takeSurface(int i, MeshPoint& point) const {
-        point.x = m_run.x[i];
-        point.y = m_run.y[i];
-        point.z = m_run.z[i];
-    }
-
-    static void white(MeshPoint& point) { point.red = point.green = point.blue = 1; }
-
-    // The absolute components of the unit normal of the cell spanned by the point, its
-    // neighbour across rows and its neighbour along the row.
-    void colourFromOrientation(int64_t j, int64_t k, double u, MeshPoint& point) {
-        const MeshPoint& across = entry(j + 1, k);  // row j - 1, or row 1 evaluated ahead
-        MeshPoint along;
-        if (k >= 1) {
-            along = entry(j, k - 1);
-        } else {
-            m_surface.evaluate(u, gridValue(m_grid.vMin, m_grid.vMax, m_grid.vDivisions, 1), along);
-        }
-        const double toAcross[3] = {across.x - point.x, across.y - point.y, across.z - point.z};
-        const double toAlong[3] = {along.x - point.x, along.y - point.y, along.z - point.z};
-        double normal[3];
-        cross3(toAcross, toAlong, normal);
-        const double length = length3(normal);
-        if (!(std::fabs(length) >= 1e-7)) {  // a degenerate cell, or a non-number
-            white(point);
-            return;
-        }
-        point.red = std::fabs(normal[0]) / length;
-        point.green = std::fabs(normal[1]) / length;
-        point.blue = std::fabs(normal[2]) / length;
-    }
-
-    // The values of the run of points that evaluateRun last evaluated.
-    struct Run {
-        double v[kExprBlockPoints];
-        double x[kExprBlockPoints], y[kExprBlockPoints], z[kExprBlockPoints];
-        double red[kExprBlockPoints], green[kExprBlockPoints], blue[kExprBlockPoints];
-    };
-
+    const Graph& m_graph;
     const MeshGrid m_grid;
-    const bool m_automatic;
+    const Colouring m_colouring;
     SurfaceEvaluator m_surface;
-    const ExprProgram& m_x;
-    const ExprProgram& m_y;
-    const ExprProgram& m_z;
-    const ExprProgram& m_red;
-    const ExprProgram& m_green;
-    const ExprProgram& m_blue;
     MeshPoint* m_buffer;
     int64_t m_stride;
-    ExprBlockEvaluator m_block;
-    Run m_run;
+    RunScratch m_run;
 };
+
+// Points of a band of rows that the pool evaluates ahead: enough work to share among the
+// threads, little enough to stay in the caches.
+constexpr int64_t kBandPoints = 16384;
+constexpr int64_t kMaxBandRows = 4096;
+// Rows so long that the ring of the shortest bands would take more than this are walked on the
+// calling thread alone, in the two rows it needs.
+constexpr std::size_t kRingBytesLimit = std::size_t{64} << 20;
+
+// The grid points of a row: the columns k with withinCount(k, divisions, 0.001).
+int64_t columnsOf(double divisions) {
+    int64_t last = static_cast<int64_t>(std::floor(divisions + 0.001));
+    while (last >= 0 && !withinCount(last, divisions, 0.001)) --last;
+    while (withinCount(last + 1, divisions, 0.001)) ++last;
+    return last + 1;
+}
+
+// The rows of the walk in a ring of two bands and the row before them. While the calling thread
+// hands out band b, whose points read band b - 1's last row, the pool evaluates band b + 1 into
+// the slots of the rows before that. Each band is two kinds of tasks, one per run of a row:
+// positions (with the colours that need no neighbours), then automatic colours, which wait for
+// every position of the band.
+class BandWalk : public PoolTask {
+  public:
+    BandWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshPoint* ring,
+             int64_t stride, int64_t bandRows, RunScratch* scratch, ThreadPool& pool)
+        : m_graph(graph),
+          m_grid(grid),
+          m_colouring(graph, grid, colours),
+          m_ring(ring),
+          m_stride(stride),
+          m_bandRows(bandRows),
+          m_ringRows(ringRows(bandRows)),
+          m_columns(columnsOf(grid.vDivisions)),
+          m_runs((m_columns + kExprBlockPoints - 1) / kExprBlockPoints),
+          m_scratch(scratch),
+          m_pool(pool) {}
+
+    static int64_t ringRows(int64_t bandRows) { return 2 * bandRows + 1; }
+
+    void walk(MeshReceiver& receiver) {
+        const MeshRows rows{m_ring, m_stride, m_ringRows};
+        m_pool.start(*this, planBand(0));
+        m_pool.finish();
+        for (int64_t first = 0;; first += m_bandRows) {
+            const int64_t gridRows = m_gridRows;
+            const bool more = withinCount(first + m_bandRows, m_grid.uDivisions, 0.001);
+            if (more) m_pool.start(*this, planBand(first + m_bandRows));
+            bool wanted = true;
+            for (int64_t j = first; wanted && j < first + gridRows; ++j) {
+                receiver.rowStart();
+                for (int64_t k = 0; k < m_columns; ++k) receiver.pointFinished(j, k, rows);
+                receiver.rowEnd();
+                wanted = receiver.wantsMoreRows();
+            }
+            if (more) m_pool.finish();
+            if (!more || !wanted) return;
+        }
+    }
+
+    void run(int64_t index, int thread) override {
+        const int64_t positionTasks = m_evaluatedRows * m_runs;
+        if (index < positionTasks) {
+            evaluatePositions(m_first + index / m_runs, index % m_runs, m_scratch[thread]);
+        } else {
+            index -= positionTasks;
+            colourByOrientation(m_first + index / m_runs, index % m_runs);
+        }
+    }
+
+  private:
+    MeshPoint& entry(int64_t j, int64_t k) { return m_ring[(j % m_ringRows) * m_stride + k]; }
+
+    // Sets up the band from row first; returns its number of tasks.
+    int64_t planBand(int64_t first) {
+        m_first = first;
+        m_gridRows = 0;
+        while (m_gridRows < m_bandRows && withinCount(first + m_gridRows, m_grid.uDivisions, 0.001))
+            ++m_gridRows;
+        // Row 0 reads row 1 across, even where the grid has no row 1.
+        m_evaluatedRows =
+            first == 0 && m_colouring.oriented ? std::max<int64_t>(m_gridRows, 2) : m_gridRows;
+        const int64_t colourTasks = m_colouring.oriented ? m_gridRows * m_runs : 0;
+        m_positionsLeft.store(m_evaluatedRows * m_runs, std::memory_order_relaxed);
+        return m_evaluatedRows * m_runs + colourTasks;
+    }
+
+    void evaluatePositions(int64_t j, int64_t run, RunScratch& scratch) {
+        const MeshGrid& g = m_grid;
+        const Colouring& c = m_colouring;
+        const double u = gridValue(g.uMin, g.uMax, g.uDivisions, j);
+        const int64_t k0 = run * kExprBlockPoints;
+        const int n = evaluateRun(m_graph, g, u, k0, c.programmed, scratch);
+        for (int i = 0; i < n; ++i) {
+            MeshPoint& point = entry(j, k0 + i);
+            takeSurface(scratch, i, point);
+            if (c.evaluated && !c.oriented) colourAlone(c, scratch, i, point);
+        }
+        if (c.oriented && m_positionsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            m_positionsLeft.notify_all();
+    }
+
+    void colourByOrientation(int64_t j, int64_t run) {
+        for (int64_t left; (left = m_positionsLeft.load(std::memory_order_acquire)) != 0;)
+            m_positionsLeft.wait(left, std::memory_order_acquire);
+        const MeshGrid& g = m_grid;
+        const double u = gridValue(g.uMin, g.uMax, g.uDivisions, j);
+        const int64_t across = j == 0 ? 1 : j - 1;
+        SurfaceEvaluator surface(m_graph);
+        const int64_t end = std::min(m_columns, (run + 1) * kExprBlockPoints);
+        for (int64_t k = run * kExprBlockPoints; k < end; ++k) {
+            MeshPoint start;
+            if (k == 0) alongColumnZero(surface, g, u, start);
+            colourFromOrientation(entry(j, k), entry(across, k), k >= 1 ? entry(j, k - 1) : start);
+        }
+    }
+
+    const Graph& m_graph;
+    const MeshGrid m_grid;
+    const Colouring m_colouring;
+    MeshPoint* const m_ring;
+    const int64_t m_stride;
+    const int64_t m_bandRows;
+    const int64_t m_ringRows;
+    const int64_t m_columns;
+    const int64_t m_runs;         // runs of block evaluation in a row
+    RunScratch* const m_scratch;  // one for each thread of the pool
+    ThreadPool& m_pool;
+    // The band being evaluated: its first row, its rows of the grid and the rows it evaluates.
+    int64_t m_first = 0;
+    int64_t m_gridRows = 0;
+    int64_t m_evaluatedRows = 0;
+    std::atomic<int64_t> m_positionsLeft{0};  // position tasks of the band still to finish
+};
+
+// The band walk over grid, when pool has threads to share and the ring can be had.
+bool walkInBands(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
+                 MeshColours colours, ThreadPool& pool, int64_t stride) {
+    const int64_t bandRows = std::clamp<int64_t>(kBandPoints / stride, 2, kMaxBandRows);
+    const double ringBytes = static_cast<double>(BandWalk::ringRows(bandRows)) *
+                             static_cast<double>(stride) * sizeof(MeshPoint);
+    if (ringBytes > static_cast<double>(kRingBytesLimit)) return false;
+    const RowBuffer ring(static_cast<MeshPoint*>(std::malloc(static_cast<std::size_t>(ringBytes))));
+    if (!ring) return false;
+    const std::unique_ptr<RunScratch[]> scratch(
+        new RunScratch[static_cast<std::size_t>(pool.threadCount())]);
+    BandWalk(graph, grid, colours, ring.get(), stride, bandRows, scratch.get(), pool)
+        .walk(receiver);
+    return true;
+}
 
 }  // namespace
 
@@ -228,11 +401,15 @@ bool compileSurface(Graph& graph) {
 }
 
 WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
-                     MeshColours colours) {
+                     MeshColours colours, ThreadPool* pool) {
+    if (rowBufferBytes(grid.vDivisions) == 0) return WalkResult::OutOfMemory;
+    const int64_t stride = static_cast<int64_t>(grid.vDivisions) + 2;
+    if (pool && pool->threadCount() > 1 &&
+        walkInBands(graph, grid, receiver, colours, *pool, stride))
+        return WalkResult::Completed;
     const RowBuffer buffer = allocateRowBuffer(grid.vDivisions);
     if (!buffer) return WalkResult::OutOfMemory;
-    GridWalk(graph, grid, buffer.get(), static_cast<int64_t>(grid.vDivisions) + 2)
-        .run(receiver, colours);
+    GridWalk(graph, grid, colours, buffer.get(), stride).run(receiver);
     return WalkResult::Completed;
 }
 

@@ -40,12 +40,13 @@ class SurfaceEvaluator {
     ExprVars m_vars{};
 };
 
-// The two grid rows of a walk: row j, column k lies at entry (j mod 2) * stride + k.
+// The grid rows a walk holds: row j, column k lies at entry (j mod rowsHeld) * stride + k.
 struct MeshRows {
     const MeshPoint* buffer = nullptr;
     int64_t stride = 0;  // vDivisions + 2
-    // The point of row j, column k; only rows j and j - 1 of the walk are held.
-    const MeshPoint& at(int64_t j, int64_t k) const { return buffer[(j % 2) * stride + k]; }
+    int64_t rowsHeld = 2;
+    // The point of row j, column k; only rows j and j - 1 of the walk are sure to be held.
+    const MeshPoint& at(int64_t j, int64_t k) const { return buffer[(j % rowsHeld) * stride + k]; }
 };
 
 // What a walk hands its points to; it may read the rows of the walk while it runs.
@@ -84,10 +85,15 @@ bool compileGraph(Graph& graph);
 // Compiles the graph's Y, Z and X texts; true when all three compiled.
 bool compileSurface(Graph& graph);
 
+class ThreadPool;
+
 // Walks grid over graph, whose programs must have compiled, and hands every point to receiver;
 // OutOfMemory, without walking, when the row buffer cannot be had. Reads the graph only.
+// With a pool of several threads, bands of rows are evaluated ahead on its threads while the
+// calling thread hands out the rows before them; the points and the calls to receiver are the
+// same whatever the pool.
 WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
-                     MeshColours colours = MeshColours::Evaluated);
+                     MeshColours colours = MeshColours::Evaluated, ThreadPool* pool = nullptr);
 
 // What walks over the graphs leave to the model: the counts each walked graph was walked with
 // are kept, and after a lack of memory both graphs fall back to 10 v divisions.

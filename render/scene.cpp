@@ -226,7 +226,8 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
         if (g == 1 && !graphs.graph2) break;
         const MeshGrid grid = drawingGrid(model.graphs[g]);
         report.effects.walking(g, grid);
-        if (walkGraph(model.graphs[g], grid, receiver) == WalkResult::OutOfMemory) {
+        if (walkGraph(model.graphs[g], grid, receiver, MeshColours::Evaluated, &m_pool) ==
+            WalkResult::OutOfMemory) {
             report.effects.outOfMemory = true;
             endFrame(target, graphs);
             report.result = SceneResult::OutOfMemory;

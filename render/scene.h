@@ -7,6 +7,7 @@
 #include "expr/expr_diagnostic.h"
 #include "plot/mesh.h"
 #include "plot/plot_model.h"
+#include "plot/thread_pool.h"
 
 namespace zrt {
 
@@ -64,10 +65,14 @@ struct SceneReport {
 };
 
 // The drawing pass with what it keeps between passes: whether a pass is running (a message box
-// shown inside one may dispatch another paint), and the last camera rotation that could be
-// built. The window, the headless renderer and the frame capture each draw through one.
+// shown inside one may dispatch another paint), the last camera rotation that could be built,
+// and the pool that evaluates the grids. The window, the headless renderer and the frame
+// capture each draw through one.
 class SceneRenderer {
   public:
+    // threads evaluate the grids, the GL thread among them.
+    explicit SceneRenderer(int threads = machineThreadCount()) : m_pool(threads) {}
+
     // The pass over model with the graphs compiled for it; Busy at once when a pass is already
     // running. The model is only read: the caller applies the report's effects.
     SceneReport drawScene(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target);
@@ -77,6 +82,7 @@ class SceneRenderer {
   private:
     SceneReport drawPass(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target);
 
+    ThreadPool m_pool;
     bool m_drawing = false;
     double m_lastRotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };

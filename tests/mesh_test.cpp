@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "expr/expression.h"
+#include "plot/thread_pool.h"
 #include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
 
@@ -87,7 +90,7 @@ class MeshTest : public ::testing::Test {
     void setGrid(int g, double uMin, double uMax, double U, double vMin, double vMax, double V) {
         ::setGrid(*m_model, g, uMin, uMax, U, vMin, vMax, V);
     }
-    WalkResult walk(int g) {
+    WalkResult walk(int g, ThreadPool* pool = nullptr) {
         m_receiver = RecordingReceiver();
         EXPECT_TRUE(compileGraph(m_model->graphs[g]));
         // As a pass walks: the counts it walked with, and the fall-back after a lack of memory,
@@ -95,7 +98,8 @@ class MeshTest : public ::testing::Test {
         const MeshGrid grid = drawingGrid(m_model->graphs[g]);
         WalkEffects effects;
         effects.walking(g, grid);
-        const WalkResult result = walkGraph(m_model->graphs[g], grid, m_receiver);
+        const WalkResult result =
+            walkGraph(m_model->graphs[g], grid, m_receiver, MeshColours::Evaluated, pool);
         effects.outOfMemory = result == WalkResult::OutOfMemory;
         applyWalkEffects(*m_model, effects, m_prompts);
         EXPECT_EQ(m_receiver.mismatches, 0) << "a neighbour changed before it was read";
@@ -399,29 +403,317 @@ TEST_F(MeshTest, OutOfMemoryResetsBothGraphsAndTellsOnce) {
     // 1e12 divisions want 96 TB: within the address space, so malloc itself must refuse it.
     std::vector<double> cases = {1e15, 1e300};
     if (!overcommitsAlways()) cases.push_back(1e12);
-    for (double vDivisions : cases) {
-        SCOPED_TRACE("vDivisions " + std::to_string(vDivisions));
-        for (int g = 0; g < 2; ++g) {
-            setSurface(0, "u", "v", "0");
-            setSurface(1, "u", "v", "0");
-            setGrid(0, 0, 1, 2.5, 0, 1, 3);
-            setGrid(1, 0, 1, 2.5, 0, 1, 3);
-            m_model->graphs[g].vDivisions = vDivisions;
-            m_prompts.messages.clear();
+    ThreadPool pair(2);
+    ThreadPool eight(8);
+    for (const auto& [threads, pool] :
+         {std::pair<int, ThreadPool*>{1, nullptr}, {2, &pair}, {8, &eight}})
+        for (double vDivisions : cases) {
+            SCOPED_TRACE("vDivisions " + std::to_string(vDivisions) + ", threads " +
+                         std::to_string(threads));
+            for (int g = 0; g < 2; ++g) {
+                setSurface(0, "u", "v", "0");
+                setSurface(1, "u", "v", "0");
+                setGrid(0, 0, 1, 2.5, 0, 1, 3);
+                setGrid(1, 0, 1, 2.5, 0, 1, 3);
+                m_model->graphs[g].vDivisions = vDivisions;
+                m_prompts.messages.clear();
 
-            EXPECT_EQ(walk(g), WalkResult::OutOfMemory) << "graph " << g + 1;
-            EXPECT_EQ(m_receiver.trace, "");
-            EXPECT_EQ(m_model->graphs[0].vDivisions, 10);
-            EXPECT_EQ(m_model->graphs[1].vDivisions, 10);
-            ASSERT_EQ(m_prompts.messages.size(), 1u);
-            EXPECT_EQ(m_prompts.messages[0], "Vの分割数が大きすぎ、メモリが不足しました");
-            EXPECT_EQ(m_prompts.captions[0], "ZRT");
+                EXPECT_EQ(walk(g, pool), WalkResult::OutOfMemory) << "graph " << g + 1;
+                EXPECT_EQ(m_receiver.trace, "");
+                EXPECT_EQ(m_model->graphs[0].vDivisions, 10);
+                EXPECT_EQ(m_model->graphs[1].vDivisions, 10);
+                ASSERT_EQ(m_prompts.messages.size(), 1u);
+                EXPECT_EQ(m_prompts.messages[0], "Vの分割数が大きすぎ、メモリが不足しました");
+                EXPECT_EQ(m_prompts.captions[0], "ZRT");
 
-            // The next pass draws with the ten divisions that were set.
-            ASSERT_EQ(walk(g), WalkResult::Completed);
-            EXPECT_EQ(m_receiver.pointsInRow(0), 11);
+                // The next pass draws with the ten divisions that were set.
+                ASSERT_EQ(walk(g, pool), WalkResult::Completed);
+                EXPECT_EQ(m_receiver.pointsInRow(0), 11);
+            }
+        }
+}
+
+// Folds every call of a walk, bit for bit, into one digest: the rows' starts and ends, each point
+// with the neighbours a receiver reads before it across rows and along the row, and the colours
+// when the walk sets them. Can end the walk after a number of rows, as a failed sink does.
+class DigestReceiver : public MeshReceiver {
+  public:
+    DigestReceiver(bool colours, int64_t rowsWanted) : m_colours(colours), m_rowsLeft(rowsWanted) {}
+
+    void rowStart() override { add(1); }
+    void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
+        add(2);
+        add(static_cast<uint64_t>(j));
+        add(static_cast<uint64_t>(k));
+        addPoint(rows.at(j, k));
+        if (j >= 1) addPoint(rows.at(j - 1, k));
+        if (k >= 1) addPoint(rows.at(j, k - 1));
+        ++points;
+    }
+    void rowEnd() override {
+        add(3);
+        --m_rowsLeft;
+    }
+    bool wantsMoreRows() const override { return m_rowsLeft != 0; }
+
+    uint64_t digest = 14695981039346656037u;
+    int64_t points = 0;
+
+  private:
+    void add(uint64_t word) {
+        for (int byte = 0; byte < 8; ++byte) {
+            digest ^= (word >> (8 * byte)) & 0xff;
+            digest *= 1099511628211u;
         }
     }
+    void addPoint(const MeshPoint& p) {
+        for (double value : {p.x, p.y, p.z}) add(std::bit_cast<uint64_t>(value));
+        if (!m_colours) return;
+        for (double value : {p.red, p.green, p.blue}) add(std::bit_cast<uint64_t>(value));
+    }
+
+    bool m_colours;
+    int64_t m_rowsLeft;
+};
+
+// However many threads evaluate it, a walk hands out the same points in the same calls as the
+// calling thread alone does: over many bands of rows, rows of many runs, rows too long to share,
+// with either kind of colouring and without colours.
+TEST_F(MeshTest, ThreadsLeaveEveryPointAndCallAsTheyWere) {
+    struct Case {
+        const char* name;
+        const char *x, *y, *z, *red, *green, *blue;
+        bool automatic;
+        MeshGrid grid;
+        MeshColours colours;
+        int64_t rowsWanted;  // -1: all
+        int64_t points;
+    };
+    const char* torus[3] = {"(2+COS(v))*COS(u)", "(2+COS(v))*SIN(u)", "SIN(v)"};
+    const Case cases[] = {
+        {"colour programs, many bands",
+         "u*2-1",
+         "v*2-1",
+         "SIN(u*6.28)*COS(v*6.28)*0.5",
+         "0.5+0.5*SIN(u*3)",
+         "v*3-1",
+         "RND(u*v*50)",
+         false,
+         {0, 1, 1200, 0, 1, 40},
+         MeshColours::Evaluated,
+         -1,
+         1201 * 41},
+        {"automatic colours, many bands",
+         torus[0],
+         torus[1],
+         torus[2],
+         "",
+         "",
+         "",
+         true,
+         {0, 6.3, 700, 0, 6.3, 60},
+         MeshColours::Evaluated,
+         -1,
+         701 * 61},
+        {"automatic colours, coinciding points",
+         "0",
+         "0",
+         "u",
+         "",
+         "",
+         "",
+         true,
+         {0, 1, 900, 0, 1, 20},
+         MeshColours::Evaluated,
+         -1,
+         901 * 21},
+        {"automatic colours, non-numbers",
+         "SQR(u-v)",
+         "LN(v)",
+         "u/(v-0.5)",
+         "",
+         "",
+         "",
+         true,
+         {-1, 1, 800, 0, 1, 30},
+         MeshColours::Evaluated,
+         -1,
+         801 * 31},
+        {"automatic colours, no u divisions",
+         torus[0],
+         torus[1],
+         torus[2],
+         "",
+         "",
+         "",
+         true,
+         {0, 6.3, 0, 0, 6.3, 600},
+         MeshColours::Evaluated,
+         -1,
+         601},
+        {"automatic colours, no v divisions",
+         torus[0],
+         torus[1],
+         torus[2],
+         "",
+         "",
+         "",
+         true,
+         {0, 6.3, 9000, 0, 6.3, 0},
+         MeshColours::Evaluated,
+         -1,
+         9001},
+        {"no divisions",
+         "u",
+         "v",
+         "u*v",
+         "u",
+         "v",
+         "1",
+         false,
+         {0, 1, 0, 0, 1, 0},
+         MeshColours::Evaluated,
+         -1,
+         1},
+        {"automatic colours, a row division below one",
+         torus[0],
+         torus[1],
+         torus[2],
+         "",
+         "",
+         "",
+         true,
+         {0, 6.3, 0.5, 0, 6.3, 300},
+         MeshColours::Evaluated,
+         -1,
+         301},
+        {"long rows, colour programs",
+         "u",
+         "v",
+         "SIN(u*v)",
+         "u",
+         "v",
+         "u*v",
+         false,
+         {0, 1, 7, 0, 1, 3000},
+         MeshColours::Evaluated,
+         -1,
+         8 * 3001},
+        {"long rows, automatic colours",
+         torus[0],
+         torus[1],
+         torus[2],
+         "",
+         "",
+         "",
+         true,
+         {0, 6.3, 9, 0, 6.3, 20000},
+         MeshColours::Evaluated,
+         -1,
+         10 * 20001},
+        {"rows too long to share",
+         torus[0],
+         torus[1],
+         torus[2],
+         "",
+         "",
+         "",
+         true,
+         {0, 6.3, 1, 0, 6.3, 300000},
+         MeshColours::Evaluated,
+         -1,
+         2 * 300001},
+        {"positions alone",
+         torus[0],
+         torus[1],
+         torus[2],
+         "",
+         "",
+         "",
+         false,
+         {0, 6.3, 1000, 0, 6.3, 30},
+         MeshColours::Left,
+         -1,
+         1001 * 31},
+        {"receiver stops after 8 rows",
+         torus[0],
+         torus[1],
+         torus[2],
+         "",
+         "",
+         "",
+         true,
+         {0, 6.3, 2000, 0, 6.3, 20},
+         MeshColours::Evaluated,
+         8,
+         8 * 21},
+    };
+    std::vector<std::unique_ptr<ThreadPool>> pools;
+    for (int threads : {1, 2, 3, 8}) pools.push_back(std::make_unique<ThreadPool>(threads));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSurface(0, c.x, c.y, c.z);
+        setColours(0, c.red, c.green, c.blue);
+        m_model->graphs[0].autoColor = c.automatic;
+        const bool colours = c.colours == MeshColours::Evaluated;
+        ASSERT_TRUE(colours ? compileGraph(m_model->graphs[0])
+                            : compileSurface(m_model->graphs[0]));
+        DigestReceiver alone(colours, c.rowsWanted);
+        ASSERT_EQ(walkGraph(m_model->graphs[0], c.grid, alone, c.colours), WalkResult::Completed);
+        ASSERT_EQ(alone.points, c.points);
+        for (const auto& pool : pools) {
+            SCOPED_TRACE("threads " + std::to_string(pool->threadCount()));
+            DigestReceiver shared(colours, c.rowsWanted);
+            ASSERT_EQ(walkGraph(m_model->graphs[0], c.grid, shared, c.colours, pool.get()),
+                      WalkResult::Completed);
+            EXPECT_EQ(shared.points, alone.points);
+            EXPECT_EQ(shared.digest, alone.digest);
+        }
+    }
+}
+
+// Records on which thread each task of a batch ran, and how often.
+class CountingTask : public PoolTask {
+  public:
+    explicit CountingTask(int64_t count) : runs(static_cast<std::size_t>(count)) {}
+    void run(int64_t index, int thread) override {
+        runs[static_cast<std::size_t>(index)].fetch_add(1);
+        threads[static_cast<std::size_t>(index) % threads.size()].store(thread);
+    }
+    std::vector<std::atomic<int>> runs;
+    std::array<std::atomic<int>, 16> threads{};
+};
+
+TEST(ThreadPool, EveryTaskOfEveryBatchRunsOnceOnAThreadOfThePool) {
+    for (int size : {1, 2, 3, 8}) {
+        ThreadPool pool(size);
+        ASSERT_EQ(pool.threadCount(), size);
+        // Batches one after another, so that a worker late for one cannot run the next's tasks.
+        for (int batch = 0; batch < 200; ++batch) {
+            const int64_t count = batch % 4 == 0 ? 0 : batch % 7 + batch * 3;
+            CountingTask task(count);
+            pool.start(task, count);
+            pool.finish();
+            for (int64_t i = 0; i < count; ++i) {
+                ASSERT_EQ(task.runs[static_cast<std::size_t>(i)].load(), 1)
+                    << size << " threads, batch " << batch << ", task " << i;
+            }
+            for (const auto& thread : task.threads) {
+                ASSERT_GE(thread.load(), 0);
+                ASSERT_LT(thread.load(), size);
+            }
+        }
+    }
+}
+
+TEST(ThreadPool, ThreadCountsAreClamped) {
+    struct Case {
+        int asked, made;
+    };
+    for (const Case c : {Case{-3, 1}, {0, 1}, {1, 1}, {64, 64}, {65, 64}})
+        EXPECT_EQ(ThreadPool(c.asked).threadCount(), c.made) << c.asked;
+    EXPECT_GE(machineThreadCount(), 1);
+    EXPECT_LE(machineThreadCount(), kMaxPoolThreads);
 }
 
 TEST(RowBufferBytes, Table) {

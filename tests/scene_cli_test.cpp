@@ -228,4 +228,58 @@ TEST_F(SceneCliTest, DxfWritesTheFacesOrSaysWhyNot) {
     EXPECT_EQ(dxf.substr(dxf.size() - trailer.size()), trailer);
 }
 
+// The number of threads that evaluate the grids changes no byte of what the commands write, and
+// a count outside 1 to 64 is a usage error.
+TEST_F(SceneCliTest, ThreadsChangeNothingWrittenAndTakeOneToSixtyFour) {
+    // Graph 1 coloured by its orientation over many rows, so that the threads share many bands.
+    std::string text =
+        cliFileContent(settingsFile("sheet.zrt", "u*2-1", "COS(v*9)*u", "SIN(u*v*7)"));
+    text.replace(text.find("u=0,1/10\nv=0,1/10"), 17, "u=0,1/600\nv=0,1/300");
+    text.replace(text.find("autocolor1=0"), 12, "autocolor1=1");
+    const std::string sheet = out("sheet.zrt");
+    std::ofstream(sheet, std::ios::binary) << text;
+
+    struct Command {
+        std::vector<std::string> args;  // the output file goes second
+        const char* extension;
+    };
+    const Command commands[] = {
+        {{"png", sheet}, "png"},
+        {{"png", sheet, "--wire", "--size", "320x200", "--eye", "3,1,2"}, "png"},
+        {{"dxf", sheet}, "dxf"},
+        {{"avi", sheet, "--size", "96x64", "--frames", "3"}, "avi"},
+    };
+    for (const Command& command : commands) {
+        const std::string name = command.args[0] + " " + std::to_string(command.args.size());
+        SCOPED_TRACE(name);
+        std::string written[2];
+        for (int i = 0; i < 2; ++i) {
+            const std::string threads = i == 0 ? "1" : "4";
+            std::vector<std::string> args = command.args;
+            const std::string output = out(("threads" + threads + "." + command.extension).c_str());
+            args.insert(args.begin() + 2, output);
+            args.insert(args.end(), {"--threads", threads});
+            const CliRun r = run(args);
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            written[i] = cliFileContent(output);
+        }
+        EXPECT_GT(written[0].size(), 1000u);
+        EXPECT_TRUE(written[0] == written[1]) << "1 and 4 threads wrote different files";
+
+        for (const char* wrong : {"0", "65", "-1", "4x", "x", "", "1e1"}) {
+            std::vector<std::string> args = command.args;
+            args.insert(args.begin() + 2, out("wrong.out"));
+            args.insert(args.end(), {"--threads", wrong});
+            const CliRun r = run(args);
+            EXPECT_EQ(r.exitCode, 2) << "--threads \"" << wrong << "\"";
+            EXPECT_NE(r.err.find("usage: zrt-cli " + command.args[0]), std::string::npos) << r.err;
+            EXPECT_FALSE(fs::exists(out("wrong.out"))) << "--threads \"" << wrong << "\"";
+        }
+        std::vector<std::string> args = command.args;
+        args.insert(args.begin() + 2, out("wrong.out"));
+        args.push_back("--threads");
+        EXPECT_EQ(run(args).exitCode, 2) << "--threads without a count";
+    }
+}
+
 }  // namespace
