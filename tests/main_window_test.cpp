@@ -46,7 +46,7 @@ struct MenuRow {
 const MenuRow kExpectedMenu[] = {
     {"&File", "actionSaveAs", "Save As..."},
     {"&File", "actionOpen", "Open...\tCtrl+O"},
-    {"&File", "menuRecentFiles", "Recent Files"},
+    {"&File", "menuRecentFiles", "最近使ったファイル"},
     {"&File", nullptr, ""},
     {"&File", "actionPlay", "&Play\tCtrl+P"},
     {"&File", nullptr, ""},
@@ -71,7 +71,7 @@ const MenuRow kExpectedMenu[] = {
     {"&Set", "actionSettingProject", "Setting[&Project(描画)]"},
     {"&Set", "actionShowGraph2", "Setting[Graph2の表示/非表示]"},
     {"&View", "actionToolbar", "&Toolbar"},
-    {"&View", "menuLanguage", "Language"},
+    {"&View", "menuLanguage", "言語 (Language)"},
     {"&Help", "actionAbout", "&About ZRT..."},
 };
 
@@ -292,8 +292,10 @@ class MainWindowTest : public QObject {
     void recentFilesAreTheLastEightOpenedNewestFirst_data() {
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("none") << QStringList{}
-                              << QStringList{"No recent files |  | No recent files | disabled"};
+        QTest::newRow("none")
+            << QStringList{}
+            << QStringList{
+                   "最近使ったファイルはありません |  | 最近使ったファイルはありません | disabled"};
         QTest::newRow("one") << QStringList{"a.zrt"} << QStringList{"&1 a.zrt"};
         QTest::newRow("newest first") << QStringList{"a.zrt", "b.zrt", "c.zrt"}
                                       << QStringList{"&1 c.zrt", "&2 b.zrt", "&3 a.zrt"};
@@ -398,7 +400,8 @@ class MainWindowTest : public QObject {
         recentItemNamed("&2 gone.zrt")->trigger();
         QCOMPARE(m_prompts.messages,
                  std::vector<std::string>{
-                     (gone + " no longer exists and is removed from Recent Files.").toStdString()});
+                     (gone + " はもう存在しないため、最近使ったファイルから外しました。")
+                         .toStdString()});
         QCOMPARE(recentFiles(), QStringList{torus});
         QCOMPARE(recentItems(m_window), QStringList{"&1 torus.zrt | " + torus + " | " + torus});
         QCOMPARE(m_window->view()->model().graphs[0].xText[0], '\0');

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +26,7 @@
 #include <optional>
 
 #include "app/application.h"
+#include "expr/expr_diagnostic.h"
 #include "io/dxf_writer.h"
 #include "io/settings_file.h"
 #include "plot/mesh.h"
@@ -105,10 +107,185 @@ QList<SourceText> tableAndMessageTexts() {
             if (text) texts.append({actions, QString::fromUtf8(text)});
         }
     }
-    for (const char* text : messageSourceTexts())
-        texts.append({{QString::fromLatin1(kMessageContext)}, QString::fromUtf8(text)});
+    const QStringList messages{QString::fromLatin1(kMessageContext)};
+    for (const char* text : messageSourceTexts()) texts.append({messages, QString::fromUtf8(text)});
+    texts.append({messages, QString::fromUtf8(partFaultPattern())});
+    for (const char* text : partNameSourceTexts())
+        texts.append({messages, QString::fromUtf8(text)});
+    for (const char* text : reasonSourceTexts()) texts.append({messages, QString::fromUtf8(text)});
     return texts;
 }
+
+QString cString(const QString& escaped) {
+    QString text;
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] != '\\' || i + 1 == escaped.size()) {
+            text += escaped[i];
+            continue;
+        }
+        const QChar next = escaped[++i];
+        text += next == 'n' ? QChar('\n') : next == 't' ? QChar('\t') : next;
+    }
+    return text;
+}
+
+QString camelCase(const QString& stem) {
+    QString name;
+    for (const QString& word : stem.split('_')) name += word.left(1).toUpper() + word.mid(1);
+    return name;
+}
+
+QString joinedLiterals(const QString& literals) {
+    static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    QString text;
+    for (auto part = piece.globalMatch(literals); part.hasNext();)
+        text += cString(part.next().captured(1));
+    return text;
+}
+
+// Every literal the sources of the window hand to tr(), Class::tr(), QT_TRANSLATE_NOOP or
+// QCoreApplication::translate, in its context: tr() of a file speaks for the class the file is
+// named after.
+QList<SourceText> translatedLiteralsOfTheWindow() {
+    static const QString literals = QStringLiteral(R"re(((?:"(?:[^"\\]|\\.)*"\s*)+))re");
+    static const QRegularExpression tr(QStringLiteral(R"re(\b(?:(\w+)::)?tr\(\s*)re") + literals +
+                                       QStringLiteral("[,)]"));
+    static const QRegularExpression inContext(
+        QStringLiteral(
+            R"re(\b(?:QT_TRANSLATE_NOOP|QCoreApplication::translate)\(\s*"([\w:]+)"\s*,\s*)re") +
+        literals + QStringLiteral("\\)"));
+    QList<SourceText> texts;
+    QDirIterator files(QStringLiteral(ZRT_SOURCE_DIR "/ui"), {"*.cpp"}, QDir::Files);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QString source = QString::fromUtf8(file.readAll());
+        const QString ownClass = camelCase(QFileInfo(file.fileName()).completeBaseName());
+        for (auto match = tr.globalMatch(source); match.hasNext();) {
+            const auto found = match.next();
+            const QString name = found.captured(1).isEmpty() ? ownClass : found.captured(1);
+            texts.append({{QStringLiteral("zrt::") + name}, joinedLiterals(found.captured(2))});
+        }
+        for (auto match = inContext.globalMatch(source); match.hasNext();) {
+            const auto found = match.next();
+            texts.append({{found.captured(1)}, joinedLiterals(found.captured(2))});
+        }
+    }
+    return texts;
+}
+
+// The texts whose source is English and whose Japanese form is that English unchanged: the
+// window's texts that were English before it spoke two languages, and the names of the axes.
+const char* const kEnglishInJapanese[] = {
+    "About ZRT",
+    "ZRT Version 1.3",
+    "Parametric surfaces in 3-D",
+    "OK",
+    "Cancel",
+    "Video Compression",
+    "Compressor:",
+    "Compression Quality:",
+    "X =",
+    "Y =",
+    "Z =",
+    "u =",
+    "v =",
+    "R: ",
+    "G: ",
+    "B: ",
+    "File Cannot be opened!",
+    "not ZRT file format...",
+    "AVI ERR",
+    "MAKEDIB ERROR!",
+    "WritingERR",
+    "ChoosePixelFormat failed",
+    "All(*.*)or(*.ZRT)",
+    "ZRT file (*.ZRT)",
+    "DXF-format file (*.DXF)",
+    "AVI-format file (*.AVI)",
+    "frame %1 of %2",
+    "(Graph 1)",
+    "(Graph 2)",
+    "&File",
+    "Save As...",
+    "Save file",
+    "Open...\tCtrl+O",
+    "Open file",
+    "&Play\tCtrl+P",
+    "Copy to Clipboard...",
+    "copy",
+    "DXF output..",
+    "dxf-form output",
+    "AVI output...",
+    "E&xit",
+    "Quit the application; prompts to save documents",
+    "Exit",
+    "&Camera",
+    "up (U)",
+    "up",
+    "down (D)",
+    "down",
+    "left (L)",
+    "left",
+    "right (R)",
+    "right",
+    "far (F)",
+    "far",
+    "near (N)",
+    "near",
+    "big (B)",
+    "big",
+    "small (S)",
+    "small",
+    "Reset(space)",
+    "std",
+    "&Set",
+    "&Setting [All]\tCtrl+S",
+    "Setting",
+    "Setting[Graph&1] ",
+    "Setting-Graph1",
+    "Setting[Graph&2]",
+    "Setting-Graph2",
+    "Setting-Project",
+    "Show Graph2",
+    "&View",
+    "&Toolbar",
+    "Show or hide the toolbar",
+    "Toggle ToolBar",
+    "&Help",
+    "&About ZRT...",
+    "Display program information, version number and copyright",
+    "About",
+    "X",
+    "Y",
+    "Z",
+};
+
+bool keptEnglishInJapanese(const QString& text) {
+    for (const char* kept : kEnglishInJapanese)
+        if (text == QString::fromUtf8(kept)) return true;
+    return false;
+}
+
+struct FaultCase {
+    const char* name;
+    int part;
+    std::size_t position;  // from 0, as the diagnostic holds it
+    ExprReason reason;
+    const char* japanese;
+    const char* english;
+};
+
+const FaultCase kFaultCases[] = {
+    {"unknown name in Z", kPartZ, 2, ExprReason::UnknownName, "Z の 3 文字目: 不明な名前",
+     "Z, at 3: unknown name"},
+    {"X without operand", kPartX, 1, ExprReason::MissingOperands,
+     "X の 2 文字目: 演算子の被演算子がありません", "X, at 2: operator without operands"},
+    {"green of two values", kPartGreen, 2, ExprReason::ExtraValues,
+     "緑 の 3 文字目: 値が二つ以上あります", "green, at 3: more than one value"},
+    {"blue in kanji", kPartBlue, 2, ExprReason::UnknownCharacter, "青 の 3 文字目: 不明な文字",
+     "blue, at 3: unknown character"},
+};
 
 QString translationOf(const QTranslator& translator, const SourceText& source) {
     const QByteArray text = source.text.toUtf8();
@@ -132,19 +309,6 @@ QStringList windowTexts(MainWindow& window) {
     };
     for (QAction* popup : window.menuBar()->actions()) walk(popup->menu());
     return texts;
-}
-
-QString cString(const QString& escaped) {
-    QString text;
-    for (qsizetype i = 0; i < escaped.size(); ++i) {
-        if (escaped[i] != '\\' || i + 1 == escaped.size()) {
-            text += escaped[i];
-            continue;
-        }
-        const QChar next = escaped[++i];
-        text += next == 'n' ? QChar('\n') : next == 't' ? QChar('\t') : next;
-    }
-    return text;
 }
 
 // The texts of the string constants named k...Message, k...Question, k...Caption or k...Text in
@@ -225,7 +389,7 @@ class TranslationsTest : public QObject {
         QVERIFY(m_english.load(translationsPath(Language::English)));
         QVERIFY(m_japanese.load(translationsPath(Language::Japanese)));
         // Before any translations are installed: the texts as the sources spell them.
-        m_sourceTexts = tableAndMessageTexts() + allDialogTexts();
+        m_sourceTexts = tableAndMessageTexts() + allDialogTexts() + translatedLiteralsOfTheWindow();
         for (const SourceText& text : allDialogTexts()) m_untranslatedDialogTexts << text.text;
     }
 
@@ -235,6 +399,35 @@ class TranslationsTest : public QObject {
         for (const char* sample :
              {"分割数", "Setting[Graph2の表示/非表示]", "Compressor:", "Cancel", kAviQuestion})
             QVERIFY2(texts.contains(QString::fromUtf8(sample)), sample);
+        for (const char* sample : {"No recent files", "Recent Files", "(Graph 1)", "frame %1 of %2",
+                                   "unknown name", "%1, at %2: %3", "green"})
+            QVERIFY2(texts.contains(QString::fromUtf8(sample)), sample);
+    }
+
+    // The lists of the fault line repeat what describe() and graphPartName() return.
+    void reasonListIsWhatDescribeReturns() {
+        const auto reasons = reasonSourceTexts();
+        const int known = int(ExprReason::ExtraValues) + 1;
+        QCOMPARE(qsizetype(reasons.size()), qsizetype(known + 1));
+        for (int r = 0; r <= known; ++r)
+            QCOMPARE(QString::fromUtf8(reasons[r]),
+                     QString::fromUtf8(describe(static_cast<ExprReason>(r))));
+    }
+
+    void partNameListIsWhatGraphPartNameReturns() {
+        const auto names = partNameSourceTexts();
+        QCOMPARE(qsizetype(names.size()), qsizetype(kGraphParts));
+        for (int part = 0; part < kGraphParts; ++part)
+            QCOMPARE(QString::fromUtf8(names[part]), QString::fromUtf8(graphPartName(part)));
+    }
+
+    void textsKeptEnglishInJapaneseAreTextsOfTheWindow() {
+        QStringList texts;
+        for (const SourceText& source : m_sourceTexts) texts << source.text;
+        for (const char* kept : kEnglishInJapanese) {
+            QVERIFY2(texts.contains(QString::fromUtf8(kept)), kept);
+            QVERIFY2(!hasJapanese(QString::fromUtf8(kept)), kept);
+        }
     }
 
     void cleanup() {
@@ -279,10 +472,34 @@ class TranslationsTest : public QObject {
         }
     }
 
-    // Translated or not, the Japanese texts are the program's own, byte for byte.
+    // The Japanese texts are the program's own, byte for byte, and so are the English texts
+    // kept; every other English text has a Japanese form of its own.
     void everyTextHasItsOwnJapaneseForm() {
-        for (const SourceText& source : m_sourceTexts)
-            QCOMPARE(translationOf(m_japanese, source), source.text);
+        for (const SourceText& source : m_sourceTexts) {
+            const QString japanese = translationOf(m_japanese, source);
+            if (hasJapanese(source.text) || keptEnglishInJapanese(source.text)) {
+                QCOMPARE(japanese, source.text);
+            } else {
+                QVERIFY2(!japanese.isEmpty(), qPrintable(source.text));
+                QVERIFY2(japanese != source.text, qPrintable(source.text));
+            }
+        }
+    }
+
+    void faultLineIsComposedInTheLanguage_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(kFaultCases)); ++i)
+            QTest::newRow(kFaultCases[i].name) << i;
+    }
+
+    void faultLineIsComposedInTheLanguage() {
+        QFETCH(int, index);
+        const FaultCase& c = kFaultCases[index];
+        const ExprDiagnostic where{kExprOk, c.position, c.reason};
+        QVERIFY(applyLanguage(Language::Japanese));
+        QCOMPARE(translatedPartFault(c.part, where), QString::fromUtf8(c.japanese));
+        QVERIFY(applyLanguage(Language::English));
+        QCOMPARE(translatedPartFault(c.part, where), QString::fromUtf8(c.english));
     }
 
     void dialogsShowNoJapaneseInEnglish() {

@@ -11,6 +11,7 @@
 #include "plot/plot_model.h"
 #include "render/scene.h"
 #include "ui/dialog_numbers.h"
+#include "ui/messages.h"
 
 namespace zrt {
 
@@ -142,8 +143,7 @@ void GraphDialog::checkExpressions() {
                            compileExpression(*m_scratch, text.c_str(), where) != kExprOk;
         fieldOf(kTextFields[part])
             ->setStyleSheet(wrong ? QString::fromUtf8(kWrongFieldStyle) : QString());
-        if (wrong && first.isEmpty())
-            first = QString::fromStdString(describePartFault(part, where));
+        if (wrong && first.isEmpty()) first = translatedPartFault(part, where);
     }
     m_fault->setText(first);
 }

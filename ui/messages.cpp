@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "render/scene.h"
+
 namespace zrt {
 
 namespace {
@@ -47,6 +49,34 @@ const char* const kMessageSourceTexts[] = {
     QT_TRANSLATE_NOOP("zrt::Messages", "AVI-format file (*.AVI)"),
 };
 
+// Of the graph dialog's line naming the first text that does not compile.
+const char* const kPartFaultPattern = QT_TRANSLATE_NOOP("zrt::Messages", "%1, at %2: %3");
+
+// render/scene.cpp graphPartName
+const char* const kPartNameSourceTexts[] = {
+    QT_TRANSLATE_NOOP("zrt::Messages", "X"),     QT_TRANSLATE_NOOP("zrt::Messages", "Y"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "Z"),     QT_TRANSLATE_NOOP("zrt::Messages", "red"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "green"), QT_TRANSLATE_NOOP("zrt::Messages", "blue"),
+};
+
+// expr/expr_diagnostic.cpp describe
+const char* const kReasonSourceTexts[] = {
+    QT_TRANSLATE_NOOP("zrt::Messages", "compiles"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "empty text"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "unknown character"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "unknown name"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "name without \"(\""),
+    QT_TRANSLATE_NOOP("zrt::Messages", "\")\" without \"(\""),
+    QT_TRANSLATE_NOOP("zrt::Messages", "number too long"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "nested too deeply"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "too long for a program"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "operator without operands"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "nothing in the parentheses"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "no value"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "more than one value"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "unknown fault"),
+};
+
 }  // namespace
 
 std::span<const char* const> messageSourceTexts() {
@@ -61,6 +91,24 @@ QString translatedLines(const char* text) {
     QStringList lines = QString::fromUtf8(text).split('\n');
     for (QString& line : lines) line = translatedMessage(line.toUtf8().constData());
     return lines.join('\n');
+}
+
+const char* partFaultPattern() {
+    return kPartFaultPattern;
+}
+
+std::span<const char* const> partNameSourceTexts() {
+    return kPartNameSourceTexts;
+}
+
+std::span<const char* const> reasonSourceTexts() {
+    return kReasonSourceTexts;
+}
+
+QString translatedPartFault(int part, const ExprDiagnostic& where) {
+    return translatedMessage(kPartFaultPattern)
+        .arg(translatedMessage(graphPartName(part)), QString::number(where.position + 1),
+             translatedMessage(describe(where.reason)));
 }
 
 }  // namespace zrt

@@ -5,6 +5,8 @@
 #include <QString>
 #include <span>
 
+#include "expr/expr_diagnostic.h"
+
 namespace zrt {
 
 // The translation context of those texts.
@@ -18,5 +20,15 @@ std::span<const char* const> messageSourceTexts();
 QString translatedMessage(const char* text);
 // A text of several lines, each translated as translatedMessage translates it.
 QString translatedLines(const char* text);
+
+// The parts of the line that names where a graph's text does not compile, "Z, at 3: unknown
+// name": its pattern, with the part's name, the position from 1 and the reason; the names of the
+// parts as graphPartName spells them, indexed by GraphPart; and the reasons as describe() spells
+// them, indexed by ExprReason, followed by describe()'s text for a reason it does not know.
+const char* partFaultPattern();
+std::span<const char* const> partNameSourceTexts();
+std::span<const char* const> reasonSourceTexts();
+// That line in the language of the window.
+QString translatedPartFault(int part, const ExprDiagnostic& where);
 
 }  // namespace zrt

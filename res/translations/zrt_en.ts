@@ -234,6 +234,90 @@ The screen should also show 16 bits per pixel or more.</translation>
         <source>AVI-format file (*.AVI)</source>
         <translation>AVI files (*.AVI)</translation>
     </message>
+    <message>
+        <source>%1, at %2: %3</source>
+        <translation>%1, at %2: %3</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>red</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>green</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>blue</translation>
+    </message>
+    <message>
+        <source>compiles</source>
+        <translation>compiles</translation>
+    </message>
+    <message>
+        <source>empty text</source>
+        <translation>empty text</translation>
+    </message>
+    <message>
+        <source>unknown character</source>
+        <translation>unknown character</translation>
+    </message>
+    <message>
+        <source>unknown name</source>
+        <translation>unknown name</translation>
+    </message>
+    <message>
+        <source>name without &quot;(&quot;</source>
+        <translation>name without &quot;(&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;)&quot; without &quot;(&quot;</source>
+        <translation>&quot;)&quot; without &quot;(&quot;</translation>
+    </message>
+    <message>
+        <source>number too long</source>
+        <translation>number too long</translation>
+    </message>
+    <message>
+        <source>nested too deeply</source>
+        <translation>nested too deeply</translation>
+    </message>
+    <message>
+        <source>too long for a program</source>
+        <translation>too long for a program</translation>
+    </message>
+    <message>
+        <source>operator without operands</source>
+        <translation>operator without operands</translation>
+    </message>
+    <message>
+        <source>nothing in the parentheses</source>
+        <translation>nothing in the parentheses</translation>
+    </message>
+    <message>
+        <source>no value</source>
+        <translation>no value</translation>
+    </message>
+    <message>
+        <source>more than one value</source>
+        <translation>more than one value</translation>
+    </message>
+    <message>
+        <source>unknown fault</source>
+        <translation>unknown fault</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>

@@ -153,11 +153,11 @@ X,Y,Zを媒介変数 u,v で表します。
     <name>zrt::MainWindow</name>
     <message>
         <source>%1 no longer exists and is removed from Recent Files.</source>
-        <translation>%1 no longer exists and is removed from Recent Files.</translation>
+        <translation>%1 はもう存在しないため、最近使ったファイルから外しました。</translation>
     </message>
     <message>
         <source>No recent files</source>
-        <translation>No recent files</translation>
+        <translation>最近使ったファイルはありません</translation>
     </message>
 </context>
 <context>
@@ -234,6 +234,90 @@ X,Y,Zを媒介変数 u,v で表します。
         <source>AVI-format file (*.AVI)</source>
         <translation>AVI-format file (*.AVI)</translation>
     </message>
+    <message>
+        <source>%1, at %2: %3</source>
+        <translation>%1 の %2 文字目: %3</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>赤</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>緑</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>青</translation>
+    </message>
+    <message>
+        <source>compiles</source>
+        <translation>誤りはありません</translation>
+    </message>
+    <message>
+        <source>empty text</source>
+        <translation>式が空です</translation>
+    </message>
+    <message>
+        <source>unknown character</source>
+        <translation>不明な文字</translation>
+    </message>
+    <message>
+        <source>unknown name</source>
+        <translation>不明な名前</translation>
+    </message>
+    <message>
+        <source>name without &quot;(&quot;</source>
+        <translation>名前の後に「(」がありません</translation>
+    </message>
+    <message>
+        <source>&quot;)&quot; without &quot;(&quot;</source>
+        <translation>「(」のない「)」があります</translation>
+    </message>
+    <message>
+        <source>number too long</source>
+        <translation>数が長すぎます</translation>
+    </message>
+    <message>
+        <source>nested too deeply</source>
+        <translation>入れ子が深すぎます</translation>
+    </message>
+    <message>
+        <source>too long for a program</source>
+        <translation>式が長すぎます</translation>
+    </message>
+    <message>
+        <source>operator without operands</source>
+        <translation>演算子の被演算子がありません</translation>
+    </message>
+    <message>
+        <source>nothing in the parentheses</source>
+        <translation>括弧の中が空です</translation>
+    </message>
+    <message>
+        <source>no value</source>
+        <translation>値がありません</translation>
+    </message>
+    <message>
+        <source>more than one value</source>
+        <translation>値が二つ以上あります</translation>
+    </message>
+    <message>
+        <source>unknown fault</source>
+        <translation>不明な誤り</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>
@@ -288,7 +372,7 @@ X,Y,Zを媒介変数 u,v で表します。
     </message>
     <message>
         <source>Recent Files</source>
-        <translation>Recent Files</translation>
+        <translation>最近使ったファイル</translation>
     </message>
     <message>
         <source>&amp;Play	Ctrl+P</source>
@@ -472,7 +556,7 @@ X,Y,Zを媒介変数 u,v で表します。
     </message>
     <message>
         <source>Language</source>
-        <translation>Language</translation>
+        <translation>言語 (Language)</translation>
     </message>
     <message>
         <source>表示する言語を選びます</source>
