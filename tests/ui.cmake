@@ -21,10 +21,10 @@ zrt_add_test(NAME translations_test SOURCES translations_test.cpp LIBS zrt_app G
 zrt_add_test(NAME qt_prompts_test SOURCES qt_prompts_test.cpp LIBS zrt_ui GUI QTEST)
 # The window's language comes from the environment when nothing else names one; these tests read
 # its Japanese texts wherever they run.
-foreach(test plot_view_settings_test offscreen_picture_test main_window_test translations_test)
-  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION LANGUAGE=unset:)
-endforeach()
 if(NOT ZRT_CORE_ONLY)
+  foreach(test plot_view_settings_test offscreen_picture_test main_window_test translations_test)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION LANGUAGE=unset:)
+  endforeach()
   add_test(NAME zrt_version COMMAND zrt --version)
   set_tests_properties(zrt_version PROPERTIES PASS_REGULAR_EXPRESSION "^1\\.3\\.5\n$")
 endif()
