@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -10,45 +9,15 @@
 #include <fstream>
 #include <limits>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "expr/expr_library.h"
 #include "expr/expression.h"
+#include "tests/support/allocation_count.h"
 
 using namespace zrt;
-
-namespace {
-
-std::atomic<long> allocationCount{0};
-
-}  // namespace
-
-// Every allocation of this test binary is counted, so a test can show that a call made none.
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    std::abort();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -410,10 +379,10 @@ TEST(ExprBlock, EvaluationAllocatesNothing) {
     ExprProgram program;
     for (const std::string& text : texts) {
         ASSERT_EQ(compileExpression(program, text.c_str()), kExprOk) << text.substr(0, 30);
-        const long before = allocationCount.load();
+        const long before = allocationCount();
         evaluator.evaluate(program, u.data(), v.data(), 1000, out.data());
         evaluator.evaluateRow(program, 0.5, v.data(), 1000, out.data());
-        EXPECT_EQ(allocationCount.load(), before) << text.substr(0, 30) << " gave " << out[999];
+        EXPECT_EQ(allocationCount(), before) << text.substr(0, 30) << " gave " << out[999];
     }
 }
 

@@ -3,46 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "tests/support/allocation_count.h"
+
 using namespace zrt;
-
-namespace {
-
-std::atomic<long> allocationCount{0};
-
-}  // namespace
-
-// Every allocation of this test binary is counted, so a test can show that a call made none.
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    std::abort();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -445,7 +415,7 @@ TEST(ExpressionEngine, CompileAndEvaluateAllocateNothing) {
                                  "sin(u)"};
     ExprProgram program;
     for (const std::string& text : texts) {
-        const long before = allocationCount.load();
+        const long before = allocationCount();
         const int16_t status = compile(program, text);
         ExprDiagnostic where;
         compileExpression(program, text.c_str(), where);
@@ -455,16 +425,16 @@ TEST(ExpressionEngine, CompileAndEvaluateAllocateNothing) {
                 sum += evaluateExpression(program, ExprVars{0, 0.1 * i, 0.2 * i});
             }
         }
-        EXPECT_EQ(allocationCount.load(), before) << text.substr(0, 30) << " (sum " << sum << ")";
+        EXPECT_EQ(allocationCount(), before) << text.substr(0, 30) << " (sum " << sum << ")";
     }
 }
 
 TEST(ExpressionEngine, AllocationCounterSeesAllocations) {
-    const long before = allocationCount.load();
+    const long before = allocationCount();
     ExprProgram program;
     ASSERT_EQ(compile(program, "u+v"), kExprOk);
     const std::string dump = dumpProgram(program);
-    EXPECT_GT(allocationCount.load(), before) << dump;
+    EXPECT_GT(allocationCount(), before) << dump;
 }
 
 }  // namespace
