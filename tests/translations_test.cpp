@@ -110,6 +110,7 @@ QList<SourceText> tableAndMessageTexts() {
     const QStringList messages{QString::fromLatin1(kMessageContext)};
     for (const char* text : messageSourceTexts()) texts.append({messages, QString::fromUtf8(text)});
     texts.append({messages, QString::fromUtf8(partFaultPattern())});
+    texts.append({messages, QString::fromUtf8(graphFaultPattern())});
     for (const char* text : partNameSourceTexts())
         texts.append({messages, QString::fromUtf8(text)});
     for (const char* text : reasonSourceTexts()) texts.append({messages, QString::fromUtf8(text)});
@@ -498,8 +499,16 @@ class TranslationsTest : public QObject {
         const ExprDiagnostic where{kExprOk, c.position, c.reason};
         QVERIFY(applyLanguage(Language::Japanese));
         QCOMPARE(translatedPartFault(c.part, where), QString::fromUtf8(c.japanese));
+        QCOMPARE(translatedGraphFault(1, c.part, where),
+                 QStringLiteral("グラフ 2 の ") + QString::fromUtf8(c.japanese));
         QVERIFY(applyLanguage(Language::English));
         QCOMPARE(translatedPartFault(c.part, where), QString::fromUtf8(c.english));
+        // The pictures' own line, which the window shows translated.
+        GraphFault fault;
+        fault.part = c.part;
+        fault.where = where;
+        QCOMPARE(translatedGraphFault(1, c.part, where),
+                 QString::fromStdString(describeGraphFault(1, fault)));
     }
 
     void dialogsShowNoJapaneseInEnglish() {

@@ -1,7 +1,6 @@
 #include "ui/messages.h"
 
 #include <QCoreApplication>
-#include <QStringList>
 
 #include "render/scene.h"
 
@@ -51,6 +50,7 @@ const char* const kMessageSourceTexts[] = {
 
 // Of the graph dialog's line naming the first text that does not compile.
 const char* const kPartFaultPattern = QT_TRANSLATE_NOOP("zrt::Messages", "%1, at %2: %3");
+const char* const kGraphFaultPattern = QT_TRANSLATE_NOOP("zrt::Messages", "graph %1 %2");
 
 // render/scene.cpp graphPartName
 const char* const kPartNameSourceTexts[] = {
@@ -87,12 +87,6 @@ QString translatedMessage(const char* text) {
     return QCoreApplication::translate(kMessageContext, text);
 }
 
-QString translatedLines(const char* text) {
-    QStringList lines = QString::fromUtf8(text).split('\n');
-    for (QString& line : lines) line = translatedMessage(line.toUtf8().constData());
-    return lines.join('\n');
-}
-
 const char* partFaultPattern() {
     return kPartFaultPattern;
 }
@@ -109,6 +103,15 @@ QString translatedPartFault(int part, const ExprDiagnostic& where) {
     return translatedMessage(kPartFaultPattern)
         .arg(translatedMessage(graphPartName(part)), QString::number(where.position + 1),
              translatedMessage(describe(where.reason)));
+}
+
+const char* graphFaultPattern() {
+    return kGraphFaultPattern;
+}
+
+QString translatedGraphFault(int g, int part, const ExprDiagnostic& where) {
+    return translatedMessage(kGraphFaultPattern)
+        .arg(QString::number(g + 1), translatedPartFault(part, where));
 }
 
 }  // namespace zrt

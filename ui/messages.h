@@ -18,8 +18,6 @@ std::span<const char* const> messageSourceTexts();
 // text in the language of the window; text itself when no translation knows it, as for a text
 // composed already in the window's language.
 QString translatedMessage(const char* text);
-// A text of several lines, each translated as translatedMessage translates it.
-QString translatedLines(const char* text);
 
 // The parts of the line that names where a graph's text does not compile, "Z, at 3: unknown
 // name": its pattern, with the part's name, the position from 1 and the reason; the names of the
@@ -30,5 +28,10 @@ std::span<const char* const> partNameSourceTexts();
 std::span<const char* const> reasonSourceTexts();
 // That line in the language of the window.
 QString translatedPartFault(int part, const ExprDiagnostic& where);
+// The line that names a graph's first wrong text, "graph 1 Z, at 3: unknown name", as the
+// pictures write it: its pattern, with the graph's number and the part's line.
+const char* graphFaultPattern();
+// That line in the language of the window, for graph g (0 or 1).
+QString translatedGraphFault(int g, int part, const ExprDiagnostic& where);
 
 }  // namespace zrt

@@ -9,6 +9,7 @@
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QStringList>
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <memory>
@@ -42,20 +43,38 @@ bool canMakeContext(const QSurfaceFormat& format) {
 // What the drawing pass draws on: the widget's framebuffer, which Qt shows after paintGL.
 class PlotView::PaintTarget : public SceneTarget {
   public:
-    explicit PaintTarget(PlotView& view) : m_view(view) {}
+    // graphs are those the pass draws, whose faults the pass's lines name.
+    PaintTarget(PlotView& view, const SceneGraphs& graphs) : m_view(view), m_graphs(graphs) {}
 
     void present() override {}
 
     void drawErrorText(const char* text, int x, int y) override {
         {
             QPainter painter(&m_view);
-            paintErrorText(painter, translatedLines(text), x, y, m_view.height());
+            paintErrorText(painter, translated(text), x, y, m_view.height());
         }
         m_view.restoreFixedFunctionState();
     }
 
   private:
+    // Each line in the window's language: a line naming a graph's fault is composed again from
+    // its translated parts.
+    QString translated(const char* text) const {
+        QStringList lines = QString::fromUtf8(text).split('\n');
+        for (QString& line : lines) {
+            const QByteArray source = line.toUtf8();
+            line = translatedMessage(source.constData());
+            for (int g = 0; g < 2; ++g) {
+                const GraphFault& fault = m_graphs.faults[g];
+                if (fault.part >= 0 && source.toStdString() == describeGraphFault(g, fault))
+                    line = translatedGraphFault(g, fault.part, fault.where);
+            }
+        }
+        return lines.join('\n');
+    }
+
     PlotView& m_view;
+    const SceneGraphs& m_graphs;
 };
 
 // Messages of the drawing pass wait until the frame is finished: a modal box cannot run
@@ -197,9 +216,9 @@ void PlotView::applyClientSize(int w, int h) {
 }
 
 void PlotView::paintGL() {
-    PaintTarget target(*this);
-    PaintPrompts deferred(*this);
     const SceneGraphs graphs = compileSceneGraphs(m_model);
+    PaintTarget target(*this, graphs);
+    PaintPrompts deferred(*this);
     const SceneReport report = m_renderer.drawView(m_model, graphs, target);
     applyWalkEffects(m_model, report.effects, deferred);
     ++m_framesPainted;

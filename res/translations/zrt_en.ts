@@ -239,6 +239,10 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>%1, at %2: %3</translation>
     </message>
     <message>
+        <source>graph %1 %2</source>
+        <translation>graph %1 %2</translation>
+    </message>
+    <message>
         <source>X</source>
         <translation>X</translation>
     </message>

@@ -239,6 +239,10 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>%1 の %2 文字目: %3</translation>
     </message>
     <message>
+        <source>graph %1 %2</source>
+        <translation>グラフ %1 の %2</translation>
+    </message>
+    <message>
         <source>X</source>
         <translation>X</translation>
     </message>
