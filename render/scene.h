@@ -79,6 +79,9 @@ class SceneRenderer {
     // The view's paint: plain grey while a settings dialog is open, else the drawing pass.
     SceneReport drawView(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target);
 
+    // The pool the grids are evaluated on, for other walks of the same model (the DXF export).
+    ThreadPool& pool() { return m_pool; }
+
   private:
     SceneReport drawPass(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target);
 

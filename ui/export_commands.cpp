@@ -27,7 +27,8 @@ void runDxfExport(ExportHost& host) {
     if (!dxfGraph1CompilesOrTell(model, prompts)) return;
     std::string path;
     if (!prompts.chooseFile(saveDialog("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path)) return;
-    if (writeDxfFile(path, model, prompts) == DxfResult::Written) host.invalidate();
+    if (writeDxfFile(path, model, prompts, host.threadPool()) == DxfResult::Written)
+        host.invalidate();
 }
 
 void runAviExport(ExportHost& host) {

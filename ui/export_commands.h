@@ -6,6 +6,7 @@
 
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
+#include "plot/thread_pool.h"
 
 namespace zrt {
 
@@ -24,6 +25,8 @@ class ExportHost {
     // The wait cursor, shown from begin to end.
     virtual void beginWaitCursor() {}
     virtual void endWaitCursor() {}
+    // The pool the export's grids are evaluated on; nullptr walks on the calling thread alone.
+    virtual ThreadPool* threadPool() { return nullptr; }
     // Records the camera motion into path (AviRecorder::writeAviFile with the view's canvas and
     // compression dialog); 0 when written, non-zero on failure.
     virtual int writeAviFile(const std::string& path, int width, int height, int frameCount,

@@ -126,6 +126,7 @@ class PlotView::ExportAdapter : public ExportHost {
     void invalidate() override { m_view.update(); }
     void beginWaitCursor() override { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     void endWaitCursor() override { QGuiApplication::restoreOverrideCursor(); }
+    ThreadPool* threadPool() override { return &m_view.m_renderer.pool(); }
 
     int writeAviFile(const std::string& path, int width, int height, int frameCount,
                      int framesPerSecond) override {
