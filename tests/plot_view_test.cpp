@@ -591,6 +591,26 @@ class PlotViewTest : public QObject {
         QCOMPARE(QColor(picture.pixel(2, 2)), QColor(Qt::black));
     }
 
+    // A graph 2 that is shown but does not compile is named in the picture's bottom-left corner,
+    // which the surfaces of the example leave black.
+    void failingGraph2IsNamedInTheCorner() {
+        m_view->openSettingsFile(examplePath("two-graphs.zrt"));
+        QVERIFY(m_view->model().showGraph2);
+        const auto whiteInCorner = [this] {
+            const QImage picture = m_view->grabFramebuffer();
+            int white = 0;
+            for (int y = picture.height() - 40; y < picture.height(); ++y) {
+                for (int x = 0; x < 150; ++x) white += picture.pixel(x, y) == qRgb(255, 255, 255);
+            }
+            return white;
+        };
+        QCOMPARE(whiteInCorner(), 0);
+        copyText(m_view->model().graphs[1].xText, kSurfaceTextCapacity, "u?");
+        QVERIFY(whiteInCorner() > 100);
+        copyText(m_view->model().graphs[1].xText, kSurfaceTextCapacity, "u");
+        QCOMPARE(whiteInCorner(), 0);
+    }
+
     void repaintsAfterTheErrorPictureStillHideSurfaces() {
         // A frame with text in it changes GL state; the next surface must still be depth-tested
         // and drawn in colour.
