@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,17 @@ double parameterArgument(int argc, char** argv, int index) {
     return index < argc ? std::strtod(argv[index], nullptr) : 0.0;
 }
 
+// A number with all the digits that tell it apart; a non-number as one word, whatever its sign
+// bit, so that every C library prints the same.
+void printValue(double value) {
+    if (std::isnan(value))
+        std::puts("nan");
+    else if (std::isinf(value))
+        std::puts(value < 0 ? "-inf" : "inf");
+    else
+        std::printf("%.17g\n", value);
+}
+
 }  // namespace
 
 int evalCommand(int argc, char** argv) {
@@ -26,7 +38,7 @@ int evalCommand(int argc, char** argv) {
         return 1;
     }
     const ExprVars vars = {0.0, parameterArgument(argc, argv, 1), parameterArgument(argc, argv, 2)};
-    std::printf("%.17g\n", evaluateExpression(program, vars));
+    printValue(evaluateExpression(program, vars));
     return 0;
 }
 

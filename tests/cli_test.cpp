@@ -107,6 +107,25 @@ TEST(CliEval, ValuesAndFailures) {
     });
 }
 
+// Whatever sign bit a non-number carries, it prints as one word; every number keeps its digits.
+TEST(CliEval, NonNumbersPrintAsWords) {
+    expectRuns({
+        {{"eval", "SQR(-1)"}, 0, "nan\n", ""},
+        {{"eval", "-SQR(-1)"}, 0, "nan\n", ""},
+        {{"eval", "0/0"}, 0, "nan\n", ""},
+        {{"eval", "LOG(-1)"}, 0, "nan\n", ""},
+        {{"eval", "u", "-nan"}, 0, "nan\n", ""},
+        {{"eval", "1/0"}, 0, "inf\n", ""},
+        {{"eval", "EXP(1000)"}, 0, "inf\n", ""},
+        {{"eval", "-1/0"}, 0, "-inf\n", ""},
+        {{"eval", "LOG(0)"}, 0, "-inf\n", ""},
+        {{"eval", "u*v", "-1e308", "10"}, 0, "-inf\n", ""},
+        {{"eval", "u", "1e308"}, 0, "1e+308\n", ""},
+        {{"eval", "u", "-1e-320"}, 0, "-9.9998886718268301e-321\n", ""},
+        {{"eval", "-u"}, 0, "-0\n", ""},
+    });
+}
+
 TEST(CliCommandLine, VersionHelpAndUsage) {
     const CliRun version = runCli({"--version"});
     EXPECT_EQ(version.exitCode, 0);
