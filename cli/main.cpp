@@ -16,10 +16,11 @@ struct CliCommand {
     int minArguments;
     int maxArguments;  // -1: no limit
     int (*run)(int argc, char** argv);
+    bool ownHelp = false;  // false: "--help" as the only argument prints the usage line
 };
 
 // One row per subcommand; a command's arguments are passed as they are, also those that begin
-// with "-".
+// with "-", save a lone "--help".
 constexpr CliCommand kCommands[] = {
     {"eval", "EXPR [U [V]]", "print the value of EXPR at u = U, v = V (default 0)", 1, 3,
      evalCommand},
@@ -33,7 +34,8 @@ constexpr CliCommand kCommands[] = {
      2, 4, dxfCommand},
 #if ZRT_CLI_DRAWING
     {"avi", "FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R] [--threads T]",
-     "record the camera turning right as AVI output does (avi --help for more)", 1, 12, aviCommand},
+     "record the camera turning right as AVI output does (avi --help for more)", 1, 12, aviCommand,
+     true},
 #endif
 };
 
@@ -78,6 +80,10 @@ int main(int argc, char** argv) {
     for (const CliCommand& command : kCommands) {
         if (std::strcmp(name, command.name) != 0) continue;
         const int given = argc - 2;
+        if (given == 1 && !command.ownHelp && std::strcmp(argv[2], "--help") == 0) {
+            std::printf("usage: zrt-cli %s %s\n", command.name, command.arguments);
+            return 0;
+        }
         if (given < command.minArguments ||
             (command.maxArguments >= 0 && given > command.maxArguments)) {
             std::fprintf(stderr, "usage: zrt-cli %s %s\n", command.name, command.arguments);

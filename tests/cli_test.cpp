@@ -76,7 +76,7 @@ TEST(CliEval, ValuesAndFailures) {
          1,
          "",
          kNotCompiled + "(status 2)\n" + fault("   ", "   ^ at 4: no value")},
-        {{"eval", "--help"},
+        {{"eval", "--help", "1"},
          1,
          "",
          kNotCompiled + "(status 1)\n" + fault("--help", "  ^ at 3: unknown character")},
@@ -145,6 +145,25 @@ TEST(CliCommandLine, VersionHelpAndUsage) {
         EXPECT_NE(run.err.find("usage: zrt-cli eval EXPR [U [V]]\n"), std::string::npos) << run.err;
     }
     EXPECT_EQ(runCli({"frobnicate"}).err.rfind("zrt-cli: unknown command \"frobnicate\"\n", 0), 0u);
+}
+
+// "--help" alone after a command prints its usage; beside other arguments it is one of them.
+TEST(CliCommandLine, HelpOfEachCommand) {
+    const std::string kDxfUsage = "usage: zrt-cli dxf FILE OUT.dxf [--threads N]\n";
+    expectRuns({
+        {{"eval", "--help"}, 0, kEvalUsage, ""},
+        {{"check", "--help"}, 0, kCheckUsage, ""},
+        {{"dxf", "--help"}, 0, kDxfUsage, ""},
+        {{"eval", "--HELP"},
+         1,
+         "",
+         kNotCompiled + "(status 1)\n" + fault("--HELP", "  ^ at 3: unknown name")},
+        {{"check", "--help", "--help"}, 2, "", kCheckUsage},
+        {{"dxf", "--help", "out.dxf"},
+         2,
+         "",
+         "zrt-cli dxf: unexpected argument \"--help\"\n" + kDxfUsage},
+    });
 }
 
 class CliCheck : public ::testing::Test {

@@ -98,6 +98,29 @@ TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
     EXPECT_NE(run({"png", broken, out("b.png")}).err.find("graph 1 Z: status"), std::string::npos);
 }
 
+TEST_F(SceneCliTest, PngHelpAloneIsTheUsage) {
+    const std::string kUsage =
+        "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N]\n";
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"png", "--help"}, 0, kUsage, ""},
+        {{"png", "--help", out("f.png")}, 2, "", "zrt-cli png: unexpected argument \"--help\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exit);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_FALSE(fs::exists(out("f.png")));
+}
+
 TEST_F(SceneCliTest, PngWritesThePictureOfTheOptions) {
     const std::string plane = settingsFile("plane.zrt", "u*2-1", "v*2-1", "0");
     const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
