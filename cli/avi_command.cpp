@@ -177,20 +177,23 @@ int aviCommand(int argc, char** argv) {
     removeRegularFile(options.outputPath);
     const int width = aviFrameExtent(options.width);
     const int height = aviFrameExtent(options.height);
-    int result = 1;
-    if (width > 0 && height > 0) {
-        HeadlessFrameCanvas canvas(model, *context, prompts, options.threads);
-        FixedChooser chooser(options.codec);
-        AviRecorder writer(model, canvas, chooser, prompts);
-        if (isatty(fileno(stderr))) {
-            writer.setFrameWrittenHandler([](int written, int total) {
-                std::fprintf(stderr, "\rframe %d/%d", written, total);
-                if (written == total) std::fputc('\n', stderr);
-            });
-        }
-        result = writer.writeAviFile(options.outputPath, width, height, options.frames,
-                                     options.framesPerSecond);
+    if (width == 0 || height == 0) {
+        std::fprintf(stderr,
+                     "zrt-cli avi: a frame must be at least 8 pixels wide and high, not %dx%d\n",
+                     options.width, options.height);
+        return 2;
     }
+    HeadlessFrameCanvas canvas(model, *context, prompts, options.threads);
+    FixedChooser chooser(options.codec);
+    AviRecorder writer(model, canvas, chooser, prompts);
+    if (isatty(fileno(stderr))) {
+        writer.setFrameWrittenHandler([](int written, int total) {
+            std::fprintf(stderr, "\rframe %d/%d", written, total);
+            if (written == total) std::fputc('\n', stderr);
+        });
+    }
+    const int result = writer.writeAviFile(options.outputPath, width, height, options.frames,
+                                           options.framesPerSecond);
     if (result != 0) {
         prompts.message(kAviFailedMessage);
         return 2;

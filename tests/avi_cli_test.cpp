@@ -94,9 +94,6 @@ TEST_F(AviCliTest, Failures) {
     const Case cases[] = {
         {"unknown encoder", {m_torus, out, "--codec", "nope"}, "\"nope\""},
         {"audio encoder", {m_torus, out, "--codec", "pcm_s16le"}, "\"pcm_s16le\""},
-        {"frame size 0",
-         {m_torus, out, "--size", "7x100"},
-         "ZRT: AVIファイル書き込み中にエラーが発生しました。\n"},
         {"settings file missing", {pathOf("none.zrt"), out}, "File Cannot be opened!"},
         {"output directory missing",
          {m_torus, pathOf("no/x.avi"), "--frames", "2"},
@@ -115,6 +112,25 @@ TEST_F(AviCliTest, Failures) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// A client size that rounds down to no frame is refused by name, before anything is recorded.
+TEST_F(AviCliTest, FramesNarrowerOrLowerThanEightPixels) {
+    const std::string out = pathOf("small.avi");
+    const char* sizes[] = {"5x5", "7x100", "100x7", "1x1"};
+    for (const char* size : sizes) {
+        SCOPED_TRACE(size);
+        const CliRun r = run({m_torus, out, "--size", size});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("zrt-cli avi: a frame must be at least 8 pixels wide and "
+                                     "high, not ") +
+                             size + "\n");
+        EXPECT_FALSE(fs::exists(out));
+    }
+    const CliRun smallest = run({m_torus, out, "--size", "8x8", "--frames", "1"});
+    EXPECT_EQ(smallest.exitCode, 0) << smallest.err;
+    EXPECT_TRUE(fs::exists(out));
 }
 
 TEST_F(AviCliTest, HelpListsTheEncoders) {
