@@ -2,11 +2,14 @@
 
 #include <QCheckBox>
 #include <QtTest/QtTest>
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "expr/expression.h"
+#include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "tests/dialog_driver.h"
 
@@ -198,6 +201,39 @@ class GraphDialogTest : public QObject {
         });
         const QString stored = QString::fromUtf8(m_model->graphs[1].text(part));
         QCOMPARE(stored, entered.left(keptCharacters));
+    }
+
+    void okKeepsTheLineBeforeALineEnd_data() {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("X of u LF v") << int(kPartX) << "u\nv"
+                                     << "u";
+        QTest::newRow("Y of CR LF first") << int(kPartY) << "\r\nv"
+                                          << "";
+        QTest::newRow("Z ending in CR") << int(kPartZ) << "u*v\r"
+                                        << "u*v";
+        QTest::newRow("red of CR inside") << int(kPartRed) << "1\r0"
+                                          << "1";
+        QTest::newRow("blue of kanji LF") << int(kPartBlue) << "色\n色"
+                                          << "色";
+    }
+    void okKeepsTheLineBeforeALineEnd() {
+        QFETCH(int, part);
+        QFETCH(QString, pasted);
+        QFETCH(QString, stored);
+        run(0, [&](SettingsDialog& d) {
+            pasteInto(d, kTextFields[part], pasted);
+            pasteInto(d, kGraphUMax, "3\n4");
+            pressOk(d);
+        });
+        QCOMPARE(QString::fromUtf8(m_model->graphs[0].text(part)), stored);
+        QCOMPARE(m_model->graphs[0].uMax, 3.0);
+        std::ostringstream saved;
+        QVERIFY(writeSettings(saved, *m_model));
+        const std::string file = saved.str();
+        QCOMPARE(std::count(file.begin(), file.end(), '\n'), std::ptrdiff_t(27));
+        QCOMPARE(std::count(file.begin(), file.end(), '\r'), std::ptrdiff_t(0));
     }
 
     void cancelStoresNothing() {

@@ -80,7 +80,10 @@ QWidget* SettingsDialog::control(int field) const {
 std::string SettingsDialog::itemText(int field, std::size_t limit) const {
     auto* edit = qobject_cast<QLineEdit*>(control(field));
     const QByteArray bytes = edit ? edit->text().toUtf8() : QByteArray();
-    return std::string(cutUtf8(std::string_view(bytes.constData(), bytes.size()), limit));
+    // Pasted text may hold line ends; a field is one line, the one before the first of them.
+    std::string_view line(bytes.constData(), bytes.size());
+    line = line.substr(0, line.find_first_of("\r\n"));
+    return std::string(cutUtf8(line, limit));
 }
 
 void SettingsDialog::setItemText(int field, const std::string& text) {
