@@ -369,6 +369,23 @@ class MainWindowTest : public QObject {
         QCOMPARE(recentMenu(m_window)->actions()[1]->text(), QString("&2 saved.zrt"));
     }
 
+    // A file named on the command line joins the list as an opened one; one that cannot be read
+    // does not.
+    void commandLineFileIsAddedWhenRead() {
+        QTemporaryDir files;
+        const QString torus = files.filePath("torus.zrt");
+        QVERIFY(QFile::copy(QString::fromStdString(examplePath("torus.zrt")), torus));
+        RecordingPrompts prompts;
+        CommandLine line({torus.toStdString()});
+        MainWindow started(prompts, line.argc(), line.argv());
+        QCOMPARE(recentFiles(), QStringList{torus});
+        QCOMPARE(recentItems(&started), (QStringList{"&1 torus.zrt | " + torus + " | " + torus}));
+
+        CommandLine missing({files.filePath("gone.zrt").toStdString()});
+        MainWindow notRead(prompts, missing.argc(), missing.argv());
+        QCOMPARE(recentFiles(), QStringList{torus});
+    }
+
     void choosingARecentFileOpensIt() {
         QTemporaryDir files;
         const QString saddle = files.filePath("saddle.zrt");

@@ -58,6 +58,8 @@ MainWindow::MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent)
     buildToolBar();
     buildActions();
     connect(m_view, &PlotView::settingsFileUsed, this, &MainWindow::rememberSettingsFile);
+    // The view read its command line's file before the signal could reach the window.
+    if (!m_view->commandLineFile().isEmpty()) rememberSettingsFile(m_view->commandLineFile());
     setAcceptDrops(true);
     resize(800, 600);
 }

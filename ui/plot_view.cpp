@@ -161,7 +161,8 @@ PlotView::PlotView(Prompts& prompts, int argc, char** argv, QWidget* parent)
     : QOpenGLWidget(parent), m_prompts(prompts) {
     setFormat(requestedFormat());
     if (const char* path = commandLineSettingsPath(argc, argv)) {
-        readSettingsFile(m_model, path, m_prompts);
+        if (readSettingsFile(m_model, path, m_prompts) == ReadResult::Read)
+            m_commandLineFile = QString::fromLocal8Bit(path);
     }
     if (!canMakeContext(format())) m_prompts.message(kChoosePixelFormatFailedMessage);
 }

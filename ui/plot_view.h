@@ -91,6 +91,8 @@ class PlotView : public QOpenGLWidget {
     int framesPainted() const { return m_framesPainted; }
     // Whether a GL context could be made for the view.
     bool hasRenderingContext() const { return m_contextUsable; }
+    // The settings file named on the command line, when it was read; empty otherwise.
+    const QString& commandLineFile() const { return m_commandLineFile; }
 
   signals:
     // The automatic motion has started (true) or stopped (false).
@@ -129,6 +131,7 @@ class PlotView : public QOpenGLWidget {
     // Made at the first recording and kept, so that the next one starts from the last choice.
     CompressionDialog* m_compressionDialog = nullptr;
     int m_framesPainted = 0;
+    QString m_commandLineFile;
     bool m_contextUsable = false;
     bool m_dragging = false;
     QPointF m_dragFrom;
