@@ -38,8 +38,8 @@ MeshCounts countMesh(const MeshGrid& grid, bool wireframe) {
     if (rows < 0 || columns < 0) return {};
     // Every row after the first joins its points to the row before; a wire frame also joins the
     // neighbours along every row.
-    const double across = static_cast<double>(std::max<int64_t>(rows - 1, 0)) * 2.0 *
-                          static_cast<double>(columns);
+    const double across =
+        static_cast<double>(std::max<int64_t>(rows - 1, 0)) * 2.0 * static_cast<double>(columns);
     const double along = wireframe ? static_cast<double>(rows) * 2.0 *
                                          static_cast<double>(std::max<int64_t>(columns - 1, 0))
                                    : 0.0;
@@ -100,9 +100,9 @@ class KeptMesh::Builder : public MeshReceiver {
             m_overrun = true;
             return;
         }
-        m_vertices[m_vertexCount++] = {
-            static_cast<float>(p.x),   static_cast<float>(p.y),     static_cast<float>(p.z),
-            static_cast<float>(p.red), static_cast<float>(p.green), static_cast<float>(p.blue)};
+        m_vertices[m_vertexCount++] = {static_cast<float>(p.x),     static_cast<float>(p.y),
+                                       static_cast<float>(p.z),     static_cast<float>(p.red),
+                                       static_cast<float>(p.green), static_cast<float>(p.blue)};
     }
 
     MeshVertex* const m_vertices;

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-
 namespace zrt {
 
 void drawKeptMesh(const KeptMesh& mesh) {

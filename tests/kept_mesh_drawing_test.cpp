@@ -87,8 +87,7 @@ class KeptMeshDrawingTest : public ::testing::Test {
     SceneReport drawReport(SceneRenderer& renderer, PlotModel& model) {
         m_context->prepare(model);
         m_target = std::make_unique<HeadlessTarget>(*m_context);
-        const SceneReport report =
-            renderer.drawView(model, compileSceneGraphs(model), *m_target);
+        const SceneReport report = renderer.drawView(model, compileSceneGraphs(model), *m_target);
         applyWalkEffects(model, report.effects, m_prompts);
         return report;
     }
@@ -172,8 +171,7 @@ TEST_F(KeptMeshDrawingTest, CameraOnlyPassesWalkNothingAndWhatShapesAMeshMakesIt
     // Each change as a dialog's OK, an Open or the fall-backs of a pass leave it.
     const Case cases[] = {
         {"graph 1 Z",
-         [](PlotModel& m) { copyText(m.graphs[0].zText, kSurfaceTextCapacity, "u*v"); },
-         "graph 1"},
+         [](PlotModel& m) { copyText(m.graphs[0].zText, kSurfaceTextCapacity, "u*v"); }, "graph 1"},
         {"graph 2 colouring", [](PlotModel& m) { m.graphs[1].autoColor = true; }, "graph 2"},
         {"graph 2 divisions", [](PlotModel& m) { m.graphs[1].uDivisions = 7; }, "graph 2"},
         {"graph 1 range", [](PlotModel& m) { m.graphs[0].uMax = 0.5; }, "graph 1"},

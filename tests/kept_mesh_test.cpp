@@ -37,8 +37,8 @@ std::string trace(const KeptMesh& mesh) {
         const MeshRange row = mesh.rows()[r];
         for (int32_t i = row.first; i < row.first + row.count; ++i) {
             const MeshVertex& v = mesh.vertices()[i];
-            text += " " + std::to_string(static_cast<int>(v.x)) +
-                    std::to_string(static_cast<int>(v.y));
+            text +=
+                " " + std::to_string(static_cast<int>(v.x)) + std::to_string(static_cast<int>(v.y));
         }
     }
     return text;
@@ -88,9 +88,9 @@ TEST(KeptMeshTest, SizeCountsEveryVertexAndRowOfTheWalk) {
     const Case cases[] = {
         {2, 2, false, 3, 12},
         {2, 2, true, 3, 24},
-        {0, 5, false, 1, 0},       // one row strips nothing
-        {0, 5, true, 1, 10},       // but has its segments along
-        {3, 0, true, 4, 6},        // one column has only segments across
+        {0, 5, false, 1, 0},        // one row strips nothing
+        {0, 5, true, 1, 10},        // but has its segments along
+        {3, 0, true, 4, 6},         // one column has only segments across
         {2.9995, 1, false, 4, 12},  // the walk's slack takes a fourth row
         {199, 200, false, 200, 199 * 2 * 201},
         {99, 301, true, 100, 99 * 2 * 302 + 100 * 2 * 301},
@@ -116,11 +116,9 @@ TEST(KeptMeshTest, SizeCountsEveryVertexAndRowOfTheWalk) {
 TEST(KeptMeshTest, GridsBeyondWhatADrawCallNamesHaveNoSize) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const MeshGrid grids[] = {
-        {0, 1, 1e10, 0, 1, 1},
-        {0, 1, 1, 0, 1, 1e10},
+        {0, 1, 1e10, 0, 1, 1},      {0, 1, 1, 0, 1, 1e10},
         {0, 1, 50000, 0, 1, 50000},  // 5e9 vertices
-        {0, 1, kInf, 0, 1, 1},
-        {0, 1, std::nan(""), 0, 1, 1},
+        {0, 1, kInf, 0, 1, 1},      {0, 1, std::nan(""), 0, 1, 1},
     };
     const auto model = indexSheet();
     for (const MeshGrid& grid : grids) {
