@@ -19,10 +19,8 @@
 #include "render/headless_context.h"
 #include "render/headless_target.h"
 #include "render/scene.h"
-#include "tests/support/model_setup.h"
 #include "tests/support/qt_environment.h"
 #include "tests/support/recording_prompts.h"
-#include "tests/support/scene_frame.h"
 
 using namespace zrt;
 
@@ -69,20 +67,6 @@ class KeptMeshDrawingTest : public ::testing::Test {
     }
     static void TearDownTestSuite() { m_context.reset(); }
 
-    QImage render(SceneRenderer& renderer, PlotModel& model,
-                  SceneResult expected = SceneResult::Drawn) {
-        m_context->prepare(model);
-        HeadlessTarget target(*m_context);
-        EXPECT_EQ(drawFrame(renderer, model, target, m_prompts, FrameKind::View), expected);
-        return target.image();
-    }
-
-    // The picture of a renderer that keeps no mesh, from a copy of model, which it leaves alone.
-    QImage streamed(const PlotModel& model, SceneResult expected = SceneResult::Drawn) {
-        auto copy = std::make_unique<PlotModel>(model);
-        return render(m_streaming, *copy, expected);
-    }
-
     // One pass of renderer over model as the window draws it; its picture is in m_target.
     SceneReport drawReport(SceneRenderer& renderer, PlotModel& model) {
         m_context->prepare(model);
@@ -90,6 +74,19 @@ class KeptMeshDrawingTest : public ::testing::Test {
         const SceneReport report = renderer.drawView(model, compileSceneGraphs(model), *m_target);
         applyWalkEffects(model, report.effects, m_prompts);
         return report;
+    }
+
+    // The picture of one pass.
+    QImage render(SceneRenderer& renderer, PlotModel& model,
+                  SceneResult expected = SceneResult::Drawn) {
+        EXPECT_EQ(drawReport(renderer, model).result, expected);
+        return m_target->image();
+    }
+
+    // The picture of a renderer that keeps no mesh, from a copy of model, which it leaves alone.
+    QImage streamed(const PlotModel& model, SceneResult expected = SceneResult::Drawn) {
+        auto copy = std::make_unique<PlotModel>(model);
+        return render(m_streaming, *copy, expected);
     }
 
     // The graphs that one pass of renderer walks: "graph 1, graph 2", one of them or "".
