@@ -7,8 +7,6 @@
 #include <limits>
 #include <new>
 
-#include "plot/thread_pool.h"
-
 namespace zrt {
 
 namespace {
