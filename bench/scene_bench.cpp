@@ -1,7 +1,12 @@
-// Cost of one drawing pass on a headless context: the grid evaluation alone and the whole pass
-// (evaluation and submission to OpenGL, up to glFinish), each on 1 to 8 threads, and the heap
-// the pass takes as the number of rows grows.
+// Cost of one drawing pass on a headless context of the window's default view size: the grid
+// evaluation alone and the streamed pass (evaluation and submission to OpenGL, up to glFinish),
+// each on 1 to 8 threads; the repaints that make the kept mesh and those that only draw it,
+// beside the same triangles drawn from a prebuilt vertex buffer; and the heap the passes take.
 
+#define EGL_NO_X11
+#include <EGL/egl.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -14,6 +19,8 @@
 #include <memory>
 #include <string>
 
+#include "plot/camera.h"
+#include "plot/kept_mesh.h"
 #include "plot/mesh.h"
 #include "plot/thread_pool.h"
 #include "render/headless_context.h"
@@ -96,8 +103,9 @@ int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexc
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+// The view of the main window at its first size, 800 by 600 with the menu and tool bars.
+constexpr int kWidth = 800;
+constexpr int kHeight = 551;
 
 class QuietPrompts : public Prompts {
   public:
@@ -172,6 +180,7 @@ void BM_GridEvaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_GridEvaluation)->Apply(sidesAndThreads);
 
+// The pass as it was before meshes were kept: every frame evaluates and streams its points.
 void BM_DrawingPass(benchmark::State& state) {
     if (!context()) {
         state.SkipWithError("no headless OpenGL context");
@@ -182,7 +191,7 @@ void BM_DrawingPass(benchmark::State& state) {
     context()->prepare(*model);
     DiscardingTarget target;
     QuietPrompts prompts;
-    SceneRenderer renderer(static_cast<int>(state.range(1)));
+    SceneRenderer renderer(static_cast<int>(state.range(1)), 0);
     for (auto _ : state) {
         if (drawFrame(renderer, *model, target, prompts) != SceneResult::Drawn) {
             state.SkipWithError("the pass did not draw");
@@ -239,8 +248,9 @@ void BM_EvaluationHeap(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluationHeap)->Apply(rowsAndThreads);
 
-// Heap of the whole pass, OpenGL's share included: the driver takes buffers for the vertices it
-// is sent, so bytes taken grow with the rows, while what it holds at once should stay bounded.
+// Heap of the whole streamed pass (a mesh beyond its budget), OpenGL's share included: the driver
+// takes buffers for the vertices it is sent, so bytes taken grow with the rows, while what it
+// holds at once should stay bounded.
 void BM_PassHeap(benchmark::State& state) {
     if (!context()) {
         state.SkipWithError("no headless OpenGL context");
@@ -250,10 +260,173 @@ void BM_PassHeap(benchmark::State& state) {
     context()->prepare(*model);
     DiscardingTarget target;
     QuietPrompts prompts;
-    SceneRenderer renderer(static_cast<int>(state.range(1)));
+    SceneRenderer renderer(static_cast<int>(state.range(1)), 0);
     measureHeap(state, [&] { drawFrame(renderer, *model, target, prompts); });
 }
 BENCHMARK(BM_PassHeap)->Apply(rowsAndThreads);
+
+// Two spellings of the bench model's Z: a pass that finds the other one makes the mesh again,
+// with the same points.
+constexpr const char* kBenchZ[2] = {"SIN(u*6.28)*COS(v*6.28)*0.5", "SIN(u*6.28)*COS(v*6.28)*0.50"};
+
+void reshape(PlotModel& model, int64_t pass) {
+    copyText(model.graphs[0].zText, kSurfaceTextCapacity, kBenchZ[pass % 2]);
+}
+
+// Heap of passes that make the mesh again every time, on 4 threads: the mesh kept before is let
+// go before the new one is taken, so the peak of what is held stays near the walk's own, and what
+// is kept never passes the budget; a budget of 1 MiB streams every mesh beyond it.
+void BM_KeptMeshHeap(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no headless OpenGL context");
+        return;
+    }
+    auto model = benchModel(static_cast<double>(state.range(0)), 100);
+    context()->prepare(*model);
+    DiscardingTarget target;
+    QuietPrompts prompts;
+    const std::size_t budget = static_cast<std::size_t>(state.range(1)) << 20;
+    SceneRenderer renderer(4, budget);
+    int64_t pass = 0;
+    measureHeap(state, [&] {
+        reshape(*model, ++pass);
+        drawFrame(renderer, *model, target, prompts);
+    });
+    state.counters["threads"] = 4;
+    state.counters["budget"] = static_cast<double>(budget);
+    state.counters["kept_bytes"] = static_cast<double>(renderer.keptMesh(0).bytes());
+}
+BENCHMARK(BM_KeptMeshHeap)
+    ->ArgNames({"rows", "budget_mib"})
+    ->ArgsProduct({{10, 100, 1000, 10000}, {512, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The entry points of OpenGL 1.5's buffer objects, which libGL need not export.
+struct BufferFunctions {
+    PFNGLGENBUFFERSPROC genBuffers = proc<PFNGLGENBUFFERSPROC>("glGenBuffers");
+    PFNGLBINDBUFFERPROC bindBuffer = proc<PFNGLBINDBUFFERPROC>("glBindBuffer");
+    PFNGLBUFFERDATAPROC bufferData = proc<PFNGLBUFFERDATAPROC>("glBufferData");
+    PFNGLDELETEBUFFERSPROC deleteBuffers = proc<PFNGLDELETEBUFFERSPROC>("glDeleteBuffers");
+
+    bool loaded() const { return genBuffers && bindBuffer && bufferData && deleteBuffers; }
+
+    template <typename F>
+    static F proc(const char* name) {
+        return reinterpret_cast<F>(eglGetProcAddress(name));
+    }
+};
+
+// The least a camera-only repaint can cost: the kept mesh's triangles drawn from a vertex buffer
+// that holds them already, under the pass's transforms, up to glFinish.
+class VertexBufferFloor {
+  public:
+    VertexBufferFloor(const BufferFunctions& gl, const KeptMesh& mesh) : m_gl(gl), m_mesh(mesh) {
+        m_gl.genBuffers(1, &m_buffer);
+        m_gl.bindBuffer(GL_ARRAY_BUFFER, m_buffer);
+        m_gl.bufferData(GL_ARRAY_BUFFER,
+                        static_cast<GLsizeiptr>(mesh.vertexCount()) *
+                            static_cast<GLsizeiptr>(sizeof(MeshVertex)),
+                        mesh.vertices(), GL_STATIC_DRAW);
+        m_gl.bindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    ~VertexBufferFloor() { m_gl.deleteBuffers(1, &m_buffer); }
+    VertexBufferFloor(const VertexBufferFloor&) = delete;
+    VertexBufferFloor& operator=(const VertexBufferFloor&) = delete;
+
+    void draw(const PlotModel& model) const {
+        setUpProjection(model);
+        glLoadIdentity();
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const double* eye = model.camera.eye;
+        double rotation[16];
+        buildViewRotation(eye, rotation);
+        glMultMatrixd(rotation);
+        glTranslated(-eye[0], -eye[1], -eye[2]);
+        const ViewBox& b = model.box;
+        glScaled(1 / (b.xMax - b.xMin), 1 / (b.yMax - b.yMin), 1 / (b.zMax - b.zMin));
+        m_gl.bindBuffer(GL_ARRAY_BUFFER, m_buffer);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, x)));
+        glColorPointer(3, GL_FLOAT, sizeof(MeshVertex),
+                       reinterpret_cast<const void*>(offsetof(MeshVertex, red)));
+        for (int64_t j = 0; j < m_mesh.rowCount(); ++j) {
+            const MeshRange row = m_mesh.rows()[j];
+            if (row.count > 0) glDrawArrays(GL_QUAD_STRIP, row.first, row.count);
+        }
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        m_gl.bindBuffer(GL_ARRAY_BUFFER, 0);
+        glFinish();
+    }
+
+  private:
+    const BufferFunctions& m_gl;
+    const KeptMesh& m_mesh;
+    GLuint m_buffer = 0;
+};
+
+// What a repaint has to do besides drawing.
+enum class Repaint {
+    Full,        // the mesh is made again, as after a dialog's OK
+    CameraOnly,  // the kept mesh is drawn, as at every step of Play
+    Floor,       // the same triangles from a prebuilt vertex buffer
+};
+
+// Repaints of a side x side grid at the window's view size, the camera one step further right
+// each time, on this machine's threads.
+void BM_Repaint(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no headless OpenGL context");
+        return;
+    }
+    const double side = static_cast<double>(state.range(0));
+    const auto repaint = static_cast<Repaint>(state.range(1));
+    auto model = benchModel(side, side);
+    context()->prepare(*model);
+    DiscardingTarget target;
+    QuietPrompts prompts;
+    SceneRenderer renderer;
+    const SceneReport first = renderer.drawScene(*model, compileSceneGraphs(*model), target);
+    if (first.result != SceneResult::Drawn || !renderer.keptMesh(0).isMade()) {
+        state.SkipWithError("the pass kept no mesh");
+        return;
+    }
+    BufferFunctions gl;
+    if (repaint == Repaint::Floor && !gl.loaded()) {
+        state.SkipWithError("the context has no buffer objects");
+        return;
+    }
+    std::unique_ptr<VertexBufferFloor> floor;
+    if (repaint == Repaint::Floor)
+        floor = std::make_unique<VertexBufferFloor>(gl, renderer.keptMesh(0));
+    int64_t pass = 0;
+    for (auto _ : state) {
+        stepCameraRight(model->camera);
+        if (repaint == Repaint::Floor) {
+            floor->draw(*model);
+            continue;
+        }
+        if (repaint == Repaint::Full) reshape(*model, ++pass);
+        const SceneReport report = renderer.drawScene(*model, compileSceneGraphs(*model), target);
+        if (report.result != SceneResult::Drawn || report.walked[0] != (repaint == Repaint::Full)) {
+            state.SkipWithError("the pass did not draw as it should");
+            return;
+        }
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = 2 * side * side;
+}
+BENCHMARK(BM_Repaint)
+    ->ArgNames({"side", "repaint"})
+    ->ArgsProduct({{200, 500},
+                   {static_cast<int>(Repaint::Full), static_cast<int>(Repaint::CameraOnly),
+                    static_cast<int>(Repaint::Floor)}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "plot/mesh.h"
 #include "plot/vector3.h"
+#include "render/kept_mesh_drawing.h"
 
 namespace zrt {
 
@@ -20,25 +21,12 @@ class SceneReceiver : public MeshReceiver {
 
     void rowStart() override { beginMeshRow(); }
     void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
-        emitMeshPoint(j, k, rows);
+        sendMeshPoint(m_wireframe, j, k, rows, send);
     }
     void rowEnd() override { endMeshRow(); }
 
   private:
     void beginMeshRow() { glBegin(m_wireframe ? GL_LINES : GL_QUAD_STRIP); }
-
-    // Joins the point to its neighbour of the previous row and, in wire frame, to its neighbour
-    // along the row; the strip of row j thus alternates between rows j - 1 and j.
-    void emitMeshPoint(int64_t j, int64_t k, const MeshRows& rows) {
-        if (j >= 1) {
-            send(rows.at(j - 1, k));
-            send(rows.at(j, k));
-        }
-        if (m_wireframe && k >= 1) {
-            send(rows.at(j, k - 1));
-            send(rows.at(j, k));
-        }
-    }
 
     void endMeshRow() { glEnd(); }
 
@@ -198,6 +186,7 @@ std::string describeGraphFault(int g, const GraphFault& fault) {
 SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& graphs,
                                     SceneTarget& target) {
     SceneReport report;
+    releaseStaleMeshes(model, graphs);
     if (!graphs.graph1) {
         drawErrorPicture(target, graphs);
         report.result = SceneResult::ExpressionError;
@@ -221,13 +210,11 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
 
     applyViewBox(model.box);
 
-    SceneReceiver receiver(model.wireframe);
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !graphs.graph2) break;
         const MeshGrid grid = drawingGrid(model.graphs[g]);
         report.effects.walking(g, grid);
-        if (walkGraph(model.graphs[g], grid, receiver, MeshColours::Evaluated, &m_pool) ==
-            WalkResult::OutOfMemory) {
+        if (drawGraph(g, model, grid, report.walked[g]) == WalkResult::OutOfMemory) {
             report.effects.outOfMemory = true;
             endFrame(target, graphs);
             report.result = SceneResult::OutOfMemory;
@@ -239,6 +226,36 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
     endFrame(target, graphs);
     report.result = SceneResult::Drawn;
     return report;
+}
+
+void SceneRenderer::releaseStaleMeshes(const PlotModel& model, const SceneGraphs& graphs) {
+    const bool drawn[2] = {graphs.graph1, graphs.graph1 && graphs.graph2};
+    for (int g = 0; g < 2; ++g) {
+        const Graph& graph = model.graphs[g];
+        if (!drawn[g] || !m_meshes[g].isMadeFor(graph, drawingGrid(graph), model.wireframe))
+            m_meshes[g].release();
+    }
+}
+
+WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const MeshGrid& grid,
+                                    bool& walked) {
+    const Graph& graph = model.graphs[g];
+    KeptMesh& mesh = m_meshes[g];
+    if (!mesh.isMadeFor(graph, grid, model.wireframe)) {
+        walked = true;
+        const std::size_t other = m_meshes[1 - g].bytes();
+        const std::size_t budget = m_meshBudget > other ? m_meshBudget - other : 0;
+        switch (mesh.make(graph, grid, model.wireframe, budget, &m_pool)) {
+            case MeshMaking::Made: break;
+            case MeshMaking::OutOfMemory: return WalkResult::OutOfMemory;
+            case MeshMaking::TooLarge: {
+                SceneReceiver receiver(model.wireframe);
+                return walkGraph(graph, grid, receiver, MeshColours::Evaluated, &m_pool);
+            }
+        }
+    }
+    drawKeptMesh(mesh);
+    return WalkResult::Completed;
 }
 
 SceneReport SceneRenderer::drawScene(const PlotModel& model, const SceneGraphs& graphs,

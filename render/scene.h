@@ -5,6 +5,7 @@
 #include <string>
 
 #include "expr/expr_diagnostic.h"
+#include "plot/kept_mesh.h"
 #include "plot/mesh.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
@@ -62,16 +63,26 @@ constexpr int kGraphNoteY = -8;
 struct SceneReport {
     SceneResult result = SceneResult::Busy;
     WalkEffects effects;
+    // The graphs the pass walked; one drawn from the mesh kept of it was not.
+    bool walked[2] = {false, false};
 };
 
 // The drawing pass with what it keeps between passes: whether a pass is running (a message box
 // shown inside one may dispatch another paint), the last camera rotation that could be built,
-// and the pool that evaluates the grids. The window, the headless renderer and the frame
-// capture each draw through one.
+// the pool that evaluates the grids and the mesh of each graph. The window, the headless
+// renderer and the frame capture each draw through one.
+//
+// A pass draws a graph from its kept mesh when the mesh was made from what the model holds now
+// (texts, colouring, grid, wire frame), and otherwise makes it again first. The pass compares
+// rather than being told of changes, so no command that shapes a graph can leave a stale mesh
+// behind; a pass that changes only the camera, scale or size draws without walking. A mesh larger
+// than the budget (what both meshes may take together) is streamed to OpenGL as it is walked.
 class SceneRenderer {
   public:
-    // threads evaluate the grids, the GL thread among them.
-    explicit SceneRenderer(int threads = machineThreadCount()) : m_pool(threads) {}
+    // threads evaluate the grids, the GL thread among them; meshBudget bytes may be kept.
+    explicit SceneRenderer(int threads = machineThreadCount(),
+                           std::size_t meshBudget = kKeptMeshBudget)
+        : m_pool(threads), m_meshBudget(meshBudget) {}
 
     // The pass over model with the graphs compiled for it; Busy at once when a pass is already
     // running. The model is only read: the caller applies the report's effects.
@@ -81,11 +92,20 @@ class SceneRenderer {
 
     // The pool the grids are evaluated on, for other walks of the same model (the DXF export).
     ThreadPool& pool() { return m_pool; }
+    // The mesh kept of graph g (0 for graph 1) by the last pass.
+    const KeptMesh& keptMesh(int g) const { return m_meshes[g]; }
 
   private:
     SceneReport drawPass(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target);
+    // Lets go of the meshes that this pass will not draw as they are.
+    void releaseStaleMeshes(const PlotModel& model, const SceneGraphs& graphs);
+    // Draws graph g over grid, from its kept mesh when it can be had, else as it is walked; sets
+    // walked when it walks.
+    WalkResult drawGraph(int g, const PlotModel& model, const MeshGrid& grid, bool& walked);
 
     ThreadPool m_pool;
+    std::size_t m_meshBudget;
+    KeptMesh m_meshes[2];
     bool m_drawing = false;
     double m_lastRotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };

@@ -13,6 +13,7 @@
 #include "io/settings_file.h"
 #include "plot/camera.h"
 #include "plot/mesh.h"
+#include "render/offscreen_picture.h"
 #include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
 
@@ -641,6 +642,40 @@ class PlotViewTest : public QObject {
         QTRY_COMPARE(m_prompts.messages.size(), size_t(1));
         QCOMPARE(m_prompts.messages[0], std::string(kMeshOutOfMemoryMessage));
         QCOMPARE(model.graphs[0].vDivisions, 10.0);
+    }
+
+    // Play draws the meshes the view keeps as a pass that keeps none draws them in the same
+    // context, and a change that shapes a surface, as a dialog's OK makes it, reaches the next
+    // paint.
+    void playDrawsTheKeptMeshesAsTheStreamDoes() {
+        m_view->openSettingsFile(examplePath("two-graphs.zrt"));
+        SceneRenderer streaming(1, 0);
+        const auto streamed = [&] {
+            return drawOffscreenPicture(*m_view, streaming, m_view->model(), m_prompts,
+                                        OffscreenPicture::Copy)
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto painted = [&] {
+            return m_view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage first = painted();
+        QCOMPARE(first, streamed());
+        QVERIFY(m_view->sceneRenderer().keptMesh(0).isMade());
+        QVERIFY(m_view->sceneRenderer().keptMesh(1).isMade());
+
+        const int frames = m_view->framesPainted();
+        m_view->togglePlay();
+        QTRY_VERIFY(m_view->framesPainted() >= frames + 3);
+        m_view->togglePlay();
+        const QImage turned = painted();
+        QVERIFY(turned != first);
+        QCOMPARE(turned, streamed());
+
+        copyText(m_view->model().graphs[1].zText, kSurfaceTextCapacity, "v/2");
+        const QImage changed = painted();
+        QVERIFY(changed != turned);
+        QCOMPARE(changed, streamed());
+        QVERIFY(m_prompts.messages.empty());
     }
 
     void destroyingThePlayingViewStopsItsTimer() {

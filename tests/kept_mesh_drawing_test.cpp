@@ -1,0 +1,263 @@
+// The kept mesh against the stream it replaces: pictures drawn from kept meshes, on a headless
+// context, must equal pixel for pixel those of a renderer that keeps nothing and walks every pass.
+
+#include "render/kept_mesh_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/settings_file.h"
+#include "plot/camera.h"
+#include "plot/kept_mesh.h"
+#include "render/headless_context.h"
+#include "render/headless_target.h"
+#include "render/scene.h"
+#include "tests/support/qt_environment.h"
+#include "tests/support/recording_prompts.h"
+
+using namespace zrt;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+// The error text is painted with QPainter, which needs an application object for its fonts.
+const auto* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment<QGuiApplication>);
+
+std::vector<std::string> examplePaths() {
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(ZRT_SOURCE_DIR "/examples")) {
+        if (entry.path().extension() == ".zrt") paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::unique_ptr<PlotModel> readExample(const std::string& path) {
+    auto model = std::make_unique<PlotModel>();
+    RecordingPrompts prompts;
+    EXPECT_EQ(readSettingsFile(*model, path.c_str(), prompts), ReadResult::Read) << path;
+    return model;
+}
+
+// The pixels where two pictures differ.
+int countDifferences(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height() + b.width() * b.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+class KeptMeshDrawingTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        m_context = HeadlessContext::create(kWidth, kHeight, error);
+        ASSERT_NE(m_context, nullptr) << error;
+    }
+    static void TearDownTestSuite() { m_context.reset(); }
+
+    // One pass of renderer over model as the window draws it; its picture is in m_target.
+    SceneReport drawReport(SceneRenderer& renderer, PlotModel& model) {
+        m_context->prepare(model);
+        m_target = std::make_unique<HeadlessTarget>(*m_context);
+        const SceneReport report = renderer.drawView(model, compileSceneGraphs(model), *m_target);
+        applyWalkEffects(model, report.effects, m_prompts);
+        return report;
+    }
+
+    // The picture of one pass.
+    QImage render(SceneRenderer& renderer, PlotModel& model,
+                  SceneResult expected = SceneResult::Drawn) {
+        EXPECT_EQ(drawReport(renderer, model).result, expected);
+        return m_target->image();
+    }
+
+    // The picture of a renderer that keeps no mesh, from a copy of model, which it leaves alone.
+    QImage streamed(const PlotModel& model, SceneResult expected = SceneResult::Drawn) {
+        auto copy = std::make_unique<PlotModel>(model);
+        return render(m_streaming, *copy, expected);
+    }
+
+    // The graphs that one pass of renderer walks: "graph 1, graph 2", one of them or "".
+    std::string walks(SceneRenderer& renderer, PlotModel& model) {
+        const SceneReport report = drawReport(renderer, model);
+        EXPECT_EQ(report.result, SceneResult::Drawn);
+        std::string names;
+        for (int g = 0; g < 2; ++g) {
+            if (!report.walked[g]) continue;
+            names += (names.empty() ? "graph " : ", graph ") + std::to_string(g + 1);
+        }
+        return names;
+    }
+
+    static std::unique_ptr<HeadlessContext> m_context;
+    std::unique_ptr<HeadlessTarget> m_target;
+    SceneRenderer m_kept;
+    SceneRenderer m_streaming{machineThreadCount(), 0};
+    RecordingPrompts m_prompts;
+};
+
+std::unique_ptr<HeadlessContext> KeptMeshDrawingTest::m_context;
+
+// Cameras a pass may see the kept mesh from: the file's own, turned, raised, near and magnified.
+void stepCamera(Camera& camera, int step) {
+    switch (step) {
+        case 1: stepCameraRight(camera); break;
+        case 2: stepCameraUp(camera), stepCameraUp(camera), stepCameraUp(camera); break;
+        case 3: stepCameraNear(camera), stepCameraLeft(camera); break;
+        case 4: stepCameraBig(camera), stepCameraDown(camera); break;
+        default: break;
+    }
+}
+
+TEST_F(KeptMeshDrawingTest, EveryExampleFromEveryCameraIsDrawnAsTheStreamDrawsIt) {
+    const std::vector<std::string> paths = examplePaths();
+    ASSERT_GE(paths.size(), 6u);
+    const auto cylinder = readExample(ZRT_SOURCE_DIR "/examples/two-graphs.zrt");
+    for (const std::string& path : paths) {
+        for (const bool wireframe : {false, true}) {
+            for (const bool showGraph2 : {false, true}) {
+                auto model = readExample(path);
+                model->wireframe = wireframe;
+                model->showGraph2 = showGraph2;
+                // Graph 2 of the file with two graphs stands in where a file has none.
+                if (model->graphs[1].xText[0] == '\0') model->graphs[1] = cylinder->graphs[1];
+                const std::string name = path + (wireframe ? " wire frame" : " filled") +
+                                         (showGraph2 ? ", graph 2 shown" : "");
+                for (int step = 0; step < 5; ++step) {
+                    stepCamera(model->camera, step);
+                    const QImage expected = streamed(*model);
+                    const QImage kept = render(m_kept, *model);
+                    EXPECT_EQ(countDifferences(kept, expected), 0) << name << ", camera " << step;
+                    EXPECT_TRUE(m_kept.keptMesh(0).isMade()) << name;
+                    EXPECT_EQ(m_kept.keptMesh(1).isMade(), showGraph2) << name;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(m_prompts.messages.empty());
+}
+
+TEST_F(KeptMeshDrawingTest, CameraOnlyPassesWalkNothingAndWhatShapesAMeshMakesItAgain) {
+    auto model = readExample(ZRT_SOURCE_DIR "/examples/two-graphs.zrt");
+    model->showGraph2 = true;
+    EXPECT_EQ(walks(m_kept, *model), "graph 1, graph 2");
+    // The camera, the scale, the size and a Play step change no mesh.
+    stepCameraRight(model->camera);
+    stepCameraBig(model->camera);
+    model->camera.aspect = 2;
+    EXPECT_EQ(walks(m_kept, *model), "");
+    model->camera.aspect = aspectOf(kWidth, kHeight);
+
+    struct Case {
+        const char* what;
+        void (*change)(PlotModel&);
+        const char* walked;
+    };
+    // Each change as a dialog's OK, an Open or the fall-backs of a pass leave it.
+    const Case cases[] = {
+        {"graph 1 Z",
+         [](PlotModel& m) { copyText(m.graphs[0].zText, kSurfaceTextCapacity, "u*v"); }, "graph 1"},
+        {"graph 2 colouring", [](PlotModel& m) { m.graphs[1].autoColor = true; }, "graph 2"},
+        {"graph 2 divisions", [](PlotModel& m) { m.graphs[1].uDivisions = 7; }, "graph 2"},
+        {"graph 1 range", [](PlotModel& m) { m.graphs[0].uMax = 0.5; }, "graph 1"},
+        {"wire frame", [](PlotModel& m) { m.wireframe = true; }, "graph 1, graph 2"},
+        // Graph 2 of this file has no texts: it is not drawn, and its mesh is let go.
+        {"another file",
+         [](PlotModel& m) {
+             RecordingPrompts prompts;
+             readSettingsFile(m, ZRT_SOURCE_DIR "/examples/saddle.zrt", prompts);
+             m.showGraph2 = true;
+         },
+         "graph 1"},
+    };
+    for (const Case& c : cases) {
+        const QImage before = render(m_kept, *model);
+        c.change(*model);
+        EXPECT_EQ(walks(m_kept, *model), c.walked) << c.what;
+        const QImage after = render(m_kept, *model);
+        EXPECT_EQ(countDifferences(after, streamed(*model)), 0) << c.what;
+        EXPECT_GT(countDifferences(after, before), 0) << c.what;
+    }
+
+    EXPECT_FALSE(m_kept.keptMesh(1).isMade());
+
+    // A graph that is not drawn lets its mesh go, and is made again when it is drawn again.
+    model = readExample(ZRT_SOURCE_DIR "/examples/two-graphs.zrt");
+    model->showGraph2 = true;
+    EXPECT_EQ(walks(m_kept, *model), "graph 1, graph 2");
+    model->showGraph2 = false;
+    EXPECT_EQ(walks(m_kept, *model), "");
+    EXPECT_FALSE(m_kept.keptMesh(1).isMade());
+    model->showGraph2 = true;
+    EXPECT_EQ(walks(m_kept, *model), "graph 2");
+    copyText(model->graphs[0].xText, kSurfaceTextCapacity, "u+");
+    render(m_kept, *model, SceneResult::ExpressionError);
+    EXPECT_FALSE(m_kept.keptMesh(0).isMade());
+    EXPECT_FALSE(m_kept.keptMesh(1).isMade());
+}
+
+TEST_F(KeptMeshDrawingTest, MeshesBeyondTheBudgetAreStreamedWithTheSamePicture) {
+    auto model = readExample(ZRT_SOURCE_DIR "/examples/two-graphs.zrt");
+    model->showGraph2 = true;
+    const std::size_t bytes[2] = {keptMeshBytes(drawingGrid(model->graphs[0]), false),
+                                  keptMeshBytes(drawingGrid(model->graphs[1]), false)};
+    struct Case {
+        std::size_t budget;
+        bool kept1, kept2;
+    };
+    const Case cases[] = {
+        {bytes[0] + bytes[1], true, true},
+        {bytes[0] + bytes[1] - 1, true, false},  // graph 1 takes its share first
+        {bytes[0] - 1, false, true},
+        {0, false, false},
+    };
+    const QImage expected = streamed(*model);
+    for (const Case& c : cases) {
+        SceneRenderer renderer(machineThreadCount(), c.budget);
+        for (int pass = 0; pass < 2; ++pass) {
+            const SceneReport report = drawReport(renderer, *model);
+            EXPECT_EQ(report.walked[0], pass == 0 || !c.kept1) << c.budget;
+            EXPECT_EQ(report.walked[1], pass == 0 || !c.kept2) << c.budget;
+            EXPECT_EQ(countDifferences(m_target->image(), expected), 0) << c.budget;
+        }
+        EXPECT_EQ(renderer.keptMesh(0).isMade(), c.kept1) << c.budget;
+        EXPECT_EQ(renderer.keptMesh(1).isMade(), c.kept2) << c.budget;
+        EXPECT_LE(renderer.keptMesh(0).bytes() + renderer.keptMesh(1).bytes(), c.budget);
+    }
+}
+
+TEST_F(KeptMeshDrawingTest, OutOfMemoryEndsTheFrameAfterTheKeptGraph1AsTheStreamDoes) {
+    auto model = readExample(ZRT_SOURCE_DIR "/examples/two-graphs.zrt");
+    model->showGraph2 = true;
+    render(m_kept, *model);
+    model->graphs[1].vDivisions = 1e300;
+    const QImage expected = streamed(*model, SceneResult::OutOfMemory);
+    m_prompts = RecordingPrompts();
+    const QImage kept = render(m_kept, *model, SceneResult::OutOfMemory);
+    EXPECT_EQ(countDifferences(kept, expected), 0);
+    EXPECT_GT(countDifferences(kept, render(m_streaming, *readExample(ZRT_SOURCE_DIR
+                                                                      "/examples/two-graphs.zrt"))),
+              0);
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    EXPECT_EQ(m_prompts.messages[0], kMeshOutOfMemoryMessage);
+    EXPECT_FALSE(m_kept.keptMesh(1).isMade());
+    // Both graphs fall back to 10 v divisions, and graph 1's mesh is made again for them.
+    EXPECT_EQ(model->graphs[0].vDivisions, 10);
+    EXPECT_EQ(model->graphs[1].vDivisions, 10);
+    EXPECT_EQ(walks(m_kept, *model), "graph 1, graph 2");
+    EXPECT_EQ(countDifferences(render(m_kept, *model), streamed(*model)), 0);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include "plot/kept_mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "plot/mesh.h"
+#include "plot/thread_pool.h"
+#include "tests/support/model_setup.h"
+
+using namespace zrt;
+
+namespace {
+
+// A sheet whose x and y are the grid indices of a grid of 2 by 2 divisions over [0, 2], so that
+// a vertex names the point it was sent for; coloured red 1, green v / 2, blue 0.
+std::unique_ptr<PlotModel> indexSheet() {
+    auto model = std::make_unique<PlotModel>();
+    setSurface(*model, 0, "u", "v", "u*v");
+    setColours(*model, 0, "2", "v/2", "-1");
+    setGrid(*model, 0, 0, 2, 2, 0, 2, 2);
+    EXPECT_TRUE(compileGraph(model->graphs[0]));
+    return model;
+}
+
+// The mesh as text: each vertex as the row and column it was sent for, rows between bars.
+std::string trace(const KeptMesh& mesh) {
+    std::string text;
+    for (int64_t r = 0; r < mesh.rowCount(); ++r) {
+        text += "|";
+        const MeshRange row = mesh.rows()[r];
+        for (int32_t i = row.first; i < row.first + row.count; ++i) {
+            const MeshVertex& v = mesh.vertices()[i];
+            text +=
+                " " + std::to_string(static_cast<int>(v.x)) + std::to_string(static_cast<int>(v.y));
+        }
+    }
+    return text;
+}
+
+MeshMaking makeWithin(KeptMesh& mesh, const Graph& graph, bool wireframe, std::size_t budget,
+                      ThreadPool* pool = nullptr) {
+    return mesh.make(graph, drawingGrid(graph), wireframe, budget, pool);
+}
+
+TEST(KeptMeshTest, HoldsThePointsInTheOrderTheDrawingPassSendsThem) {
+    const auto model = indexSheet();
+    const Graph& graph = model->graphs[0];
+    struct Case {
+        bool wireframe;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Row 0 strips nothing; row j strips between rows j - 1 and j.
+        {false, "|| 00 10 01 11 02 12| 10 20 11 21 12 22"},
+        // The segment across rows comes before the one along the row, at every point.
+        {true,
+         "| 00 01 01 02"
+         "| 00 10 01 11 10 11 02 12 11 12"
+         "| 10 20 11 21 20 21 12 22 21 22"},
+    };
+    for (const Case& c : cases) {
+        KeptMesh mesh;
+        ASSERT_EQ(makeWithin(mesh, graph, c.wireframe, kKeptMeshBudget), MeshMaking::Made);
+        EXPECT_EQ(trace(mesh), c.expected) << "wire frame " << c.wireframe;
+        EXPECT_EQ(mesh.wireframe(), c.wireframe);
+        // The colours the walk clamped, in single precision.
+        const MeshVertex& last = mesh.vertices()[mesh.vertexCount() - 1];
+        EXPECT_EQ(last.red, 1.0f);
+        EXPECT_EQ(last.green, 1.0f);
+        EXPECT_EQ(last.blue, 0.0f);
+        EXPECT_EQ(mesh.vertices()[2].green, 0.5f);
+    }
+}
+
+TEST(KeptMeshTest, SizeCountsEveryVertexAndRowOfTheWalk) {
+    struct Case {
+        double u, v;
+        bool wireframe;
+        int64_t rows, vertices;
+    };
+    const Case cases[] = {
+        {2, 2, false, 3, 12},
+        {2, 2, true, 3, 24},
+        {0, 5, false, 1, 0},        // one row strips nothing
+        {0, 5, true, 1, 10},        // but has its segments along
+        {3, 0, true, 4, 6},         // one column has only segments across
+        {2.9995, 1, false, 4, 12},  // the walk's slack takes a fourth row
+        {199, 200, false, 200, 199 * 2 * 201},
+        {99, 301, true, 100, 99 * 2 * 302 + 100 * 2 * 301},
+    };
+    ThreadPool pool(4);
+    for (const Case& c : cases) {
+        auto model = indexSheet();
+        const MeshGrid grid{0, 1, c.u, 0, 1, c.v};
+        const std::size_t bytes = keptMeshBytes(grid, c.wireframe);
+        EXPECT_EQ(bytes, static_cast<std::size_t>(c.vertices) * sizeof(MeshVertex) +
+                             static_cast<std::size_t>(c.rows) * sizeof(MeshRange))
+            << c.u << " x " << c.v;
+        for (ThreadPool* on : {static_cast<ThreadPool*>(nullptr), &pool}) {
+            KeptMesh mesh;
+            ASSERT_EQ(mesh.make(model->graphs[0], grid, c.wireframe, bytes, on), MeshMaking::Made);
+            EXPECT_EQ(mesh.rowCount(), c.rows);
+            EXPECT_EQ(mesh.vertexCount(), c.vertices);
+            EXPECT_EQ(mesh.bytes(), bytes);
+        }
+    }
+}
+
+TEST(KeptMeshTest, GridsBeyondWhatADrawCallNamesHaveNoSize) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const MeshGrid grids[] = {
+        {0, 1, 1e10, 0, 1, 1},      {0, 1, 1, 0, 1, 1e10},
+        {0, 1, 50000, 0, 1, 50000},  // 5e9 vertices
+        {0, 1, kInf, 0, 1, 1},      {0, 1, std::nan(""), 0, 1, 1},
+    };
+    const auto model = indexSheet();
+    for (const MeshGrid& grid : grids) {
+        EXPECT_EQ(keptMeshBytes(grid, false), 0u) << grid.uDivisions << " x " << grid.vDivisions;
+        KeptMesh mesh;
+        EXPECT_EQ(mesh.make(model->graphs[0], grid, false, std::numeric_limits<std::size_t>::max(),
+                            nullptr),
+                  MeshMaking::TooLarge);
+        EXPECT_FALSE(mesh.isMade());
+    }
+}
+
+TEST(KeptMeshTest, MeshLargerThanItsBudgetIsNotMadeAndTheOldOneIsLetGo) {
+    const auto model = indexSheet();
+    const Graph& graph = model->graphs[0];
+    const std::size_t bytes = keptMeshBytes(drawingGrid(graph), false);
+    KeptMesh mesh;
+    ASSERT_EQ(makeWithin(mesh, graph, false, bytes), MeshMaking::Made);
+    EXPECT_TRUE(mesh.isMadeFor(graph, drawingGrid(graph), false));
+
+    EXPECT_EQ(makeWithin(mesh, graph, false, bytes - 1), MeshMaking::TooLarge);
+    EXPECT_FALSE(mesh.isMade());
+    EXPECT_FALSE(mesh.isMadeFor(graph, drawingGrid(graph), false));
+    EXPECT_EQ(mesh.bytes(), 0u);
+    EXPECT_EQ(mesh.vertices(), nullptr);
+
+    ASSERT_EQ(makeWithin(mesh, graph, false, bytes), MeshMaking::Made);
+    mesh.release();
+    EXPECT_FALSE(mesh.isMade());
+    EXPECT_EQ(mesh.bytes(), 0u);
+}
+
+TEST(KeptMeshTest, AnythingThatShapesTheWalkMakesTheMeshStale) {
+    const auto made = indexSheet();
+    KeptMesh mesh;
+    ASSERT_EQ(makeWithin(mesh, made->graphs[0], false, kKeptMeshBudget), MeshMaking::Made);
+
+    struct Case {
+        const char* what;
+        std::function<void(Graph&)> change;
+        bool stale;
+    };
+    const Case cases[] = {
+        {"nothing", [](Graph&) {}, false},
+        {"X", [](Graph& g) { copyText(g.xText, kSurfaceTextCapacity, "u+0"); }, true},
+        {"Y", [](Graph& g) { copyText(g.yText, kSurfaceTextCapacity, "v*1"); }, true},
+        {"Z", [](Graph& g) { copyText(g.zText, kSurfaceTextCapacity, "v*u"); }, true},
+        {"red", [](Graph& g) { copyText(g.redText, kColourTextCapacity, "1"); }, true},
+        {"green", [](Graph& g) { copyText(g.greenText, kColourTextCapacity, "v"); }, true},
+        {"blue", [](Graph& g) { copyText(g.blueText, kColourTextCapacity, "0"); }, true},
+        {"colouring", [](Graph& g) { g.autoColor = true; }, true},
+        {"u min", [](Graph& g) { g.uMin = -0.0; }, true},
+        {"u max", [](Graph& g) { g.uMax = 3; }, true},
+        {"u divisions", [](Graph& g) { g.uDivisions = 3; }, true},
+        {"v min", [](Graph& g) { g.vMin = 1; }, true},
+        {"v max", [](Graph& g) { g.vMax = 2.5; }, true},
+        {"v divisions", [](Graph& g) { g.vDivisions = 4; }, true},
+        // The walk sees neither a text's bytes past its end nor divisions before they are whole.
+        {"bytes past Z's end", [](Graph& g) { g.zText[900] = 'x'; }, false},
+        {"u divisions normalised", [](Graph& g) { g.uDivisions = 2.7; }, false},
+    };
+    for (const Case& c : cases) {
+        auto model = indexSheet();
+        c.change(model->graphs[0]);
+        const Graph& graph = model->graphs[0];
+        EXPECT_EQ(!mesh.isMadeFor(graph, drawingGrid(graph), false), c.stale) << c.what;
+    }
+    const Graph& same = made->graphs[0];
+    EXPECT_FALSE(mesh.isMadeFor(same, drawingGrid(same), true)) << "wire frame";
+}
+
+}  // namespace
