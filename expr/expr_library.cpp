@@ -1,5 +1,6 @@
 #include "expr/expr_library.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -164,6 +165,54 @@ ZRT_BLOCK_KERNEL void binaryBlockFixedA(const double* __restrict a, const double
     const double fixed = a[0];
     for (int i = 0; i < count; ++i) {
         out[i] = f(fixed, b[i]);
+    }
+}
+
+// POW(x, 2) over a block. The C library's pow works through a logarithm and an exponential and
+// costs as much as twenty multiplications; x * x is its result wherever the exact square lies
+// well away from the midpoint between two doubles, because glibc's pow is documented to be
+// within 0.54 units in the last place of the exact result. Dekker's exact product tells how far
+// the rounded square x * x lies from the exact one; where it lies within 0.45 units (about nine
+// points in ten), no other double is within 0.55 units of the exact square, so pow must give
+// x * x. The other points, and every x outside the range where the exact product cannot
+// overflow or underflow, are left to pow.
+[[gnu::always_inline]] inline bool squareIsPow(double x, double square) {
+    constexpr double kSplitter = 134217729.0;  // 2^27 + 1 splits a double into two 26-bit halves
+    constexpr uint64_t kExponent = 0x7FF0000000000000;
+    constexpr uint64_t kFraction = 0x000FFFFFFFFFFFFF;
+    const double split = kSplitter * x;
+    const double high = split - (split - x);
+    const double low = x - high;
+    const double error = ((high * high - square) + 2 * high * low) + low * low;
+    const uint64_t bits = std::bit_cast<uint64_t>(square);
+    // The unit in the last place of the square; one binade up where the square is a power of
+    // two, which the fraction test leaves to pow.
+    const double unit = std::bit_cast<double>((bits & kExponent) - (uint64_t{52} << 52));
+    const double magnitude = std::fabs(x);
+    // Without short cuts, so that the block loop needs no branch and is vectorised.
+    return (magnitude >= 0x1p-250) & (magnitude <= 0x1p250) & ((bits & kFraction) != 0) &
+           (std::fabs(error) <= 0.45 * unit);
+}
+
+ZRT_BLOCK_KERNEL void squareBlock(const double* __restrict x, double* __restrict out, int count) {
+    // Points left to pow are marked with a NaN, which no square taken here can be.
+    for (int i = 0; i < count; ++i) {
+        const double square = x[i] * x[i];
+        out[i] = squareIsPow(x[i], square) ? square : kNaN;
+    }
+    // Read through a volatile, or the compiler turns pow(x, 2) into the x * x it must not be.
+    volatile double two = 2.0;
+    for (int i = 0; i < count; ++i) {
+        if (std::isnan(out[i])) out[i] = formula::pow(x[i], two);
+    }
+}
+
+void powerBlockFixedExponent(const double* __restrict a, const double* __restrict b,
+                             double* __restrict out, int count) {
+    if (b[0] == 2.0) {
+        squareBlock(a, out, count);
+    } else {
+        binaryBlockFixedB<formula::pow>(a, b, out, count);
     }
 }
 
@@ -374,7 +423,8 @@ constexpr ExprOperation kOperations[] = {
     unaryOperation<formula::mdf>(exprMdf, "mdf"),
     unaryOperation<formula::rnd>(exprRnd, "rnd"),
     unaryOperation<formula::negate>(exprNegate, "negate"),
-    binaryOperation<formula::pow>(exprPow, "power"),
+    {exprPow, "power", 2, nullptr, binaryBlock<formula::pow>, powerBlockFixedExponent,
+     binaryBlockFixedA<formula::pow>},
     binaryOperation<formula::sler>(exprSler, "smaller"),
     binaryOperation<formula::lger>(exprLger, "larger"),
     binaryOperation<formula::add>(exprAdd, "add"),
