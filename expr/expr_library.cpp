@@ -1,10 +1,12 @@
 #include "expr/expr_library.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace zrt {
 
@@ -129,7 +131,9 @@ constexpr auto logicalOr = [](double a, double b) { return truth(a + b > 0.5); }
 // On x86-64 each kernel also comes in an AVX2 build, picked when the program loads: twice the
 // lanes of the SSE2 baseline, and the same bits, as it takes no fused multiply-add and calls the
 // same maths functions.
-#if defined(__x86_64__) && defined(__GNUC__)
+// The choice is made by a resolver that runs before ThreadSanitizer has set itself up, so a
+// ThreadSanitizer build keeps to the baseline.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 #define ZRT_BLOCK_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define ZRT_BLOCK_KERNEL
@@ -214,6 +218,63 @@ void powerBlockFixedExponent(const double* __restrict a, const double* __restric
     } else {
         binaryBlockFixedB<formula::pow>(a, b, out, count);
     }
+}
+
+template <int n>
+constexpr auto arithmeticFormula() {
+    if constexpr (n == 0) {
+        return formula::add;
+    } else if constexpr (n == 1) {
+        return formula::subtract;
+    } else if constexpr (n == 2) {
+        return formula::multiply;
+    } else {
+        return formula::divide;
+    }
+}
+
+template <auto first, auto second, ExprFusedOrder order, bool aFixed, bool bFixed, bool cFixed>
+ZRT_BLOCK_KERNEL void fusedBlock(const double* __restrict a, const double* __restrict b,
+                                 const double* __restrict c, double* __restrict out, int count) {
+    const double a0 = a[0];
+    const double b0 = b[0];
+    const double c0 = c[0];
+    for (int i = 0; i < count; ++i) {
+        const double result = first(aFixed ? a0 : a[i], bFixed ? b0 : b[i]);
+        const double other = cFixed ? c0 : c[i];
+        out[i] = order == ExprFusedOrder::ResultFirst ? second(result, other)
+                                                      : second(other, result);
+    }
+}
+
+// Four first operators, four second ones, two orders and eight ways of fixing the operands.
+constexpr int kFusedKernels = 4 * 4 * 2 * 8;
+
+template <std::size_t index>
+constexpr ExprFusedKernel fusedKernelAt() {
+    constexpr int first = static_cast<int>(index / 64);
+    constexpr int second = static_cast<int>(index / 16 % 4);
+    constexpr ExprFusedOrder order =
+        index / 8 % 2 == 0 ? ExprFusedOrder::ResultFirst : ExprFusedOrder::ResultSecond;
+    constexpr int fixed = static_cast<int>(index % 8);
+    return fusedBlock<arithmeticFormula<first>(), arithmeticFormula<second>(), order,
+                      (fixed & 4) != 0, (fixed & 2) != 0, (fixed & 1) != 0>;
+}
+
+template <std::size_t... indices>
+constexpr std::array<ExprFusedKernel, kFusedKernels> fusedKernels(
+    std::index_sequence<indices...>) {
+    return {fusedKernelAt<indices>()...};
+}
+
+constexpr std::array<ExprFusedKernel, kFusedKernels> kFusedKernelTable =
+    fusedKernels(std::make_index_sequence<kFusedKernels>());
+
+template <int n>
+constexpr ExprOperation arithmeticOperation(ExprFunction function, const char* name) {
+    constexpr auto f = arithmeticFormula<n>();
+    return {function,          name, 2, nullptr, binaryBlock<f>, binaryBlockFixedB<f>,
+            binaryBlockFixedA<f>, n};
 }
 
 template <auto f>
@@ -427,10 +488,10 @@ constexpr ExprOperation kOperations[] = {
      binaryBlockFixedA<formula::pow>},
     binaryOperation<formula::sler>(exprSler, "smaller"),
     binaryOperation<formula::lger>(exprLger, "larger"),
-    binaryOperation<formula::add>(exprAdd, "add"),
-    binaryOperation<formula::subtract>(exprSubtract, "subtract"),
-    binaryOperation<formula::multiply>(exprMultiply, "multiply"),
-    binaryOperation<formula::divide>(exprDivide, "divide"),
+    arithmeticOperation<0>(exprAdd, "add"),
+    arithmeticOperation<1>(exprSubtract, "subtract"),
+    arithmeticOperation<2>(exprMultiply, "multiply"),
+    arithmeticOperation<3>(exprDivide, "divide"),
     binaryOperation<formula::equal>(exprEqual, "equal"),
     binaryOperation<formula::less>(exprLess, "less"),
     binaryOperation<formula::lessEqual>(exprLessEqual, "less_equal"),
@@ -453,6 +514,14 @@ int exprOperationIndex(ExprFunction function) {
         }
     }
     return -1;
+}
+
+ExprFusedKernel exprFusedKernel(int first, int second, ExprFusedOrder order,
+                                ExprFixedOperands fixed) {
+    const int index = ((first * 4 + second) * 2 + (order == ExprFusedOrder::ResultFirst ? 0 : 1)) *
+                          8 +
+                      (fixed.a ? 4 : 0) + (fixed.b ? 2 : 0) + (fixed.c ? 1 : 0);
+    return kFusedKernelTable[static_cast<std::size_t>(index)];
 }
 
 ExprFunction findExprKeyword(std::string_view name) {

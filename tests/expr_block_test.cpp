@@ -190,6 +190,32 @@ TEST(ExprBlock, EveryLibraryFunctionGivesTheSameBits) {
     }
 }
 
+// Two arithmetic operators in a row run as one pass: the first one's result is the second
+// operand of the next ("c-(a*b)") or its first, with a constant or variable after it
+// ("(a*b)-c"), over every way of fixing the operands.
+TEST(ExprBlock, FusedOperatorsGiveTheSameBits) {
+    const char* const operators[] = {"+", "-", "*", "/"};
+    const char* const operands[] = {"u", "v", "0.5"};
+    for (const char* first : operators) {
+        for (const char* second : operators) {
+            for (const char* a : operands) {
+                for (const char* b : operands) {
+                    for (const char* c : operands) {
+                        const std::string inner = std::string("(") + a + first + b + ")";
+                        expectSameBitsAtAwkwardPoints(c + std::string(second) + inner);
+                        expectSameBitsAtAwkwardPoints(inner + second + c);
+                    }
+                }
+            }
+        }
+    }
+    // Fused passes among other items, at every depth of the stack.
+    for (const char* text : {"SIN(u)-(v/u)*2+1", "1-(2-(3-(u*v)))", "((u-v)*u-v)*u-v",
+                             "ABS(u*v+1)/(v-u*2)", "u*u*u*u*u*u"}) {
+        expectSameBitsAtAwkwardPoints(text);
+    }
+}
+
 // The hardware gives the first operand's NaN when both are NaNs; + and * keep to that although
 // the compiler may order their operands as it likes.
 TEST(ExprBlock, SumsAndProductsOfTwoNaNsGiveTheFirst) {
