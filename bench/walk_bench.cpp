@@ -1,9 +1,14 @@
 // Wall time of the grid walk alone (block evaluation of a graph's six programs, no OpenGL) on
 // 1, 2, 4 and 8 threads. The machine these run on is shared, so each iteration walks the grid
 // on one thread too, right beside the walk on the pool: the speed-up is the ratio of the two
-// sums, which a load that comes and goes touches alike.
+// sums, which a load that comes and goes touches alike. A busy machine gives the pool fewer
+// cores than it has threads, so the CPU time of the whole process is compared too: cpu_ratio
+// is what the walk on the pool takes in all, over what it takes on one thread, and the speed-up
+// of a machine with a core for every thread is at most threads / cpu_ratio.
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <memory>
@@ -37,11 +42,25 @@ std::unique_ptr<Graph> sheet(double side) {
     return graph;
 }
 
-double secondsOf(const Graph& graph, ThreadPool* pool) {
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct WalkTimes {
+    double wall = 0;
+    double cpu = 0;
+};
+
+WalkTimes timesOf(const Graph& graph, ThreadPool* pool) {
     IgnoringReceiver receiver;
+    const double cpu = processSeconds();
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(walkGraph(graph, drawingGrid(graph), receiver, MeshColours::Evaluated, pool));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(
+        walkGraph(graph, drawingGrid(graph), receiver, MeshColours::Evaluated, pool));
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            processSeconds() - cpu};
 }
 
 // Arguments: grid side, threads, and 1 for colours by the orientation (every point waits for
@@ -50,18 +69,22 @@ void BM_Walk(benchmark::State& state) {
     const auto graph = sheet(static_cast<double>(state.range(0)));
     graph->autoColor = state.range(2) != 0;
     ThreadPool pool(static_cast<int>(state.range(1)));
-    double pooled = 0;
-    double alone = 0;
+    WalkTimes pooled;
+    WalkTimes alone;
     for (auto _ : state) {
-        const double seconds = secondsOf(*graph, &pool);
-        state.SetIterationTime(seconds);
-        pooled += seconds;
-        alone += secondsOf(*graph, nullptr);
+        const WalkTimes times = timesOf(*graph, &pool);
+        state.SetIterationTime(times.wall);
+        pooled.wall += times.wall;
+        pooled.cpu += times.cpu;
+        const WalkTimes single = timesOf(*graph, nullptr);
+        alone.wall += single.wall;
+        alone.cpu += single.cpu;
     }
     const double side = static_cast<double>(state.range(0)) + 1;
-    state.counters["ns_per_point"] = pooled * 1e9 / (side * side * state.iterations());
-    state.counters["speedup"] = alone / pooled;
-    state.counters["efficiency"] = alone / pooled / static_cast<double>(state.range(1));
+    state.counters["ns_per_point"] = pooled.wall * 1e9 / (side * side * state.iterations());
+    state.counters["speedup"] = alone.wall / pooled.wall;
+    state.counters["efficiency"] = alone.wall / pooled.wall / static_cast<double>(state.range(1));
+    state.counters["cpu_ratio"] = pooled.cpu / alone.cpu;
 }
 BENCHMARK(BM_Walk)
     ->ArgNames({"side", "threads", "oriented"})
