@@ -57,7 +57,6 @@ double* ExprBlockEvaluator::slotFor(int depth, const double* operand) {
 const ExprItem* ExprBlockEvaluator::fuse(const ExprOperation* operations, const ExprItem* item,
                                          Value u, Value v, int& top, int count) {
     const int first = operations[item->operation].arithmetic;
-    if (first < 0) return nullptr;
     const auto arithmeticAt = [operations](const ExprItem* at) {
         return at->kind == ExprKind::Function ? operations[at->operation].arithmetic : int8_t{-1};
     };
@@ -104,7 +103,9 @@ void ExprBlockEvaluator::run(const ExprProgram& program, Value u, Value v, int c
             case ExprKind::Variable: stack[++top] = item->varIndex == 1 ? u : v; break;
             case ExprKind::Function: {
                 const ExprOperation& operation = operations[item->operation];
-                if (const ExprItem* last = fuse(operations, item, u, v, top, count)) {
+                const ExprItem* last = nullptr;
+                if (operation.arithmetic >= 0 &&
+                    (last = fuse(operations, item, u, v, top, count)) != nullptr) {
                     item = last;
                 } else if (operation.arguments == 1) {
                     Value& x = stack[top];

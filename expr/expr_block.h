@@ -39,7 +39,7 @@ class ExprBlockEvaluator {
     double* slotFor(int depth, const double* operand);
     // Where the arithmetic operator item and the next one, straight after it or after one
     // constant or variable, run as one pass: runs it, leaves top at the stack's new top and
-    // returns the last item it took; nullptr for any other item.
+    // returns the last item it took; otherwise nullptr.
     const ExprItem* fuse(const ExprOperation* operations, const ExprItem* item, Value u, Value v,
                          int& top, int count);
 
