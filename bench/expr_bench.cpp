@@ -8,6 +8,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -84,49 +85,53 @@ constexpr const char* kPolynomialText =
     "-(v-2)*(u+3)/(4+u*u)+(u-v)*0.5";
 const Case kPolynomial{kPolynomialText, kPolynomialText, polynomial};
 
+// The grid's points, worked out once, so that every way of evaluating reads the same inputs and
+// pays nothing for making them: the point n is (gridU[n], gridV[n]), u running fastest, and
+// gridLine holds the values of either parameter along a grid line.
+struct GridPoints {
+    double u[kPoints];
+    double v[kPoints];
+    double line[kGridSide];
+    GridPoints() {
+        for (int i = 0; i < kGridSide; ++i) line[i] = kStart + i * kStep;
+        for (int n = 0; n < kPoints; ++n) {
+            u[n] = line[n % kGridSide];
+            v[n] = line[n / kGridSide];
+        }
+    }
+};
+
+const GridPoints& grid() {
+    static const auto points = std::make_unique<GridPoints>();
+    return *points;
+}
+
 // Every value is only kept from being optimised away: a running sum would add a chain of
 // dependent additions that the blocks pay in full and the C++ form hides behind its calls.
 template <typename F>
 void sweepGrid(F evaluate) {
-    for (int j = 0; j < kGridSide; ++j) {
-        const double v = kStart + j * kStep;
-        for (int i = 0; i < kGridSide; ++i) {
-            benchmark::DoNotOptimize(evaluate(kStart + i * kStep, v));
-        }
-    }
+    const GridPoints& g = grid();
+    for (int n = 0; n < kPoints; ++n) benchmark::DoNotOptimize(evaluate(g.u[n], g.v[n]));
 }
 
-// The grid in runs of kExprBlockPoints points, each point with its own u and v as in sweepGrid.
-// evaluate(u, v, count, out) fills out.
+// The grid in runs of kExprBlockPoints points. evaluate(u, v, count, out) fills out.
 template <typename F>
 void sweepGridInBlocks(F evaluate) {
-    double u[kExprBlockPoints];
-    double v[kExprBlockPoints];
+    const GridPoints& g = grid();
     double out[kExprBlockPoints];
-    int count = 0;
-    const auto flush = [&] {
-        evaluate(u, v, count, out);
+    for (int start = 0; start < kPoints; start += kExprBlockPoints) {
+        evaluate(g.u + start, g.v + start, std::min(kExprBlockPoints, kPoints - start), out);
         benchmark::DoNotOptimize(out);
-        count = 0;
-    };
-    for (int j = 0; j < kGridSide; ++j) {
-        for (int i = 0; i < kGridSide; ++i) {
-            u[count] = kStart + i * kStep;
-            v[count] = kStart + j * kStep;
-            if (++count == kExprBlockPoints) flush();
-        }
     }
-    flush();
 }
 
 // The grid as the grid walk goes: one u per row, the v of the row's points at once.
 template <typename F>
 void sweepGridInRows(F evaluate) {
-    double v[kGridSide];
+    const GridPoints& g = grid();
     double out[kGridSide];
     for (int j = 0; j < kGridSide; ++j) {
-        for (int i = 0; i < kGridSide; ++i) v[i] = kStart + i * kStep;
-        evaluate(kStart + j * kStep, v, kGridSide, out);
+        evaluate(g.line[j], g.line, kGridSide, out);
         benchmark::DoNotOptimize(out);
     }
 }
@@ -140,18 +145,23 @@ double threadSeconds() {
 }
 
 // Runs the benchmark loop over sweep() and reports the time per point and its ratio to the C++
-// form, which sweeps the grid right after each sweep so that both meet the same load.
+// form, which sweeps the grid beside each sweep so that both meet the same load; the two take
+// turns at going first, as the second of two sweeps finds the caches as the first left them.
 template <typename Sweep>
 void measureSweep(benchmark::State& state, const Case& c, Sweep sweep) {
     double seconds = 0;
     double nativeSeconds = 0;
-    for (auto _ : state) {
+    bool nativeFirst = false;
+    const auto timed = [](auto work) {
         const double start = threadSeconds();
-        sweep();
-        const double middle = threadSeconds();
-        sweepGrid(c.native);
-        nativeSeconds += threadSeconds() - middle;
-        seconds += middle - start;
+        work();
+        return threadSeconds() - start;
+    };
+    for (auto _ : state) {
+        if (nativeFirst) nativeSeconds += timed([&] { sweepGrid(c.native); });
+        seconds += timed(sweep);
+        if (!nativeFirst) nativeSeconds += timed([&] { sweepGrid(c.native); });
+        nativeFirst = !nativeFirst;
     }
     const double points = static_cast<double>(state.iterations()) * kPoints;
     state.SetItemsProcessed(state.iterations() * kPoints);
