@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
-
 #include <time.h>
 
 #include <algorithm>

@@ -7,7 +7,6 @@
 // of a machine with a core for every thread is at most threads / cpu_ratio.
 
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <chrono>

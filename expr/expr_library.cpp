@@ -172,14 +172,14 @@ ZRT_BLOCK_KERNEL void binaryBlockFixedA(const double* __restrict a, const double
     }
 }
 
-// POW(x, 2) over a block. The C library's pow works through a logarithm and an exponential and
-// costs as much as twenty multiplications; x * x is its result wherever the exact square lies
-// well away from the midpoint between two doubles, because glibc's pow is documented to be
-// within 0.54 units in the last place of the exact result. Dekker's exact product tells how far
-// the rounded square x * x lies from the exact one; where it lies within 0.45 units (about nine
-// points in ten), no other double is within 0.55 units of the exact square, so pow must give
-// x * x. The other points, and every x outside the range where the exact product cannot
-// overflow or underflow, are left to pow.
+// POW(x, 2) over a block. The C library's pow works through a logarithm and an exponential, a
+// call per point that costs far more than a multiplication; x * x is its result wherever the
+// exact square lies well away from the midpoint between two doubles, because glibc's pow is
+// documented to be within 0.54 units in the last place of the exact result. Dekker's exact
+// product tells how far the rounded square x * x lies from the exact one; where it lies within
+// 0.45 units (about nine points in ten), no other double is within 0.55 units of the exact
+// square, so pow must give x * x. The other points, and every x outside the range where the
+// exact product cannot overflow or underflow, are left to pow.
 [[gnu::always_inline]] inline bool squareIsPow(double x, double square) {
     constexpr double kSplitter = 134217729.0;  // 2^27 + 1 splits a double into two 26-bit halves
     constexpr uint64_t kExponent = 0x7FF0000000000000;
@@ -211,6 +211,7 @@ ZRT_BLOCK_KERNEL void squareBlock(const double* __restrict x, double* __restrict
     }
 }
 
+// POW with the same exponent for the whole block.
 void powerBlockFixedExponent(const double* __restrict a, const double* __restrict b,
                              double* __restrict out, int count) {
     if (b[0] == 2.0) {
@@ -242,8 +243,8 @@ ZRT_BLOCK_KERNEL void fusedBlock(const double* __restrict a, const double* __res
     for (int i = 0; i < count; ++i) {
         const double result = first(aFixed ? a0 : a[i], bFixed ? b0 : b[i]);
         const double other = cFixed ? c0 : c[i];
-        out[i] = order == ExprFusedOrder::ResultFirst ? second(result, other)
-                                                      : second(other, result);
+        out[i] =
+            order == ExprFusedOrder::ResultFirst ? second(result, other) : second(other, result);
     }
 }
 
@@ -262,8 +263,7 @@ constexpr ExprFusedKernel fusedKernelAt() {
 }
 
 template <std::size_t... indices>
-constexpr std::array<ExprFusedKernel, kFusedKernels> fusedKernels(
-    std::index_sequence<indices...>) {
+constexpr std::array<ExprFusedKernel, kFusedKernels> fusedKernels(std::index_sequence<indices...>) {
     return {fusedKernelAt<indices>()...};
 }
 
@@ -273,8 +273,8 @@ constexpr std::array<ExprFusedKernel, kFusedKernels> kFusedKernelTable =
 template <int n>
 constexpr ExprOperation arithmeticOperation(ExprFunction function, const char* name) {
     constexpr auto f = arithmeticFormula<n>();
-    return {function,          name, 2, nullptr, binaryBlock<f>, binaryBlockFixedB<f>,
-            binaryBlockFixedA<f>, n};
+    return {function, name, 2, nullptr, binaryBlock<f>, binaryBlockFixedB<f>, binaryBlockFixedA<f>,
+            n};
 }
 
 template <auto f>
@@ -518,9 +518,9 @@ int exprOperationIndex(ExprFunction function) {
 
 ExprFusedKernel exprFusedKernel(int first, int second, ExprFusedOrder order,
                                 ExprFixedOperands fixed) {
-    const int index = ((first * 4 + second) * 2 + (order == ExprFusedOrder::ResultFirst ? 0 : 1)) *
-                          8 +
-                      (fixed.a ? 4 : 0) + (fixed.b ? 2 : 0) + (fixed.c ? 1 : 0);
+    const int index =
+        ((first * 4 + second) * 2 + (order == ExprFusedOrder::ResultFirst ? 0 : 1)) * 8 +
+        (fixed.a ? 4 : 0) + (fixed.b ? 2 : 0) + (fixed.c ? 1 : 0);
     return kFusedKernelTable[static_cast<std::size_t>(index)];
 }
 

@@ -103,7 +103,8 @@ struct ExprFixedOperands {
 };
 
 // The fused kernel of two operators given by their arithmetic numbers (0 to 3).
-ExprFusedKernel exprFusedKernel(int first, int second, ExprFusedOrder order, ExprFixedOperands fixed);
+ExprFusedKernel exprFusedKernel(int first, int second, ExprFusedOrder order,
+                                ExprFixedOperands fixed);
 
 // Every library function, one row each; row 0 is the no-op.
 std::span<const ExprOperation> exprOperations();

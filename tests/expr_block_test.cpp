@@ -283,8 +283,8 @@ std::vector<double> squareArguments() {
     std::mt19937_64 random(7);
     const auto randomDouble = [&](int lowestExponent, int exponents) {
         const uint64_t fraction = random() & 0x000FFFFFFFFFFFFF;
-        const auto exponent = static_cast<uint64_t>(1023 + lowestExponent +
-                                                    static_cast<int>(random() % exponents));
+        const auto exponent =
+            static_cast<uint64_t>(1023 + lowestExponent + static_cast<int>(random() % exponents));
         return std::bit_cast<double>(fraction | exponent << 52);
     };
     volatile double two = 2.0;  // so that pow is called, not folded into x * x
