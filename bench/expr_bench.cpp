@@ -1,10 +1,13 @@
 // Evaluation cost per grid point of the expression engine, point by point and in blocks, side by
-// side with the same expression compiled as C++ and with muparser, over a 100 x 100 grid.
+// side with the same expression compiled as C++ and with muparser, over a 100 x 100 grid. Times
+// are CPU times of the benchmark's thread, and every iteration sweeps the C++ form too, so that
+// x_native holds on a machine that others are using.
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
+#include <time.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -34,6 +37,17 @@ constexpr double kStep = 4.0 / (kGridSide - 1);
 [[gnu::noinline]] double roots(double u, double v) {
     return std::sqrt(std::pow(u, 2) + std::pow(v, 2) + 1);
 }
+// The same with the C library's pow, which POW is, and its NaN rule: with the exponent a
+// constant the compiler turns std::pow(u, 2) into u * u, which differs from pow(u, 2) in the last
+// bit at about one point in a thousand.
+double libraryPow(double a, double b) {
+    static volatile double exponentScale = 1.0;
+    b *= exponentScale;
+    return std::isnan(a) || std::isnan(b) ? std::nan("") : std::pow(a, b);
+}
+[[gnu::noinline]] double rootsLibraryPow(double u, double v) {
+    return std::sqrt(libraryPow(u, 2) + libraryPow(v, 2) + 1);
+}
 [[gnu::noinline]] double saddle(double u, double v) {
     return u * u - v * v;
 }
@@ -59,6 +73,7 @@ const Case kTorus{"(2+COS(v))*COS(u)", "(2+cos(v))*cos(u)", torus};
 const Case kSines{"SIN(3*u)*SIN(2*v)", "sin(3*u)*sin(2*v)", sines};
 const Case kRational{"(u*u-v*v)/(1+u*u+v*v)", "(u*u-v*v)/(1+u*u+v*v)", rational};
 const Case kRoots{"SQR(POW(u,2)+POW(v,2)+1)", "sqrt(u^2+v^2+1)", roots};
+const Case kRootsLibraryPow{"SQR(POW(u,2)+POW(v,2)+1)", "sqrt(u^2+v^2+1)", rootsLibraryPow};
 const Case kSaddle{"u*u-v*v", "u*u-v*v", saddle};
 const Case kProduct{"SIN(u)*SIN(v)", "sin(u)*sin(v)", product};
 const Case kMixed{"SQR(ABS(SIN(u*3)*COS(v*2)))+POW(u,3)", "sqrt(abs(sin(u*3)*cos(v*2)))+u^3",
@@ -69,85 +84,88 @@ constexpr const char* kPolynomialText =
     "-(v-2)*(u+3)/(4+u*u)+(u-v)*0.5";
 const Case kPolynomial{kPolynomialText, kPolynomialText, polynomial};
 
-template <typename F>
-double sweepGrid(F evaluate) {
-    double sum = 0;
-    for (int j = 0; j < kGridSide; ++j) {
-        const double v = kStart + j * kStep;
-        for (int i = 0; i < kGridSide; ++i) {
-            sum += evaluate(kStart + i * kStep, v);
+// The grid's points, worked out once, so that every way of evaluating reads the same inputs and
+// pays nothing for making them: the point n is (gridU[n], gridV[n]), u running fastest, and
+// gridLine holds the values of either parameter along a grid line.
+struct GridPoints {
+    double u[kPoints];
+    double v[kPoints];
+    double line[kGridSide];
+    GridPoints() {
+        for (int i = 0; i < kGridSide; ++i) line[i] = kStart + i * kStep;
+        for (int n = 0; n < kPoints; ++n) {
+            u[n] = line[n % kGridSide];
+            v[n] = line[n / kGridSide];
         }
     }
-    return sum;
+};
+
+const GridPoints& grid() {
+    static const auto points = std::make_unique<GridPoints>();
+    return *points;
 }
 
-// The grid in runs of kExprBlockPoints points, each point with its own u and v as in sweepGrid.
-// evaluate(u, v, count, out) fills out.
+// Every value is only kept from being optimised away: a running sum would add a chain of
+// dependent additions that the blocks pay in full and the C++ form hides behind its calls.
 template <typename F>
-double sweepGridInBlocks(F evaluate) {
-    double u[kExprBlockPoints];
-    double v[kExprBlockPoints];
+void sweepGrid(F evaluate) {
+    const GridPoints& g = grid();
+    for (int n = 0; n < kPoints; ++n) benchmark::DoNotOptimize(evaluate(g.u[n], g.v[n]));
+}
+
+// The grid in runs of kExprBlockPoints points. evaluate(u, v, count, out) fills out.
+template <typename F>
+void sweepGridInBlocks(F evaluate) {
+    const GridPoints& g = grid();
     double out[kExprBlockPoints];
-    double sum = 0;
-    int count = 0;
-    const auto flush = [&] {
-        evaluate(u, v, count, out);
-        for (int n = 0; n < count; ++n) sum += out[n];
-        count = 0;
-    };
-    for (int j = 0; j < kGridSide; ++j) {
-        for (int i = 0; i < kGridSide; ++i) {
-            u[count] = kStart + i * kStep;
-            v[count] = kStart + j * kStep;
-            if (++count == kExprBlockPoints) flush();
-        }
+    for (int start = 0; start < kPoints; start += kExprBlockPoints) {
+        evaluate(g.u + start, g.v + start, std::min(kExprBlockPoints, kPoints - start), out);
+        benchmark::DoNotOptimize(out);
     }
-    flush();
-    return sum;
 }
 
 // The grid as the grid walk goes: one u per row, the v of the row's points at once.
 template <typename F>
-double sweepGridInRows(F evaluate) {
-    double v[kGridSide];
+void sweepGridInRows(F evaluate) {
+    const GridPoints& g = grid();
     double out[kGridSide];
-    double sum = 0;
     for (int j = 0; j < kGridSide; ++j) {
-        for (int i = 0; i < kGridSide; ++i) v[i] = kStart + i * kStep;
-        evaluate(kStart + j * kStep, v, kGridSide, out);
-        for (double value : out) sum += value;
+        evaluate(g.line[j], g.line, kGridSide, out);
+        benchmark::DoNotOptimize(out);
     }
-    return sum;
 }
 
-double nativeNanosecondsPerPoint(const Case& c) {
-    using Clock = std::chrono::steady_clock;
-    long sweeps = 0;
-    const auto start = Clock::now();
-    auto elapsed = Clock::duration::zero();
-    while (elapsed < std::chrono::milliseconds(50)) {
-        benchmark::DoNotOptimize(sweepGrid(c.native));
-        ++sweeps;
-        elapsed = Clock::now() - start;
-    }
-    return std::chrono::duration<double, std::nano>(elapsed).count() / (sweeps * kPoints);
+// The CPU time of the calling thread: the machine is shared, and time that other programs take
+// from this thread must not count.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Runs the benchmark loop over sweep() and reports the time per point and its ratio to the C++
-// form.
+// form, which sweeps the grid beside each sweep so that both meet the same load; the two take
+// turns at going first, as the second of two sweeps finds the caches as the first left them.
 template <typename Sweep>
 void measureSweep(benchmark::State& state, const Case& c, Sweep sweep) {
-    const double nativeNs = nativeNanosecondsPerPoint(c);
-    const auto start = std::chrono::steady_clock::now();
+    double seconds = 0;
+    double nativeSeconds = 0;
+    bool nativeFirst = false;
+    const auto timed = [](auto work) {
+        const double start = threadSeconds();
+        work();
+        return threadSeconds() - start;
+    };
     for (auto _ : state) {
-        benchmark::DoNotOptimize(sweep());
+        if (nativeFirst) nativeSeconds += timed([&] { sweepGrid(c.native); });
+        seconds += timed(sweep);
+        if (!nativeFirst) nativeSeconds += timed([&] { sweepGrid(c.native); });
+        nativeFirst = !nativeFirst;
     }
-    const double ns =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-        (static_cast<double>(state.iterations()) * kPoints);
+    const double points = static_cast<double>(state.iterations()) * kPoints;
     state.SetItemsProcessed(state.iterations() * kPoints);
-    state.counters["ns_per_point"] = ns;
-    state.counters["x_native"] = ns / nativeNs;
+    state.counters["ns_per_point"] = seconds * 1e9 / points;
+    state.counters["x_native"] = seconds / nativeSeconds;
 }
 
 template <typename F>
@@ -243,6 +261,9 @@ BENCHMARK_CAPTURE(BM_Zrt, roots, kRoots);
 BENCHMARK_CAPTURE(BM_ZrtBlock, roots, kRoots);
 BENCHMARK_CAPTURE(BM_ZrtRow, roots, kRoots);
 BENCHMARK_CAPTURE(BM_Muparser, roots, kRoots);
+BENCHMARK_CAPTURE(BM_Native, roots_library_pow, kRootsLibraryPow);
+BENCHMARK_CAPTURE(BM_ZrtBlock, roots_library_pow, kRootsLibraryPow);
+BENCHMARK_CAPTURE(BM_ZrtRow, roots_library_pow, kRootsLibraryPow);
 BENCHMARK_CAPTURE(BM_Native, saddle, kSaddle);
 BENCHMARK_CAPTURE(BM_Zrt, saddle, kSaddle);
 BENCHMARK_CAPTURE(BM_ZrtBlock, saddle, kSaddle);

@@ -49,15 +49,52 @@ void ExprBlockEvaluator::evaluateRuns(const ExprProgram& program, Value u, Value
     }
 }
 
+double* ExprBlockEvaluator::slotFor(int depth, const double* operand) {
+    double* const first = m_store + 2 * (depth - 1) * m_runLength;
+    return operand == first ? first + m_runLength : first;
+}
+
+const ExprItem* ExprBlockEvaluator::fuse(const ExprOperation* operations, const ExprItem* item,
+                                         Value u, Value v, int& top, int count) {
+    const int first = operations[item->operation].arithmetic;
+    const auto arithmeticAt = [operations](const ExprItem* at) {
+        return at->kind == ExprKind::Function ? operations[at->operation].arithmetic : int8_t{-1};
+    };
+    const Value b = m_stack[top];
+    if (const int second = arithmeticAt(item + 1); second >= 0) {
+        // The first result is the second operand of the next operator, whose first operand is
+        // the value below.
+        const Value a = m_stack[top - 1];
+        Value& c = m_stack[top - 2];
+        const bool fixed = a.fixed && b.fixed && c.fixed;
+        double* result = slotFor(top - 2, c.data);
+        exprFusedKernel(first, second, ExprFusedOrder::ResultSecond, {a.fixed, b.fixed, c.fixed})(
+            a.data, b.data, c.data, result, fixed ? 1 : count);
+        c = {result, fixed};
+        top -= 2;
+        return item + 1;
+    }
+    const ExprItem* leaf = item + 1;
+    if (leaf->kind != ExprKind::Constant && leaf->kind != ExprKind::Variable) return nullptr;
+    const int second = arithmeticAt(leaf + 1);
+    if (second < 0) return nullptr;
+    // The first result is the first operand of the next operator; a constant or a variable is
+    // the second.
+    const Value c = leaf->kind == ExprKind::Constant ? Value{&leaf->value, true}
+                    : leaf->varIndex == 1            ? u
+                                                     : v;
+    Value& a = m_stack[top - 1];
+    const bool fixed = a.fixed && b.fixed && c.fixed;
+    double* result = slotFor(top - 1, a.data);
+    exprFusedKernel(first, second, ExprFusedOrder::ResultFirst, {a.fixed, b.fixed, c.fixed})(
+        a.data, b.data, c.data, result, fixed ? 1 : count);
+    a = {result, fixed};
+    top -= 1;
+    return leaf + 1;
+}
+
 void ExprBlockEvaluator::run(const ExprProgram& program, Value u, Value v, int count, double* out) {
     const ExprOperation* operations = exprOperations().data();
-    // Stack element d owns store slots 2d - 2 and 2d - 1 for its computed values and writes a
-    // result into the one its operand does not hold; constants and variables are not copied,
-    // their values are read where they are.
-    const auto slotFor = [this](int d, const double* operand) {
-        double* const first = m_store + 2 * (d - 1) * m_runLength;
-        return operand == first ? first + m_runLength : first;
-    };
     Value* stack = m_stack;
     int top = 0;
     for (const ExprItem* item = program.items;; ++item) {
@@ -66,7 +103,11 @@ void ExprBlockEvaluator::run(const ExprProgram& program, Value u, Value v, int c
             case ExprKind::Variable: stack[++top] = item->varIndex == 1 ? u : v; break;
             case ExprKind::Function: {
                 const ExprOperation& operation = operations[item->operation];
-                if (operation.arguments == 1) {
+                const ExprItem* last = nullptr;
+                if (operation.arithmetic >= 0 &&
+                    (last = fuse(operations, item, u, v, top, count)) != nullptr) {
+                    item = last;
+                } else if (operation.arguments == 1) {
                     Value& x = stack[top];
                     double* result = slotFor(top, x.data);
                     operation.unary(x.data, result, x.fixed ? 1 : count);

@@ -3,6 +3,7 @@
 // points, so its dispatch is paid once per run and its arithmetic can be vectorised. Every value
 // has the bits that evaluateExpression gives for the same point.
 
+#include "expr/expr_library.h"
 #include "expr/expr_program.h"
 
 namespace zrt {
@@ -32,6 +33,15 @@ class ExprBlockEvaluator {
 
     void evaluateRuns(const ExprProgram& program, Value u, Value v, int count, double* out);
     void run(const ExprProgram& program, Value u, Value v, int count, double* out);
+    // Stack element depth owns store slots 2 depth - 2 and 2 depth - 1 for its computed values
+    // and writes a result into the one its operand does not hold; constants and variables are
+    // not copied, their values are read where they are.
+    double* slotFor(int depth, const double* operand);
+    // Where the arithmetic operator item and the next one, straight after it or after one
+    // constant or variable, run as one pass: runs it, leaves top at the stack's new top and
+    // returns the last item it took; otherwise nullptr.
+    const ExprItem* fuse(const ExprOperation* operations, const ExprItem* item, Value u, Value v,
+                         int& top, int count);
 
     // Two slots for every depth of the stack, so that a result never overwrites its operand;
     // deep programs share the store in shorter runs, so every program fits.

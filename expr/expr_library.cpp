@@ -1,9 +1,12 @@
 #include "expr/expr_library.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace zrt {
 
@@ -128,7 +131,9 @@ constexpr auto logicalOr = [](double a, double b) { return truth(a + b > 0.5); }
 // On x86-64 each kernel also comes in an AVX2 build, picked when the program loads: twice the
 // lanes of the SSE2 baseline, and the same bits, as it takes no fused multiply-add and calls the
 // same maths functions.
-#if defined(__x86_64__) && defined(__GNUC__)
+// The choice is made by a resolver that runs before ThreadSanitizer has set itself up, so a
+// ThreadSanitizer build keeps to the baseline.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 #define ZRT_BLOCK_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define ZRT_BLOCK_KERNEL
@@ -165,6 +170,111 @@ ZRT_BLOCK_KERNEL void binaryBlockFixedA(const double* __restrict a, const double
     for (int i = 0; i < count; ++i) {
         out[i] = f(fixed, b[i]);
     }
+}
+
+// POW(x, 2) over a block. The C library's pow works through a logarithm and an exponential, a
+// call per point that costs far more than a multiplication; x * x is its result wherever the
+// exact square lies well away from the midpoint between two doubles, because glibc's pow is
+// documented to be within 0.54 units in the last place of the exact result. Dekker's exact
+// product tells how far the rounded square x * x lies from the exact one; where it lies within
+// 0.45 units (about nine points in ten), no other double is within 0.55 units of the exact
+// square, so pow must give x * x. The other points, and every x outside the range where the
+// exact product cannot overflow or underflow, are left to pow.
+[[gnu::always_inline]] inline bool squareIsPow(double x, double square) {
+    constexpr double kSplitter = 134217729.0;  // 2^27 + 1 splits a double into two 26-bit halves
+    constexpr uint64_t kExponent = 0x7FF0000000000000;
+    constexpr uint64_t kFraction = 0x000FFFFFFFFFFFFF;
+    const double split = kSplitter * x;
+    const double high = split - (split - x);
+    const double low = x - high;
+    const double error = ((high * high - square) + 2 * high * low) + low * low;
+    const uint64_t bits = std::bit_cast<uint64_t>(square);
+    // The unit in the last place of the square; one binade up where the square is a power of
+    // two, which the fraction test leaves to pow.
+    const double unit = std::bit_cast<double>((bits & kExponent) - (uint64_t{52} << 52));
+    const double magnitude = std::fabs(x);
+    // Without short cuts, so that the block loop needs no branch and is vectorised.
+    return (magnitude >= 0x1p-250) & (magnitude <= 0x1p250) & ((bits & kFraction) != 0) &
+           (std::fabs(error) <= 0.45 * unit);
+}
+
+ZRT_BLOCK_KERNEL void squareBlock(const double* __restrict x, double* __restrict out, int count) {
+    // Points left to pow are marked with a NaN, which no square taken here can be.
+    for (int i = 0; i < count; ++i) {
+        const double square = x[i] * x[i];
+        out[i] = squareIsPow(x[i], square) ? square : kNaN;
+    }
+    // Read through a volatile, or the compiler turns pow(x, 2) into the x * x it must not be.
+    volatile double two = 2.0;
+    for (int i = 0; i < count; ++i) {
+        if (std::isnan(out[i])) out[i] = formula::pow(x[i], two);
+    }
+}
+
+// POW with the same exponent for the whole block.
+void powerBlockFixedExponent(const double* __restrict a, const double* __restrict b,
+                             double* __restrict out, int count) {
+    if (b[0] == 2.0) {
+        squareBlock(a, out, count);
+    } else {
+        binaryBlockFixedB<formula::pow>(a, b, out, count);
+    }
+}
+
+template <int n>
+constexpr auto arithmeticFormula() {
+    if constexpr (n == 0) {
+        return formula::add;
+    } else if constexpr (n == 1) {
+        return formula::subtract;
+    } else if constexpr (n == 2) {
+        return formula::multiply;
+    } else {
+        return formula::divide;
+    }
+}
+
+template <auto first, auto second, ExprFusedOrder order, bool aFixed, bool bFixed, bool cFixed>
+ZRT_BLOCK_KERNEL void fusedBlock(const double* __restrict a, const double* __restrict b,
+                                 const double* __restrict c, double* __restrict out, int count) {
+    const double a0 = a[0];
+    const double b0 = b[0];
+    const double c0 = c[0];
+    for (int i = 0; i < count; ++i) {
+        const double result = first(aFixed ? a0 : a[i], bFixed ? b0 : b[i]);
+        const double other = cFixed ? c0 : c[i];
+        out[i] =
+            order == ExprFusedOrder::ResultFirst ? second(result, other) : second(other, result);
+    }
+}
+
+// Four first operators, four second ones, two orders and eight ways of fixing the operands.
+constexpr int kFusedKernels = 4 * 4 * 2 * 8;
+
+template <std::size_t index>
+constexpr ExprFusedKernel fusedKernelAt() {
+    constexpr int first = static_cast<int>(index / 64);
+    constexpr int second = static_cast<int>(index / 16 % 4);
+    constexpr ExprFusedOrder order =
+        index / 8 % 2 == 0 ? ExprFusedOrder::ResultFirst : ExprFusedOrder::ResultSecond;
+    constexpr int fixed = static_cast<int>(index % 8);
+    return fusedBlock<arithmeticFormula<first>(), arithmeticFormula<second>(), order,
+                      (fixed & 4) != 0, (fixed & 2) != 0, (fixed & 1) != 0>;
+}
+
+template <std::size_t... indices>
+constexpr std::array<ExprFusedKernel, kFusedKernels> fusedKernels(std::index_sequence<indices...>) {
+    return {fusedKernelAt<indices>()...};
+}
+
+constexpr std::array<ExprFusedKernel, kFusedKernels> kFusedKernelTable =
+    fusedKernels(std::make_index_sequence<kFusedKernels>());
+
+template <int n>
+constexpr ExprOperation arithmeticOperation(ExprFunction function, const char* name) {
+    constexpr auto f = arithmeticFormula<n>();
+    return {function, name, 2, nullptr, binaryBlock<f>, binaryBlockFixedB<f>, binaryBlockFixedA<f>,
+            n};
 }
 
 template <auto f>
@@ -374,13 +484,14 @@ constexpr ExprOperation kOperations[] = {
     unaryOperation<formula::mdf>(exprMdf, "mdf"),
     unaryOperation<formula::rnd>(exprRnd, "rnd"),
     unaryOperation<formula::negate>(exprNegate, "negate"),
-    binaryOperation<formula::pow>(exprPow, "power"),
+    {exprPow, "power", 2, nullptr, binaryBlock<formula::pow>, powerBlockFixedExponent,
+     binaryBlockFixedA<formula::pow>},
     binaryOperation<formula::sler>(exprSler, "smaller"),
     binaryOperation<formula::lger>(exprLger, "larger"),
-    binaryOperation<formula::add>(exprAdd, "add"),
-    binaryOperation<formula::subtract>(exprSubtract, "subtract"),
-    binaryOperation<formula::multiply>(exprMultiply, "multiply"),
-    binaryOperation<formula::divide>(exprDivide, "divide"),
+    arithmeticOperation<0>(exprAdd, "add"),
+    arithmeticOperation<1>(exprSubtract, "subtract"),
+    arithmeticOperation<2>(exprMultiply, "multiply"),
+    arithmeticOperation<3>(exprDivide, "divide"),
     binaryOperation<formula::equal>(exprEqual, "equal"),
     binaryOperation<formula::less>(exprLess, "less"),
     binaryOperation<formula::lessEqual>(exprLessEqual, "less_equal"),
@@ -403,6 +514,14 @@ int exprOperationIndex(ExprFunction function) {
         }
     }
     return -1;
+}
+
+ExprFusedKernel exprFusedKernel(int first, int second, ExprFusedOrder order,
+                                ExprFixedOperands fixed) {
+    const int index =
+        ((first * 4 + second) * 2 + (order == ExprFusedOrder::ResultFirst ? 0 : 1)) * 8 +
+        (fixed.a ? 4 : 0) + (fixed.b ? 2 : 0) + (fixed.c ? 1 : 0);
+    return kFusedKernelTable[static_cast<std::size_t>(index)];
 }
 
 ExprFunction findExprKeyword(std::string_view name) {

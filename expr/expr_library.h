@@ -85,7 +85,26 @@ struct ExprOperation {
     ExprBinaryKernel binary;        // out[i] = f(a[i], b[i])
     ExprBinaryKernel binaryFixedB;  // out[i] = f(a[i], b[0])
     ExprBinaryKernel binaryFixedA;  // out[i] = f(a[0], b[i])
+    // Which of the four arithmetic operators + - * / (0 to 3), -1 for any other function.
+    int8_t arithmetic = -1;
 };
+
+// Two arithmetic operators in one pass over a block, so that the first one's result never goes
+// to memory: r = first(a, b), then out = second(r, c), or out = second(c, r) where the result
+// is the second operand. Each operand may be fixed (one element for the whole block). Gives the
+// bits of the two operators run one after the other.
+using ExprFusedKernel = void (*)(const double* a, const double* b, const double* c, double* out,
+                                 int count);
+
+enum class ExprFusedOrder : uint8_t { ResultFirst, ResultSecond };
+
+struct ExprFixedOperands {
+    bool a, b, c;
+};
+
+// The fused kernel of two operators given by their arithmetic numbers (0 to 3).
+ExprFusedKernel exprFusedKernel(int first, int second, ExprFusedOrder order,
+                                ExprFixedOperands fixed);
 
 // Every library function, one row each; row 0 is the no-op.
 std::span<const ExprOperation> exprOperations();

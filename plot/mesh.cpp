@@ -216,12 +216,15 @@ int64_t columnsOf(double divisions) {
 // The rows of the walk in a ring of two bands and the row before them. While the calling thread
 // hands out band b, whose points read band b - 1's last row, the pool evaluates band b + 1 into
 // the slots of the rows before that. Each band is two kinds of tasks, one per run of a row:
-// positions (with the colours that need no neighbours), then automatic colours, which wait for
-// every position of the band.
+// positions (with the colours that need no neighbours), and automatic colours, which wait for the
+// positions of their row and of the row across. The tasks come in groups of one row's positions
+// and the row before's colours, so that a colour task seldom finds the rows it reads unfinished
+// and the band ends without a pause in the middle.
 class BandWalk : public PoolTask {
   public:
     BandWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshPoint* ring,
-             int64_t stride, int64_t bandRows, RunScratch* scratch, ThreadPool& pool)
+             int64_t stride, int64_t bandRows, RunScratch* scratch, std::atomic<int>* runsLeft,
+             ThreadPool& pool)
         : m_graph(graph),
           m_grid(grid),
           m_colouring(graph, grid, colours),
@@ -232,6 +235,7 @@ class BandWalk : public PoolTask {
           m_columns(columnsOf(grid.vDivisions)),
           m_runs((m_columns + kExprBlockPoints - 1) / kExprBlockPoints),
           m_scratch(scratch),
+          m_runsLeft(runsLeft),
           m_pool(pool) {}
 
     static int64_t ringRows(int64_t bandRows) { return 2 * bandRows + 1; }
@@ -257,12 +261,18 @@ class BandWalk : public PoolTask {
     }
 
     void run(int64_t index, int thread) override {
-        const int64_t positionTasks = m_evaluatedRows * m_runs;
-        if (index < positionTasks) {
+        if (!m_colouring.oriented) {
             evaluatePositions(m_first + index / m_runs, index % m_runs, m_scratch[thread]);
-        } else {
-            index -= positionTasks;
-            colourByOrientation(m_first + index / m_runs, index % m_runs);
+            return;
+        }
+        // Group g holds the positions of the band's row g, then the colours of its row g - 1.
+        const int64_t group = index / (2 * m_runs);
+        const int64_t task = index % (2 * m_runs);
+        if (task < m_runs) {
+            if (group < m_evaluatedRows)
+                evaluatePositions(m_first + group, task, m_scratch[thread]);
+        } else if (group >= 1 && group - 1 < m_gridRows) {
+            colourByOrientation(m_first + group - 1, task - m_runs);
         }
     }
 
@@ -278,9 +288,18 @@ class BandWalk : public PoolTask {
         // Row 0 reads row 1 across, even where the grid has no row 1.
         m_evaluatedRows =
             first == 0 && m_colouring.oriented ? std::max<int64_t>(m_gridRows, 2) : m_gridRows;
-        const int64_t colourTasks = m_colouring.oriented ? m_gridRows * m_runs : 0;
-        m_positionsLeft.store(m_evaluatedRows * m_runs, std::memory_order_relaxed);
-        return m_evaluatedRows * m_runs + colourTasks;
+        if (!m_colouring.oriented) return m_evaluatedRows * m_runs;
+        for (int64_t row = 0; row < m_evaluatedRows; ++row)
+            m_runsLeft[row].store(static_cast<int>(m_runs), std::memory_order_relaxed);
+        return (m_evaluatedRows + 1) * 2 * m_runs;
+    }
+
+    // Waits until every position of row j is set; rows of earlier bands are.
+    void awaitPositions(int64_t j) {
+        if (j < m_first) return;
+        std::atomic<int>& left = m_runsLeft[j - m_first];
+        for (int runs; (runs = left.load(std::memory_order_acquire)) != 0;)
+            left.wait(runs, std::memory_order_acquire);
     }
 
     void evaluatePositions(int64_t j, int64_t run, RunScratch& scratch) {
@@ -294,16 +313,17 @@ class BandWalk : public PoolTask {
             takeSurface(scratch, i, point);
             if (c.evaluated && !c.oriented) colourAlone(c, scratch, i, point);
         }
-        if (c.oriented && m_positionsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            m_positionsLeft.notify_all();
+        if (!c.oriented) return;
+        std::atomic<int>& left = m_runsLeft[j - m_first];
+        if (left.fetch_sub(1, std::memory_order_acq_rel) == 1) left.notify_all();
     }
 
     void colourByOrientation(int64_t j, int64_t run) {
-        for (int64_t left; (left = m_positionsLeft.load(std::memory_order_acquire)) != 0;)
-            m_positionsLeft.wait(left, std::memory_order_acquire);
+        const int64_t across = j == 0 ? 1 : j - 1;
+        awaitPositions(j);
+        awaitPositions(across);
         const MeshGrid& g = m_grid;
         const double u = gridValue(g.uMin, g.uMax, g.uDivisions, j);
-        const int64_t across = j == 0 ? 1 : j - 1;
         SurfaceEvaluator surface(m_graph);
         const int64_t end = std::min(m_columns, (run + 1) * kExprBlockPoints);
         for (int64_t k = run * kExprBlockPoints; k < end; ++k) {
@@ -323,12 +343,13 @@ class BandWalk : public PoolTask {
     const int64_t m_columns;
     const int64_t m_runs;         // runs of block evaluation in a row
     RunScratch* const m_scratch;  // one for each thread of the pool
+    // For each row of the band being evaluated, its position tasks still to finish.
+    std::atomic<int>* const m_runsLeft;
     ThreadPool& m_pool;
     // The band being evaluated: its first row, its rows of the grid and the rows it evaluates.
     int64_t m_first = 0;
     int64_t m_gridRows = 0;
     int64_t m_evaluatedRows = 0;
-    std::atomic<int64_t> m_positionsLeft{0};  // position tasks of the band still to finish
 };
 
 // The band walk over grid, when pool has threads to share and the ring can be had.
@@ -342,7 +363,10 @@ bool walkInBands(const Graph& graph, const MeshGrid& grid, MeshReceiver& receive
     if (!ring) return false;
     const std::unique_ptr<RunScratch[]> scratch(
         new RunScratch[static_cast<std::size_t>(pool.threadCount())]);
-    BandWalk(graph, grid, colours, ring.get(), stride, bandRows, scratch.get(), pool)
+    const std::unique_ptr<std::atomic<int>[]> runsLeft(
+        new std::atomic<int>[static_cast<std::size_t>(bandRows)]);
+    BandWalk(graph, grid, colours, ring.get(), stride, bandRows, scratch.get(), runsLeft.get(),
+             pool)
         .walk(receiver);
     return true;
 }

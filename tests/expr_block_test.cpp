@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -189,6 +190,32 @@ TEST(ExprBlock, EveryLibraryFunctionGivesTheSameBits) {
     }
 }
 
+// Two arithmetic operators in a row run as one pass: the first one's result is the second
+// operand of the next ("c-(a*b)") or its first, with a constant or variable after it
+// ("(a*b)-c"), over every way of fixing the operands.
+TEST(ExprBlock, FusedOperatorsGiveTheSameBits) {
+    const char* const operators[] = {"+", "-", "*", "/"};
+    const char* const operands[] = {"u", "v", "0.5"};
+    for (const char* first : operators) {
+        for (const char* second : operators) {
+            for (const char* a : operands) {
+                for (const char* b : operands) {
+                    for (const char* c : operands) {
+                        const std::string inner = std::string("(") + a + first + b + ")";
+                        expectSameBitsAtAwkwardPoints(c + std::string(second) + inner);
+                        expectSameBitsAtAwkwardPoints(inner + second + c);
+                    }
+                }
+            }
+        }
+    }
+    // Fused passes among other items, at every depth of the stack.
+    for (const char* text : {"SIN(u)-(v/u)*2+1", "1-(2-(3-(u*v)))", "((u-v)*u-v)*u-v",
+                             "ABS(u*v+1)/(v-u*2)", "u*u*u*u*u*u"}) {
+        expectSameBitsAtAwkwardPoints(text);
+    }
+}
+
 // The hardware gives the first operand's NaN when both are NaNs; + and * keep to that although
 // the compiler may order their operands as it likes.
 TEST(ExprBlock, SumsAndProductsOfTwoNaNsGiveTheFirst) {
@@ -245,6 +272,43 @@ TEST(ExprBlock, BenchmarkExpressionsGiveTheSameBits) {
     for (const char* text : texts) {
         expectSameBitsAtAwkwardPoints(text);
         expectSameBits(text, evenlySpaced(-2, 2, 100), evenlySpaced(-2, 2, 100));
+    }
+}
+
+// Squares taken as x * x where pow must give the same, and left to pow elsewhere: arguments
+// whose pow(x, 2) is not x * x (the exact square lies next to the midpoint of two doubles),
+// arguments at the ends of the range of the short cut, powers of two and random ones.
+std::vector<double> squareArguments() {
+    std::vector<double> values = awkwardValues();
+    std::mt19937_64 random(7);
+    const auto randomDouble = [&](int lowestExponent, int exponents) {
+        const uint64_t fraction = random() & 0x000FFFFFFFFFFFFF;
+        const auto exponent =
+            static_cast<uint64_t>(1023 + lowestExponent + static_cast<int>(random() % exponents));
+        return std::bit_cast<double>(fraction | exponent << 52);
+    };
+    volatile double two = 2.0;  // so that pow is called, not folded into x * x
+    int differing = 0;
+    while (differing < 60) {
+        const double x = randomDouble(-12, 24);
+        if (std::pow(x, two) != x * x) {
+            values.push_back(differing % 2 ? x : -x);
+            ++differing;
+        }
+    }
+    for (int i = 0; i < 120; ++i) values.push_back(randomDouble(-270, 540));
+    for (double edge : {0x1p-250, 0x1p250, 0x1.0000000000001p-250, 0x1.fffffffffffffp249,
+                        0x1.fffffffffffffp-251, 0x1.0000000000001p250, 0x1p-10, 0x1p7, 3.0}) {
+        values.push_back(edge);
+        values.push_back(-edge);
+    }
+    return values;
+}
+
+TEST(ExprBlock, SquaresGiveTheBitsOfPow) {
+    const std::vector<double> values = squareArguments();
+    for (const char* text : {"POW(u,2)", "POW(v,2)", "u^2", "POW(v,1+1)", "POW(u,2)+POW(v,2)"}) {
+        expectSameBits(text, values, values);
     }
 }
 

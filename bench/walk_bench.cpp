@@ -1,0 +1,96 @@
+// Wall time of the grid walk alone (block evaluation of a graph's six programs, no OpenGL) on
+// 1, 2, 4 and 8 threads. The machine these run on is shared, so each iteration walks the grid
+// on one thread too, right beside the walk on the pool: the speed-up is the ratio of the two
+// sums, which a load that comes and goes touches alike. A busy machine gives the pool fewer
+// cores than it has threads, so the CPU time of the whole process is compared too: cpu_ratio
+// is what the walk on the pool takes in all, over what it takes on one thread, and the speed-up
+// of a machine with a core for every thread is at most threads / cpu_ratio.
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <chrono>
+#include <memory>
+
+#include "plot/mesh.h"
+#include "plot/thread_pool.h"
+
+using namespace zrt;
+
+namespace {
+
+class IgnoringReceiver : public MeshReceiver {
+  public:
+    void rowStart() override {}
+    void pointFinished(int64_t, int64_t, const MeshRows&) override {}
+    void rowEnd() override {}
+};
+
+// The rippled sheet of the drawing pass's benchmark: six evaluations per point.
+std::unique_ptr<Graph> sheet(double side) {
+    auto graph = std::make_unique<Graph>();
+    copyText(graph->xText, kSurfaceTextCapacity, "u*2-1");
+    copyText(graph->yText, kSurfaceTextCapacity, "v*2-1");
+    copyText(graph->zText, kSurfaceTextCapacity, "SIN(u*6.28)*COS(v*6.28)*0.5");
+    copyText(graph->redText, kColourTextCapacity, "0.5+0.5*SIN(u*3)");
+    copyText(graph->greenText, kColourTextCapacity, "v");
+    copyText(graph->blueText, kColourTextCapacity, "0.5");
+    graph->uDivisions = side;
+    graph->vDivisions = side;
+    compileGraph(*graph);
+    return graph;
+}
+
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct WalkTimes {
+    double wall = 0;
+    double cpu = 0;
+};
+
+WalkTimes timesOf(const Graph& graph, ThreadPool* pool) {
+    IgnoringReceiver receiver;
+    const double cpu = processSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(
+        walkGraph(graph, drawingGrid(graph), receiver, MeshColours::Evaluated, pool));
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            processSeconds() - cpu};
+}
+
+// Arguments: grid side, threads, and 1 for colours by the orientation (every point waits for
+// its neighbours) instead of the colour programs.
+void BM_Walk(benchmark::State& state) {
+    const auto graph = sheet(static_cast<double>(state.range(0)));
+    graph->autoColor = state.range(2) != 0;
+    ThreadPool pool(static_cast<int>(state.range(1)));
+    WalkTimes pooled;
+    WalkTimes alone;
+    for (auto _ : state) {
+        const WalkTimes times = timesOf(*graph, &pool);
+        state.SetIterationTime(times.wall);
+        pooled.wall += times.wall;
+        pooled.cpu += times.cpu;
+        const WalkTimes single = timesOf(*graph, nullptr);
+        alone.wall += single.wall;
+        alone.cpu += single.cpu;
+    }
+    const double side = static_cast<double>(state.range(0)) + 1;
+    state.counters["ns_per_point"] = pooled.wall * 1e9 / (side * side * state.iterations());
+    state.counters["speedup"] = alone.wall / pooled.wall;
+    state.counters["efficiency"] = alone.wall / pooled.wall / static_cast<double>(state.range(1));
+    state.counters["cpu_ratio"] = pooled.cpu / alone.cpu;
+}
+BENCHMARK(BM_Walk)
+    ->ArgNames({"side", "threads", "oriented"})
+    ->ArgsProduct({{500, 1000}, {1, 2, 4, 8}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
