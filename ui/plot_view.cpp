@@ -109,6 +109,7 @@ class PlotView::SettingsAdapter : public SettingsHost {
     QWidget* dialogParent() override { return m_view.window(); }
     Prompts& prompts() override { return m_view.m_prompts; }
     void invalidate() override { m_view.update(); }
+    ThreadPool* threadPool() override { return &m_view.m_renderer.pool(); }
 
   private:
     PlotView& m_view;
@@ -425,6 +426,16 @@ void PlotView::editDrawingSettings() {
 void PlotView::askShowGraph2() {
     SettingsAdapter host(*this);
     runShowGraph2Question(host);
+}
+
+void PlotView::fitViewBox() {
+    SettingsAdapter host(*this);
+    runViewBoxFit(host, ViewBoxScale::PerAxis);
+}
+
+void PlotView::fitViewBoxEqualScale() {
+    SettingsAdapter host(*this);
+    runViewBoxFit(host, ViewBoxScale::Equal);
 }
 
 void PlotView::copyToClipboard() {
