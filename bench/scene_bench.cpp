@@ -1,7 +1,8 @@
 // Cost of one drawing pass on a headless context of the window's default view size: the grid
-// evaluation alone and the streamed pass (evaluation and submission to OpenGL, up to glFinish),
-// each on 1 to 8 threads; the repaints that make the kept mesh and those that only draw it,
-// beside the same triangles drawn from a prebuilt vertex buffer; and the heap the passes take.
+// evaluation alone, the streamed pass (evaluation and submission to OpenGL, up to glFinish) and
+// fitting the view box to the same grid, each on 1 to 8 threads; the repaints that make the kept
+// mesh and those that only draw it, beside the same triangles drawn from a prebuilt vertex
+// buffer; and the heap the passes take.
 
 #define EGL_NO_X11
 #include <EGL/egl.h>
@@ -23,6 +24,7 @@
 #include "plot/kept_mesh.h"
 #include "plot/mesh.h"
 #include "plot/thread_pool.h"
+#include "plot/view_box_fit.h"
 #include "render/headless_context.h"
 #include "render/scene.h"
 
@@ -201,6 +203,21 @@ void BM_DrawingPass(benchmark::State& state) {
     state.counters["points"] = (side + 1) * (side + 1);
 }
 BENCHMARK(BM_DrawingPass)->Apply(sidesAndThreads);
+
+// Fitting the view box walks the same grid for the positions alone, beside a frame of it.
+void BM_ViewBoxFit(benchmark::State& state) {
+    const double side = static_cast<double>(state.range(0));
+    auto model = benchModel(side, side);
+    ThreadPool pool(static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        if (fitViewBox(*model, ViewBoxScale::PerAxis, &pool).status != ViewBoxFitStatus::Fitted) {
+            state.SkipWithError("no box was fitted");
+            return;
+        }
+    }
+    state.counters["points"] = (side + 1) * (side + 1);
+}
+BENCHMARK(BM_ViewBoxFit)->Apply(sidesAndThreads);
 
 // Largest heap figures of one run of pass over the iterations: bytes and blocks taken, and the
 // peak of what was held at once.

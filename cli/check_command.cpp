@@ -1,18 +1,63 @@
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "expr/expression.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
+#include "plot/thread_pool.h"
+#include "plot/view_box_fit.h"
 
 namespace zrt {
 
 namespace {
 
 constexpr const char* kPartNames[kGraphParts] = {"X", "Y", "Z", "red", "green", "blue"};
+constexpr const char* kUsage = "usage: zrt-cli check FILE [--fit | --fit-equal]\n";
+
+struct CheckOptions {
+    const char* settingsPath = nullptr;
+    std::optional<ViewBoxScale> fit;
+};
+
+// Only the two switches are switches: a settings file may be named "-x.zrt", as Open reads it.
+bool parseArguments(int argc, char** argv, CheckOptions& options) {
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        const bool perAxis = std::strcmp(arg, "--fit") == 0;
+        const bool equal = std::strcmp(arg, "--fit-equal") == 0;
+        if ((perAxis || equal) && !options.fit) {
+            options.fit = perAxis ? ViewBoxScale::PerAxis : ViewBoxScale::Equal;
+        } else if (!perAxis && !equal && !options.settingsPath) {
+            options.settingsPath = arg;
+        } else {
+            std::fprintf(stderr, "zrt-cli check: unexpected argument \"%s\"\n%s", arg, kUsage);
+            return false;
+        }
+    }
+    if (!options.settingsPath) {
+        std::fputs(kUsage, stderr);
+        return false;
+    }
+    return true;
+}
+
+// Fits the model's box as the window's Set menu does; false, the box kept and the reason told,
+// when it cannot be fitted.
+bool fitBox(PlotModel& model, ViewBoxScale scale, Prompts& prompts) {
+    ThreadPool pool(machineThreadCount());
+    const ViewBoxFit fit = fitViewBox(model, scale, &pool);
+    if (fit.status != ViewBoxFitStatus::Fitted) {
+        prompts.message(viewBoxFitMessage(fit.status));
+        return false;
+    }
+    model.box = fit.box;
+    return true;
+}
 
 }  // namespace
 
@@ -43,19 +88,22 @@ bool checkGraph(PlotModel& model, int g) {
     return ok;
 }
 
-int checkCommand(int, char** argv) {
+int checkCommand(int argc, char** argv) {
+    CheckOptions options;
+    if (!parseArguments(argc, argv, options)) return kUsageExit;
     // Two graphs with their programs are too large for the stack.
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, argv[0], prompts) != ReadResult::Read) return 2;
+    if (readSettingsFile(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
+    const bool fitted = !options.fit || fitBox(model, *options.fit, prompts);
     if (!writeSettings(std::cout, model)) {
         std::fprintf(stderr, "zrt-cli check: cannot write to standard output\n");
         return 2;
     }
     bool ok = checkGraph(model, 0);
     if (model.showGraph2) ok = checkGraph(model, 1) && ok;
-    return ok ? 0 : 1;
+    return ok && fitted ? 0 : 1;
 }
 
 }  // namespace zrt

@@ -14,8 +14,10 @@ constexpr int kUsageExit = 2;
 // eval EXPR [U [V]]: prints the value of EXPR at u = U, v = V.
 int evalCommand(int argc, char** argv);
 
-// check FILE: prints the settings file as Save As would write what Open reads from FILE, and
-// names every counted expression that does not compile and where it fails.
+// check FILE [--fit | --fit-equal]: prints the settings file as Save As would write what Open
+// reads from FILE, with --fit or --fit-equal after its view box was fitted as the Set menu fits
+// it, and names every counted expression that does not compile and where it fails; 1 when one
+// does not or the box could not be fitted (the reason told, the box printed as read).
 int checkCommand(int argc, char** argv);
 
 // Prints text indented by two spaces, each control character as a space, and under it a caret

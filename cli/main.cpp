@@ -24,8 +24,9 @@ struct CliCommand {
 constexpr CliCommand kCommands[] = {
     {"eval", "EXPR [U [V]]", "print the value of EXPR at u = U, v = V (default 0)", 1, 3,
      evalCommand},
-    {"check", "FILE", "print FILE as Save As would write it and name the expressions that fail", 1,
-     1, checkCommand},
+    {"check", "FILE [--fit | --fit-equal]",
+     "print FILE as Save As would write it, --fit fitting the box, and name failing expressions", 1,
+     2, checkCommand},
 #if ZRT_CLI_DRAWING
     {"png", "FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N]",
      "write the picture the window shows for FILE (default 640x480)", 2, 9, pngCommand},

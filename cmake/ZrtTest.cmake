@@ -30,3 +30,17 @@ function(zrt_add_test)
     set_property(TEST ${T_NAME} APPEND PROPERTY LABELS core)
   endif()
 endfunction()
+
+# zrt_add_gui_run(NAME name TARGET test-executable ENVIRONMENT VAR=value ...)
+#   Runs a GUI test's executable once more under its own Xvfb, with more environment: the same
+#   cases on a screen of another scale factor, for instance.
+function(zrt_add_gui_run)
+  cmake_parse_arguments(R "" "NAME;TARGET" "ENVIRONMENT" ${ARGN})
+  if(NOT TARGET ${R_TARGET})
+    return()
+  endif()
+  add_test(NAME ${R_NAME}
+           COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" $<TARGET_FILE:${R_TARGET}>)
+  set_tests_properties(${R_NAME} PROPERTIES LABELS gui RESOURCE_LOCK xvfb
+                                            ENVIRONMENT "${R_ENVIRONMENT}")
+endfunction()

@@ -9,9 +9,9 @@ namespace zrt {
 class FrameCanvas {
   public:
     virtual ~FrameCanvas() = default;
-    // Draws the model's current picture off screen at the view's client size and copies its
-    // top-left width x height pixels into pixels: RGBA, 4 bytes a pixel, top row first, rows
-    // tightly packed. False when no picture could be made.
+    // Draws the model's current picture off screen at the view's client size in device pixels
+    // and copies its top-left width x height pixels into pixels: RGBA, 4 bytes a pixel, top row
+    // first, rows tightly packed. False when no picture could be made.
     virtual bool drawFrame(int width, int height, uint8_t* pixels) = 0;
 };
 

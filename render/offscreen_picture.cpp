@@ -46,6 +46,9 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, Plot
                             Prompts& prompts, OffscreenPicture kind) {
     const int width = widget.width(), height = widget.height();
     if (!widget.context() || !widget.context()->isValid() || width <= 0 || height <= 0) return {};
+    // In device pixels, as the view's own framebuffer is, so that a copy is as sharp as the screen.
+    const qreal ratio = widget.devicePixelRatioF();
+    const int pixelWidth = qRound(width * ratio), pixelHeight = qRound(height * ratio);
     widget.makeCurrent();
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!context) {
@@ -56,19 +59,20 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, Plot
     OffscreenTarget target(kind == OffscreenPicture::Frame);
     SceneReport report;
     {
-        QOpenGLFramebufferObject framebuffer(width, height,
+        QOpenGLFramebufferObject framebuffer(pixelWidth, pixelHeight,
                                              QOpenGLFramebufferObject::CombinedDepthStencil);
         if (framebuffer.isValid() && framebuffer.bind()) {
-            glViewport(0, 0, width, height);
+            glViewport(0, 0, pixelWidth, pixelHeight);
             setUpProjection(model);
             const SceneGraphs graphs = compileSceneGraphs(model);
             report = kind == OffscreenPicture::Frame ? renderer.drawScene(model, graphs, target)
                                                      : renderer.drawView(model, graphs, target);
             picture = framebuffer.toImage().convertToFormat(QImage::Format_RGB32);
+            // The error text is laid out in the view's coordinates, and drawn as sharp.
+            picture.setDevicePixelRatio(ratio);
         }
         context->functions()->glBindFramebuffer(GL_FRAMEBUFFER, widget.defaultFramebufferObject());
-        const qreal ratio = widget.devicePixelRatioF();
-        glViewport(0, 0, qRound(width * ratio), qRound(height * ratio));
+        glViewport(0, 0, pixelWidth, pixelHeight);
     }
     widget.doneCurrent();
     if (target.errorText() && !picture.isNull()) {

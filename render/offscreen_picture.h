@@ -23,10 +23,10 @@ enum class OffscreenPicture {
     Copy,
 };
 
-// Draws one picture of model through renderer at widget's client size into a framebuffer of
-// widget's context and returns it top row first; a null image when the widget has no context or
-// no framebuffer. The pass's effects are applied to model, and its messages go to prompts, once
-// the picture is finished.
+// Draws one picture of model through renderer at widget's client size in device pixels into a
+// framebuffer of widget's context and returns it top row first, its device pixel ratio the
+// widget's; a null image when the widget has no context or no framebuffer. The pass's effects are
+// applied to model, and its messages go to prompts, once the picture is finished.
 QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
                             Prompts& prompts, OffscreenPicture kind);
 

@@ -43,7 +43,7 @@ std::string longSum(int terms) {
 }
 
 const std::string kEvalUsage = "usage: zrt-cli eval EXPR [U [V]]\n";
-const std::string kCheckUsage = "usage: zrt-cli check FILE\n";
+const std::string kCheckUsage = "usage: zrt-cli check FILE [--fit | --fit-equal]\n";
 const std::string kNotCompiled = "zrt-cli eval: the expression does not compile ";
 
 // The lines under a status line: the text, and the caret line from column 1 of the text.
@@ -158,7 +158,10 @@ TEST(CliCommandLine, HelpOfEachCommand) {
          1,
          "",
          kNotCompiled + "(status 1)\n" + fault("--HELP", "  ^ at 3: unknown name")},
-        {{"check", "--help", "--help"}, 2, "", kCheckUsage},
+        {{"check", "--help", "--help"},
+         2,
+         "",
+         "zrt-cli check: unexpected argument \"--help\"\n" + kCheckUsage},
         {{"dxf", "--help", "out.dxf"},
          2,
          "",
@@ -311,7 +314,64 @@ TEST_F(CliCheck, RefusedFiles) {
         {{"check", "-missing.zrt"}, 2, "", "ZRT: File Cannot be opened!\n"},
         {{"check", notZrt}, 2, "", "ZRT: not ZRT file format...\n"},
         {{"check"}, 2, "", kCheckUsage},
-        {{"check", notZrt, notZrt}, 2, "", kCheckUsage},
+        {{"check", notZrt, notZrt},
+         2,
+         "",
+         "zrt-cli check: unexpected argument \"" + notZrt + "\"\n" + kCheckUsage},
+        {{"check", notZrt, "--fit", "--fit-equal"}, 2, "", kCheckUsage},
+        {{"check", "--fit"}, 2, "", kCheckUsage},
+        {{"check", "--fit", "--fit-equal"},
+         2,
+         "",
+         "zrt-cli check: unexpected argument \"--fit-equal\"\n" + kCheckUsage},
+        {{"check", notZrt, "-x"},
+         2,
+         "",
+         "zrt-cli check: unexpected argument \"-x\"\n" + kCheckUsage},
+    });
+}
+
+// The view box as the Set menu fits it, printed in the ranges of what Save As writes; where it
+// cannot be fitted the file is printed as read, the reason told.
+TEST_F(CliCheck, FitsTheViewBox) {
+    const std::string torus = (fs::path(ZRT_SOURCE_DIR) / "examples" / "torus.zrt").string();
+    std::string fitted = cliFileContent(torus);
+    const auto replaceLine = [&](const std::string& from, const std::string& to) {
+        const std::size_t at = fitted.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        fitted.replace(at, from.size(), to);
+    };
+    replaceLine("xrange:-3.2~3.2\nyrange:-3.2~3.2\nzrange:-3.2~3.2\n",
+                "xrange:-3.3~3.3\nyrange:-3.3~3.3\nzrange:-1.1~1.1\n");
+    std::string equal = fitted;
+    equal.replace(equal.find("zrange:-1.1~1.1"), 15, "zrange:-3.3~3.3");
+
+    using Changes = std::vector<std::pair<int, std::string>>;
+    const Changes noFinitePoint = {{7, "x1=LN(-1-u*u)"}, {8, "y1=v"}, {9, "z1=0"}};
+    const Changes point = {{7, "x1=1"}, {8, "y1=2"}, {9, "z1=-3"}};
+    const std::string kEmpty = fault("", "^ at 1: empty text");
+    expectRuns({
+        {{"check", torus, "--fit"}, 0, fitted, ""},
+        {{"check", "--fit-equal", torus}, 0, equal, ""},
+        {{"check", settingsFile(point), "--fit"},
+         0,
+         canonical({{2, "xrange:-2~4"},
+                    {3, "yrange:-1~5"},
+                    {4, "zrange:-6~0"},
+                    point[0],
+                    point[1],
+                    point[2]}),
+         ""},
+        {{"check", settingsFile(noFinitePoint), "--fit-equal"},
+         1,
+         canonical(noFinitePoint),
+         "ZRT: The surfaces have no finite point; the view box is left as it is.\n"},
+        {{"check", settingsFile({}), "--fit"},
+         1,
+         canonical({}),
+         "ZRT: Graph 1 has an expression error; the view box is left as it is.\n"
+         "graph 1 X: status 1\n" +
+             kEmpty + "graph 1 Y: status 1\n" + kEmpty + "graph 1 Z: status 1\n" + kEmpty},
     });
 }
 

@@ -25,6 +25,7 @@
 #include "io/dxf_writer.h"
 #include "io/settings_file.h"
 #include "plot/camera.h"
+#include "plot/view_box_fit.h"
 #include "res/document_string.h"
 #include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
@@ -70,6 +71,9 @@ const MenuRow kExpectedMenu[] = {
     {"&Set", "actionSettingGraph2", "Setting[Graph&2]"},
     {"&Set", "actionSettingProject", "Setting[&Project(描画)]"},
     {"&Set", "actionShowGraph2", "Setting[Graph2の表示/非表示]"},
+    {"&Set", nullptr, ""},
+    {"&Set", "actionFitViewBox", "表示範囲を曲面に合わせる"},
+    {"&Set", "actionFitViewBoxEqualScale", "表示範囲を曲面に合わせる(等縮尺)"},
     {"&View", "actionToolbar", "&Toolbar"},
     {"&View", "menuLanguage", "言語 (Language)"},
     {"&Help", "actionAbout", "&About ZRT..."},
@@ -204,6 +208,8 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionSettingGraph2", "dialog グラフ設定 (Graph 2)"},
         {"actionSettingProject", "dialog 描画設定 (Graph1,2共通)"},
         {"actionShowGraph2", "question ２番目のグラフを表示しますか?"},
+        {"actionFitViewBox", QStringLiteral("message ") + kFitGraph1FailsMessage},
+        {"actionFitViewBoxEqualScale", QStringLiteral("message ") + kFitGraph1FailsMessage},
         {"actionToolbar", "tool bar hidden"},
         {"menuLanguage", ""},  // the submenu's own item runs nothing
         {"actionAbout", "dialog About ZRT"},

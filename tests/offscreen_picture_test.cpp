@@ -1,5 +1,6 @@
 // Pictures drawn off screen for the clipboard copy and the AVI recording, and the export commands
-// that use them, run through the main window under Xvfb.
+// that use them, run through the main window under Xvfb; also on a screen of scale factor 2
+// (QT_SCALE_FACTOR=2), where the pictures have the view's device pixels.
 
 #include "render/offscreen_picture.h"
 
@@ -92,6 +93,13 @@ class OffscreenPictureTest : public QObject {
 
     PlotView* view() const { return m_frame->view(); }
 
+    // A size or an area of the view in its device pixels.
+    int ratio() const { return qRound(view()->devicePixelRatioF()); }
+    QSize pixels(QSize logical) const { return logical * ratio(); }
+    QRect pixels(QRect logical) const {
+        return QRect(logical.topLeft() * ratio(), logical.size() * ratio());
+    }
+
     void open(const char* example, QSize viewSize = QSize()) {
         std::vector<std::string> words;
         if (example) words.push_back(examplePath(example));
@@ -107,8 +115,11 @@ class OffscreenPictureTest : public QObject {
         return QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     }
 
+    // The view's framebuffer, to be compared pixel for pixel with the copies.
     QImage windowPicture() const {
-        return view()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        QImage picture = view()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        picture.setDevicePixelRatio(1);
+        return picture;
     }
 
     void runMenuItem(const char* name) {
@@ -196,7 +207,7 @@ class OffscreenPictureTest : public QObject {
         // Stopped before the next tick, so the window's picture has the copy's camera.
         if (playing) view()->togglePlay();
         const QImage copy = clipboardImage();
-        const QSize expected = view()->frameGeometry().size() - QSize(5, 5);
+        const QSize expected = pixels(view()->frameGeometry().size() - QSize(5, 5));
         QCOMPARE(copy.size(), expected);
         QCOMPARE(copy, windowPicture().copy(QRect(QPoint(0, 0), expected)));
         copy.save(QStringLiteral(ZRT_BINARY_DIR "/clipboard-%1.png")
@@ -215,12 +226,12 @@ class OffscreenPictureTest : public QObject {
     void copyOfTheErrorPictureHasNoText() {
         open(nullptr);
         const QImage window = windowPicture();
-        QVERIFY(blackPixelsIn(window, QRect(100, 100, 100, 15)) > 20);
+        QVERIFY(blackPixelsIn(window, pixels(QRect(100, 100, 100, 15))) > 20);
         runMenuItem("actionCopyToClipboard");
         const QImage copy = clipboardImage();
-        QCOMPARE(copy.size(), view()->size() - QSize(5, 5));
-        QCOMPARE(blackPixelsIn(copy, QRect(100, 100, 100, 15)), 0);
-        QCOMPARE(copy.pixelColor(100, 101), QColor(128, 128, 128));
+        QCOMPARE(copy.size(), pixels(view()->size() - QSize(5, 5)));
+        QCOMPARE(blackPixelsIn(copy, pixels(QRect(100, 100, 100, 15))), 0);
+        QCOMPARE(copy.pixelColor(pixels(QRect(100, 101, 1, 1)).topLeft()), QColor(128, 128, 128));
         QCOMPARE(copy.pixelColor(10, 10), QColor(128, 128, 128));
     }
 
@@ -239,19 +250,22 @@ class OffscreenPictureTest : public QObject {
         open(name.empty() ? nullptr : name.c_str());
         const QImage window = windowPicture();
         view()->model().settingsDialogOpen = dialogOpen ? 1 : 0;
-        const int width = 200, height = 120;
-        std::vector<uint8_t> pixels(4 * width * height, 0x55);
+        const QSize size = pixels(QSize(200, 120));
+        const int width = size.width(), height = size.height();
+        std::vector<uint8_t> frame(4 * width * height, 0x55);
         WidgetFrameCanvas canvas(*view(), view()->sceneRenderer(), view()->model(),
                                  view()->prompts());
-        QVERIFY(canvas.drawFrame(width, height, pixels.data()));
-        const QImage frameImage = QImage(pixels.data(), width, height, QImage::Format_RGBA8888)
+        QVERIFY(canvas.drawFrame(width, height, frame.data()));
+        const QImage frameImage = QImage(frame.data(), width, height, QImage::Format_RGBA8888)
                                       .convertToFormat(QImage::Format_RGB32);
         if (name.empty()) {
             // The text is the frame's own, in the cell that a device context writes.
-            QVERIFY(blackPixelsIn(frameImage, QRect(100, 100, 100, 15)) > 20);
-            QCOMPARE(frameImage.pixelColor(100, 101), QColor(Qt::white));
+            QVERIFY(blackPixelsIn(frameImage, pixels(QRect(100, 100, 100, 15))) > 20);
+            QCOMPARE(frameImage.pixelColor(pixels(QRect(100, 101, 1, 1)).topLeft()),
+                     QColor(Qt::white));
             QCOMPARE(frameImage.pixelColor(10, 10), QColor(128, 128, 128));
-            QCOMPARE(frameImage.pixelColor(99, 99), QColor(128, 128, 128));
+            QCOMPARE(frameImage.pixelColor(pixels(QRect(100, 100, 1, 1)).topLeft() - QPoint(1, 1)),
+                     QColor(128, 128, 128));
         } else {
             QCOMPARE(frameImage, window.copy(0, 0, width, height));
         }
@@ -259,14 +273,16 @@ class OffscreenPictureTest : public QObject {
 
     void canvasCopiesIntoAFrameWiderThanTheView() {
         open("torus.zrt", QSize(96, 64));
-        std::vector<uint8_t> pixels(4 * 100 * 64, 0xFF);
+        const QSize client = pixels(QSize(96, 64));
+        const int width = client.width() + 4, height = client.height();
+        std::vector<uint8_t> frame(4 * width * height, 0xFF);
         WidgetFrameCanvas canvas(*view(), view()->sceneRenderer(), view()->model(),
                                  view()->prompts());
-        QVERIFY(canvas.drawFrame(100, 64, pixels.data()));
-        const QImage frameImage = QImage(pixels.data(), 100, 64, QImage::Format_RGBA8888)
+        QVERIFY(canvas.drawFrame(width, height, frame.data()));
+        const QImage frameImage = QImage(frame.data(), width, height, QImage::Format_RGBA8888)
                                       .convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(frameImage.copy(0, 0, 96, 64), windowPicture());
-        QCOMPARE(frameImage.pixelColor(98, 10), QColor(Qt::white));
+        QCOMPARE(frameImage.copy(QRect(QPoint(0, 0), client)), windowPicture());
+        QCOMPARE(frameImage.pixelColor(client.width() + 2, 10), QColor(Qt::white));
     }
 
     void dxfOutput_data() {
@@ -340,8 +356,9 @@ class OffscreenPictureTest : public QObject {
         const AviContents avi = readAvi(path);
         QVERIFY(avi.opened);
         QCOMPARE(avi.packets, kAviFrameCount);
-        QCOMPARE(avi.width, 96);
-        QCOMPARE(avi.height, 64);
+        // The view's device pixels, each rounded down to a multiple of 8.
+        const QSize frame = ratio() == 1 ? QSize(96, 64) : QSize(200, 136);
+        QCOMPARE(QSize(avi.width, avi.height), frame);
         QCOMPARE(av_cmp_q(avi.frameRate, AVRational{2, 1}), 0);
 
         // The first frame shows the camera two right steps on, upright.
@@ -349,7 +366,7 @@ class OffscreenPictureTest : public QObject {
         for (int i = 0; i < 3; ++i) model.camera.eye[i] = start.camera.eye[i];
         stepCameraRight(model.camera);
         stepCameraRight(model.camera);
-        const QImage own = windowPicture().copy(0, 0, 96, 64);
+        const QImage own = windowPicture().copy(QRect(QPoint(0, 0), frame));
         QVERIFY(largestDifference(avi.firstFrame, own) <= 7);
         QVERIFY(largestDifference(avi.firstFrame, own.mirrored(false, true)) > 7);
     }

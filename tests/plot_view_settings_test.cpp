@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QScreen>
 #include <QtTest>
+#include <cmath>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "plot/view_box_fit.h"
 #include "tests/dialog_driver.h"
 #include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
@@ -195,6 +197,40 @@ class PlotViewSettingsTest : public QObject {
         QCOMPARE(std::string(view()->model().graphs[0].zText), ok ? std::string("0") : zBefore);
         QCOMPARE(picture() != before, ok);
         QTRY_COMPARE(screenAtViewCorner(), QColor(Qt::black));
+    }
+
+    void fittingTheBoxRedrawsInTheFittedBox_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<double>("zMax");
+        QTest::newRow("per axis") << "actionFitViewBox" << 1.1;
+        QTest::newRow("equal scale") << "actionFitViewBoxEqualScale" << 3.3;
+    }
+
+    void fittingTheBoxRedrawsInTheFittedBox() {
+        QFETCH(QString, item);
+        QFETCH(double, zMax);
+        open("torus.zrt");
+        const QImage before = picture();
+        runMenuItem(item);
+        const ViewBox& box = view()->model().box;
+        const double fitted[] = {box.xMin, box.xMax, box.yMin, box.yMax, box.zMin, box.zMax};
+        const double wanted[] = {-3.3, 3.3, -3.3, 3.3, -zMax, zMax};
+        for (int i = 0; i < 6; ++i) QVERIFY2(std::abs(fitted[i] - wanted[i]) < 1e-6, "range");
+        QVERIFY(m_prompts->messages.empty());
+        QVERIFY(picture() != before);
+    }
+
+    void aBoxThatCannotBeFittedStaysWithAMessage() {
+        open("torus.zrt");
+        copyText(view()->model().graphs[0].zText, kSurfaceTextCapacity, "sin(v)");
+        const QImage before = picture();
+        const ViewBox kept = view()->model().box;
+        runMenuItem("actionFitViewBox");
+        QCOMPARE(m_prompts->messages, std::vector<std::string>{kFitGraph1FailsMessage});
+        const ViewBox& box = view()->model().box;
+        QCOMPARE(box.xMin, kept.xMin);
+        QCOMPARE(box.zMax, kept.zMax);
+        QCOMPARE(picture(), before);
     }
 };
 

@@ -19,10 +19,19 @@ zrt_add_test(NAME offscreen_picture_test SOURCES offscreen_picture_test.cpp avi_
 zrt_add_test(NAME main_window_test SOURCES main_window_test.cpp LIBS zrt_app GUI QTEST)
 zrt_add_test(NAME translations_test SOURCES translations_test.cpp LIBS zrt_app GUI QTEST)
 zrt_add_test(NAME qt_prompts_test SOURCES qt_prompts_test.cpp LIBS zrt_ui GUI QTEST)
+# On a screen of scale factor 2: the tool bar's icons are drawn at its pixels, and the clipboard
+# copy and the recording's frames have the view's device pixels.
+zrt_add_test(NAME tool_bar_icon_test SOURCES tool_bar_icon_test.cpp LIBS zrt_ui GUI QTEST)
+zrt_add_gui_run(NAME offscreen_picture_test_scale_2 TARGET offscreen_picture_test
+                ENVIRONMENT QT_SCALE_FACTOR=2)
+if(NOT ZRT_CORE_ONLY)
+  set_property(TEST tool_bar_icon_test APPEND PROPERTY ENVIRONMENT QT_SCALE_FACTOR=2)
+endif()
 # The window's language comes from the environment when nothing else names one; these tests read
 # its Japanese texts wherever they run.
 if(NOT ZRT_CORE_ONLY)
-  foreach(test plot_view_settings_test offscreen_picture_test main_window_test translations_test)
+  foreach(test plot_view_settings_test offscreen_picture_test offscreen_picture_test_scale_2
+               main_window_test translations_test)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION LANGUAGE=unset:)
   endforeach()
   add_test(NAME zrt_version COMMAND zrt --version)

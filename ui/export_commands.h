@@ -17,7 +17,7 @@ class ExportHost {
     // The plot state the commands export, and where they speak to the user.
     virtual PlotModel& model() = 0;
     virtual Prompts& prompts() = 0;
-    // The view's client area in pixels.
+    // The view's client area in device pixels, which the frames of a recording have.
     virtual int clientWidth() const = 0;
     virtual int clientHeight() const = 0;
     // Asks for a repaint of the whole client area without erasing it.

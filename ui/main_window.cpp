@@ -8,7 +8,6 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
-#include <QIcon>
 #include <QKeySequence>
 #include <QList>
 #include <QMenuBar>
@@ -21,6 +20,7 @@
 #include "ui/language.h"
 #include "ui/plot_view.h"
 #include "ui/recent_files.h"
+#include "ui/tool_bar_icon.h"
 #include "ui/window_actions.h"
 
 namespace zrt {
@@ -67,7 +67,7 @@ MainWindow::MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent)
 void MainWindow::buildToolBar() {
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName("toolBar");
-    m_toolBar->setIconSize(QSize(16, 15));
+    m_toolBar->setIconSize(kToolBarImageSize);
     m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     m_toolBar->setMovable(true);
     m_toolBar->setFloatable(true);
@@ -94,7 +94,7 @@ void MainWindow::buildActions() {
         menu->addAction(item);
         addAccelerator(row);
         if (row.toolBarImage) {
-            item->setIcon(QIcon(QString::fromUtf8(row.toolBarImage)));
+            item->setIcon(toolBarIcon(row.toolBarImage));
             m_toolBar->addAction(item);
         }
     }

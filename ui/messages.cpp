@@ -13,6 +13,13 @@ namespace {
 const char* const kMessageSourceTexts[] = {
     // plot/mesh.h kMeshOutOfMemoryMessage
     QT_TRANSLATE_NOOP("zrt::Messages", "Vの分割数が大きすぎ、メモリが不足しました"),
+    // plot/view_box_fit.h kFitGraph1FailsMessage, kFitNoFinitePointMessage, kFitTooLargeMessage
+    QT_TRANSLATE_NOOP("zrt::Messages",
+                      "Graph 1 has an expression error; the view box is left as it is."),
+    QT_TRANSLATE_NOOP("zrt::Messages",
+                      "The surfaces have no finite point; the view box is left as it is."),
+    QT_TRANSLATE_NOOP("zrt::Messages",
+                      "The surfaces reach too far for a view box; the view box is left as it is."),
     // io/dxf_writer.h kDxfExpressionErrorMessage
     QT_TRANSLATE_NOOP("zrt::Messages", "式が誤っているので、出力できませんでした。"),
     // io/dxf_writer.h kDxfCannotOpenMessage, io/settings_file.h kFileCannotBeOpenedMessage

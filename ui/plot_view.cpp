@@ -109,6 +109,7 @@ class PlotView::SettingsAdapter : public SettingsHost {
     QWidget* dialogParent() override { return m_view.window(); }
     Prompts& prompts() override { return m_view.m_prompts; }
     void invalidate() override { m_view.update(); }
+    ThreadPool* threadPool() override { return &m_view.m_renderer.pool(); }
 
   private:
     PlotView& m_view;
@@ -121,8 +122,10 @@ class PlotView::ExportAdapter : public ExportHost {
 
     PlotModel& model() override { return m_view.m_model; }
     Prompts& prompts() override { return m_view.m_prompts; }
-    int clientWidth() const override { return m_view.width(); }
-    int clientHeight() const override { return m_view.height(); }
+    int clientWidth() const override { return qRound(m_view.width() * m_view.devicePixelRatioF()); }
+    int clientHeight() const override {
+        return qRound(m_view.height() * m_view.devicePixelRatioF());
+    }
     void invalidate() override { m_view.update(); }
     void beginWaitCursor() override { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     void endWaitCursor() override { QGuiApplication::restoreOverrideCursor(); }
@@ -428,17 +431,31 @@ void PlotView::askShowGraph2() {
     runShowGraph2Question(host);
 }
 
+void PlotView::fitViewBox() {
+    SettingsAdapter host(*this);
+    runViewBoxFit(host, ViewBoxScale::PerAxis);
+}
+
+void PlotView::fitViewBoxEqualScale() {
+    SettingsAdapter host(*this);
+    runViewBoxFit(host, ViewBoxScale::Equal);
+}
+
 void PlotView::copyToClipboard() {
     // The view's own paint, drawn off screen; its error text is left out of the copy.
     const QImage picture =
         drawOffscreenPicture(*this, m_renderer, m_model, m_prompts, OffscreenPicture::Copy);
     const QRect outer = frameGeometry();
-    const int width = outer.width() - 5, height = outer.height() - 5;
+    const qreal ratio = devicePixelRatioF();
+    const int width = qRound((outer.width() - 5) * ratio);
+    const int height = qRound((outer.height() - 5) * ratio);
     if (!picture.isNull() && width > 0 && height > 0) {
         // Where the bitmap reaches past the picture it stays black, as a new screen bitmap is.
         QImage bitmap(width, height, QImage::Format_RGB32);
         bitmap.fill(Qt::black);
-        QPainter(&bitmap).drawImage(0, 0, picture);
+        QImage pixels = picture;
+        pixels.setDevicePixelRatio(1);  // laid pixel on pixel
+        QPainter(&bitmap).drawImage(0, 0, pixels);
         QGuiApplication::clipboard()->setImage(bitmap);
     }
     update();

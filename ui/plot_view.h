@@ -57,12 +57,15 @@ class PlotView : public QOpenGLWidget {
     // Save As: asks for a file name and writes the settings file; nothing while playing.
     void saveSettingsAs();
 
-    // The Set menu: the settings dialogs and the question about graph 2.
+    // The Set menu: the settings dialogs, the question about graph 2 and fitting the view box
+    // to the drawn graphs, per axis or at equal scale.
     void editAllSettings();
     void editGraph1();
     void editGraph2();
     void editDrawingSettings();
     void askShowGraph2();
+    void fitViewBox();
+    void fitViewBoxEqualScale();
     // The exports: clipboard copy, DXF output and AVI output.
     void copyToClipboard();
     void exportDxf();

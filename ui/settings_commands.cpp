@@ -66,6 +66,16 @@ void runShowGraph2Question(SettingsHost& host) {
     endEpisode(host);
 }
 
+void runViewBoxFit(SettingsHost& host, ViewBoxScale scale) {
+    const ViewBoxFit fit = fitViewBox(host.model(), scale, host.threadPool());
+    if (fit.status != ViewBoxFitStatus::Fitted) {
+        host.prompts().message(viewBoxFitMessage(fit.status));
+        return;
+    }
+    host.model().box = fit.box;
+    host.invalidate();
+}
+
 void runAllSettings(SettingsHost& host) {
     GraphDialog graphDialog(host.model().graphs[0], host.dialogParent());
     DrawingDialog projectDialog(host.model(), host.dialogParent());

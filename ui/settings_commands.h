@@ -1,15 +1,18 @@
 #pragma once
 
+#include "plot/view_box_fit.h"
+
 class QWidget;
 
 namespace zrt {
 
 // The Set menu's commands: the graph and drawing settings dialogs and the question about
-// graph 2, each one modal episode during which the view paints grey.
+// graph 2, each one modal episode during which the view paints grey; and fitting the view box.
 
 struct PlotModel;
 class Prompts;
 class SettingsDialog;
+class ThreadPool;
 
 // What the commands need of the view that runs them.
 class SettingsHost {
@@ -25,6 +28,8 @@ class SettingsHost {
     virtual void invalidate() = 0;
     // Runs a dialog modally and returns its result.
     virtual int runDialog(SettingsDialog& dialog);
+    // The pool the fit's walks run on; nullptr walks on the calling thread alone.
+    virtual ThreadPool* threadPool() { return nullptr; }
 };
 
 // Setting[Graph1] (g = 0) and Setting[Graph2] (g = 1): the graph dialog for graph g.
@@ -35,5 +40,9 @@ void runDrawingSettings(SettingsHost& host);
 void runShowGraph2Question(SettingsHost& host);
 // Setting [All]: both graph dialogs, the question and the drawing dialog, always all four.
 void runAllSettings(SettingsHost& host);
+// Fit View Box to Surfaces (PerAxis) and Fit View Box, Equal Scale: the box becomes the one
+// fitted to the drawn graphs, as if the drawing dialog had set it; where none can be fitted the
+// box stays and the user is told why.
+void runViewBoxFit(SettingsHost& host, ViewBoxScale scale);
 
 }  // namespace zrt

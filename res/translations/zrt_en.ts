@@ -322,6 +322,18 @@ The screen should also show 16 bits per pixel or more.</translation>
         <source>unknown fault</source>
         <translation>unknown fault</translation>
     </message>
+    <message>
+        <source>Graph 1 has an expression error; the view box is left as it is.</source>
+        <translation>Graph 1 has an expression error; the view box is left as it is.</translation>
+    </message>
+    <message>
+        <source>The surfaces have no finite point; the view box is left as it is.</source>
+        <translation>The surfaces have no finite point; the view box is left as it is.</translation>
+    </message>
+    <message>
+        <source>The surfaces reach too far for a view box; the view box is left as it is.</source>
+        <translation>The surfaces reach too far for a view box; the view box is left as it is.</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>
@@ -581,6 +593,22 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>About</source>
         <translation>About</translation>
+    </message>
+    <message>
+        <source>Fit View Box to Surfaces</source>
+        <translation>Fit View Box to Surfaces</translation>
+    </message>
+    <message>
+        <source>Set the view box to the extent of the drawn surfaces</source>
+        <translation>Set the view box to the extent of the drawn surfaces</translation>
+    </message>
+    <message>
+        <source>Fit View Box, Equal Scale</source>
+        <translation>Fit View Box, Equal Scale</translation>
+    </message>
+    <message>
+        <source>Set the view box to the extent of the drawn surfaces, equally long on every axis</source>
+        <translation>Set the view box to the extent of the drawn surfaces, equally long on every axis</translation>
     </message>
 </context>
 </TS>

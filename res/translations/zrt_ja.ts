@@ -322,6 +322,18 @@ X,Y,Zを媒介変数 u,v で表します。
         <source>unknown fault</source>
         <translation>不明な誤り</translation>
     </message>
+    <message>
+        <source>Graph 1 has an expression error; the view box is left as it is.</source>
+        <translation>グラフ 1 の式に誤りがあるので、表示範囲はそのままです。</translation>
+    </message>
+    <message>
+        <source>The surfaces have no finite point; the view box is left as it is.</source>
+        <translation>曲面に有限の点がないので、表示範囲はそのままです。</translation>
+    </message>
+    <message>
+        <source>The surfaces reach too far for a view box; the view box is left as it is.</source>
+        <translation>曲面が大きすぎて表示範囲に収まらないので、表示範囲はそのままです。</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>
@@ -581,6 +593,22 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>About</source>
         <translation>About</translation>
+    </message>
+    <message>
+        <source>Fit View Box to Surfaces</source>
+        <translation>表示範囲を曲面に合わせる</translation>
+    </message>
+    <message>
+        <source>Set the view box to the extent of the drawn surfaces</source>
+        <translation>表示範囲を、描画する曲面の広がりに合わせます</translation>
+    </message>
+    <message>
+        <source>Fit View Box, Equal Scale</source>
+        <translation>表示範囲を曲面に合わせる(等縮尺)</translation>
+    </message>
+    <message>
+        <source>Set the view box to the extent of the drawn surfaces, equally long on every axis</source>
+        <translation>表示範囲を、描画する曲面の広がりに合わせ、各軸の長さを揃えます</translation>
     </message>
 </context>
 </TS>
