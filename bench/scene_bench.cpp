@@ -109,6 +109,7 @@ class DiscardingTarget : public SceneTarget {
   public:
     void present() override {}
     void drawErrorText(const char*, int, int) override {}
+    void drawLabels(const SceneLabels&) override {}
 };
 
 class IgnoringReceiver : public MeshReceiver {
@@ -130,8 +131,9 @@ HeadlessContext* context() {
 
 // A frame as the window draws one: the graphs compiled, the pass, its effects kept.
 SceneResult drawFrame(SceneRenderer& renderer, PlotModel& model, SceneTarget& target,
-                      Prompts& prompts) {
-    const SceneReport report = renderer.drawScene(model, compileSceneGraphs(model), target);
+                      Prompts& prompts, const ViewOptions& options = {}) {
+    const SceneReport report =
+        renderer.drawScene(model, compileSceneGraphs(model), target, options);
     applyWalkEffects(model, report.effects, prompts);
     return report.result;
 }
@@ -172,7 +174,7 @@ void BM_GridEvaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_GridEvaluation)->Apply(sidesAndThreads);
 
-void BM_DrawingPass(benchmark::State& state) {
+void runDrawingPass(benchmark::State& state, const ViewOptions& options) {
     if (!context()) {
         state.SkipWithError("no headless OpenGL context");
         return;
@@ -184,14 +186,25 @@ void BM_DrawingPass(benchmark::State& state) {
     QuietPrompts prompts;
     SceneRenderer renderer(static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        if (drawFrame(renderer, *model, target, prompts) != SceneResult::Drawn) {
+        if (drawFrame(renderer, *model, target, prompts, options) != SceneResult::Drawn) {
             state.SkipWithError("the pass did not draw");
             return;
         }
     }
     state.counters["points"] = (side + 1) * (side + 1);
 }
+
+void BM_DrawingPass(benchmark::State& state) {
+    runDrawingPass(state, {});
+}
 BENCHMARK(BM_DrawingPass)->Apply(sidesAndThreads);
+
+// The pass with the faces lit and the axes drawn, to set beside BM_DrawingPass of the same
+// arguments: the light costs one brightness a point, the axes a few dozen lines.
+void BM_LitDrawingPass(benchmark::State& state) {
+    runDrawingPass(state, {.lighting = true, .axes = true});
+}
+BENCHMARK(BM_LitDrawingPass)->Apply(sidesAndThreads);
 
 // Largest heap figures of one run of pass over the iterations: bytes and blocks taken, and the
 // peak of what was held at once.

@@ -27,8 +27,10 @@ constexpr CliCommand kCommands[] = {
     {"check", "FILE", "print FILE as Save As would write it and name the expressions that fail", 1,
      1, checkCommand},
 #if ZRT_CLI_DRAWING
-    {"png", "FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N]",
-     "write the picture the window shows for FILE (default 640x480)", 2, 9, pngCommand},
+    {"png",
+     "FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] [--light] [--samples N] "
+     "[--axes]",
+     "write the picture the window shows for FILE (default 640x480)", 2, 13, pngCommand},
 #endif
     {"dxf", "FILE OUT.dxf [--threads N]", "write the DXF file that the DXF command writes for FILE",
      2, 4, dxfCommand},

@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "plot/head_light.h"
 #include "plot/mesh.h"
 #include "plot/vector3.h"
+#include "render/lit_strips.h"
 
 namespace zrt {
 
@@ -52,11 +55,12 @@ class SceneReceiver : public MeshReceiver {
 
 // A graph 2 that is shown but not drawn is named in the corner, so that its absence is not
 // taken for a surface hidden behind graph 1.
-void endFrame(SceneTarget& target, const SceneGraphs& graphs) {
+void endFrame(SceneTarget& target, const SceneGraphs& graphs, const SceneLabels* labels = nullptr) {
     glPopMatrix();
     glPopMatrix();
     glFinish();
     target.present();
+    if (labels && !labels->empty()) target.drawLabels(*labels);
     if (graphs.faults[1].part >= 0) {
         target.drawErrorText(describeGraphFault(1, graphs.faults[1]).c_str(), kGraphNoteX,
                              kGraphNoteY);
@@ -196,7 +200,7 @@ std::string describeGraphFault(int g, const GraphFault& fault) {
 }
 
 SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& graphs,
-                                    SceneTarget& target) {
+                                    SceneTarget& target, const ViewOptions& options) {
     SceneReport report;
     if (!graphs.graph1) {
         drawErrorPicture(target, graphs);
@@ -221,13 +225,19 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
 
     applyViewBox(model.box);
 
-    SceneReceiver receiver(model.wireframe);
+    SceneReceiver plain(model.wireframe);
+    const bool lit = options.lighting && !model.wireframe;
+    const HeadLight light(model.box, eye);
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !graphs.graph2) break;
         const MeshGrid grid = drawingGrid(model.graphs[g]);
         report.effects.walking(g, grid);
-        if (walkGraph(model.graphs[g], grid, receiver, MeshColours::Evaluated, &m_pool) ==
-            WalkResult::OutOfMemory) {
+        std::optional<LitStripReceiver> shaded;
+        if (lit) shaded.emplace(light, grid);
+        MeshReceiver& receiver = shaded ? static_cast<MeshReceiver&>(*shaded) : plain;
+        if ((shaded && !shaded->ready()) ||
+            walkGraph(model.graphs[g], grid, receiver, MeshColours::Evaluated, &m_pool) ==
+                WalkResult::OutOfMemory) {
             report.effects.outOfMemory = true;
             endFrame(target, graphs);
             report.result = SceneResult::OutOfMemory;
@@ -236,22 +246,24 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
     }
 
     drawViewBox(model.box);
-    endFrame(target, graphs);
+    SceneLabels labels;
+    if (options.axes) drawAxes(model.box, eye, labels);
+    endFrame(target, graphs, &labels);
     report.result = SceneResult::Drawn;
     return report;
 }
 
 SceneReport SceneRenderer::drawScene(const PlotModel& model, const SceneGraphs& graphs,
-                                     SceneTarget& target) {
+                                     SceneTarget& target, const ViewOptions& options) {
     if (m_drawing) return {};
     m_drawing = true;
-    SceneReport report = drawPass(model, graphs, target);
+    SceneReport report = drawPass(model, graphs, target, options);
     m_drawing = false;
     return report;
 }
 
 SceneReport SceneRenderer::drawView(const PlotModel& model, const SceneGraphs& graphs,
-                                    SceneTarget& target) {
+                                    SceneTarget& target, const ViewOptions& options) {
     if (model.settingsDialogOpen) {
         glClearColor(150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -261,7 +273,7 @@ SceneReport SceneRenderer::drawView(const PlotModel& model, const SceneGraphs& g
         report.result = SceneResult::DialogGrey;
         return report;
     }
-    return drawScene(model, graphs, target);
+    return drawScene(model, graphs, target, options);
 }
 
 }  // namespace zrt

@@ -8,6 +8,8 @@
 #include "plot/mesh.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
+#include "render/axes.h"
+#include "render/view_options.h"
 
 namespace zrt {
 
@@ -22,6 +24,8 @@ class SceneTarget {
     // negative y counts from the bottom: the last line's cell ends -y pixels above the client
     // area's bottom edge.
     virtual void drawErrorText(const char* text, int x, int y) = 0;
+    // Paints the axes' numbers and names over the finished GL picture (see paintSceneLabels).
+    virtual void drawLabels(const SceneLabels& labels) = 0;
 };
 
 // DialogGrey: drawView filled the plain grey of an open settings dialog and drew nothing else.
@@ -73,17 +77,21 @@ class SceneRenderer {
     // threads evaluate the grids, the GL thread among them.
     explicit SceneRenderer(int threads = machineThreadCount()) : m_pool(threads) {}
 
-    // The pass over model with the graphs compiled for it; Busy at once when a pass is already
-    // running. The model is only read: the caller applies the report's effects.
-    SceneReport drawScene(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target);
+    // The pass over model with the graphs compiled for it, shown as options say; Busy at once
+    // when a pass is already running. The model is only read: the caller applies the report's
+    // effects.
+    SceneReport drawScene(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target,
+                          const ViewOptions& options = {});
     // The view's paint: plain grey while a settings dialog is open, else the drawing pass.
-    SceneReport drawView(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target);
+    SceneReport drawView(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target,
+                         const ViewOptions& options = {});
 
     // The pool the grids are evaluated on, for other walks of the same model (the DXF export).
     ThreadPool& pool() { return m_pool; }
 
   private:
-    SceneReport drawPass(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target);
+    SceneReport drawPass(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target,
+                         const ViewOptions& options);
 
     ThreadPool m_pool;
     bool m_drawing = false;

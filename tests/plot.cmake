@@ -1,5 +1,6 @@
-# The model layer: plot model, grid walk, vector maths, camera steps and UTF-8 cuts (no window,
-# no GL).
-foreach(test plot_model_test mesh_test vector3_test camera_test utf8_test)
+# The model layer: plot model, grid walk, vector maths, camera steps, UTF-8 cuts, the head light
+# and the axes' ticks and edges (no window, no GL).
+foreach(test plot_model_test mesh_test vector3_test camera_test utf8_test head_light_test
+             axis_ticks_test box_axes_test)
   zrt_add_test(NAME ${test} SOURCES ${test}.cpp LIBS zrt_plot CORE)
 endforeach()
