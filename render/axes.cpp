@@ -16,8 +16,8 @@ namespace zrt {
 
 namespace {
 
-// In units of the fitted cube.
-constexpr double kTickLength = 0.025;
+// In units of the fitted cube: some 6 pixels at the default camera and size.
+constexpr double kTickLength = 0.04;
 // In pixels: from the tick's end to the number, and from the numbers to the axis's name.
 constexpr double kNumberGap = 3;
 constexpr double kNameGap = 6;

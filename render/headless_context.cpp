@@ -102,28 +102,13 @@ class DisplayUsers {
 };
 
 // eglChooseConfig ranks deeper colour first, so the config with exactly 8 bits per colour is
-// picked from the whole list; it ranks fewer samples first, so the first takes the fewest of
-// those asked for. A framebuffer object brings its own samples, so samples go to pbuffers only.
-EGLConfig chooseConfig(EGLDisplay display, EGLint surfaceType, int samples) {
+// picked from the whole list.
+EGLConfig chooseConfig(EGLDisplay display, EGLint surfaceType) {
     // A framebuffer object brings its own depth buffer.
     const EGLint depthBits = surfaceType == EGL_PBUFFER_BIT ? 24 : 0;
-    const bool sampled = samples > 0 && surfaceType == EGL_PBUFFER_BIT;
-    const EGLint attributes[] = {EGL_SURFACE_TYPE,
-                                 surfaceType,
-                                 EGL_RENDERABLE_TYPE,
-                                 EGL_OPENGL_BIT,
-                                 EGL_RED_SIZE,
-                                 8,
-                                 EGL_GREEN_SIZE,
-                                 8,
-                                 EGL_BLUE_SIZE,
-                                 8,
-                                 EGL_DEPTH_SIZE,
-                                 depthBits,
-                                 sampled ? EGL_SAMPLE_BUFFERS : EGL_NONE,
-                                 1,
-                                 EGL_SAMPLES,
-                                 samples,
+    const EGLint attributes[] = {EGL_SURFACE_TYPE, surfaceType, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE,     8,           EGL_GREEN_SIZE,      8,
+                                 EGL_BLUE_SIZE,    8,           EGL_DEPTH_SIZE,      depthBits,
                                  EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(display, attributes, nullptr, 0, &count) || count <= 0) return nullptr;
@@ -275,18 +260,14 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, 
     }
 
     EGLConfig config = nullptr;
-    if (surface != Surface::Framebuffer) config = chooseConfig(display, EGL_PBUFFER_BIT, samples);
+    if (surface != Surface::Framebuffer) config = chooseConfig(display, EGL_PBUFFER_BIT);
     if (config) {
         result->m_surface = Surface::Pbuffer;
-        EGLint taken = 0;
-        eglGetConfigAttrib(display, config, EGL_SAMPLES, &taken);
-        result->m_samples = taken;
     } else if (surface == Surface::Pbuffer) {
         error = "no pbuffer config with 8 bits per colour and a 24-bit depth buffer";
-        if (samples > 0) error += " and " + std::to_string(samples) + " samples a pixel";
         return nullptr;
     } else {
-        config = chooseConfig(display, EGL_DONT_CARE, samples);
+        config = chooseConfig(display, EGL_DONT_CARE);
         result->m_surface = Surface::Framebuffer;
     }
     if (!config) {
@@ -314,6 +295,12 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, 
         if (!eglMakeCurrent(display, pbuffer, pbuffer, context)) {
             error = eglFailure("eglMakeCurrent");
             return nullptr;
+        }
+        // Samples go to a framebuffer object on either surface: llvmpipe reads a multisampled
+        // pbuffer back without resolving its samples.
+        if (samples > 0) {
+            result->m_framebuffer = FramebufferObject::create(width, height, samples, error);
+            if (!result->m_framebuffer) return nullptr;
         }
     } else {
         if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {

@@ -1,6 +1,7 @@
-# The drawing pass rendered headless: needs GL (so not CORE) but no display server.
+# The drawing pass rendered headless, with and without the view preferences: needs GL (so not
+# CORE) but no display server.
 if(NOT ZRT_CORE_ONLY)
-  foreach(test scene_test scene_first_pass_test)
+  foreach(test scene_test scene_first_pass_test view_options_test)
     zrt_add_test(NAME ${test} SOURCES ${test}.cpp LIBS zrt_render)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
                  DISPLAY=unset: WAYLAND_DISPLAY=unset: QT_QPA_PLATFORM=set:offscreen)
