@@ -77,6 +77,7 @@ bool placeLabel(const Projection& projection, const AxisEdge& edge, const double
 void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels) {
     const std::array<AxisEdge, 3> edges = axisEdges(box, eye);
     const Projection projection;
+    glColor3d(1, 1, 1);
     glBegin(GL_LINES);
     for (const AxisEdge& edge : edges) {
         const AxisTicks ticks = roundTicks(edge.from[edge.axis], edge.to[edge.axis]);

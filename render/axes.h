@@ -39,8 +39,8 @@ class SceneLabels {
     int m_count = 0;
 };
 
-// Draws the tick marks in the current colour state with the model view of the fitted box and
-// the projection and viewport current, and puts the labels that go with them into labels.
+// Draws the tick marks, white like the box, with the model view of the fitted box and the
+// projection and viewport current, and puts the labels that go with them into labels.
 void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels);
 
 // Paints labels in the painter's font, white, each at its place scaled by scale (logical pixels

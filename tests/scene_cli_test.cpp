@@ -188,6 +188,16 @@ TEST_F(SceneCliTest, PngViewSwitchesChangeThePicture) {
     EXPECT_LT(count(load(out("lit.png")), red), count(plainImage, red) / 4);
     ASSERT_EQ(run({"png", plane, out("axes.png"), "--axes"}).exitCode, 0);
     EXPECT_EQ(load(out("axes.png")).pixel(320, 240), plainImage.pixel(320, 240));
+
+    // What the window keeps for itself does not reach a script's picture.
+    fs::create_directories(m_dir / "ZRT Project");
+    std::ofstream(m_dir / "ZRT Project" / "ZRT.conf")
+        << "[view]\nlighting=true\nsmoothEdges=true\naxes=true\n";
+    setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    const CliRun again = run({"png", plane, out("again.png")});
+    unsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(again.exitCode, 0);
+    EXPECT_EQ(cliFileContent(out("again.png")), plain);
 }
 
 TEST_F(SceneCliTest, PngNamesTheFirstWrongText) {
