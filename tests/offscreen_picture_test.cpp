@@ -257,6 +257,36 @@ class OffscreenPictureTest : public QObject {
         }
     }
 
+    // The copy and the frames are drawn as the view's preferences say: multisampled into a
+    // framebuffer that is resolved when read, lit, and with the axes' numbers painted over them.
+    void offscreenPicturesFollowTheViewOptions() {
+        open("torus.zrt", QSize(320, 240));
+        const auto draw = [this](const ViewOptions& options) {
+            return drawOffscreenPicture(*view(), view()->sceneRenderer(), view()->model(),
+                                        m_prompts, OffscreenPicture::Copy, options)
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto greys = [](const QImage& image) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb c = image.pixel(x, y);
+                    n += qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) > 0 &&
+                         qRed(c) < 255;
+                }
+            return n;
+        };
+        const QImage plain = draw({});
+        QCOMPARE(plain, windowPicture());
+        QVERIFY(greys(draw({.samples = kSmoothEdgeSamples})) > greys(plain) + 100);
+        QVERIFY(draw({.lighting = true}) != plain);
+        const QImage axes = draw({.axes = true});
+        QVERIFY(axes != plain);
+        // The labels stand outside the box; its middle is as it was.
+        QCOMPARE(axes.pixel(160, 120), plain.pixel(160, 120));
+        QVERIFY(m_prompts.messages.empty());
+    }
+
     void canvasCopiesIntoAFrameWiderThanTheView() {
         open("torus.zrt", QSize(96, 64));
         std::vector<uint8_t> pixels(4 * 100 * 64, 0xFF);
