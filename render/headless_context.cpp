@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -131,8 +132,8 @@ EGLConfig chooseConfig(EGLDisplay display, EGLint surfaceType) {
 class HeadlessContext::FramebufferObject {
   public:
     // A complete framebuffer object of width x height with colour and depth, bound on the
-    // current context, its pixels taking samples samples (0 for plain pixels); nullptr with the
-    // reason in error when there is none.
+    // current context, its pixels taking samples samples (0 for plain pixels), or as many as the
+    // driver offers when that is fewer; nullptr with the reason in error when there is none.
     static std::unique_ptr<FramebufferObject> create(int width, int height, int samples,
                                                      std::string& error) {
         FramebufferFunctions gl;
@@ -140,7 +141,13 @@ class HeadlessContext::FramebufferObject {
             error = "the context has no framebuffer objects";
             return nullptr;
         }
-        std::unique_ptr<FramebufferObject> object(new FramebufferObject(gl, width, height));
+        if (samples > 0) {
+            GLint most = 0;
+            glGetIntegerv(GL_MAX_SAMPLES, &most);
+            samples = std::min(samples, std::max(most, 1));
+        }
+        std::unique_ptr<FramebufferObject> object(
+            new FramebufferObject(gl, width, height, samples));
         auto storage = [&](GLenum format) {
             if (samples > 0) {
                 gl.renderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
@@ -183,6 +190,9 @@ class HeadlessContext::FramebufferObject {
         return object;
     }
 
+    // The samples a pixel takes; 0 for plain pixels.
+    int samples() const { return m_samples; }
+
     ~FramebufferObject() {
         if (eglGetCurrentContext() != m_context) return;
         m_gl.deleteFramebuffers(1, &m_framebuffer);
@@ -212,13 +222,18 @@ class HeadlessContext::FramebufferObject {
     }
 
   private:
-    FramebufferObject(const FramebufferFunctions& gl, int width, int height)
-        : m_gl(gl), m_context(eglGetCurrentContext()), m_width(width), m_height(height) {}
+    FramebufferObject(const FramebufferFunctions& gl, int width, int height, int samples)
+        : m_gl(gl),
+          m_context(eglGetCurrentContext()),
+          m_width(width),
+          m_height(height),
+          m_samples(samples) {}
 
     FramebufferFunctions m_gl;
     EGLContext m_context;
     int m_width;
     int m_height;
+    int m_samples;
     GLuint m_framebuffer = 0;
     GLuint m_colourBuffer = 0;
     GLuint m_depthBuffer = 0;
@@ -252,7 +267,6 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, 
     result->m_display.reset(display);
     result->m_width = width;
     result->m_height = height;
-    result->m_samples = samples;
 
     if (!eglBindAPI(EGL_OPENGL_API)) {
         error = eglFailure("eglBindAPI(OpenGL)");
@@ -301,6 +315,7 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, 
         if (samples > 0) {
             result->m_framebuffer = FramebufferObject::create(width, height, samples, error);
             if (!result->m_framebuffer) return nullptr;
+            result->m_samples = result->m_framebuffer->samples();
         }
     } else {
         if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
@@ -309,6 +324,7 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, 
         }
         result->m_framebuffer = FramebufferObject::create(width, height, samples, error);
         if (!result->m_framebuffer) return nullptr;
+        result->m_samples = result->m_framebuffer->samples();
     }
     return result;
 }

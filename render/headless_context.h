@@ -18,7 +18,8 @@ class HeadlessContext {
     // Makes a compatibility-profile context with 8 bits per colour and a depth buffer of 24 bits
     // or more current on this thread, drawing into width x height pixels; nullptr with the
     // reason in error when none can be had. Automatic takes a pbuffer when there is one. With
-    // samples above 0 each pixel takes that many samples, which the read-back resolves.
+    // samples above 0 each pixel takes that many samples, or the most the driver offers, which
+    // the read-back resolves.
     static std::unique_ptr<HeadlessContext> create(int width, int height, std::string& error,
                                                    Surface surface = Surface::Automatic,
                                                    int samples = 0);

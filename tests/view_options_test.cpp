@@ -220,7 +220,15 @@ TEST_F(ViewOptionsTest, SamplesGiveShadesAlongTheBoxOnEitherSurface) {
         // Each edge of the box has pixels of partial cover all along it.
         EXPECT_GT(greys(smooth), 300) << static_cast<int>(surface);
     }
+    // More samples than the driver offers take the most it does.
     std::string error;
+    auto most = HeadlessContext::create(kWidth, kHeight, error, HeadlessContext::Surface::Automatic,
+                                        kMostSamples);
+    ASSERT_NE(most, nullptr) << error;
+    EXPECT_GE(most->samples(), kSmoothEdgeSamples);
+    EXPECT_LE(most->samples(), kMostSamples);
+    EXPECT_GT(greys(render(model, {.samples = kMostSamples}, most.get())), 300);
+    most.reset();
     m_context = HeadlessContext::create(kWidth, kHeight, error);
     ASSERT_NE(m_context, nullptr) << error;
 }
