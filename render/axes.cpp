@@ -131,7 +131,10 @@ void paintSceneLabels(QPainter& painter, const SceneLabels& labels, double scale
         const QSizeF size = metrics.boundingRect(text).size();
         const QRectF cell(middle - QPointF(size.width() / 2, size.height() / 2), size);
         const auto end = painted.begin() + static_cast<std::ptrdiff_t>(paintedCount);
-        if (std::any_of(painted.begin(), end, [&](const QRectF& r) { return r.intersects(cell); }))
+        // Numbers closer than this read as one.
+        const double space = metrics.height() / 2;
+        const QRectF apart = cell.adjusted(-space, -1, space, 1);
+        if (std::any_of(painted.begin(), end, [&](const QRectF& r) { return r.intersects(apart); }))
             continue;
         painted[paintedCount++] = cell;
         painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
