@@ -35,8 +35,10 @@ constexpr CliCommand kCommands[] = {
     {"dxf", "FILE OUT.dxf [--threads N]", "write the DXF file that the DXF command writes for FILE",
      2, 4, dxfCommand},
 #if ZRT_CLI_DRAWING
-    {"avi", "FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R] [--threads T]",
-     "record the camera turning right as AVI output does (avi --help for more)", 1, 12, aviCommand,
+    {"avi",
+     "FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R] [--threads T] [--light] "
+     "[--samples N] [--axes]",
+     "record the camera turning right as AVI output does (avi --help for more)", 1, 16, aviCommand,
      true},
 #endif
 };
