@@ -48,8 +48,7 @@ AxisTicks roundTicks(double a, double b) {
             const AxisTicks ticks = ticksOf(low, high, mantissa * power);
             const int distance = distanceFromBand(ticks.count);
             if (distance == 0) return ticks;
-            if (distance < bestDistance ||
-                (distance == bestDistance && ticks.count > best.count)) {
+            if (distance < bestDistance || (distance == bestDistance && ticks.count > best.count)) {
                 best = ticks;
                 bestDistance = distance;
             }

@@ -31,16 +31,15 @@ double HeadLight::brightness(const MeshPoint& point, const MeshPoint& across,
     double normal[3];
     cross3(toAcross, toAlong, normal);
     const double area = length3(normal);
-    if (!(area >= kLeastArea) || !std::isfinite(area))
-        return kAmbientLight + kDiffuseLight / 2;
+    if (!(area >= kLeastArea) || !std::isfinite(area)) return kAmbientLight + kDiffuseLight / 2;
     const double toEye[3] = {m_eye[0] - (point.x - m_centre[0]) * m_scale[0],
                              m_eye[1] - (point.y - m_centre[1]) * m_scale[1],
                              m_eye[2] - (point.z - m_centre[2]) * m_scale[2]};
     const double distance = length3(toEye);
     if (!(distance > 0)) return kAmbientLight + kDiffuseLight;
-    const double cosine = std::fabs(normal[0] * toEye[0] + normal[1] * toEye[1] +
-                                    normal[2] * toEye[2]) /
-                          (area * distance);
+    const double cosine =
+        std::fabs(normal[0] * toEye[0] + normal[1] * toEye[1] + normal[2] * toEye[2]) /
+        (area * distance);
     return kAmbientLight + kDiffuseLight * std::fmin(cosine, 1.0);
 }
 

@@ -124,8 +124,8 @@ void paintSceneLabels(QPainter& painter, const SceneLabels& labels, double scale
     std::size_t paintedCount = 0;
     for (const SceneLabel& label : labels.all()) {
         const QString text = QString::fromUtf8(label.text);
-        const double standoff = kNumberGap + reach(label) +
-                                (label.name ? numbersReach[label.axis] + kNameGap : 0);
+        const double standoff =
+            kNumberGap + reach(label) + (label.name ? numbersReach[label.axis] + kNameGap : 0);
         const QPointF middle(label.x * scale + label.dx * standoff,
                              label.y * scale + label.dy * standoff);
         const QSizeF size = metrics.boundingRect(text).size();

@@ -211,8 +211,8 @@ class HeadlessContext::FramebufferObject {
         if (m_resolved == 0) return;
         m_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
         m_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved);
-        m_gl.blitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height,
-                             GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        m_gl.blitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT,
+                             GL_NEAREST);
         m_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, m_resolved);
     }
 

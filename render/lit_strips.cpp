@@ -32,7 +32,7 @@ void LitStripReceiver::pointFinished(int64_t j, int64_t k, const MeshRows& rows)
     if (j == 1) {
         const MeshPoint& first = rows.at(0, k);
         m_previous[k] = m_light.brightness(first, point,
-                                           k >= 1 ? rows.at(0, k - 1)
+                                           k >= 1           ? rows.at(0, k - 1)
                                            : m_singleColumn ? first
                                                             : rows.at(0, 1));
     }

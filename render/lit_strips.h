@@ -2,6 +2,7 @@
 // The faces of a walk shaded by the head light, as quadrilateral strips like the plain pass's.
 
 #include <cstdint>
+#include <memory>
 
 #include "plot/head_light.h"
 #include "plot/mesh.h"

@@ -101,10 +101,9 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, Plot
 
 bool WidgetFrameCanvas::drawFrame(int width, int height, uint8_t* pixels) {
     if (width < 0 || height < 0) return false;
-    const QImage picture =
-        drawOffscreenPicture(m_widget, m_renderer, m_model, m_prompts, OffscreenPicture::Frame,
-                             m_options)
-            .convertToFormat(QImage::Format_RGBA8888);
+    const QImage picture = drawOffscreenPicture(m_widget, m_renderer, m_model, m_prompts,
+                                                OffscreenPicture::Frame, m_options)
+                               .convertToFormat(QImage::Format_RGBA8888);
     if (picture.isNull()) return false;
     const int columns = std::min(width, picture.width());
     const int rows = std::min(height, picture.height());

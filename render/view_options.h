@@ -18,8 +18,6 @@ struct ViewOptions {
     int samples = 0;
     // Tick marks with their numbers and the axes' names on three edges of the box.
     bool axes = false;
-
-    bool operator==(const ViewOptions&) const = default;
 };
 
 }  // namespace zrt

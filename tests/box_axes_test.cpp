@@ -23,9 +23,8 @@ double sideOf(const ViewBox& box, const AxisEdge& edge, int i) {
 }
 
 TEST(AxisEdges, EachEdgeLiesOnTheOutlineBetweenASeenAndAHiddenFace) {
-    const double eyes[][3] = {{2, -4, 4},   {-3, 2, -2.5}, {4, 4, 1},  {-1, -5, 3},
-                              {3, -1, -4},  {-2, -2, 2},   {0.6, 4, 3}, {4, 0.7, -2},
-                              {-4, 3, 0.8}, {1, 1, -1}};
+    const double eyes[][3] = {{2, -4, 4},  {-3, 2, -2.5}, {4, 4, 1},    {-1, -5, 3},  {3, -1, -4},
+                              {-2, -2, 2}, {0.6, 4, 3},   {4, 0.7, -2}, {-4, 3, 0.8}, {1, 1, -1}};
     const ViewBox box;
     for (const auto& eye : eyes) {
         SCOPED_TRACE(testing::Message() << eye[0] << "," << eye[1] << "," << eye[2]);

@@ -209,11 +209,10 @@ TEST_F(ViewOptionsTest, TheWireFrameAndGraphTwoFollowTheirOwnRules) {
 TEST_F(ViewOptionsTest, SamplesGiveShadesAlongTheBoxOnEitherSurface) {
     PlotModel model = redSaddle();
     EXPECT_EQ(greys(render(model, {})), 0);
-    for (const auto surface : {HeadlessContext::Surface::Pbuffer,
-                               HeadlessContext::Surface::Framebuffer}) {
+    for (const auto surface :
+         {HeadlessContext::Surface::Pbuffer, HeadlessContext::Surface::Framebuffer}) {
         std::string error;
-        auto sampled =
-            HeadlessContext::create(kWidth, kHeight, error, surface, kSmoothEdgeSamples);
+        auto sampled = HeadlessContext::create(kWidth, kHeight, error, surface, kSmoothEdgeSamples);
         ASSERT_NE(sampled, nullptr) << error;
         EXPECT_EQ(sampled->samples(), kSmoothEdgeSamples);
         const QImage smooth = render(model, {.samples = kSmoothEdgeSamples}, sampled.get());
@@ -239,7 +238,9 @@ TEST_F(ViewOptionsTest, AxesAreNumberedWithTheViewBoxsOwnValuesAtTheirTicks) {
         std::vector<std::string> x, y, z;
     };
     const Case cases[] = {
-        {ViewBox{}, {"-1.0", "-0.5", "0", "0.5", "1.0"}, {"-1.0", "-0.5", "0", "0.5", "1.0"},
+        {ViewBox{},
+         {"-1.0", "-0.5", "0", "0.5", "1.0"},
+         {"-1.0", "-0.5", "0", "0.5", "1.0"},
          {"-1.0", "-0.5", "0", "0.5", "1.0"}},
         {ViewBox{0, 100, -3.2, 3.2, 1000, 1500},
          {"0", "20", "40", "60", "80", "100"},

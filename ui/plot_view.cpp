@@ -280,8 +280,9 @@ QOpenGLFramebufferObject* PlotView::smoothFrame() {
     }
     const qreal ratio = devicePixelRatioF();
     const QSize size(qRound(width() * ratio), qRound(height() * ratio));
-    if (!m_smoothFrame || m_smoothFrame->size() != size ||
-        m_smoothFrame->format().samples() != samples) {
+    // The view's samples are kSmoothEdgeSamples or none, so only the size can make it stale; the
+    // driver may give fewer samples than asked for.
+    if (!m_smoothFrame || m_smoothFrame->size() != size) {
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
         format.setSamples(samples);
