@@ -147,6 +147,25 @@ TEST_F(ViewOptionsTest, LightingShowsTheShapeOfASurfaceInOneColour) {
     EXPECT_EQ(greys(lit), 0);
 }
 
+// The walk hands rows out of two rows or out of a ring of bands; the lit strips read the same
+// neighbours from either.
+TEST_F(ViewOptionsTest, LitPicturesAreTheSameOnAnyNumberOfThreads) {
+    PlotModel model = redSaddle();
+    model.graphs[0].uDivisions = 300;
+    model.graphs[0].autoColor = true;
+    const auto drawOn = [&](int threads) {
+        SceneRenderer renderer(threads);
+        m_context->prepare(model);
+        HeadlessTarget target(*m_context);
+        EXPECT_EQ(renderer.drawView(model, compileSceneGraphs(model), target, kLit).result,
+                  SceneResult::Drawn);
+        return target.image();
+    };
+    const QImage alone = drawOn(1);
+    EXPECT_NE(alone, render(model, {}));
+    EXPECT_EQ(drawOn(4), alone);
+}
+
 TEST_F(ViewOptionsTest, AFaceIsDarkerTheMoreEdgeOnItIsSeen) {
     // The square x = 0 through the origin, which the middle of the picture shows.
     PlotModel model;
