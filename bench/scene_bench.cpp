@@ -119,6 +119,7 @@ class DiscardingTarget : public SceneTarget {
   public:
     void present() override {}
     void drawErrorText(const char*, int, int) override {}
+    void drawLabels(const SceneLabels&) override {}
 };
 
 class IgnoringReceiver : public MeshReceiver {
@@ -140,8 +141,9 @@ HeadlessContext* context() {
 
 // A frame as the window draws one: the graphs compiled, the pass, its effects kept.
 SceneResult drawFrame(SceneRenderer& renderer, PlotModel& model, SceneTarget& target,
-                      Prompts& prompts) {
-    const SceneReport report = renderer.drawScene(model, compileSceneGraphs(model), target);
+                      Prompts& prompts, const ViewOptions& options = {}) {
+    const SceneReport report =
+        renderer.drawScene(model, compileSceneGraphs(model), target, options);
     applyWalkEffects(model, report.effects, prompts);
     return report.result;
 }
@@ -183,7 +185,7 @@ void BM_GridEvaluation(benchmark::State& state) {
 BENCHMARK(BM_GridEvaluation)->Apply(sidesAndThreads);
 
 // The pass as it was before meshes were kept: every frame evaluates and streams its points.
-void BM_DrawingPass(benchmark::State& state) {
+void runDrawingPass(benchmark::State& state, const ViewOptions& options) {
     if (!context()) {
         state.SkipWithError("no headless OpenGL context");
         return;
@@ -195,12 +197,16 @@ void BM_DrawingPass(benchmark::State& state) {
     QuietPrompts prompts;
     SceneRenderer renderer(static_cast<int>(state.range(1)), 0);
     for (auto _ : state) {
-        if (drawFrame(renderer, *model, target, prompts) != SceneResult::Drawn) {
+        if (drawFrame(renderer, *model, target, prompts, options) != SceneResult::Drawn) {
             state.SkipWithError("the pass did not draw");
             return;
         }
     }
     state.counters["points"] = (side + 1) * (side + 1);
+}
+
+void BM_DrawingPass(benchmark::State& state) {
+    runDrawingPass(state, {});
 }
 BENCHMARK(BM_DrawingPass)->Apply(sidesAndThreads);
 
@@ -218,6 +224,13 @@ void BM_ViewBoxFit(benchmark::State& state) {
     state.counters["points"] = (side + 1) * (side + 1);
 }
 BENCHMARK(BM_ViewBoxFit)->Apply(sidesAndThreads);
+
+// The pass with the faces lit and the axes drawn, to set beside BM_DrawingPass of the same
+// arguments: the light costs one brightness a point, the axes a few dozen lines.
+void BM_LitDrawingPass(benchmark::State& state) {
+    runDrawingPass(state, {.lighting = true, .axes = true});
+}
+BENCHMARK(BM_LitDrawingPass)->Apply(sidesAndThreads);
 
 // Largest heap figures of one run of pass over the iterations: bytes and blocks taken, and the
 // peak of what was held at once.

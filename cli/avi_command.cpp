@@ -22,6 +22,7 @@
 #include "render/headless_context.h"
 #include "render/headless_target.h"
 #include "render/scene.h"
+#include "render/view_options.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -33,7 +34,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zrt-cli avi FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R]\n"
-    "                   [--threads T]\n"
+    "                   [--threads T] [--light] [--samples N] [--axes]\n"
     "       zrt-cli avi --help\n";
 
 struct AviOptions {
@@ -45,6 +46,7 @@ struct AviOptions {
     int frames = kAviFrameCount;
     int framesPerSecond = kAviFramesPerSecond;
     int threads = machineThreadCount();
+    ViewOptions view;
 };
 
 bool parseArguments(int argc, char** argv, AviOptions& options) {
@@ -53,7 +55,16 @@ bool parseArguments(int argc, char** argv, AviOptions& options) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool valid = true;
-        if (std::strcmp(arg, "--size") == 0 && value) {
+        if (std::strcmp(arg, "--light") == 0) {
+            options.view.lighting = true;
+            continue;
+        } else if (std::strcmp(arg, "--axes") == 0) {
+            options.view.axes = true;
+            continue;
+        } else if (std::strcmp(arg, "--samples") == 0 && value) {
+            valid = parseWholeNumber(value, 0, kMostSamples, options.view.samples);
+            ++i;
+        } else if (std::strcmp(arg, "--size") == 0 && value) {
             valid = parseClientSize(value, options.width, options.height);
             ++i;
         } else if (std::strcmp(arg, "--codec") == 0 && value) {
@@ -95,6 +106,8 @@ void printHelp() {
         "does: WxH (default 640x480) is the client size, frames are that size rounded down to\n"
         "multiples of 8, N frames (default %d) at R frames per second (default %d), the grids\n"
         "evaluated on T threads (default %d, this machine's cores, at most %d).\n"
+        "--light, --samples N (0 to 16) and --axes show the frames as the window's Lighting,\n"
+        "Smooth Edges and Axes do.\n"
         "NAME is an FFmpeg encoder that AVI can hold (default %s, full frames); these are\n"
         "offered here:\n",
         kAviFrameCount, kAviFramesPerSecond, machineThreadCount(), kMaxPoolThreads,
@@ -107,15 +120,20 @@ void printHelp() {
 // The drawing pass on a headless context of the client size, as the view draws in its window.
 class HeadlessFrameCanvas : public FrameCanvas {
   public:
-    HeadlessFrameCanvas(PlotModel& model, HeadlessContext& context, Prompts& prompts, int threads)
-        : m_model(model), m_context(context), m_prompts(prompts), m_renderer(threads) {}
+    HeadlessFrameCanvas(PlotModel& model, HeadlessContext& context, Prompts& prompts, int threads,
+                        const ViewOptions& options)
+        : m_model(model),
+          m_context(context),
+          m_prompts(prompts),
+          m_options(options),
+          m_renderer(threads) {}
 
     bool drawFrame(int width, int height, uint8_t* pixels) override {
         if (width > m_context.width() || height > m_context.height()) return false;
         m_context.prepare(m_model);
         HeadlessTarget target(m_context);
         const SceneGraphs graphs = compileSceneGraphs(m_model);
-        const SceneReport report = m_renderer.drawScene(m_model, graphs, target);
+        const SceneReport report = m_renderer.drawScene(m_model, graphs, target, m_options);
         applyWalkEffects(m_model, report.effects, m_prompts);
         const QImage image = target.image().convertToFormat(QImage::Format_RGBA8888);
         if (image.isNull()) return false;
@@ -129,6 +147,7 @@ class HeadlessFrameCanvas : public FrameCanvas {
     PlotModel& m_model;
     HeadlessContext& m_context;
     Prompts& m_prompts;
+    const ViewOptions m_options;
     SceneRenderer m_renderer;
 };
 
@@ -171,7 +190,7 @@ int aviCommand(int argc, char** argv) {
     av_log_set_level(AV_LOG_ERROR);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
     const std::unique_ptr<HeadlessContext> context =
-        makeCommandContext("avi", options.width, options.height);
+        makeCommandContext("avi", options.width, options.height, options.view.samples);
     if (!context) return 2;
 
     removeRegularFile(options.outputPath);
@@ -183,7 +202,7 @@ int aviCommand(int argc, char** argv) {
                      options.width, options.height);
         return 2;
     }
-    HeadlessFrameCanvas canvas(model, *context, prompts, options.threads);
+    HeadlessFrameCanvas canvas(model, *context, prompts, options.threads, options.view);
     FixedChooser chooser(options.codec);
     AviRecorder writer(model, canvas, chooser, prompts);
     if (isatty(fileno(stderr))) {

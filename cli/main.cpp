@@ -28,14 +28,18 @@ constexpr CliCommand kCommands[] = {
      "print FILE as Save As would write it, --fit fitting the box, and name failing expressions", 1,
      2, checkCommand},
 #if ZRT_CLI_DRAWING
-    {"png", "FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N]",
-     "write the picture the window shows for FILE (default 640x480)", 2, 9, pngCommand},
+    {"png",
+     "FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] [--light] [--samples N] "
+     "[--axes]",
+     "write the picture the window shows for FILE (default 640x480)", 2, 13, pngCommand},
 #endif
     {"dxf", "FILE OUT.dxf [--threads N]", "write the DXF file that the DXF command writes for FILE",
      2, 4, dxfCommand},
 #if ZRT_CLI_DRAWING
-    {"avi", "FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R] [--threads T]",
-     "record the camera turning right as AVI output does (avi --help for more)", 1, 12, aviCommand,
+    {"avi",
+     "FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R] [--threads T] [--light] "
+     "[--samples N] [--axes]",
+     "record the camera turning right as AVI output does (avi --help for more)", 1, 16, aviCommand,
      true},
 #endif
 };

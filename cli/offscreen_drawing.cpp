@@ -46,9 +46,11 @@ std::unique_ptr<QGuiApplication> makeOffscreenApplication() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-std::unique_ptr<HeadlessContext> makeCommandContext(const char* command, int width, int height) {
+std::unique_ptr<HeadlessContext> makeCommandContext(const char* command, int width, int height,
+                                                    int samples) {
     std::string error;
-    std::unique_ptr<HeadlessContext> context = HeadlessContext::create(width, height, error);
+    std::unique_ptr<HeadlessContext> context =
+        HeadlessContext::create(width, height, error, HeadlessContext::Surface::Automatic, samples);
     if (!context)
         std::fprintf(stderr, "zrt-cli %s: no OpenGL context: %s\n", command, error.c_str());
     return context;

@@ -17,6 +17,7 @@
 #include "render/headless_context.h"
 #include "render/headless_target.h"
 #include "render/scene.h"
+#include "render/view_options.h"
 
 namespace zrt {
 
@@ -33,11 +34,13 @@ struct PngOptions {
     bool eyeGiven = false;
     double eye[3] = {};
     bool wireframe = false;
+    ViewOptions view;
     int threads = machineThreadCount();
 };
 
 constexpr const char* kUsage =
-    "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N]\n";
+    "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] [--light]"
+    " [--samples N] [--axes]\n";
 
 bool parseEye(const char* text, PngOptions& options) {
     const char* p = text;
@@ -62,6 +65,16 @@ bool parseArguments(int argc, char** argv, PngOptions& options) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--wire") == 0) {
             options.wireframe = true;
+        } else if (std::strcmp(arg, "--light") == 0) {
+            options.view.lighting = true;
+        } else if (std::strcmp(arg, "--axes") == 0) {
+            options.view.axes = true;
+        } else if (std::strcmp(arg, "--samples") == 0 && i + 1 < argc) {
+            if (!parseWholeNumber(argv[++i], 0, kMostSamples, options.view.samples)) {
+                std::fprintf(stderr, "zrt-cli png: --samples wants 0 to %d, not \"%s\"\n%s",
+                             kMostSamples, argv[i], kUsage);
+                return false;
+            }
         } else if (std::strcmp(arg, "--size") == 0 && i + 1 < argc) {
             if (!parseClientSize(argv[++i], options.width, options.height)) {
                 std::fprintf(stderr, "zrt-cli png: --size wants WxH in pixels, not \"%s\"\n",
@@ -112,13 +125,13 @@ int pngCommand(int argc, char** argv) {
 
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
     const std::unique_ptr<HeadlessContext> context =
-        makeCommandContext("png", options.width, options.height);
+        makeCommandContext("png", options.width, options.height, options.view.samples);
     if (!context) return 2;
     context->prepare(model);
     HeadlessTarget target(*context);
     SceneRenderer renderer(options.threads);
     const SceneGraphs graphs = compileSceneGraphs(model);
-    const SceneReport report = renderer.drawView(model, graphs, target);
+    const SceneReport report = renderer.drawView(model, graphs, target, options.view);
     applyWalkEffects(model, report.effects, prompts);
     const SceneResult result = report.result;
     if (result == SceneResult::ExpressionError) {

@@ -7,8 +7,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "render/scene.h"
@@ -33,6 +35,8 @@ struct FramebufferFunctions {
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC renderbufferStorageMultisample = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
 
     bool load() {
         genFramebuffers = proc<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
@@ -45,6 +49,9 @@ struct FramebufferFunctions {
         framebufferRenderbuffer =
             proc<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer");
         checkFramebufferStatus = proc<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
+        renderbufferStorageMultisample =
+            proc<PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC>("glRenderbufferStorageMultisample");
+        blitFramebuffer = proc<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer");
         return genFramebuffers && bindFramebuffer && deleteFramebuffers && genRenderbuffers &&
                bindRenderbuffer && deleteRenderbuffers && renderbufferStorage &&
                framebufferRenderbuffer && checkFramebufferStatus;
@@ -125,20 +132,49 @@ EGLConfig chooseConfig(EGLDisplay display, EGLint surfaceType) {
 class HeadlessContext::FramebufferObject {
   public:
     // A complete framebuffer object of width x height with colour and depth, bound on the
-    // current context; nullptr with the reason in error when there is none.
-    static std::unique_ptr<FramebufferObject> create(int width, int height, std::string& error) {
+    // current context, its pixels taking samples samples (0 for plain pixels), or as many as the
+    // driver offers when that is fewer; nullptr with the reason in error when there is none.
+    static std::unique_ptr<FramebufferObject> create(int width, int height, int samples,
+                                                     std::string& error) {
         FramebufferFunctions gl;
         if (!gl.load()) {
             error = "the context has no framebuffer objects";
             return nullptr;
         }
-        std::unique_ptr<FramebufferObject> object(new FramebufferObject(gl));
+        if (samples > 0) {
+            GLint most = 0;
+            glGetIntegerv(GL_MAX_SAMPLES, &most);
+            samples = std::min(samples, std::max(most, 1));
+        }
+        std::unique_ptr<FramebufferObject> object(
+            new FramebufferObject(gl, width, height, samples));
+        auto storage = [&](GLenum format) {
+            if (samples > 0) {
+                gl.renderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+            } else {
+                gl.renderbufferStorage(GL_RENDERBUFFER, format, width, height);
+            }
+        };
+        if (samples > 0) {
+            // The resolved pixels, which the read-back reads.
+            gl.genRenderbuffers(1, &object->m_resolvedBuffer);
+            gl.bindRenderbuffer(GL_RENDERBUFFER, object->m_resolvedBuffer);
+            gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            gl.genFramebuffers(1, &object->m_resolved);
+            gl.bindFramebuffer(GL_FRAMEBUFFER, object->m_resolved);
+            gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                       object->m_resolvedBuffer);
+            if (gl.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                error = "the framebuffer object for resolved samples is incomplete";
+                return nullptr;
+            }
+        }
         gl.genRenderbuffers(1, &object->m_colourBuffer);
         gl.bindRenderbuffer(GL_RENDERBUFFER, object->m_colourBuffer);
-        gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        storage(GL_RGBA8);
         gl.genRenderbuffers(1, &object->m_depthBuffer);
         gl.bindRenderbuffer(GL_RENDERBUFFER, object->m_depthBuffer);
-        gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        storage(GL_DEPTH_COMPONENT24);
         gl.genFramebuffers(1, &object->m_framebuffer);
         gl.bindFramebuffer(GL_FRAMEBUFFER, object->m_framebuffer);
         gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
@@ -146,31 +182,63 @@ class HeadlessContext::FramebufferObject {
         gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                    object->m_depthBuffer);
         if (gl.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            error = "the framebuffer object is incomplete";
+            error = samples > 0 ? "no framebuffer object with " + std::to_string(samples) +
+                                      " samples a pixel"
+                                : "the framebuffer object is incomplete";
             return nullptr;
         }
         return object;
     }
+
+    // The samples a pixel takes; 0 for plain pixels.
+    int samples() const { return m_samples; }
 
     ~FramebufferObject() {
         if (eglGetCurrentContext() != m_context) return;
         m_gl.deleteFramebuffers(1, &m_framebuffer);
         m_gl.deleteRenderbuffers(1, &m_depthBuffer);
         m_gl.deleteRenderbuffers(1, &m_colourBuffer);
+        if (m_resolved == 0) return;
+        m_gl.deleteFramebuffers(1, &m_resolved);
+        m_gl.deleteRenderbuffers(1, &m_resolvedBuffer);
     }
 
     FramebufferObject(const FramebufferObject&) = delete;
     FramebufferObject& operator=(const FramebufferObject&) = delete;
 
+    // Where glReadPixels reads the picture: the samples are resolved into plain pixels first.
+    void bindForReading() const {
+        if (m_resolved == 0) return;
+        m_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+        m_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved);
+        m_gl.blitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT,
+                             GL_NEAREST);
+        m_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, m_resolved);
+    }
+
+    // Draws into the framebuffer again after bindForReading.
+    void bindForDrawing() const {
+        if (m_resolved != 0) m_gl.bindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    }
+
   private:
-    explicit FramebufferObject(const FramebufferFunctions& gl)
-        : m_gl(gl), m_context(eglGetCurrentContext()) {}
+    FramebufferObject(const FramebufferFunctions& gl, int width, int height, int samples)
+        : m_gl(gl),
+          m_context(eglGetCurrentContext()),
+          m_width(width),
+          m_height(height),
+          m_samples(samples) {}
 
     FramebufferFunctions m_gl;
     EGLContext m_context;
+    int m_width;
+    int m_height;
+    int m_samples;
     GLuint m_framebuffer = 0;
     GLuint m_colourBuffer = 0;
     GLuint m_depthBuffer = 0;
+    GLuint m_resolved = 0;  // 0 without samples
+    GLuint m_resolvedBuffer = 0;
 };
 
 void HeadlessContext::DisplayRelease::operator()(void* display) const {
@@ -188,7 +256,7 @@ void HeadlessContext::ContextRelease::operator()(void* context) const {
 }
 
 std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, std::string& error,
-                                                         Surface surface) {
+                                                         Surface surface, int samples) {
     if (width <= 0 || height <= 0) {
         error = "the picture must be at least 1x1 pixels";
         return nullptr;
@@ -242,13 +310,21 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, 
             error = eglFailure("eglMakeCurrent");
             return nullptr;
         }
+        // Samples go to a framebuffer object on either surface: llvmpipe reads a multisampled
+        // pbuffer back without resolving its samples.
+        if (samples > 0) {
+            result->m_framebuffer = FramebufferObject::create(width, height, samples, error);
+            if (!result->m_framebuffer) return nullptr;
+            result->m_samples = result->m_framebuffer->samples();
+        }
     } else {
         if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
             error = eglFailure("eglMakeCurrent without a surface");
             return nullptr;
         }
-        result->m_framebuffer = FramebufferObject::create(width, height, error);
+        result->m_framebuffer = FramebufferObject::create(width, height, samples, error);
         if (!result->m_framebuffer) return nullptr;
+        result->m_samples = result->m_framebuffer->samples();
     }
     return result;
 }
@@ -267,7 +343,9 @@ QImage HeadlessContext::readPixels() const {
     // QImage rows are padded to four bytes, as OpenGL packs them by default.
     QImage image(m_width, m_height, QImage::Format_RGB888);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    if (m_framebuffer) m_framebuffer->bindForReading();
     glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, image.bits());
+    if (m_framebuffer) m_framebuffer->bindForDrawing();
     return image.mirrored(false, true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // An OpenGL context that needs no display server: EGL on Mesa's surfaceless platform, drawing
-// into a pbuffer, or into a framebuffer object where the platform offers no pbuffer.
+// into a pbuffer, or into a framebuffer object where the platform offers no pbuffer or the
+// pixels take several samples.
 
 #include <QImage>
 #include <memory>
@@ -16,9 +17,12 @@ class HeadlessContext {
 
     // Makes a compatibility-profile context with 8 bits per colour and a depth buffer of 24 bits
     // or more current on this thread, drawing into width x height pixels; nullptr with the
-    // reason in error when none can be had. Automatic takes a pbuffer when there is one.
+    // reason in error when none can be had. Automatic takes a pbuffer when there is one. With
+    // samples above 0 each pixel takes that many samples, or the most the driver offers, which
+    // the read-back resolves.
     static std::unique_ptr<HeadlessContext> create(int width, int height, std::string& error,
-                                                   Surface surface = Surface::Automatic);
+                                                   Surface surface = Surface::Automatic,
+                                                   int samples = 0);
     ~HeadlessContext();
     HeadlessContext(const HeadlessContext&) = delete;
     HeadlessContext& operator=(const HeadlessContext&) = delete;
@@ -34,6 +38,8 @@ class HeadlessContext {
     int height() const { return m_height; }
     // Where the context draws: Pbuffer or Framebuffer, never Automatic.
     Surface surface() const { return m_surface; }
+    // The samples each pixel takes; 0 for plain pixels.
+    int samples() const { return m_samples; }
 
   private:
     HeadlessContext() = default;
@@ -60,6 +66,7 @@ class HeadlessContext {
     std::unique_ptr<FramebufferObject> m_framebuffer;
     int m_width = 0;
     int m_height = 0;
+    int m_samples = 0;
     Surface m_surface = Surface::Automatic;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "render/axes.h"
 #include "render/error_text.h"
 
 namespace zrt {
@@ -13,6 +14,11 @@ void HeadlessTarget::present() {
 void HeadlessTarget::drawErrorText(const char* text, int x, int y) {
     QPainter painter(&m_image);
     paintErrorText(painter, QString::fromUtf8(text), x, y, m_image.height());
+}
+
+void HeadlessTarget::drawLabels(const SceneLabels& labels) {
+    QPainter painter(&m_image);
+    paintSceneLabels(painter, labels);
 }
 
 }  // namespace zrt

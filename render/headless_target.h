@@ -18,6 +18,7 @@ class HeadlessTarget : public SceneTarget {
     void present() override;
     // Paints in the application's default font; a QGuiApplication must exist.
     void drawErrorText(const char* text, int x, int y) override;
+    void drawLabels(const SceneLabels& labels) override;
 
     // The last picture: the frame read back, with the error text if there was one.
     const QImage& image() const { return m_image; }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "render/axes.h"
 #include "render/error_text.h"
 #include "render/scene.h"
 
@@ -18,7 +19,8 @@ namespace zrt {
 
 namespace {
 
-// The framebuffer takes the picture; the error text, when it is kept, waits for the read-back.
+// The framebuffer takes the picture; the axes' labels, and the error text when it is kept, wait
+// for the read-back.
 class OffscreenTarget : public SceneTarget {
   public:
     explicit OffscreenTarget(bool keepErrorText) : m_keepErrorText(keepErrorText) {}
@@ -31,19 +33,23 @@ class OffscreenTarget : public SceneTarget {
         m_errorAt = QPoint(x, y);
     }
 
+    void drawLabels(const SceneLabels& labels) override { m_labels = labels; }
+
     const std::optional<QString>& errorText() const { return m_errorText; }
+    const SceneLabels& labels() const { return m_labels; }
     QPoint errorAt() const { return m_errorAt; }
 
   private:
     bool m_keepErrorText;
     std::optional<QString> m_errorText;
     QPoint m_errorAt;
+    SceneLabels m_labels;
 };
 
 }  // namespace
 
 QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
-                            Prompts& prompts, OffscreenPicture kind) {
+                            Prompts& prompts, OffscreenPicture kind, const ViewOptions& options) {
     const int width = widget.width(), height = widget.height();
     if (!widget.context() || !widget.context()->isValid() || width <= 0 || height <= 0) return {};
     // In device pixels, as the view's own framebuffer is, so that a copy is as sharp as the screen.
@@ -59,14 +65,19 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, Plot
     OffscreenTarget target(kind == OffscreenPicture::Frame);
     SceneReport report;
     {
-        QOpenGLFramebufferObject framebuffer(pixelWidth, pixelHeight,
-                                             QOpenGLFramebufferObject::CombinedDepthStencil);
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        format.setSamples(options.samples);
+        QOpenGLFramebufferObject framebuffer(pixelWidth, pixelHeight, format);
         if (framebuffer.isValid() && framebuffer.bind()) {
             glViewport(0, 0, pixelWidth, pixelHeight);
+            // QPainter's engine turns multisampling off when it paints without antialiasing.
+            if (options.samples > 0) glEnable(GL_MULTISAMPLE);
             setUpProjection(model);
             const SceneGraphs graphs = compileSceneGraphs(model);
-            report = kind == OffscreenPicture::Frame ? renderer.drawScene(model, graphs, target)
-                                                     : renderer.drawView(model, graphs, target);
+            report = kind == OffscreenPicture::Frame
+                         ? renderer.drawScene(model, graphs, target, options)
+                         : renderer.drawView(model, graphs, target, options);
             picture = framebuffer.toImage().convertToFormat(QImage::Format_RGB32);
             // The error text is laid out in the view's coordinates, and drawn as sharp.
             picture.setDevicePixelRatio(ratio);
@@ -75,6 +86,12 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, Plot
         glViewport(0, 0, pixelWidth, pixelHeight);
     }
     widget.doneCurrent();
+    if (!target.labels().empty() && !picture.isNull()) {
+        QPainter painter(&picture);
+        painter.setFont(widget.font());
+        // The labels stand at device pixels of the pass; the painter counts in the view's.
+        paintSceneLabels(painter, target.labels(), 1 / ratio);
+    }
     if (target.errorText() && !picture.isNull()) {
         QPainter painter(&picture);
         painter.setFont(widget.font());
@@ -89,9 +106,9 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, Plot
 
 bool WidgetFrameCanvas::drawFrame(int width, int height, uint8_t* pixels) {
     if (width < 0 || height < 0) return false;
-    const QImage picture =
-        drawOffscreenPicture(m_widget, m_renderer, m_model, m_prompts, OffscreenPicture::Frame)
-            .convertToFormat(QImage::Format_RGBA8888);
+    const QImage picture = drawOffscreenPicture(m_widget, m_renderer, m_model, m_prompts,
+                                                OffscreenPicture::Frame, m_options)
+                               .convertToFormat(QImage::Format_RGBA8888);
     if (picture.isNull()) return false;
     const int columns = std::min(width, picture.width());
     const int rows = std::min(height, picture.height());

@@ -9,6 +9,7 @@
 #include "plot/prompts.h"
 #include "render/frame_canvas.h"
 #include "render/scene.h"
+#include "render/view_options.h"
 
 class QOpenGLWidget;
 
@@ -24,19 +25,26 @@ enum class OffscreenPicture {
 };
 
 // Draws one picture of model through renderer at widget's client size in device pixels into a
-// framebuffer of widget's context and returns it top row first, its device pixel ratio the
-// widget's; a null image when the widget has no context or no framebuffer. The pass's effects are
-// applied to model, and its messages go to prompts, once the picture is finished.
+// framebuffer of widget's context, shown as options say, and returns it top row first, its device
+// pixel ratio the widget's; a null image when the widget has no context or no framebuffer. The
+// pass's effects are applied to model, and its messages go to prompts, once the picture is
+// finished.
 QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
-                            Prompts& prompts, OffscreenPicture kind);
+                            Prompts& prompts, OffscreenPicture kind,
+                            const ViewOptions& options = {});
 
 // The recording's canvas on a GL widget: each frame is drawn off screen by the drawing pass.
 class WidgetFrameCanvas : public FrameCanvas {
   public:
-    // A canvas that draws model in widget's context through renderer; all four must outlive it.
+    // A canvas that draws model in widget's context through renderer, shown as options say; the
+    // first four must outlive it.
     WidgetFrameCanvas(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
-                      Prompts& prompts)
-        : m_widget(widget), m_renderer(renderer), m_model(model), m_prompts(prompts) {}
+                      Prompts& prompts, const ViewOptions& options = {})
+        : m_widget(widget),
+          m_renderer(renderer),
+          m_model(model),
+          m_prompts(prompts),
+          m_options(options) {}
 
     bool drawFrame(int width, int height, uint8_t* pixels) override;
 
@@ -45,6 +53,7 @@ class WidgetFrameCanvas : public FrameCanvas {
     SceneRenderer& m_renderer;
     PlotModel& m_model;
     Prompts& m_prompts;
+    const ViewOptions m_options;
 };
 
 }  // namespace zrt

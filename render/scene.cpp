@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "plot/head_light.h"
 #include "plot/mesh.h"
 #include "plot/vector3.h"
 #include "render/kept_mesh_drawing.h"
+#include "render/lit_strips.h"
 
 namespace zrt {
 
@@ -40,11 +42,12 @@ class SceneReceiver : public MeshReceiver {
 
 // A graph 2 that is shown but not drawn is named in the corner, so that its absence is not
 // taken for a surface hidden behind graph 1.
-void endFrame(SceneTarget& target, const SceneGraphs& graphs) {
+void endFrame(SceneTarget& target, const SceneGraphs& graphs, const SceneLabels* labels = nullptr) {
     glPopMatrix();
     glPopMatrix();
     glFinish();
     target.present();
+    if (labels && !labels->empty()) target.drawLabels(*labels);
     if (graphs.faults[1].part >= 0) {
         target.drawErrorText(describeGraphFault(1, graphs.faults[1]).c_str(), kGraphNoteX,
                              kGraphNoteY);
@@ -184,7 +187,7 @@ std::string describeGraphFault(int g, const GraphFault& fault) {
 }
 
 SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& graphs,
-                                    SceneTarget& target) {
+                                    SceneTarget& target, const ViewOptions& options) {
     SceneReport report;
     releaseStaleMeshes(model, graphs);
     if (!graphs.graph1) {
@@ -210,11 +213,15 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
 
     applyViewBox(model.box);
 
+    const bool lit = options.lighting && !model.wireframe;
+    const HeadLight light(model.box, eye);
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !graphs.graph2) break;
         const MeshGrid grid = drawingGrid(model.graphs[g]);
         report.effects.walking(g, grid);
-        if (drawGraph(g, model, grid, report.walked[g]) == WalkResult::OutOfMemory) {
+        const WalkResult walk = lit ? drawLitGraph(g, model, grid, light, report.walked[g])
+                                    : drawGraph(g, model, grid, report.walked[g]);
+        if (walk == WalkResult::OutOfMemory) {
             report.effects.outOfMemory = true;
             endFrame(target, graphs);
             report.result = SceneResult::OutOfMemory;
@@ -223,7 +230,9 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
     }
 
     drawViewBox(model.box);
-    endFrame(target, graphs);
+    SceneLabels labels;
+    if (options.axes) drawAxes(model.box, eye, labels);
+    endFrame(target, graphs, &labels);
     report.result = SceneResult::Drawn;
     return report;
 }
@@ -258,17 +267,25 @@ WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const MeshGri
     return WalkResult::Completed;
 }
 
+WalkResult SceneRenderer::drawLitGraph(int g, const PlotModel& model, const MeshGrid& grid,
+                                       const HeadLight& light, bool& walked) {
+    walked = true;
+    LitStripReceiver receiver(light, grid);
+    if (!receiver.ready()) return WalkResult::OutOfMemory;
+    return walkGraph(model.graphs[g], grid, receiver, MeshColours::Evaluated, &m_pool);
+}
+
 SceneReport SceneRenderer::drawScene(const PlotModel& model, const SceneGraphs& graphs,
-                                     SceneTarget& target) {
+                                     SceneTarget& target, const ViewOptions& options) {
     if (m_drawing) return {};
     m_drawing = true;
-    SceneReport report = drawPass(model, graphs, target);
+    SceneReport report = drawPass(model, graphs, target, options);
     m_drawing = false;
     return report;
 }
 
 SceneReport SceneRenderer::drawView(const PlotModel& model, const SceneGraphs& graphs,
-                                    SceneTarget& target) {
+                                    SceneTarget& target, const ViewOptions& options) {
     if (model.settingsDialogOpen) {
         glClearColor(150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -278,7 +295,7 @@ SceneReport SceneRenderer::drawView(const PlotModel& model, const SceneGraphs& g
         report.result = SceneResult::DialogGrey;
         return report;
     }
-    return drawScene(model, graphs, target);
+    return drawScene(model, graphs, target, options);
 }
 
 }  // namespace zrt

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "expr/expr_diagnostic.h"
+#include "plot/head_light.h"
 #include "plot/kept_mesh.h"
 #include "plot/mesh.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
+#include "render/axes.h"
+#include "render/view_options.h"
 
 namespace zrt {
 
@@ -23,6 +26,8 @@ class SceneTarget {
     // negative y counts from the bottom: the last line's cell ends -y pixels above the client
     // area's bottom edge.
     virtual void drawErrorText(const char* text, int x, int y) = 0;
+    // Paints the axes' numbers and names over the finished GL picture (see paintSceneLabels).
+    virtual void drawLabels(const SceneLabels& labels) = 0;
 };
 
 // DialogGrey: drawView filled the plain grey of an open settings dialog and drew nothing else.
@@ -84,11 +89,14 @@ class SceneRenderer {
                            std::size_t meshBudget = kKeptMeshBudget)
         : m_pool(threads), m_meshBudget(meshBudget) {}
 
-    // The pass over model with the graphs compiled for it; Busy at once when a pass is already
-    // running. The model is only read: the caller applies the report's effects.
-    SceneReport drawScene(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target);
+    // The pass over model with the graphs compiled for it, shown as options say; Busy at once
+    // when a pass is already running. The model is only read: the caller applies the report's
+    // effects.
+    SceneReport drawScene(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target,
+                          const ViewOptions& options = {});
     // The view's paint: plain grey while a settings dialog is open, else the drawing pass.
-    SceneReport drawView(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target);
+    SceneReport drawView(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target,
+                         const ViewOptions& options = {});
 
     // The pool the grids are evaluated on, for other walks of the same model (the DXF export).
     ThreadPool& pool() { return m_pool; }
@@ -96,12 +104,17 @@ class SceneRenderer {
     const KeptMesh& keptMesh(int g) const { return m_meshes[g]; }
 
   private:
-    SceneReport drawPass(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target);
+    SceneReport drawPass(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target,
+                         const ViewOptions& options);
     // Lets go of the meshes that this pass will not draw as they are.
     void releaseStaleMeshes(const PlotModel& model, const SceneGraphs& graphs);
     // Draws graph g over grid, from its kept mesh when it can be had, else as it is walked; sets
     // walked when it walks.
     WalkResult drawGraph(int g, const PlotModel& model, const MeshGrid& grid, bool& walked);
+    // Draws graph g over grid shaded by light. The shades follow the eye, so a lit graph is
+    // walked on every pass and its kept mesh, if any, waits for the light to go off.
+    WalkResult drawLitGraph(int g, const PlotModel& model, const MeshGrid& grid,
+                            const HeadLight& light, bool& walked);
 
     ThreadPool m_pool;
     std::size_t m_meshBudget;

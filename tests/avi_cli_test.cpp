@@ -70,6 +70,23 @@ TEST_F(AviCliTest, RecordsTheExample) {
     }
 }
 
+// The view switches show the frames as they show png's picture; without them the frames are
+// the plain ones.
+TEST_F(AviCliTest, ViewSwitchesChangeTheFrames) {
+    const auto record = [&](const std::string& name, std::vector<std::string> view) {
+        std::vector<std::string> args{m_torus, pathOf(name), "--size", "96x64", "--frames", "2"};
+        args.insert(args.end(), view.begin(), view.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        EXPECT_EQ(readAvi(pathOf(name)).packets, 2) << name;
+        return cliFileContent(pathOf(name));
+    };
+    const std::string plain = record("plain.avi", {});
+    EXPECT_EQ(record("none.avi", {"--samples", "0"}), plain);
+    for (const char* view : {"--light", "--axes"}) EXPECT_NE(record("view.avi", {view}), plain);
+    EXPECT_NE(record("smooth.avi", {"--samples", "4"}), plain);
+}
+
 TEST_F(AviCliTest, DefaultsAreTheWindowsRecording) {
     const std::string out = pathOf("default.avi");
     const CliRun r = run({m_torus, out});
@@ -103,6 +120,7 @@ TEST_F(AviCliTest, Failures) {
          "AVI ERR: WritingERR\nZRT: AVIファイル書き込み中にエラーが発生しました。\n"},
         {"no frames", {m_torus, out, "--frames", "0"}, "usage:"},
         {"bad size", {m_torus, out, "--size", "640"}, "usage:"},
+        {"too many samples", {m_torus, out, "--samples", "17"}, "usage:"},
         {"one argument", {m_torus}, "usage:"},
     };
     for (const Case& c : cases) {

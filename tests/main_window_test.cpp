@@ -33,6 +33,7 @@
 #include "ui/export_commands.h"
 #include "ui/plot_view.h"
 #include "ui/recent_files.h"
+#include "ui/view_preferences.h"
 
 using namespace zrt;
 
@@ -76,6 +77,10 @@ const MenuRow kExpectedMenu[] = {
     {"&Set", "actionFitViewBoxEqualScale", "表示範囲を曲面に合わせる(等縮尺)"},
     {"&View", "actionToolbar", "&Toolbar"},
     {"&View", "menuLanguage", "言語 (Language)"},
+    {"&View", nullptr, ""},
+    {"&View", "actionLighting", "照明 (Lighting)"},
+    {"&View", "actionSmoothEdges", "滑らかな線 (Smooth Edges)"},
+    {"&View", "actionAxes", "座標軸 (Axes)"},
     {"&Help", "actionAbout", "&About ZRT..."},
 };
 
@@ -167,6 +172,9 @@ QString effectOf(MainWindow* frame, RecordingPrompts& prompts, const std::functi
     if (frame->toolBar()->isHidden()) seen << "tool bar hidden";
     if (!frame->isVisible()) seen << "closed";
     if (!QGuiApplication::clipboard()->image().isNull()) seen << "clipboard";
+    if (view->lighting()) seen << "lighting";
+    if (view->smoothEdges()) seen << "smooth edges";
+    if (view->axes()) seen << "axes";
     return seen.join("; ");
 }
 
@@ -212,6 +220,9 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionFitViewBoxEqualScale", QStringLiteral("message ") + kFitGraph1FailsMessage},
         {"actionToolbar", "tool bar hidden"},
         {"menuLanguage", ""},  // the submenu's own item runs nothing
+        {"actionLighting", "lighting"},
+        {"actionSmoothEdges", "smooth edges"},
+        {"actionAxes", "axes"},
         {"actionAbout", "dialog About ZRT"},
     };
     return effects;
@@ -286,6 +297,7 @@ class MainWindowTest : public QObject {
         m_app.reset();
         m_window = nullptr;
         QSettings().remove(kRecentFilesKey);
+        for (const char* key : {kLightingKey, kSmoothEdgesKey, kAxesKey}) QSettings().remove(key);
     }
 
     void recentFilesStoreWhereTheTestSaysOnly() {
@@ -530,6 +542,57 @@ class MainWindowTest : public QObject {
         QAction* action = m_window->findChild<QAction*>(name);
         QVERIFY(action);
         QCOMPARE(action->statusTip(), statusTip);
+    }
+
+    // Each view preference: its item turns it on at once and changes the picture, the next start
+    // finds it on, and turned off again the picture is the plain one.
+    void viewPreferencesAreKeptAndShown_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("smoothLines");
+        QTest::newRow("lighting") << "actionLighting" << kLightingKey << false;
+        QTest::newRow("smooth edges") << "actionSmoothEdges" << kSmoothEdgesKey << true;
+        QTest::newRow("axes") << "actionAxes" << kAxesKey << false;
+    }
+
+    void viewPreferencesAreKeptAndShown() {
+        QFETCH(QString, name);
+        QFETCH(QString, key);
+        QFETCH(bool, smoothLines);
+        const auto picture = [this] {
+            m_window->view()->openSettingsFile(examplePath("torus.zrt"));
+            return m_window->view()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        };
+        // Smooth lines leave shades of grey between the white box and the black background.
+        const auto greys = [](const QImage& image) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb c = image.pixel(x, y);
+                    n += qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) > 0 &&
+                         qRed(c) < 255;
+                }
+            return n;
+        };
+        const QImage plain = picture();
+        QAction* item = actionNamed(m_window, qPrintable(name));
+        QVERIFY(item->isCheckable());
+        QVERIFY(!item->isChecked());
+        item->trigger();
+        QVERIFY(item->isChecked());
+        QCOMPARE(QSettings().value(key).toBool(), true);
+        const QImage shown = picture();
+        QVERIFY(shown != plain);
+        if (smoothLines) QVERIFY2(greys(shown) > greys(plain) + 100, qPrintable(name));
+
+        m_app.reset();
+        init();
+        QVERIFY(actionNamed(m_window, qPrintable(name))->isChecked());
+        QCOMPARE(picture(), shown);
+        actionNamed(m_window, qPrintable(name))->trigger();
+        QVERIFY(!actionNamed(m_window, qPrintable(name))->isChecked());
+        QCOMPARE(QSettings().value(key).toBool(), false);
+        QCOMPARE(picture(), plain);
     }
 
     void toolBarHasPlayAndAbout() {

@@ -271,6 +271,39 @@ class OffscreenPictureTest : public QObject {
         }
     }
 
+    // The copy and the frames are drawn as the view's preferences say: multisampled into a
+    // framebuffer that is resolved when read, lit, and with the axes' numbers painted over them.
+    void offscreenPicturesFollowTheViewOptions() {
+        open("torus.zrt", QSize(320, 240));
+        const auto draw = [this](const ViewOptions& options) {
+            QImage picture = drawOffscreenPicture(*view(), view()->sceneRenderer(), view()->model(),
+                                                  m_prompts, OffscreenPicture::Copy, options)
+                                 .convertToFormat(QImage::Format_RGB32);
+            picture.setDevicePixelRatio(1);
+            return picture;
+        };
+        const auto greys = [](const QImage& image) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb c = image.pixel(x, y);
+                    n += qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) > 0 &&
+                         qRed(c) < 255;
+                }
+            return n;
+        };
+        const QImage plain = draw({});
+        QCOMPARE(plain, windowPicture());
+        QVERIFY(greys(draw({.samples = kSmoothEdgeSamples})) > greys(plain) + 100);
+        QVERIFY(draw({.lighting = true}) != plain);
+        const QImage axes = draw({.axes = true});
+        QVERIFY(axes != plain);
+        // The labels stand outside the box; its middle is as it was.
+        const QPoint middle(plain.width() / 2, plain.height() / 2);
+        QCOMPARE(axes.pixel(middle), plain.pixel(middle));
+        QVERIFY(m_prompts.messages.empty());
+    }
+
     void canvasCopiesIntoAFrameWiderThanTheView() {
         open("torus.zrt", QSize(96, 64));
         const QSize client = pixels(QSize(96, 64));

@@ -82,6 +82,9 @@ TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
         {"eye of two numbers", {"png", plane, out("e.png"), "--eye", "1,2"}, 2, "--eye"},
         {"eye not a number", {"png", plane, out("e.png"), "--eye", "nan,0,1"}, 2, "--eye"},
         {"unknown option", {"png", plane, out("e.png"), "--colour"}, 2, "--colour"},
+        {"too many samples", {"png", plane, out("e.png"), "--samples", "17"}, 2, "--samples"},
+        {"samples not a count", {"png", plane, out("e.png"), "--samples", "4x"}, 2, "--samples"},
+        {"samples without a count", {"png", plane, out("e.png"), "--samples"}, 2, "--samples"},
         {"no output", {"png", plane}, 2, "usage: zrt-cli png"},
     };
     for (const Case& c : cases) {
@@ -100,7 +103,8 @@ TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
 
 TEST_F(SceneCliTest, PngHelpAloneIsTheUsage) {
     const std::string kUsage =
-        "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N]\n";
+        "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] "
+        "[--light] [--samples N] [--axes]\n";
     struct Case {
         std::vector<std::string> args;
         int exit;
@@ -149,6 +153,51 @@ TEST_F(SceneCliTest, PngWritesThePictureOfTheOptions) {
     EXPECT_TRUE(grey == qRgb(127, 127, 127) || grey == qRgb(128, 128, 128));
     // Nothing but the grey and the text's black and white: no box.
     EXPECT_EQ(count(error, grey) + count(error, white) + count(error, qRgb(0, 0, 0)), 640 * 480);
+}
+
+// Each view switch changes the picture the way the window's preference does, and only by its
+// own argument; no samples are plain pixels.
+TEST_F(SceneCliTest, PngViewSwitchesChangeThePicture) {
+    const std::string plane = settingsFile("plane.zrt", "u*2-1", "v*2-1", "u*v");
+    ASSERT_EQ(run({"png", plane, out("plain.png")}).exitCode, 0);
+    const std::string plain = cliFileContent(out("plain.png"));
+    const QImage plainImage = load(out("plain.png"));
+    const QRgb red = qRgb(255, 0, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"light", {"--light"}, true},
+        {"samples", {"--samples", "4"}, true},
+        {"axes", {"--axes"}, true},
+        {"all", {"--light", "--samples", "4", "--axes"}, true},
+        {"no samples", {"--samples", "0"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"png", plane, out("view.png")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun r = run(args);
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err, "") << c.name;
+        EXPECT_EQ(cliFileContent(out("view.png")) != plain, c.changes) << c.name;
+    }
+    // Lit, the plain red takes shades; the axes leave it as it was where no number stands.
+    ASSERT_EQ(run({"png", plane, out("lit.png"), "--light"}).exitCode, 0);
+    EXPECT_LT(count(load(out("lit.png")), red), count(plainImage, red) / 4);
+    ASSERT_EQ(run({"png", plane, out("axes.png"), "--axes"}).exitCode, 0);
+    EXPECT_EQ(load(out("axes.png")).pixel(320, 240), plainImage.pixel(320, 240));
+
+    // What the window keeps for itself does not reach a script's picture.
+    fs::create_directories(m_dir / "ZRT Project");
+    std::ofstream(m_dir / "ZRT Project" / "ZRT.conf")
+        << "[view]\nlighting=true\nsmoothEdges=true\naxes=true\n";
+    setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    const CliRun again = run({"png", plane, out("again.png")});
+    unsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(again.exitCode, 0);
+    EXPECT_EQ(cliFileContent(out("again.png")), plain);
 }
 
 TEST_F(SceneCliTest, PngNamesTheFirstWrongText) {

@@ -122,6 +122,7 @@ QAction* MainWindow::makeMenuItem(const WindowAction& row) {
     item->setIconVisibleInMenu(false);
     if (row.checkedBy) {
         item->setCheckable(true);
+        if (row.checkedAtStart) item->setChecked((m_view->*row.checkedAtStart)());
         connect(m_view, row.checkedBy, item, &QAction::setChecked);
     }
     followPlaying(item, row);

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QProgressDialog>
@@ -17,6 +19,7 @@
 #include "io/settings_file.h"
 #include "plot/camera.h"
 #include "record/avi_recorder.h"
+#include "render/axes.h"
 #include "render/error_text.h"
 #include "render/offscreen_picture.h"
 #include "render/scene.h"
@@ -24,6 +27,7 @@
 #include "ui/export_commands.h"
 #include "ui/messages.h"
 #include "ui/settings_commands.h"
+#include "ui/view_preferences.h"
 
 namespace zrt {
 
@@ -40,13 +44,27 @@ bool canMakeContext(const QSurfaceFormat& format) {
 
 }  // namespace
 
-// What the drawing pass draws on: the widget's framebuffer, which Qt shows after paintGL.
+// What the drawing pass draws on: the widget's framebuffer, which Qt shows after paintGL, or
+// the framebuffer of smooth edges, whose samples the frame's end resolves into the widget's.
 class PlotView::PaintTarget : public SceneTarget {
   public:
-    // graphs are those the pass draws, whose faults the pass's lines name.
-    PaintTarget(PlotView& view, const SceneGraphs& graphs) : m_view(view), m_graphs(graphs) {}
+    // graphs are those the pass draws, whose faults the pass's lines name; smooth, when not
+    // null, is the framebuffer bound for the pass.
+    PaintTarget(PlotView& view, const SceneGraphs& graphs, QOpenGLFramebufferObject* smooth)
+        : m_view(view), m_graphs(graphs), m_smooth(smooth) {}
 
-    void present() override {}
+    void present() override { leaveSmoothFrame(true); }
+
+    // Binds the widget's framebuffer again if the pass ended without a frame (it was busy).
+    void finish() { leaveSmoothFrame(false); }
+
+    void drawLabels(const SceneLabels& labels) override {
+        {
+            QPainter painter(&m_view);
+            paintSceneLabels(painter, labels, 1 / m_view.devicePixelRatioF());
+        }
+        m_view.restoreFixedFunctionState();
+    }
 
     void drawErrorText(const char* text, int x, int y) override {
         {
@@ -73,8 +91,23 @@ class PlotView::PaintTarget : public SceneTarget {
         return lines.join('\n');
     }
 
+    void leaveSmoothFrame(bool resolve) {
+        if (!m_smooth) return;
+        QOpenGLExtraFunctions* gl = m_view.context()->extraFunctions();
+        const GLuint widgetFrame = m_view.defaultFramebufferObject();
+        if (resolve) {
+            const int w = m_smooth->width(), h = m_smooth->height();
+            gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_smooth->handle());
+            gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, widgetFrame);
+            gl->glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, widgetFrame);
+        m_smooth = nullptr;
+    }
+
     PlotView& m_view;
     const SceneGraphs& m_graphs;
+    QOpenGLFramebufferObject* m_smooth;
 };
 
 // Messages of the drawing pass wait until the frame is finished: a modal box cannot run
@@ -133,7 +166,8 @@ class PlotView::ExportAdapter : public ExportHost {
 
     int writeAviFile(const std::string& path, int width, int height, int frameCount,
                      int framesPerSecond) override {
-        WidgetFrameCanvas canvas(m_view, m_view.m_renderer, m_view.m_model, m_view.m_prompts);
+        WidgetFrameCanvas canvas(m_view, m_view.m_renderer, m_view.m_model, m_view.m_prompts,
+                                 m_view.m_viewOptions);
         if (!m_view.m_compressionDialog)
             m_view.m_compressionDialog = new CompressionDialog(&m_view);
         AviRecorder writer(m_view.m_model, canvas, *m_view.m_compressionDialog, m_view.m_prompts);
@@ -161,13 +195,21 @@ class PlotView::ExportAdapter : public ExportHost {
 };
 
 PlotView::PlotView(Prompts& prompts, int argc, char** argv, QWidget* parent)
-    : QOpenGLWidget(parent), m_prompts(prompts) {
+    : QOpenGLWidget(parent), m_prompts(prompts), m_viewOptions(storedViewOptions()) {
     setFormat(requestedFormat());
     if (const char* path = commandLineSettingsPath(argc, argv)) {
         if (readSettingsFile(m_model, path, m_prompts) == ReadResult::Read)
             m_commandLineFile = QString::fromLocal8Bit(path);
     }
     if (!canMakeContext(format())) m_prompts.message(kChoosePixelFormatFailedMessage);
+}
+
+PlotView::~PlotView() {
+    if (!m_smoothFrame) return;
+    // The framebuffer's names belong to the view's context.
+    makeCurrent();
+    m_smoothFrame.reset();
+    doneCurrent();
 }
 
 QSurfaceFormat PlotView::requestedFormat() {
@@ -222,11 +264,35 @@ void PlotView::applyClientSize(int w, int h) {
 
 void PlotView::paintGL() {
     const SceneGraphs graphs = compileSceneGraphs(m_model);
-    PaintTarget target(*this, graphs);
+    QOpenGLFramebufferObject* smooth = smoothFrame();
+    if (smooth && !smooth->bind()) smooth = nullptr;
+    // QPainter's engine turns multisampling off when it paints without antialiasing.
+    if (smooth) glEnable(GL_MULTISAMPLE);
+    PaintTarget target(*this, graphs, smooth);
     PaintPrompts deferred(*this);
-    const SceneReport report = m_renderer.drawView(m_model, graphs, target);
+    const SceneReport report = m_renderer.drawView(m_model, graphs, target, m_viewOptions);
+    target.finish();
     applyWalkEffects(m_model, report.effects, deferred);
     ++m_framesPainted;
+}
+
+QOpenGLFramebufferObject* PlotView::smoothFrame() {
+    const int samples = m_viewOptions.samples;
+    if (samples <= 0) {
+        m_smoothFrame.reset();
+        return nullptr;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(qRound(width() * ratio), qRound(height() * ratio));
+    // The view's samples are kSmoothEdgeSamples or none, so only the size can make it stale; the
+    // driver may give fewer samples than asked for.
+    if (!m_smoothFrame || m_smoothFrame->size() != size) {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        format.setSamples(samples);
+        m_smoothFrame = std::make_unique<QOpenGLFramebufferObject>(size, format);
+    }
+    return m_smoothFrame->isValid() ? m_smoothFrame.get() : nullptr;
 }
 
 void PlotView::restoreFixedFunctionState() {
@@ -443,8 +509,8 @@ void PlotView::fitViewBoxEqualScale() {
 
 void PlotView::copyToClipboard() {
     // The view's own paint, drawn off screen; its error text is left out of the copy.
-    const QImage picture =
-        drawOffscreenPicture(*this, m_renderer, m_model, m_prompts, OffscreenPicture::Copy);
+    const QImage picture = drawOffscreenPicture(*this, m_renderer, m_model, m_prompts,
+                                                OffscreenPicture::Copy, m_viewOptions);
     const QRect outer = frameGeometry();
     const qreal ratio = devicePixelRatioF();
     const int width = qRound((outer.width() - 5) * ratio);
@@ -469,6 +535,34 @@ void PlotView::exportDxf() {
 void PlotView::exportAvi() {
     ExportAdapter host(*this);
     runAviExport(host);
+}
+
+void PlotView::toggleLighting() {
+    ViewOptions options = m_viewOptions;
+    options.lighting = !options.lighting;
+    changeViewOptions(options);
+}
+
+void PlotView::toggleSmoothEdges() {
+    ViewOptions options = m_viewOptions;
+    options.samples = options.samples > 0 ? 0 : kSmoothEdgeSamples;
+    changeViewOptions(options);
+}
+
+void PlotView::toggleAxes() {
+    ViewOptions options = m_viewOptions;
+    options.axes = !options.axes;
+    changeViewOptions(options);
+}
+
+void PlotView::changeViewOptions(const ViewOptions& options) {
+    const ViewOptions before = m_viewOptions;
+    m_viewOptions = options;
+    storeViewOptions(options);
+    if (options.lighting != before.lighting) emit lightingChanged(options.lighting);
+    if ((options.samples > 0) != (before.samples > 0)) emit smoothEdgesChanged(options.samples > 0);
+    if (options.axes != before.axes) emit axesChanged(options.axes);
+    update();
 }
 
 }  // namespace zrt

@@ -6,12 +6,16 @@
 #include <QOpenGLWidget>
 #include <QPointF>
 #include <QSurfaceFormat>
+#include <memory>
 #include <numbers>
 #include <string>
 
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
 #include "render/scene.h"
+#include "render/view_options.h"
+
+class QOpenGLFramebufferObject;
 
 namespace zrt {
 
@@ -34,6 +38,7 @@ class PlotView : public QOpenGLWidget {
     // Sets every default, then reads the settings file that the command line names; its
     // messages come before any window is shown. Reports when no GL context can be made.
     PlotView(Prompts& prompts, int argc, char** argv, QWidget* parent = nullptr);
+    ~PlotView() override;
     // The pixel format the view asks for: compatibility profile, double buffer, 8 bits per
     // colour, a depth buffer of at least 24 bits.
     static QSurfaceFormat requestedFormat();
@@ -70,6 +75,11 @@ class PlotView : public QOpenGLWidget {
     void copyToClipboard();
     void exportDxf();
     void exportAvi();
+    // The View menu's preferences: each turns one on or off, keeps the choice for the next start
+    // and draws the view again at once.
+    void toggleLighting();
+    void toggleSmoothEdges();
+    void toggleAxes();
 
   public:
     // Reads the settings file at path (Open's choice, or one dropped on the window), then
@@ -96,12 +106,21 @@ class PlotView : public QOpenGLWidget {
     bool hasRenderingContext() const { return m_contextUsable; }
     // The settings file named on the command line, when it was read; empty otherwise.
     const QString& commandLineFile() const { return m_commandLineFile; }
+    // How the view, its copies and its recordings show the model, as the View menu set it.
+    const ViewOptions& viewOptions() const { return m_viewOptions; }
+    bool lighting() const { return m_viewOptions.lighting; }
+    bool smoothEdges() const { return m_viewOptions.samples > 0; }
+    bool axes() const { return m_viewOptions.axes; }
 
   signals:
     // The automatic motion has started (true) or stopped (false).
     void playingChanged(bool playing);
     // A settings file was read by Open or a drop, or written by Save As, at path.
     void settingsFileUsed(const QString& path);
+    // A view preference was turned on (true) or off (false).
+    void lightingChanged(bool on);
+    void smoothEdgesChanged(bool on);
+    void axesChanged(bool on);
 
   protected:
     void initializeGL() override;
@@ -125,9 +144,16 @@ class PlotView : public QOpenGLWidget {
     void initRenderingContext();
     // Puts back the fixed-function state that QPainter's GL engine changes.
     void restoreFixedFunctionState();
+    // Keeps options, tells of the change and paints again.
+    void changeViewOptions(const ViewOptions& options);
+    // The framebuffer with the samples of smooth edges that a paint draws into, of the view's
+    // size in device pixels; nullptr without smooth edges or when the context has none.
+    QOpenGLFramebufferObject* smoothFrame();
 
     Prompts& m_prompts;
     PlotModel m_model;
+    ViewOptions m_viewOptions;
+    std::unique_ptr<QOpenGLFramebufferObject> m_smoothFrame;
     SceneRenderer m_renderer;
     ClientRect m_clientRect;
     QBasicTimer m_motionTimer;

@@ -40,6 +40,8 @@ struct WindowAction {
     ActionSlot slot = {};
     // The view's signal that the item's check mark follows; nullptr for an item without one.
     void (PlotView::*checkedBy)(bool) = nullptr;
+    // The view's state that the check mark starts from; nullptr for one that starts unchecked.
+    bool (PlotView::*checkedAtStart)() const = nullptr;
     const char* toolBarImage = nullptr;  // nullptr: no button
     // The command does nothing while Play runs, so its item, button and keys are disabled then.
     bool idleWhilePlaying = false;

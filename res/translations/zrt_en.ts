@@ -579,6 +579,30 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>Choose the language of the window</translation>
     </message>
     <message>
+        <source>Lighting</source>
+        <translation>Lighting</translation>
+    </message>
+    <message>
+        <source>Shade the surfaces by a light at the camera</source>
+        <translation>Shade the surfaces by a light at the camera</translation>
+    </message>
+    <message>
+        <source>Smooth Edges</source>
+        <translation>Smooth Edges</translation>
+    </message>
+    <message>
+        <source>Draw lines and the edges of faces without steps</source>
+        <translation>Draw lines and the edges of faces without steps</translation>
+    </message>
+    <message>
+        <source>Axes</source>
+        <translation>Axes</translation>
+    </message>
+    <message>
+        <source>Show the values of the view box on three of its edges</source>
+        <translation>Show the values of the view box on three of its edges</translation>
+    </message>
+    <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
     </message>

@@ -579,6 +579,30 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>表示する言語を選びます</translation>
     </message>
     <message>
+        <source>Lighting</source>
+        <translation>照明 (Lighting)</translation>
+    </message>
+    <message>
+        <source>Shade the surfaces by a light at the camera</source>
+        <translation>カメラの位置の光で曲面に陰影をつけます</translation>
+    </message>
+    <message>
+        <source>Smooth Edges</source>
+        <translation>滑らかな線 (Smooth Edges)</translation>
+    </message>
+    <message>
+        <source>Draw lines and the edges of faces without steps</source>
+        <translation>線と面の縁を階段状にせず滑らかに描きます</translation>
+    </message>
+    <message>
+        <source>Axes</source>
+        <translation>座標軸 (Axes)</translation>
+    </message>
+    <message>
+        <source>Show the values of the view box on three of its edges</source>
+        <translation>表示範囲の値を箱の三つの辺に目盛りで示します</translation>
+    </message>
+    <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
     </message>

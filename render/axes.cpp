@@ -1,0 +1,144 @@
+#include "render/axes.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "plot/axis_ticks.h"
+#include "plot/box_axes.h"
+
+namespace zrt {
+
+namespace {
+
+// In units of the fitted cube: some 6 pixels at the default camera and size.
+constexpr double kTickLength = 0.04;
+// In pixels: from the tick's end to the number, and from the numbers to the axis's name.
+constexpr double kNumberGap = 3;
+constexpr double kNameGap = 6;
+
+constexpr const char* kAxisNames[3] = {"x", "y", "z"};
+
+struct Projection {
+    GLdouble modelView[16];
+    GLdouble projection[16];
+    GLint viewport[4];
+
+    Projection() {
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+    }
+
+    // False for a point behind the eye, which has no place in the picture.
+    bool toPicture(const double p[3], double& x, double& y) const {
+        GLdouble wx = 0, wy = 0, wz = 0;
+        if (gluProject(p[0], p[1], p[2], modelView, projection, viewport, &wx, &wy, &wz) != GL_TRUE)
+            return false;
+        x = wx - viewport[0];
+        y = viewport[1] + viewport[3] - wy;
+        return std::isfinite(x) && std::isfinite(y) && wz >= 0 && wz <= 1;
+    }
+};
+
+void along(const AxisEdge& edge, double value, double p[3]) {
+    for (int i = 0; i < 3; ++i) p[i] = edge.from[i];
+    p[edge.axis] = value;
+}
+
+void offset(const double p[3], const double direction[3], double length, double out[3]) {
+    for (int i = 0; i < 3; ++i) out[i] = p[i] + direction[i] * length;
+}
+
+// A label put at the tick end q and standing off the way the edge's outward points on screen.
+bool placeLabel(const Projection& projection, const AxisEdge& edge, const double q[3],
+                SceneLabel& label) {
+    double further[3];
+    offset(q, edge.outward, kTickLength, further);
+    double x1 = 0, y1 = 0;
+    if (!projection.toPicture(q, label.x, label.y) || !projection.toPicture(further, x1, y1))
+        return false;
+    const double dx = x1 - label.x, dy = y1 - label.y;
+    const double length = std::hypot(dx, dy);
+    // Seen straight along outward, the label stands below its place.
+    label.dx = length > 1e-9 ? dx / length : 0;
+    label.dy = length > 1e-9 ? dy / length : 1;
+    label.axis = edge.axis;
+    return true;
+}
+
+}  // namespace
+
+void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels) {
+    const std::array<AxisEdge, 3> edges = axisEdges(box, eye);
+    const Projection projection;
+    glColor3d(1, 1, 1);
+    glBegin(GL_LINES);
+    for (const AxisEdge& edge : edges) {
+        const AxisTicks ticks = roundTicks(edge.from[edge.axis], edge.to[edge.axis]);
+        for (int i = 0; i < ticks.count; ++i) {
+            double p[3], q[3];
+            along(edge, ticks.value(i), p);
+            offset(p, edge.outward, kTickLength, q);
+            glVertex3d(p[0], p[1], p[2]);
+            glVertex3d(q[0], q[1], q[2]);
+            SceneLabel label;
+            if (!placeLabel(projection, edge, q, label)) continue;
+            formatTick(ticks.value(i), ticks.step, label.text, sizeof label.text);
+            labels.add(label);
+        }
+    }
+    glEnd();
+    for (const AxisEdge& edge : edges) {
+        double middle[3], q[3];
+        along(edge, (edge.from[edge.axis] + edge.to[edge.axis]) / 2, middle);
+        offset(middle, edge.outward, kTickLength, q);
+        SceneLabel label;
+        if (!placeLabel(projection, edge, q, label)) continue;
+        label.name = true;
+        std::strcpy(label.text, kAxisNames[edge.axis]);
+        labels.add(label);
+    }
+}
+
+void paintSceneLabels(QPainter& painter, const SceneLabels& labels, double scale) {
+    const QFontMetricsF metrics(painter.font());
+    // How far a text reaches from its middle toward its standoff direction.
+    auto reach = [&](const SceneLabel& label) {
+        const QRectF box = metrics.boundingRect(QString::fromUtf8(label.text));
+        return std::fabs(label.dx) * box.width() / 2 + std::fabs(label.dy) * box.height() / 2;
+    };
+    double numbersReach[3] = {0, 0, 0};
+    for (const SceneLabel& label : labels.all()) {
+        if (!label.name)
+            numbersReach[label.axis] = std::max(numbersReach[label.axis], 2 * reach(label));
+    }
+    painter.setPen(Qt::white);
+    // Where two edges meet, the numbers of their ends fall on one another; the first stays.
+    std::array<QRectF, SceneLabels::kCapacity> painted;
+    std::size_t paintedCount = 0;
+    for (const SceneLabel& label : labels.all()) {
+        const QString text = QString::fromUtf8(label.text);
+        const double standoff =
+            kNumberGap + reach(label) + (label.name ? numbersReach[label.axis] + kNameGap : 0);
+        const QPointF middle(label.x * scale + label.dx * standoff,
+                             label.y * scale + label.dy * standoff);
+        const QSizeF size = metrics.boundingRect(text).size();
+        const QRectF cell(middle - QPointF(size.width() / 2, size.height() / 2), size);
+        const auto end = painted.begin() + static_cast<std::ptrdiff_t>(paintedCount);
+        // Numbers closer than this read as one.
+        const double space = metrics.height() / 2;
+        const QRectF apart = cell.adjusted(-space, -1, space, 1);
+        if (std::any_of(painted.begin(), end, [&](const QRectF& r) { return r.intersects(apart); }))
+            continue;
+        painted[paintedCount++] = cell;
+        painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+    }
+}
+
+}  // namespace zrt

@@ -1,0 +1,331 @@
+// The view preferences drawn headless: the head light on the faces, multisampled edges and the
+// axes, each checked in pictures against what the light, the samples and the ticks must give.
+
+#include "render/view_options.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "plot/head_light.h"
+#include "render/headless_context.h"
+#include "render/headless_target.h"
+#include "render/scene.h"
+#include "tests/support/qt_environment.h"
+#include "tests/support/recording_prompts.h"
+#include "tests/support/scene_frame.h"
+
+using namespace zrt;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+const auto* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment<QGuiApplication>);
+
+void setGraph(PlotModel& model, const char* x, const char* y, const char* z) {
+    copyText(model.graphs[0].xText, kSurfaceTextCapacity, x);
+    copyText(model.graphs[0].yText, kSurfaceTextCapacity, y);
+    copyText(model.graphs[0].zText, kSurfaceTextCapacity, z);
+}
+
+void setEye(PlotModel& model, double x, double y, double z) {
+    model.camera.eye[0] = x;
+    model.camera.eye[1] = y;
+    model.camera.eye[2] = z;
+}
+
+// The saddle in plain red, as a new user first draws it.
+PlotModel redSaddle() {
+    PlotModel model;
+    setGraph(model, "u", "v", "u*u-v*v");
+    model.graphs[0].uMin = model.graphs[0].vMin = -1;
+    model.graphs[0].uDivisions = model.graphs[0].vDivisions = 40;
+    return model;
+}
+
+// Keeps the labels the pass hands over, then paints them as the headless target does.
+class LabelTarget : public HeadlessTarget {
+  public:
+    using HeadlessTarget::HeadlessTarget;
+    void drawLabels(const SceneLabels& given) override {
+        labels = given;
+        HeadlessTarget::drawLabels(given);
+    }
+    SceneLabels labels;
+};
+
+// Where a point of the fitted cube lands for a camera at eye that looks at the origin with z up
+// and a perspective of fovY; found apart from the pass's own matrices.
+QPointF project(const double eye[3], double fovY, const double p[3]) {
+    const double distance = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
+    const double forward[3] = {-eye[0] / distance, -eye[1] / distance, -eye[2] / distance};
+    const double sideLength = std::hypot(forward[0], forward[1]);
+    const double side[3] = {forward[1] / sideLength, -forward[0] / sideLength, 0};
+    const double up[3] = {side[1] * forward[2] - side[2] * forward[1],
+                          side[2] * forward[0] - side[0] * forward[2],
+                          side[0] * forward[1] - side[1] * forward[0]};
+    const double q[3] = {p[0] - eye[0], p[1] - eye[1], p[2] - eye[2]};
+    const double cx = side[0] * q[0] + side[1] * q[1] + side[2] * q[2];
+    const double cy = up[0] * q[0] + up[1] * q[1] + up[2] * q[2];
+    const double depth = forward[0] * q[0] + forward[1] * q[1] + forward[2] * q[2];
+    const double f = 1 / std::tan(fovY * M_PI / 360);
+    const double aspect = static_cast<double>(kWidth) / kHeight;
+    return {(f / aspect * cx / depth + 1) / 2 * kWidth, (1 - f * cy / depth) / 2 * kHeight};
+}
+
+// Pixels of a grey strictly between black and white: none where every line is one pixel of
+// plain white on black.
+int greys(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            n += qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) > 0 && qRed(c) < 255;
+        }
+    return n;
+}
+
+class ViewOptionsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        m_context = HeadlessContext::create(kWidth, kHeight, error);
+        ASSERT_NE(m_context, nullptr) << error;
+    }
+    static void TearDownTestSuite() { m_context.reset(); }
+
+    QImage render(PlotModel& model, const ViewOptions& options,
+                  HeadlessContext* context = nullptr) {
+        if (!context) context = m_context.get();
+        context->prepare(model);
+        HeadlessTarget target(*context);
+        EXPECT_EQ(drawView(model, target, options), SceneResult::Drawn);
+        return target.image();
+    }
+
+    SceneResult drawView(PlotModel& model, SceneTarget& target, const ViewOptions& options) {
+        const SceneGraphs graphs = compileSceneGraphs(model);
+        const SceneReport report = m_renderer.drawView(model, graphs, target, options);
+        applyWalkEffects(model, report.effects, m_prompts);
+        return report.result;
+    }
+
+    static std::unique_ptr<HeadlessContext> m_context;
+    SceneRenderer m_renderer;
+    RecordingPrompts m_prompts;
+};
+
+std::unique_ptr<HeadlessContext> ViewOptionsTest::m_context;
+
+const ViewOptions kLit{.lighting = true};
+
+TEST_F(ViewOptionsTest, LightingShowsTheShapeOfASurfaceInOneColour) {
+    PlotModel model = redSaddle();
+    const QImage plain = render(model, {});
+    const QImage lit = render(model, kLit);
+    // Unlit, every face is the one red; lit, neighbouring faces differ by their angle.
+    std::set<int> plainReds, litReds;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb p = plain.pixel(x, y), l = lit.pixel(x, y);
+            if (qGreen(p) == 0 && qRed(p) > 0) plainReds.insert(qRed(p));
+            if (qGreen(l) == 0 && qBlue(l) == 0 && qRed(l) > 0) litReds.insert(qRed(l));
+        }
+    EXPECT_EQ(plainReds, std::set<int>{255});
+    EXPECT_GT(litReds.size(), 60u);
+    EXPECT_GE(*litReds.begin(), static_cast<int>(kAmbientLight * 255) - 1);
+    // The box stays white.
+    EXPECT_EQ(greys(lit), 0);
+}
+
+// The walk hands rows out of two rows or out of a ring of bands; the lit strips read the same
+// neighbours from either.
+TEST_F(ViewOptionsTest, LitPicturesAreTheSameOnAnyNumberOfThreads) {
+    PlotModel model = redSaddle();
+    model.graphs[0].uDivisions = 300;
+    model.graphs[0].autoColor = true;
+    const auto drawOn = [&](int threads) {
+        SceneRenderer renderer(threads);
+        m_context->prepare(model);
+        HeadlessTarget target(*m_context);
+        EXPECT_EQ(renderer.drawView(model, compileSceneGraphs(model), target, kLit).result,
+                  SceneResult::Drawn);
+        return target.image();
+    };
+    const QImage alone = drawOn(1);
+    EXPECT_NE(alone, render(model, {}));
+    EXPECT_EQ(drawOn(4), alone);
+}
+
+TEST_F(ViewOptionsTest, AFaceIsDarkerTheMoreEdgeOnItIsSeen) {
+    // The square x = 0 through the origin, which the middle of the picture shows.
+    PlotModel model;
+    setGraph(model, "0", "u*2-1", "v*2-1");
+    struct Case {
+        double degrees;  // between the square's normal and the way to the eye
+        int red;
+    };
+    const Case cases[] = {{0, 255}, {60, 166}, {80, 107}, {180, 255}};
+    for (const Case& c : cases) {
+        const double r = c.degrees * M_PI / 180;
+        setEye(model, 5 * std::cos(r), 5 * std::sin(r), 0.001);
+        const QImage lit = render(model, kLit);
+        const QRgb middle = lit.pixel(kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(qRed(middle), c.red, 3) << c.degrees;
+        EXPECT_EQ(qGreen(middle), 0) << c.degrees;
+    }
+}
+
+TEST_F(ViewOptionsTest, APointWithoutANormalTakesHalfTheLightNotNone) {
+    // A disc whose row 0 is its middle: a point with no normal amid faces seen front-on.
+    PlotModel model;
+    setGraph(model, "u*COS(v)", "u*SIN(v)", "0");
+    model.graphs[0].vMax = 6.2832;
+    model.graphs[0].vDivisions = 40;
+    // Two rings of faces: the middle's half light fades out over many pixels.
+    model.graphs[0].uDivisions = 2;
+    setEye(model, 0, 0.001, 5);
+    const QImage lit = render(model, kLit);
+    const int half = static_cast<int>((kAmbientLight + kDiffuseLight / 2) * 255);
+    EXPECT_NEAR(qRed(lit.pixel(kWidth / 2, kHeight / 2)), half, 12);
+    const double rim[3] = {0.45, 0, 0};
+    const QPointF at = project(model.camera.eye, model.camera.fovY, rim);
+    EXPECT_GE(qRed(lit.pixel(static_cast<int>(at.x()), static_cast<int>(at.y()))), 250);
+}
+
+TEST_F(ViewOptionsTest, TheWireFrameAndGraphTwoFollowTheirOwnRules) {
+    PlotModel model = redSaddle();
+    model.wireframe = true;
+    EXPECT_EQ(render(model, kLit), render(model, {})) << "the wire frame is unlit";
+    model.wireframe = false;
+    // Graph 2 is lit like graph 1; each keeps its own colours as the material.
+    model.showGraph2 = true;
+    copyText(model.graphs[1].xText, kSurfaceTextCapacity, "u*0.5");
+    copyText(model.graphs[1].yText, kSurfaceTextCapacity, "v*0.5");
+    copyText(model.graphs[1].zText, kSurfaceTextCapacity, "0.3+u*v");
+    copyText(model.graphs[1].redText, kColourTextCapacity, "0");
+    copyText(model.graphs[1].greenText, kColourTextCapacity, "1");
+    model.graphs[1].uMin = model.graphs[1].vMin = -1;
+    const QImage lit = render(model, kLit);
+    std::set<int> greens;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb c = lit.pixel(x, y);
+            if (qRed(c) == 0 && qBlue(c) == 0 && qGreen(c) > 0) greens.insert(qGreen(c));
+        }
+    EXPECT_GT(greens.size(), 10u);
+}
+
+TEST_F(ViewOptionsTest, SamplesGiveShadesAlongTheBoxOnEitherSurface) {
+    PlotModel model = redSaddle();
+    EXPECT_EQ(greys(render(model, {})), 0);
+    for (const auto surface :
+         {HeadlessContext::Surface::Pbuffer, HeadlessContext::Surface::Framebuffer}) {
+        std::string error;
+        auto sampled = HeadlessContext::create(kWidth, kHeight, error, surface, kSmoothEdgeSamples);
+        ASSERT_NE(sampled, nullptr) << error;
+        EXPECT_EQ(sampled->samples(), kSmoothEdgeSamples);
+        const QImage smooth = render(model, {.samples = kSmoothEdgeSamples}, sampled.get());
+        // Each edge of the box has pixels of partial cover all along it.
+        EXPECT_GT(greys(smooth), 300) << static_cast<int>(surface);
+    }
+    // More samples than the driver offers take the most it does.
+    std::string error;
+    auto most = HeadlessContext::create(kWidth, kHeight, error, HeadlessContext::Surface::Automatic,
+                                        kMostSamples);
+    ASSERT_NE(most, nullptr) << error;
+    EXPECT_GE(most->samples(), kSmoothEdgeSamples);
+    EXPECT_LE(most->samples(), kMostSamples);
+    EXPECT_GT(greys(render(model, {.samples = kMostSamples}, most.get())), 300);
+    most.reset();
+    m_context = HeadlessContext::create(kWidth, kHeight, error);
+    ASSERT_NE(m_context, nullptr) << error;
+}
+
+TEST_F(ViewOptionsTest, AxesAreNumberedWithTheViewBoxsOwnValuesAtTheirTicks) {
+    struct Case {
+        ViewBox box;
+        std::vector<std::string> x, y, z;
+    };
+    const Case cases[] = {
+        {ViewBox{},
+         {"-1.0", "-0.5", "0", "0.5", "1.0"},
+         {"-1.0", "-0.5", "0", "0.5", "1.0"},
+         {"-1.0", "-0.5", "0", "0.5", "1.0"}},
+        {ViewBox{0, 100, -3.2, 3.2, 1000, 1500},
+         {"0", "20", "40", "60", "80", "100"},
+         {"-3", "-2", "-1", "0", "1", "2", "3"},
+         {"1000", "1100", "1200", "1300", "1400", "1500"}},
+    };
+    for (const Case& c : cases) {
+        PlotModel model = redSaddle();
+        model.box = c.box;
+        m_context->prepare(model);
+        LabelTarget target(*m_context);
+        ASSERT_EQ(drawView(model, target, {.axes = true}), SceneResult::Drawn);
+        std::vector<std::string> numbers[3];
+        std::string names;
+        for (const SceneLabel& label : target.labels.all()) {
+            if (label.name) {
+                names += label.text;
+            } else {
+                numbers[label.axis].push_back(label.text);
+            }
+        }
+        EXPECT_EQ(numbers[0], c.x);
+        EXPECT_EQ(numbers[1], c.y);
+        EXPECT_EQ(numbers[2], c.z);
+        EXPECT_EQ(names, "xyz");
+    }
+}
+
+TEST_F(ViewOptionsTest, AxesMarkTheirTicksWhereTheEdgesProject) {
+    PlotModel model = redSaddle();
+    m_context->prepare(model);
+    const QImage plain = render(model, {});
+    LabelTarget target(*m_context);
+    ASSERT_EQ(drawView(model, target, {.axes = true}), SceneResult::Drawn);
+    const QImage axes = target.image();
+    // For the default eye: x along y = z = -0.5, y along x = 0.5, z up x = y = -0.5.
+    const double d = 0.04 / std::sqrt(2.0);
+    const double x[3] = {0, -0.5 - d, -0.5 - d}, y[3] = {0.5 + d, 0, -0.5 - d},
+                 z[3] = {-0.5 - d, -0.5 - d, 0};
+    const double* tickEnds[3] = {x, y, z};
+    const double values[] = {-1.0, -0.5, 0, 0.5, 1.0};
+    int label = 0;
+    const auto all = target.labels.all();
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const double value : values) {
+            double end[3] = {tickEnds[axis][0], tickEnds[axis][1], tickEnds[axis][2]};
+            end[axis] = value / 2;
+            const QPointF at = project(model.camera.eye, model.camera.fovY, end);
+            ASSERT_LT(label, static_cast<int>(all.size()));
+            EXPECT_NEAR(all[static_cast<std::size_t>(label)].x, at.x(), 0.5) << axis << value;
+            EXPECT_NEAR(all[static_cast<std::size_t>(label)].y, at.y(), 0.5) << axis << value;
+            ++label;
+            // The tick mark is drawn there, the number beside it.
+            const QPoint p(qRound(at.x()), qRound(at.y()));
+            int changed = 0, near = 0;
+            for (int dy = -14; dy <= 14; ++dy)
+                for (int dx = -24; dx <= 24; ++dx) {
+                    const QPoint q = p + QPoint(dx, dy);
+                    if (!axes.rect().contains(q) || axes.pixel(q) == plain.pixel(q)) continue;
+                    ++changed;
+                    near += std::abs(dx) <= 2 && std::abs(dy) <= 2;
+                }
+            EXPECT_GT(near, 0) << "tick of axis " << axis << " at " << value;
+            EXPECT_GT(changed, 15) << "number of axis " << axis << " at " << value;
+        }
+    }
+}
+
+}  // namespace
