@@ -1,5 +1,6 @@
 #include "io/ply_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <string_view>
@@ -97,9 +98,14 @@ void PlyWriter::finish() {
     if (!good()) return;
     m_faces.flush();
     m_faces.seekg(0);
-    // An empty stream would set failbit on the copy.
-    if (m_triangles > 0) m_out << m_faces.rdbuf();
-    if (!m_faces) m_out.setstate(std::ios::failbit);
+    // Block by block rather than through operator<<, which takes a copy cut short for a whole one.
+    char block[16384];
+    for (uint64_t left = m_triangles * kTriangleBytes; left > 0;) {
+        const auto n = static_cast<std::streamsize>(std::min<uint64_t>(left, sizeof block));
+        if (!m_faces.read(block, n) || !m_out.write(block, n)) break;
+        left -= static_cast<uint64_t>(n);
+    }
+    if (!good()) return;
     const std::ostream::pos_type end = m_out.tellp();
     m_out.seekp(m_start);
     writeHeader(m_out, m_vertices, m_triangles);
