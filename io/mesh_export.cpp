@@ -25,8 +25,8 @@ bool sameLetters(std::string_view a, std::string_view b) {
 
 // One graph's triangles; false, with effects told so, when its rows cannot be had.
 bool triangulate(MeshSink& sink, const Graph& graph, const MeshGrid& grid, bool colours,
-                 const MeshOptions& options, const MeshPlacement& placement,
-                 int64_t& vertices, WalkEffects& effects) {
+                 const MeshOptions& options, const MeshPlacement& placement, int64_t& vertices,
+                 WalkEffects& effects) {
     // A grid without cells has no triangles; its walk is left out.
     if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1)) return true;
     const CornerRows rows = rowBufferBytes(grid.vDivisions) != 0

@@ -13,7 +13,9 @@ namespace {
 constexpr uint8_t kFirstTriangle = 1;   // A B C
 constexpr uint8_t kSecondTriangle = 2;  // A C D
 
-uint8_t colourByte(double value) { return static_cast<uint8_t>(value * 255.0 + 0.5); }
+uint8_t colourByte(double value) {
+    return static_cast<uint8_t>(value * 255.0 + 0.5);
+}
 
 bool samePosition(const GridCorner& a, const GridCorner& b) {
     return a.position[0] == b.position[0] && a.position[1] == b.position[1] &&

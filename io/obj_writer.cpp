@@ -48,7 +48,9 @@ class ObjLine {
 
 }  // namespace
 
-ObjWriter::ObjWriter(std::ostream& out) : m_out(out) { m_out.write("# ZRT mesh\n", 11); }
+ObjWriter::ObjWriter(std::ostream& out) : m_out(out) {
+    m_out.write("# ZRT mesh\n", 11);
+}
 
 void ObjWriter::beginGraph(int g) {
     ObjLine line(g == 0 ? "o graph1" : "o graph2");

@@ -61,7 +61,9 @@ struct RecordingSink : MeshSink {
     int finished = 0;
 };
 
-double lengthOf(const float* v) { return std::sqrt(double(v[0]) * v[0] + v[1] * v[1] + v[2] * v[2]); }
+double lengthOf(const float* v) {
+    return std::sqrt(double(v[0]) * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
 
 // What every mesh handed to a writer must be: each vertex comes before the triangles that use
 // it and is used by one, corners are finite and apart and are the vertices' positions, normals
@@ -149,8 +151,9 @@ std::string plyDump(const std::string& bytes) {
     }
     for (std::size_t f = 0; f < faces; ++f, at += 13) {
         text += "face " + std::to_string(uint8_t(bytes[at])) + " " +
-                std::to_string(uintAt(bytes, at + 1)) + " " + std::to_string(uintAt(bytes, at + 5)) +
-                " " + std::to_string(uintAt(bytes, at + 9)) + "\n";
+                std::to_string(uintAt(bytes, at + 1)) + " " +
+                std::to_string(uintAt(bytes, at + 5)) + " " +
+                std::to_string(uintAt(bytes, at + 9)) + "\n";
     }
     return text;
 }
@@ -459,11 +462,11 @@ TEST_F(MeshTest, FormatFromTheName) {
         std::optional<MeshFormat> format;
     };
     const Case cases[] = {
-        {"a.stl", MeshFormat::Stl},     {"/x/y/Torus.OBJ", MeshFormat::Obj},
-        {"b.Ply", MeshFormat::Ply},     {"mesh.ply.stl", MeshFormat::Stl},
-        {"mesh", std::nullopt},         {"mesh.dxf", std::nullopt},
-        {"stl", std::nullopt},          {"folder.stl/mesh", std::nullopt},
-        {"mesh.stlx", std::nullopt},    {"", std::nullopt},
+        {"a.stl", MeshFormat::Stl},  {"/x/y/Torus.OBJ", MeshFormat::Obj},
+        {"b.Ply", MeshFormat::Ply},  {"mesh.ply.stl", MeshFormat::Stl},
+        {"mesh", std::nullopt},      {"mesh.dxf", std::nullopt},
+        {"stl", std::nullopt},       {"folder.stl/mesh", std::nullopt},
+        {"mesh.stlx", std::nullopt}, {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(meshFormatOfPath(c.path), c.format) << c.path;
 }
@@ -526,7 +529,8 @@ TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
     EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Obj, *model, prompts),
               MeshResult::OutOfMemory);
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_EQ(prompts.messages, std::vector<std::string>{"Vの分割数が大きすぎ、メモリが不足しました"});
+    EXPECT_EQ(prompts.messages,
+              std::vector<std::string>{"Vの分割数が大きすぎ、メモリが不足しました"});
     EXPECT_EQ(model->graphs[0].vDivisions, 10);
     EXPECT_EQ(model->graphs[1].vDivisions, 10);
 }
@@ -557,7 +561,8 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
             const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
             ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts),
                       MeshResult::Written);
-            std::string checks = "triangles=" + std::to_string(c.triangles) + " unit " + c.direction;
+            std::string checks =
+                "triangles=" + std::to_string(c.triangles) + " unit " + c.direction;
             if (kFormats[f] != MeshFormat::Stl) {
                 checks += " vertices=" + std::to_string(c.vertices);
                 if (!model->showGraph2) checks += " colour=51,128,255";
