@@ -16,7 +16,7 @@ constexpr std::size_t kTriangleBytes = 50;
 
 StlWriter::StlWriter(std::ostream& out) : m_out(out), m_start(out.tellp()) {
     uint8_t header[kHeaderBytes + 4] = {};
-    std::memcpy(header, kStlHeaderText, std::strlen(kStlHeaderText));
+    std::memcpy(header, kStlHeaderWords, std::strlen(kStlHeaderWords));
     // The count is written by finish; a stream that cannot tell where it is could not go back.
     if (m_start == std::ostream::pos_type(-1)) m_out.setstate(std::ios::failbit);
     m_out.write(reinterpret_cast<const char*>(header), sizeof header);

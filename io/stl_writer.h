@@ -28,6 +28,6 @@ class StlWriter : public MeshSink {
 };
 
 // What the header's 80 bytes begin with; not "solid", which would announce the text form.
-constexpr const char* kStlHeaderText = "ZRT mesh, binary STL";
+constexpr const char* kStlHeaderWords = "ZRT mesh, binary STL";
 
 }  // namespace zrt

@@ -66,6 +66,7 @@ class PlotView : public QOpenGLWidget {
     // The exports: clipboard copy, DXF output and AVI output.
     void copyToClipboard();
     void exportDxf();
+    void exportMesh();
     void exportAvi();
 
   public:

@@ -322,6 +322,18 @@ The screen should also show 16 bits per pixel or more.</translation>
         <source>unknown fault</source>
         <translation>unknown fault</translation>
     </message>
+    <message>
+        <source>STL file (*.stl)</source>
+        <translation>STL files (*.stl)</translation>
+    </message>
+    <message>
+        <source>OBJ file (*.obj)</source>
+        <translation>OBJ files (*.obj)</translation>
+    </message>
+    <message>
+        <source>PLY file (*.ply)</source>
+        <translation>PLY files (*.ply)</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>
@@ -581,6 +593,14 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>About</source>
         <translation>About</translation>
+    </message>
+    <message>
+        <source>Export Mesh...</source>
+        <translation>Export Mesh...</translation>
+    </message>
+    <message>
+        <source>Write the surfaces as an STL, OBJ or PLY mesh</source>
+        <translation>Write the surfaces as an STL, OBJ or PLY mesh</translation>
     </message>
 </context>
 </TS>

@@ -322,6 +322,18 @@ X,Y,Zを媒介変数 u,v で表します。
         <source>unknown fault</source>
         <translation>不明な誤り</translation>
     </message>
+    <message>
+        <source>STL file (*.stl)</source>
+        <translation>STL ファイル (*.stl)</translation>
+    </message>
+    <message>
+        <source>OBJ file (*.obj)</source>
+        <translation>OBJ ファイル (*.obj)</translation>
+    </message>
+    <message>
+        <source>PLY file (*.ply)</source>
+        <translation>PLY ファイル (*.ply)</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>
@@ -581,6 +593,14 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>About</source>
         <translation>About</translation>
+    </message>
+    <message>
+        <source>Export Mesh...</source>
+        <translation>メッシュの書き出し...</translation>
+    </message>
+    <message>
+        <source>Write the surfaces as an STL, OBJ or PLY mesh</source>
+        <translation>曲面を STL、OBJ、PLY 形式のメッシュに書き出します</translation>
     </message>
 </context>
 </TS>
