@@ -6,6 +6,7 @@ zrt_add_test(NAME settings_file_test SOURCES settings_file_test.cpp LIBS zrt_io 
 zrt_add_test(NAME dxf_writer_test SOURCES dxf_writer_test.cpp LIBS zrt_io CORE)
 target_compile_definitions(dxf_writer_test PRIVATE ZRT_PYTHON3="${ZRT_PYTHON3}")
 # STL, OBJ and PLY files, read back by Debian's meshio and by assimp.
-zrt_add_test(NAME mesh_export_test SOURCES mesh_export_test.cpp LIBS zrt_io CORE)
+zrt_add_test(NAME mesh_export_test SOURCES mesh_export_test.cpp support/allocation_count.cpp
+             LIBS zrt_io CORE)
 target_compile_definitions(mesh_export_test PRIVATE ZRT_PYTHON3="${ZRT_PYTHON3}")
 zrt_add_test(NAME frame_dib_test SOURCES frame_dib_test.cpp LIBS zrt_io CORE)

@@ -23,6 +23,7 @@
 #include "io/ply_writer.h"
 #include "io/stl_writer.h"
 #include "plot/mesh.h"
+#include "tests/support/allocation_count.h"
 #include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
 
@@ -486,6 +487,24 @@ TEST_F(MeshTest, FilesAreWrittenWholeAndLeaveNothingElse) {
     for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file();
     EXPECT_EQ(files, 3) << "a scratch file was left behind";
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// What streams to the disk takes the same blocks for a grid of a hundred times the rows.
+TEST_F(MeshTest, AllocationsDoNotGrowWithTheRows) {
+    setSurface(0, "u", "v", "SIN(u*v)");
+    for (int f = 0; f < 3; ++f) {
+        SCOPED_TRACE(kExtensions[f]);
+        const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
+        long taken[2];
+        for (int run = 0; run < 2; ++run) {
+            setGrid(0, 0, 1, run == 0 ? 4 : 400, 0, 1, 8);
+            const long before = allocationCount();
+            ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts),
+                      MeshResult::Written);
+            taken[run] = allocationCount() - before;
+        }
+        EXPECT_EQ(taken[1], taken[0]);
+    }
 }
 
 TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
