@@ -22,6 +22,10 @@ bool samePosition(const GridCorner& a, const GridCorner& b) {
            a.position[2] == b.position[2];
 }
 
+bool sameColour(const GridCorner& a, const GridCorner& b) {
+    return a.colour[0] == b.colour[0] && a.colour[1] == b.colour[1] && a.colour[2] == b.colour[2];
+}
+
 bool writable(const GridCorner& a, const GridCorner& b, const GridCorner& c) {
     return a.finite && b.finite && c.finite && !samePosition(a, b) && !samePosition(b, c) &&
            !samePosition(a, c);
@@ -135,18 +139,44 @@ void MeshTriangulator::addTriangles(int64_t j) {
     }
 }
 
+int64_t MeshTriangulator::samePositionEnd(int64_t j, int64_t first) {
+    const GridCorner& start = at(j, first);
+    int64_t end = first + 1;
+    if (!start.finite) return end;
+    while (end < m_width && at(j, end).finite && samePosition(at(j, end), start)) ++end;
+    return end;
+}
+
 void MeshTriangulator::writeVertices(int64_t j) {
-    for (int64_t k = 0; k < m_width; ++k) {
-        GridCorner& corner = at(j, k);
-        if (!corner.used) continue;
-        corner.index = m_nextIndex++;
-        MeshVertex vertex;
-        for (int i = 0; i < 3; ++i) {
-            vertex.position[i] = corner.position[i];
-            vertex.colour[i] = corner.colour[i];
+    for (int64_t first = 0; first < m_width;) {
+        const int64_t end = samePositionEnd(j, first);
+        double sum[3] = {0, 0, 0};
+        for (int64_t k = first; k < end; ++k) {
+            for (int i = 0; i < 3; ++i) sum[i] += at(j, k).normal[i];
         }
-        unitOf(corner.normal, vertex.normal);
-        m_sink.vertex(vertex);
+        MeshVertex vertex;
+        unitOf(sum, vertex.normal);
+        for (int64_t from = first; from < end;) {
+            int64_t to = from + 1;
+            while (to < end && sameColour(at(j, to), at(j, from))) ++to;
+            bool used = false;
+            for (int64_t k = from; k < to; ++k) used = used || at(j, k).used;
+            if (used) {
+                const int64_t index = m_nextIndex++;
+                // Their triangles name the vertex's position, 0 and -0 alike.
+                for (int64_t k = from; k < to; ++k) {
+                    at(j, k).index = index;
+                    for (int i = 0; i < 3; ++i) at(j, k).position[i] = at(j, from).position[i];
+                }
+                for (int i = 0; i < 3; ++i) {
+                    vertex.position[i] = at(j, from).position[i];
+                    vertex.colour[i] = at(j, from).colour[i];
+                }
+                m_sink.vertex(vertex);
+            }
+            from = to;
+        }
+        first = end;
     }
 }
 

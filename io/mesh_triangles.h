@@ -16,7 +16,8 @@ namespace zrt {
 struct MeshVertex {
     float position[3];
     // The normalised sum of the cross products of the point's triangles, each oriented as
-    // dP/du x dP/dv; 0, 0, 0 when none of them has an area.
+    // dP/du x dP/dv (at a pole, of the triangles of all its grid points in the row); 0, 0, 0
+    // when none of them has an area.
     float normal[3];
     // The drawn colour, clamped to [0, 1], times 255 and rounded to the nearest whole number.
     uint8_t colour[3];
@@ -80,7 +81,8 @@ CornerRows allocateCornerRows(int64_t columns);
 // (j, k) closes, with corners A = (j-1, k-1), B = (j, k-1), C = (j, k), D = (j-1, k), gives the
 // triangles A B C and A C D; a triangle with a corner that is not finite or two corners at
 // the same position is left out, and so is a grid point that no written triangle uses. The
-// points of a row go to the sink once the row after it is walked, since their normals need it.
+// points of a row go to the sink once the row after it is walked, since their normals need it;
+// neighbours in a row at the same position and of the same colour (a pole) are one vertex.
 class MeshTriangulator : public MeshReceiver {
   public:
     // rows has room for the walk's columns; firstIndex is the number of vertices written
@@ -101,6 +103,10 @@ class MeshTriangulator : public MeshReceiver {
   private:
     GridCorner& at(int64_t j, int64_t k) { return m_rows[(j % 3) * m_columns + k]; }
     void addTriangles(int64_t j);
+    // The column after the points of row j from first on that lie at first's position.
+    int64_t samePositionEnd(int64_t j, int64_t first);
+    // Points of row j side by side at one position (a pole) are one point of the surface: they
+    // share the normal of all their triangles, and those of one colour are one vertex.
     void writeVertices(int64_t j);
     void writeTriangles(int64_t j);
 

@@ -248,7 +248,8 @@ struct GridCase {
     const char* name;
     void (*setUp)(MeshTest&);
     int triangles, vertices;
-    const char* direction;  // how the normals point, as the read-back script checks it
+    const char* direction;    // how the normals point, as the read-back script checks it
+    bool ownColours = false;  // the case colours graph 1 itself
 };
 
 // A sphere about the origin whose poles lie exactly on the axis, oriented outward.
@@ -271,15 +272,23 @@ const GridCase kGrids[] = {
          t.setGrid(0, 0, 6.28, 8, 0, 6.28, 6);
      },
      96, 63, "torus=2"},
-    // Each cell at a pole keeps the one triangle with an area; the pole's last grid point of
-    // the first row is in none.
-    {"sphere with poles", sphere, 48, 43, "outward"},
+    // Each cell at a pole keeps the one triangle with an area; the grid points of a pole are
+    // one vertex.
+    {"sphere with poles", sphere, 48, 29, "outward"},
+    // Coloured by v, each grid point of a pole keeps a vertex of its own colour; only the last
+    // of the first row is in no triangle.
+    {"sphere with coloured poles",
+     [](MeshTest& t) {
+         sphere(t);
+         setColours(*t.model, 0, "1", "v/7", "0");
+     },
+     48, 43, "outward", true},
     {"sphere turned inside out",
      [](MeshTest& t) {
          sphere(t);
          t.setSurface(0, "SQR(1-u*u)*COS(v)", "SQR(1-u*u)*SIN(v)", "u");
      },
-     48, 43, "inward"},
+     48, 29, "inward"},
     // Rows u = -1 and -0.5 have no values.
     {"points without values",
      [](MeshTest& t) {
@@ -327,9 +336,8 @@ TEST_F(MeshTest, NormalsFollowTheGridsOrientation) {
         }
         for (const RecordingSink::Triangle& t : sink.triangles) EXPECT_EQ(t.normal[2], z);
     }
-    // On a fine sphere the normals come close to the direction from the centre. Each grid
-    // point at a pole has the one triangle of its cell, half a row's angle (here about 10 degrees)
-    // from the axis.
+    // On a fine sphere the normals come close to the direction from the centre; at the poles,
+    // where each grid point has one triangle, they share the whole fan and point along the axis.
     sphere(*this);
     setGrid(0, -1, 1, 32, 0, 6.2832, 64);
     const RecordingSink sink = recorded();
@@ -337,8 +345,7 @@ TEST_F(MeshTest, NormalsFollowTheGridsOrientation) {
         const double along = (v.normal[0] * v.position[0] + v.normal[1] * v.position[1] +
                               v.normal[2] * v.position[2]) /
                              lengthOf(v.position);
-        const bool pole = std::fabs(v.position[2]) == 1;
-        EXPECT_GT(along, pole ? 0.98 : 0.99)
+        EXPECT_GT(along, std::fabs(v.position[2]) == 1 ? 0.999999 : 0.99)
             << v.position[0] << " " << v.position[1] << " " << v.position[2];
     }
 }
@@ -574,9 +581,9 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
             SCOPED_TRACE(std::string(c.name) + " as " + kExtensions[f]);
             model = std::make_unique<PlotModel>();
             setSurface(0, "u", "v", "0");
-            c.setUp(*this);
             setColours(*model, 0, "0.2", "0.5", "1");
             setColours(*model, 1, "1", "0", "0.7");
+            c.setUp(*this);
             const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
             ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts),
                       MeshResult::Written);
@@ -584,7 +591,7 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
                 "triangles=" + std::to_string(c.triangles) + " unit " + c.direction;
             if (kFormats[f] != MeshFormat::Stl) {
                 checks += " vertices=" + std::to_string(c.vertices);
-                if (!model->showGraph2) checks += " colour=51,128,255";
+                if (!model->showGraph2 && !c.ownColours) checks += " colour=51,128,255";
             }
             EXPECT_EQ(readBack(path, checks), 0) << checks;
         }
@@ -595,8 +602,8 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
     setColours(*model, 0, "0.2", "0.5", "1");
     const fs::path path = dir / "sphere.ply";
     ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Ply, *model, prompts), MeshResult::Written);
-    EXPECT_EQ(readBack(path, "triangles=48 vertices=43 unit outward colour=51,128,255"), 0);
-    for (const char* wrong : {"triangles=49", "vertices=42", "inward", "colour=51,128,254"})
+    EXPECT_EQ(readBack(path, "triangles=48 vertices=29 unit outward colour=51,128,255"), 0);
+    for (const char* wrong : {"triangles=49", "vertices=30", "inward", "colour=51,128,254"})
         EXPECT_EQ(readBack(path, wrong, true), 1) << wrong;
 }
 

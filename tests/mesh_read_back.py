@@ -3,7 +3,9 @@ have put in it.
 
 usage: mesh_read_back.py FILE CHECK...
   triangles=N    both readers find N triangles (and nothing else)
-  vertices=N     both readers find N vertices (OBJ and PLY; STL shares none)
+  vertices=N     meshio finds N vertices, and assimp's raw import N different ones (position,
+                 normal, colour), since it gives each corner of an OBJ face a vertex of its own
+                 (OBJ and PLY; STL shares none)
   unit           every normal has unit length
   facing=x,y,z   every normal and every triangle's winding points along (x, y, z)
   outward        ... away from the origin (a sphere about it)
@@ -89,12 +91,16 @@ def read_assimp(path):
                    joined(normals), joined(colours), other)
 
 
-def assimp_counts(path):
-    """Vertices and faces as `assimp info` counts them after its usual post-processing."""
+def assimp_faces(path):
+    """Faces as `assimp info` counts them after its usual post-processing."""
     out = subprocess.run(["assimp", "info", path], check=True, capture_output=True,
                          text=True).stdout
-    count = lambda key: int(re.search(r"^%s:\s+(\d+)" % key, out, re.M).group(1))
-    return count("Vertices"), count("Faces")
+    return int(re.search(r"^Faces:\s+(\d+)", out, re.M).group(1))
+
+
+def distinct_vertices(r):
+    columns = [r.points] + [a for a in (r.normals, r.colours) if a is not None]
+    return len(np.unique(np.column_stack(columns), axis=0)) if len(r.points) else 0
 
 
 def direction_check(check):
@@ -122,7 +128,7 @@ def main(argv):
     path = argv[1]
     kind = os.path.splitext(path)[1].lower()
     readings = [read_meshio(path), read_assimp(path)]
-    info_vertices, info_faces = assimp_counts(path)
+    info_faces = assimp_faces(path)
     problems = []
     for check in argv[2:]:
         key, _, value = check.partition("=")
@@ -135,7 +141,7 @@ def main(argv):
             if info_faces != int(value):
                 problems.append("assimp info: %d faces, expected %s" % (info_faces, value))
         elif key == "vertices":
-            got = {"meshio": len(readings[0].points), "assimp info": info_vertices}
+            got = {"meshio": len(readings[0].points), "assimp": distinct_vertices(readings[1])}
             for name, n in got.items():
                 if n != int(value):
                     problems.append("%s: %d vertices, expected %s" % (name, n, value))
