@@ -40,6 +40,11 @@ int pngCommand(int argc, char** argv);
 // does not compile or its mesh does not fit in memory.
 int dxfCommand(int argc, char** argv);
 
+// mesh FILE OUT.{stl,obj,ply} [--fit] [--threads N]: writes the mesh that Export Mesh writes for
+// FILE in the format the extension names, with --fit in the view box's unit cube; 1 when graph 1
+// does not compile or its mesh does not fit in memory.
+int meshCommand(int argc, char** argv);
+
 // avi FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R] [--threads T]: records
 // the camera motion for FILE as the window's AVI output does; avi --help lists the encoders.
 int aviCommand(int argc, char** argv);

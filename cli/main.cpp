@@ -35,6 +35,9 @@ constexpr CliCommand kCommands[] = {
 #endif
     {"dxf", "FILE OUT.dxf [--threads N]", "write the DXF file that the DXF command writes for FILE",
      2, 4, dxfCommand},
+    {"mesh", "FILE OUT.{stl,obj,ply} [--fit] [--threads N]",
+     "write the mesh that Export Mesh writes for FILE (--fit: in the view box's unit cube)", 2, 5,
+     meshCommand},
 #if ZRT_CLI_DRAWING
     {"avi",
      "FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R] [--threads T] [--light] "

@@ -30,6 +30,13 @@ class Prompts {
         (void)path;
         return false;
     }
+    // A save dialog whose filters name formats to choose from: as chooseFile, and filter is the
+    // index of the filter left selected (0 for the first).
+    virtual bool chooseFileAndFilter(const FileDialogRequest& request, std::string& path,
+                                     int& filter) {
+        filter = 0;
+        return chooseFile(request, path);
+    }
 };
 
 }  // namespace zrt

@@ -375,6 +375,47 @@ TEST_F(CliCheck, FitsTheViewBox) {
     });
 }
 
+TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
+    const std::string kUsage = "usage: zrt-cli mesh FILE OUT.{stl,obj,ply} [--fit] [--threads N]\n";
+    // Six cells of a saddle beyond the view box: twelve triangles of twelve points.
+    const std::string saddle =
+        settingsFile({{7, "x1=u*4"}, {8, "y1=v"}, {9, "z1=u*v"}, {10, "u=0,1/2"}, {11, "v=0,1/3"}});
+    const std::string out = (m_dir / "mesh").string();
+    expectRuns({
+        {{"mesh", "--help"}, 0, kUsage, ""},
+        {{"mesh", saddle, out + ".stl", "--threads", "2"}, 0, "", ""},
+        {{"mesh", saddle, out + ".OBJ"}, 0, "", ""},
+        {{"mesh", saddle, out + ".ply", "--fit"}, 0, "", ""},
+        {{"mesh", saddle, out + ".fit.ply", "--fit", "--threads", "1"}, 0, "", ""},
+        {{"mesh", saddle, out + ".own.ply"}, 0, "", ""},
+        {{"mesh", saddle, out + ".dxf"},
+         2,
+         "",
+         "zrt-cli mesh: \"" + out + ".dxf\" does not end in .stl, .obj or .ply\n" + kUsage},
+        {{"mesh", saddle, out + ".stl", "--fat"},
+         2,
+         "",
+         "zrt-cli mesh: unexpected argument \"--fat\"\n" + kUsage},
+        {{"mesh", saddle}, 2, "", kUsage},
+        {{"mesh", settingsFile({}), out + ".none.stl"},
+         1,
+         "",
+         "ZRT: 式が誤っているので、出力できませんでした。\n"},
+        {{"mesh", saddle, (m_dir / "no such folder" / "mesh.stl").string()},
+         2,
+         "",
+         "ZRT: File Cannot be opened!\n"},
+    });
+    EXPECT_EQ(cliFileContent(out + ".stl").size(), 84u + 12 * 50);
+    EXPECT_EQ(cliFileContent(out + ".OBJ").rfind("# ZRT mesh\no graph1\nv 0 0 0 1 0 0\n", 0), 0u);
+    const std::string fitted = cliFileContent(out + ".ply");
+    EXPECT_EQ(fitted.rfind("ply\n", 0), 0u);
+    EXPECT_EQ(fitted, cliFileContent(out + ".fit.ply"));
+    EXPECT_NE(fitted, cliFileContent(out + ".own.ply"));
+    EXPECT_EQ(fitted.size(), cliFileContent(out + ".own.ply").size());
+    EXPECT_FALSE(fs::exists(out + ".none.stl"));
+}
+
 TEST(CliExamples, EveryExampleChecksAndIsWrittenAsSaveAsWould) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(fs::path(ZRT_SOURCE_DIR) / "examples")) {

@@ -1,5 +1,5 @@
-// The window's DXF and AVI commands on a recording host: their guards, questions, file dialogs,
-// messages, invalidations and what they hand on to the writers.
+// The window's DXF, mesh and AVI commands on a recording host: their guards, questions, file
+// dialogs, messages, invalidations and what they hand on to the writers.
 
 #include "ui/export_commands.h"
 
@@ -98,6 +98,78 @@ TEST_F(ExportCommandsTest, DxfOutputWritesTheChosenFile) {
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(file.rfind("0\r\nSECTION\r\n2\r\nENTITIES\r\n", 0), 0u);
     EXPECT_TRUE(file.ends_with("0\r\nENDSEC\r\n0\r\nEOF\r\n\r\n"));
+}
+
+TEST_F(ExportCommandsTest, ExportMeshTakesTheFormatOfTheNameOrElseOfTheFilter) {
+    struct Case {
+        const char* name;
+        int filter;  // the filter left selected: STL, OBJ, PLY
+        const char* begins;
+    };
+    const Case cases[] = {
+        {"plane.obj", 0, "# ZRT mesh\n"},
+        {"plane.STL", 2, "ZRT mesh, binary STL"},
+        {"plane", 2, "ply\n"},
+        {"plane.txt", 1, "# ZRT mesh\n"},
+        {"plane.dxf", 0, "ZRT mesh, binary STL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHost host;
+        setPlane(host.model());
+        const std::string path = pathOf(c.name);
+        host.prompts().paths.push_back(path);
+        host.prompts().filters.push_back(c.filter);
+        runMeshExport(host);
+        ASSERT_EQ(host.prompts().fileRequests.size(), 1u);
+        expectSaveDialog(host.prompts().fileRequests[0], "*.stl",
+                         "STL file (*.stl)| *.stl *.STL |OBJ file (*.obj)| *.obj *.OBJ |"
+                         "PLY file (*.ply)| *.ply *.PLY ||");
+        EXPECT_TRUE(host.prompts().messages.empty());
+        EXPECT_EQ(host.invalidations, 1);
+        EXPECT_EQ(host.waitCursor, 0);
+        std::ifstream in(path, std::ios::binary);
+        const std::string file((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(file.rfind(c.begins, 0), 0u);
+    }
+}
+
+TEST_F(ExportCommandsTest, ExportMeshRefusalsAndFailures) {
+    struct Case {
+        const char* what;
+        bool plane;
+        bool playing;
+        std::string chosen;  // empty: cancel the dialog
+        std::size_t dialogs;
+        std::vector<std::string> messages;
+    };
+    const std::string missing = pathOf("missing/plane.ply");
+    const std::string chosen = pathOf("x.ply");
+    const Case cases[] = {
+        {"playing", true, true, chosen, 0, {}},
+        {"graph 1 does not compile, before any dialog",
+         false,
+         false,
+         chosen,
+         0,
+         {"式が誤っているので、出力できませんでした。"}},
+        {"dialog cancelled", true, false, "", 1, {}},
+        {"file cannot be opened", true, false, missing, 1, {"File Cannot be opened!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingHost host;
+        if (c.plane) setPlane(host.model());
+        host.model().playing = c.playing;
+        host.prompts().paths.push_back(c.chosen);
+        runMeshExport(host);
+        EXPECT_EQ(host.prompts().fileRequests.size(), c.dialogs);
+        EXPECT_EQ(host.prompts().messages, c.messages);
+        EXPECT_EQ(host.invalidations, 0);
+        EXPECT_FALSE(std::filesystem::exists(chosen));
+        EXPECT_FALSE(std::filesystem::exists(missing));
+    }
 }
 
 TEST_F(ExportCommandsTest, DxfOutputRefusalsAndFailures) {

@@ -1,8 +1,12 @@
-# Files in and out: the settings file, DXF and packed DIBs.
+# Files in and out: the settings file, DXF, meshes and packed DIBs.
 # The DXF read-back uses the system's python3, beside which Debian installs ezdxf.
 find_program(ZRT_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(ZRT_PYTHON3 NAMES python3)
 zrt_add_test(NAME settings_file_test SOURCES settings_file_test.cpp LIBS zrt_io CORE)
 zrt_add_test(NAME dxf_writer_test SOURCES dxf_writer_test.cpp LIBS zrt_io CORE)
 target_compile_definitions(dxf_writer_test PRIVATE ZRT_PYTHON3="${ZRT_PYTHON3}")
+# STL, OBJ and PLY files, read back by Debian's meshio and by assimp.
+zrt_add_test(NAME mesh_export_test SOURCES mesh_export_test.cpp support/allocation_count.cpp
+             LIBS zrt_io CORE)
+target_compile_definitions(mesh_export_test PRIVATE ZRT_PYTHON3="${ZRT_PYTHON3}")
 zrt_add_test(NAME frame_dib_test SOURCES frame_dib_test.cpp LIBS zrt_io CORE)

@@ -54,6 +54,7 @@ const MenuRow kExpectedMenu[] = {
     {"&File", nullptr, ""},
     {"&File", "actionCopyToClipboard", "Copy to Clipboard..."},
     {"&File", "actionDxfOutput", "DXF output.."},
+    {"&File", "actionExportMesh", "メッシュの書き出し..."},
     {"&File", "actionAviOutput", "AVI output..."},
     {"&File", nullptr, ""},
     {"&File", "actionExit", "E&xit"},
@@ -198,6 +199,7 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionPlay", "playing"},
         {"actionCopyToClipboard", "clipboard"},
         {"actionDxfOutput", QStringLiteral("message ") + kDxfExpressionErrorMessage},
+        {"actionExportMesh", QStringLiteral("message ") + kDxfExpressionErrorMessage},
         {"actionAviOutput", QStringLiteral("question ") + kAviQuestion},
         {"actionExit", "closed"},
         {"actionCameraUp", cameraStepped(stepCameraUp)},
@@ -529,6 +531,8 @@ class MainWindowTest : public QObject {
         QTest::newRow("open") << "actionOpen" << QString("Open file");
         QTest::newRow("save as") << "actionSaveAs" << QString("Save file");
         QTest::newRow("dxf") << "actionDxfOutput" << QString("dxf-form output");
+        QTest::newRow("mesh") << "actionExportMesh"
+                              << QString("曲面を STL、OBJ、PLY 形式のメッシュに書き出します");
         QTest::newRow("graph 1") << "actionSettingGraph1" << QString("Setting-Graph1");
         QTest::newRow("about") << "actionAbout"
                                << QString(
@@ -712,8 +716,9 @@ class MainWindowTest : public QObject {
 
     // The commands that do nothing during Play look it: their items, buttons and keys.
     void commandsIdleWhilePlayingAreDisabledMeanwhile() {
-        const QStringList idle = {"actionSaveAs",    "actionOpen",  "actionDxfOutput",
-                                  "actionAviOutput", "actionAbout", "menuRecentFiles"};
+        const QStringList idle = {"actionSaveAs",     "actionOpen",      "actionDxfOutput",
+                                  "actionExportMesh", "actionAviOutput", "actionAbout",
+                                  "menuRecentFiles"};
         const auto enabledOf = [this, &idle](bool playing) {
             QStringList wrong;
             for (const MenuRow& row : kExpectedMenu) {

@@ -1,6 +1,7 @@
 #include "ui/qt_prompts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -149,6 +150,46 @@ class QtPromptsTest : public QObject {
         QVERIFY(prompts.chooseFile(request, path));
         QCOMPARE(QString::fromStdString(path), dir.filePath("plot.ZRT"));
         QCOMPARE(filters, QStringList{"ZRT file (*.ZRT) (*.ZRT)"});
+    }
+
+    void formatDialogTakesTheSuffixOfTheSelectedFilter_data() {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("first, as it opens") << 0 << "mesh"
+                                            << "mesh.stl";
+        QTest::newRow("third") << 2 << "mesh"
+                               << "mesh.ply";
+        QTest::newRow("a name with its own") << 1 << "mesh.stl"
+                                             << "mesh.stl";
+    }
+
+    void formatDialogTakesTheSuffixOfTheSelectedFilter() {
+        QFETCH(int, selected);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        QtPrompts prompts;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return;
+            dialog->setDirectory(dir.path());
+            // As the user picks it from the list of types.
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            types->setCurrentIndex(selected);
+            emit types->activated(selected);
+            emit types->textActivated(types->currentText());
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        FileDialogRequest request;
+        request.defaultExtension = "*.stl";
+        request.filter = "STL (*.stl)|*.stl|OBJ (*.obj)|*.obj|PLY (*.ply)|*.ply||";
+        std::string path;
+        int filter = -1;
+        QVERIFY(prompts.chooseFileAndFilter(request, path, filter));
+        QCOMPARE(QString::fromStdString(path), dir.filePath(chosen));
+        QCOMPARE(filter, selected);
     }
 
     void saveDialogAsksBeforeOverwriting_data() {

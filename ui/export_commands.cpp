@@ -1,6 +1,7 @@
 #include "ui/export_commands.h"
 
 #include "io/dxf_writer.h"
+#include "io/mesh_export.h"
 #include "io/regular_file.h"
 #include "record/avi_recorder.h"
 
@@ -29,6 +30,29 @@ void runDxfExport(ExportHost& host) {
     if (!prompts.chooseFile(saveDialog("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path)) return;
     if (writeDxfFile(path, model, prompts, host.threadPool()) == DxfResult::Written)
         host.invalidate();
+}
+
+void runMeshExport(ExportHost& host) {
+    PlotModel& model = host.model();
+    if (model.playing) return;
+    Prompts& prompts = host.prompts();
+    if (!dxfGraph1CompilesOrTell(model, prompts)) return;
+    // In the order of the filters; Linux names are case-sensitive, so both cases are listed.
+    constexpr MeshFormat kFilterFormats[] = {MeshFormat::Stl, MeshFormat::Obj, MeshFormat::Ply};
+    const FileDialogRequest request =
+        saveDialog("*.stl",
+                   "STL file (*.stl)| *.stl *.STL |OBJ file (*.obj)| *.obj *.OBJ |"
+                   "PLY file (*.ply)| *.ply *.PLY ||");
+    std::string path;
+    int filter = 0;
+    if (!prompts.chooseFileAndFilter(request, path, filter)) return;
+    const MeshFormat format =
+        meshFormatOfPath(path).value_or(kFilterFormats[filter >= 0 && filter < 3 ? filter : 0]);
+    host.beginWaitCursor();
+    const MeshResult result =
+        writeMeshFile(path, format, model, prompts, {false, host.threadPool()});
+    host.endWaitCursor();
+    if (result == MeshResult::Written) host.invalidate();
 }
 
 void runAviExport(ExportHost& host) {

@@ -1,5 +1,5 @@
 #pragma once
-// The window's export commands, DXF output and AVI output, on a small interface of the view
+// The window's export commands, DXF output, Export Mesh and AVI output, on a small interface of the view
 // that hosts them, so that they run and are tested without a window.
 
 #include <string>
@@ -36,6 +36,11 @@ class ExportHost {
 // File menu "DXF output..": asks for a file and writes the shown graphs' mesh into it. Does
 // nothing while the camera plays; refuses before any dialog when graph 1 does not compile.
 void runDxfExport(ExportHost& host);
+
+// File menu "Export Mesh...": asks for a file and writes the shown graphs' mesh into it in the
+// format its extension names, or else the format of the filter left selected (STL, OBJ, PLY).
+// Does nothing while the camera plays; refuses before any dialog when graph 1 does not compile.
+void runMeshExport(ExportHost& host);
 
 // File menu "AVI output...": after a question and a file dialog, records 120 frames at 2 per
 // second of the camera turning right, at the client size rounded down to multiples of 8. Does

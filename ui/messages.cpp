@@ -53,6 +53,9 @@ const char* const kMessageSourceTexts[] = {
     QT_TRANSLATE_NOOP("zrt::Messages", "ZRT file (*.ZRT)"),
     QT_TRANSLATE_NOOP("zrt::Messages", "DXF-format file (*.DXF)"),
     QT_TRANSLATE_NOOP("zrt::Messages", "AVI-format file (*.AVI)"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "STL file (*.stl)"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "OBJ file (*.obj)"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "PLY file (*.ply)"),
 };
 
 // Of the graph dialog's line naming the first text that does not compile.

@@ -532,6 +532,11 @@ void PlotView::exportDxf() {
     runDxfExport(host);
 }
 
+void PlotView::exportMesh() {
+    ExportAdapter host(*this);
+    runMeshExport(host);
+}
+
 void PlotView::exportAvi() {
     ExportAdapter host(*this);
     runAviExport(host);

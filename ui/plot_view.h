@@ -74,6 +74,7 @@ class PlotView : public QOpenGLWidget {
     // The exports: clipboard copy, DXF output and AVI output.
     void copyToClipboard();
     void exportDxf();
+    void exportMesh();
     void exportAvi();
     // The View menu's preferences: each turns one on or off, keeps the choice for the next start
     // and draws the view again at once.

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "ui/messages.h"
 
@@ -30,6 +31,17 @@ bool QtPrompts::askYesNo(const char* text) {
 }
 
 bool QtPrompts::chooseFile(const FileDialogRequest& request, std::string& path) {
+    int filter = 0;
+    return runFileDialog(request, false, path, filter);
+}
+
+bool QtPrompts::chooseFileAndFilter(const FileDialogRequest& request, std::string& path,
+                                    int& filter) {
+    return runFileDialog(request, true, path, filter);
+}
+
+bool QtPrompts::runFileDialog(const FileDialogRequest& request, bool suffixByFilter,
+                              std::string& path, int& filter) {
     QFileDialog dialog(m_dialogParent);
     // Qt's own dialog, so that the default suffix and the overwrite question behave alike on
     // every desktop.
@@ -40,6 +52,12 @@ bool QtPrompts::chooseFile(const FileDialogRequest& request, std::string& path) 
     const QStringList filters = nameFiltersFrom(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(defaultSuffixFrom(request.defaultExtension));
+    if (suffixByFilter) {
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString& selected) {
+                             dialog.setDefaultSuffix(suffixOfNameFilter(selected));
+                         });
+    }
     const QString initial = QString::fromUtf8(request.initialName ? request.initialName : "");
     // A wildcard initial name only repeats the filter; Qt would take it for a file name.
     if (!initial.isEmpty() && !initial.contains('*') && !initial.contains('?')) {
@@ -49,6 +67,7 @@ bool QtPrompts::chooseFile(const FileDialogRequest& request, std::string& path) 
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
     path = chosen.first().toStdString();
+    filter = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
     return true;
 }
 
@@ -68,6 +87,12 @@ QStringList nameFiltersFrom(const char* filter) {
         filters.append(QStringLiteral("%1 (%2)").arg(text, list.join(' ')));
     }
     return filters;
+}
+
+QString suffixOfNameFilter(const QString& nameFilter) {
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([^\\s)*?]+)"));
+    const QRegularExpressionMatch match = pattern.match(nameFilter);
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 QString defaultSuffixFrom(const char* defaultExtension) {

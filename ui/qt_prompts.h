@@ -25,8 +25,14 @@ class QtPrompts : public Prompts {
     bool askYesNo(const char* text) override;
     // A Qt file dialog with the request's filters, default extension and overwrite question.
     bool chooseFile(const FileDialogRequest& request, std::string& path) override;
+    // The same dialog, whose default suffix follows the filter the user selects.
+    bool chooseFileAndFilter(const FileDialogRequest& request, std::string& path,
+                             int& filter) override;
 
   private:
+    bool runFileDialog(const FileDialogRequest& request, bool suffixByFilter, std::string& path,
+                       int& filter);
+
     QWidget* m_dialogParent;
 };
 
@@ -35,5 +41,7 @@ class QtPrompts : public Prompts {
 QStringList nameFiltersFrom(const char* filter);
 // The suffix that a default extension such as "*.ZRT" adds to a name without one ("ZRT").
 QString defaultSuffixFrom(const char* defaultExtension);
+// The suffix of a Qt name filter's first pattern ("STL files (*.stl *.STL)" gives "stl").
+QString suffixOfNameFilter(const QString& nameFilter);
 
 }  // namespace zrt

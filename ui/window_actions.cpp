@@ -53,6 +53,13 @@ const WindowAction kWindowActions[] = {
      .slot = &PlotView::exportDxf,
      .idleWhilePlaying = true},
     {.menu = QT_TRANSLATE_NOOP("zrt::WindowActions", "&File"),
+     .name = "actionExportMesh",
+     .text = QT_TRANSLATE_NOOP("zrt::WindowActions", "Export Mesh..."),
+     .statusTip =
+         QT_TRANSLATE_NOOP("zrt::WindowActions", "Write the surfaces as an STL, OBJ or PLY mesh"),
+     .slot = &PlotView::exportMesh,
+     .idleWhilePlaying = true},
+    {.menu = QT_TRANSLATE_NOOP("zrt::WindowActions", "&File"),
      .name = "actionAviOutput",
      .text = QT_TRANSLATE_NOOP("zrt::WindowActions", "AVI output..."),
      .slot = &PlotView::exportAvi,

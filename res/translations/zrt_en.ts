@@ -334,6 +334,18 @@ The screen should also show 16 bits per pixel or more.</translation>
         <source>The surfaces reach too far for a view box; the view box is left as it is.</source>
         <translation>The surfaces reach too far for a view box; the view box is left as it is.</translation>
     </message>
+    <message>
+        <source>STL file (*.stl)</source>
+        <translation>STL files (*.stl)</translation>
+    </message>
+    <message>
+        <source>OBJ file (*.obj)</source>
+        <translation>OBJ files (*.obj)</translation>
+    </message>
+    <message>
+        <source>PLY file (*.ply)</source>
+        <translation>PLY files (*.ply)</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>
@@ -633,6 +645,14 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>Set the view box to the extent of the drawn surfaces, equally long on every axis</source>
         <translation>Set the view box to the extent of the drawn surfaces, equally long on every axis</translation>
+    </message>
+    <message>
+        <source>Export Mesh...</source>
+        <translation>Export Mesh...</translation>
+    </message>
+    <message>
+        <source>Write the surfaces as an STL, OBJ or PLY mesh</source>
+        <translation>Write the surfaces as an STL, OBJ or PLY mesh</translation>
     </message>
 </context>
 </TS>

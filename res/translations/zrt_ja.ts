@@ -334,6 +334,18 @@ X,Y,Zを媒介変数 u,v で表します。
         <source>The surfaces reach too far for a view box; the view box is left as it is.</source>
         <translation>曲面が大きすぎて表示範囲に収まらないので、表示範囲はそのままです。</translation>
     </message>
+    <message>
+        <source>STL file (*.stl)</source>
+        <translation>STL ファイル (*.stl)</translation>
+    </message>
+    <message>
+        <source>OBJ file (*.obj)</source>
+        <translation>OBJ ファイル (*.obj)</translation>
+    </message>
+    <message>
+        <source>PLY file (*.ply)</source>
+        <translation>PLY ファイル (*.ply)</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>
@@ -633,6 +645,14 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>Set the view box to the extent of the drawn surfaces, equally long on every axis</source>
         <translation>表示範囲を、描画する曲面の広がりに合わせ、各軸の長さを揃えます</translation>
+    </message>
+    <message>
+        <source>Export Mesh...</source>
+        <translation>メッシュの書き出し...</translation>
+    </message>
+    <message>
+        <source>Write the surfaces as an STL, OBJ or PLY mesh</source>
+        <translation>曲面を STL、OBJ、PLY 形式のメッシュに書き出します</translation>
     </message>
 </context>
 </TS>

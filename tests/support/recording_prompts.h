@@ -29,6 +29,15 @@ class RecordingPrompts : public Prompts {
         paths.pop_front();
         return !path.empty();  // an empty entry stands for Cancel
     }
+    bool chooseFileAndFilter(const FileDialogRequest& request, std::string& path,
+                             int& filter) override {
+        filter = 0;
+        if (!filters.empty()) {
+            filter = filters.front();
+            filters.pop_front();
+        }
+        return chooseFile(request, path);
+    }
 
     std::vector<std::string> messages;
     std::vector<std::string> captions;
@@ -36,6 +45,7 @@ class RecordingPrompts : public Prompts {
     std::vector<FileDialogRequest> fileRequests;
     std::deque<bool> answers;
     std::deque<std::string> paths;
+    std::deque<int> filters;  // the filter left selected with each path; 0 when none is queued
 };
 
 }  // namespace zrt

@@ -1,0 +1,47 @@
+#pragma once
+// The mesh of the shown graphs as an STL, OBJ or PLY file. The graphs are those that the DXF
+// export writes, over the same grid (the division counts truncated toward zero); the window's
+// command and zrt-cli write through the same functions.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "io/mesh_triangles.h"
+#include "plot/plot_model.h"
+#include "plot/prompts.h"
+
+namespace zrt {
+
+class ThreadPool;
+
+enum class MeshFormat { Stl, Obj, Ply };
+enum class MeshResult { Written, ExpressionError, OutOfMemory, CannotWrite };
+
+// The format that the extension of path names (".stl", ".obj", ".ply" in any case); none for
+// any other name.
+std::optional<MeshFormat> meshFormatOfPath(std::string_view path);
+
+struct MeshOptions {
+    // Into the view box's unit cube as the picture draws it, rather than the surfaces' own
+    // coordinates.
+    bool fit = false;
+    ThreadPool* pool = nullptr;  // evaluates the grids when there is one
+};
+
+// Compiles the graphs and hands their triangles to sink: graph 1, then graph 2 when it is
+// shown and its surface compiles; then applies what the walks leave to the model (see
+// applyWalkEffects). A graph is coloured as drawn when its colour texts compile (or it is
+// coloured automatically), and white otherwise. An expression error of graph 1 hands out
+// nothing and is told (kDxfExpressionErrorMessage), and so is a lack of memory;
+// CannotWrite means the sink failed, and nothing is told.
+MeshResult writeMesh(MeshSink& sink, PlotModel& model, Prompts& prompts,
+                     const MeshOptions& options = {});
+
+// writeMesh in format into the file at path, created or emptied. Every failure is told through
+// prompts (a write error as kDxfCannotOpenMessage), and a file that could not be finished is
+// removed.
+MeshResult writeMeshFile(const std::string& path, MeshFormat format, PlotModel& model,
+                         Prompts& prompts, const MeshOptions& options = {});
+
+}  // namespace zrt

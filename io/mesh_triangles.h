@@ -1,0 +1,123 @@
+#pragma once
+// A graph's grid as the triangles and vertices that the mesh files (STL, OBJ, PLY) hold: each
+// cell of the grid gives two triangles, shared grid points become one vertex each, and every
+// format is handed the same values.
+
+#include <cstdint>
+#include <memory>
+
+#include "plot/mesh.h"
+#include "plot/plot_model.h"
+
+namespace zrt {
+
+// One written grid point. Positions and normals are single precision in every format, so that
+// the three files carry the same mesh.
+struct MeshVertex {
+    float position[3];
+    // The normalised sum of the cross products of the point's triangles, each oriented as
+    // dP/du x dP/dv (at a pole, of the triangles of all its grid points in the row); 0, 0, 0
+    // when none of them has an area.
+    float normal[3];
+    // The drawn colour, clamped to [0, 1], times 255 and rounded to the nearest whole number.
+    uint8_t colour[3];
+};
+
+struct MeshTriangle {
+    // Of the vertices handed to the sink so far, counted from 0 over the whole file.
+    int64_t index[3];
+    // The corners' positions, in the order of the grid's orientation.
+    const float* corner[3];
+    // The unit normal of the corners, or 0, 0, 0 when they lie on a line.
+    float normal[3];
+};
+
+// Where the triangles of the graphs go: a file format's writer.
+class MeshSink {
+  public:
+    virtual ~MeshSink() = default;
+    // Before the vertices and triangles of graph g (0 or 1).
+    virtual void beginGraph(int g) = 0;
+    // The next vertex; it comes before every triangle that uses it.
+    virtual void vertex(const MeshVertex& vertex) = 0;
+    virtual void triangle(const MeshTriangle& triangle) = 0;
+    // After the last graph: completes the file.
+    virtual void finish() = 0;
+    // Whether everything so far reached the file; a sink that has failed takes nothing more.
+    virtual bool good() const = 0;
+};
+
+// How surface points become written positions: moved by centre, then divided by extent.
+struct MeshPlacement {
+    double centre[3] = {0, 0, 0};
+    double extent[3] = {1, 1, 1};
+};
+
+// The surfaces' own coordinates.
+constexpr MeshPlacement kSurfacePlacement{};
+// The coordinates as drawn: the view box becomes the cube from -0.5 to 0.5 on every axis.
+MeshPlacement viewBoxPlacement(const ViewBox& box);
+
+// What the triangulation keeps of one grid point while its rows are in reach.
+struct GridCorner {
+    float position[3];
+    uint8_t colour[3];
+    bool finite;
+    bool used;          // by a triangle that is written
+    uint8_t triangles;  // bits of the written triangles of the cell that this point closes
+    double normal[3];   // the sum of the cross products of the written triangles about it
+    int64_t index;
+};
+
+struct CornerRows {
+    std::unique_ptr<GridCorner[], FreeDeleter> corners;
+    int64_t columns = 0;
+};
+
+// The three rows of corners for a grid of that many columns; empty when they cannot be had.
+CornerRows allocateCornerRows(int64_t columns);
+
+// The receiver that turns one graph's walk into vertices and triangles. The cell that point
+// (j, k) closes, with corners A = (j-1, k-1), B = (j, k-1), C = (j, k), D = (j-1, k), gives the
+// triangles A B C and A C D; a triangle with a corner that is not finite or two corners at
+// the same position is left out, and so is a grid point that no written triangle uses. The
+// points of a row go to the sink once the row after it is walked, since their normals need it;
+// neighbours in a row at the same position and of the same colour (a pole) are one vertex.
+class MeshTriangulator : public MeshReceiver {
+  public:
+    // rows has room for the walk's columns; firstIndex is the number of vertices written
+    // before. With colours false the points are white.
+    MeshTriangulator(MeshSink& sink, const MeshPlacement& placement, bool colours,
+                     const CornerRows& rows, int64_t firstIndex);
+
+    void rowStart() override {}
+    void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override;
+    void rowEnd() override;
+    bool wantsMoreRows() const override { return m_sink.good(); }
+
+    // After the walk: hands out the last row and its triangles.
+    void finishGraph();
+    // The vertices written before and by this graph.
+    int64_t vertexCount() const { return m_nextIndex; }
+
+  private:
+    GridCorner& at(int64_t j, int64_t k) { return m_rows[(j % 3) * m_columns + k]; }
+    void addTriangles(int64_t j);
+    // The column after the points of row j from first on that lie at first's position.
+    int64_t samePositionEnd(int64_t j, int64_t first);
+    // Points of row j side by side at one position (a pole) are one point of the surface: they
+    // share the normal of all their triangles, and those of one colour are one vertex.
+    void writeVertices(int64_t j);
+    void writeTriangles(int64_t j);
+
+    MeshSink& m_sink;
+    const MeshPlacement m_placement;
+    const bool m_colours;
+    GridCorner* const m_rows;
+    const int64_t m_columns;
+    int64_t m_row = 0;    // the row being walked
+    int64_t m_width = 0;  // the points of a row
+    int64_t m_nextIndex;
+};
+
+}  // namespace zrt

@@ -1,0 +1,28 @@
+#include "io/scratch_file.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace zrt {
+
+ScratchFile::ScratchFile(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string pattern = (folder / ".zrt-scratch-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        m_stream.setstate(std::ios::failbit);
+        return;
+    }
+    close(fd);
+    m_stream.open(name.data(), std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
+    // The open stream keeps the file while it lives; the name goes now.
+    unlink(name.data());
+}
+
+}  // namespace zrt

@@ -1,0 +1,610 @@
+#include "io/mesh_export.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "io/obj_writer.h"
+#include "io/ply_writer.h"
+#include "io/stl_writer.h"
+#include "plot/mesh.h"
+#include "tests/support/allocation_count.h"
+#include "tests/support/model_setup.h"
+#include "tests/support/recording_prompts.h"
+
+using namespace zrt;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Everything a writer is handed, kept.
+struct RecordingSink : MeshSink {
+    struct Triangle {
+        int64_t index[3];
+        float corner[3][3];
+        float normal[3];
+        int64_t verticesBefore;  // vertices handed out before it
+    };
+    void beginGraph(int g) override { graphs.push_back(g); }
+    void vertex(const MeshVertex& v) override { vertices.push_back(v); }
+    void triangle(const MeshTriangle& t) override {
+        Triangle kept{};
+        for (int c = 0; c < 3; ++c) {
+            kept.index[c] = t.index[c];
+            for (int i = 0; i < 3; ++i) kept.corner[c][i] = t.corner[c][i];
+            kept.normal[c] = t.normal[c];
+        }
+        kept.verticesBefore = static_cast<int64_t>(vertices.size());
+        triangles.push_back(kept);
+    }
+    void finish() override { ++finished; }
+    bool good() const override { return true; }
+
+    std::vector<int> graphs;
+    std::vector<MeshVertex> vertices;
+    std::vector<Triangle> triangles;
+    int finished = 0;
+};
+
+double lengthOf(const float* v) {
+    return std::sqrt(double(v[0]) * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
+// What every mesh handed to a writer must be: each vertex comes before the triangles that use
+// it and is used by one, corners are finite and apart and are the vertices' positions, normals
+// have unit length.
+void expectSound(const RecordingSink& sink) {
+    std::vector<bool> used(sink.vertices.size());
+    for (const RecordingSink::Triangle& t : sink.triangles) {
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_LT(t.index[c], t.verticesBefore);
+            used[static_cast<std::size_t>(t.index[c])] = true;
+            const MeshVertex& v = sink.vertices[static_cast<std::size_t>(t.index[c])];
+            EXPECT_EQ(std::memcmp(v.position, t.corner[c], sizeof v.position), 0);
+            for (float x : t.corner[c]) EXPECT_TRUE(std::isfinite(x));
+        }
+        EXPECT_NE(std::memcmp(t.corner[0], t.corner[1], 12), 0);
+        EXPECT_NE(std::memcmp(t.corner[1], t.corner[2], 12), 0);
+        EXPECT_NE(std::memcmp(t.corner[0], t.corner[2], 12), 0);
+        EXPECT_NEAR(lengthOf(t.normal), 1, 1e-6);
+    }
+    for (std::size_t i = 0; i < used.size(); ++i) EXPECT_TRUE(used[i]) << "vertex " << i;
+    for (const MeshVertex& v : sink.vertices) EXPECT_NEAR(lengthOf(v.normal), 1, 1e-6);
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string number(float value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+float floatAt(const std::string& bytes, std::size_t at) {
+    uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<uint8_t>(bytes[at + i]);
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+uint32_t uintAt(const std::string& bytes, std::size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+std::string floats(const std::string& bytes, std::size_t at, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += (i ? " " : "") + number(floatAt(bytes, at + 4 * i));
+    return text;
+}
+
+// A binary STL file as text: its header text, its count, then a line per triangle.
+std::string stlDump(const std::string& bytes) {
+    if (bytes.size() < 84) return "short file";
+    std::string text = "header " + std::string(bytes.c_str()) + "\n";
+    const uint32_t count = uintAt(bytes, 80);
+    text += "triangles " + std::to_string(count) + "\n";
+    if (bytes.size() != 84 + 50 * std::size_t{count}) return text + "wrong size";
+    for (uint32_t t = 0; t < count; ++t) {
+        const std::size_t at = 84 + 50 * std::size_t{t};
+        text += "normal " + floats(bytes, at, 3) + " | " + floats(bytes, at + 12, 3) + " | " +
+                floats(bytes, at + 24, 3) + " | " + floats(bytes, at + 36, 3) + " | attributes " +
+                std::to_string(uint8_t(bytes[at + 48]) | uint8_t(bytes[at + 49]) << 8) + "\n";
+    }
+    return text;
+}
+
+// A binary PLY file of this writer's layout as text: its header, then a line per element.
+std::string plyDump(const std::string& bytes) {
+    const std::size_t end = bytes.find("end_header\n");
+    if (end == std::string::npos) return "no header";
+    std::string text = bytes.substr(0, end + 11);
+    std::size_t vertices = 0, faces = 0;
+    std::sscanf(text.c_str() + text.find("element vertex"), "element vertex %zu", &vertices);
+    std::sscanf(text.c_str() + text.find("element face"), "element face %zu", &faces);
+    std::size_t at = end + 11;
+    if (bytes.size() != at + 27 * vertices + 13 * faces) return text + "wrong size";
+    for (std::size_t v = 0; v < vertices; ++v, at += 27) {
+        text += "vertex " + floats(bytes, at, 3) + " | " + floats(bytes, at + 12, 3) + " | " +
+                std::to_string(uint8_t(bytes[at + 24])) + " " +
+                std::to_string(uint8_t(bytes[at + 25])) + " " +
+                std::to_string(uint8_t(bytes[at + 26])) + "\n";
+    }
+    for (std::size_t f = 0; f < faces; ++f, at += 13) {
+        text += "face " + std::to_string(uint8_t(bytes[at])) + " " +
+                std::to_string(uintAt(bytes, at + 1)) + " " +
+                std::to_string(uintAt(bytes, at + 5)) + " " +
+                std::to_string(uintAt(bytes, at + 9)) + "\n";
+    }
+    return text;
+}
+
+class MeshTest : public ::testing::Test {
+  public:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("zrt_mesh_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        setSurface(0, "u", "v", "0");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void setSurface(int g, const char* x, const char* y, const char* z) {
+        ::setSurface(*model, g, x, y, z);
+    }
+    void setGrid(int g, double uMin, double uMax, double U, double vMin, double vMax, double V) {
+        ::setGrid(*model, g, uMin, uMax, U, vMin, vMax, V);
+    }
+    RecordingSink recorded(MeshResult expected = MeshResult::Written, MeshOptions options = {}) {
+        RecordingSink sink;
+        EXPECT_EQ(writeMesh(sink, *model, prompts, options), expected);
+        return sink;
+    }
+    // The file's bytes, written to memory.
+    std::string bytesOf(MeshFormat format, MeshOptions options = {}) {
+        std::ostringstream out;
+        std::stringstream faces;
+        std::unique_ptr<MeshSink> writer;
+        switch (format) {
+            case MeshFormat::Stl: writer = std::make_unique<StlWriter>(out); break;
+            case MeshFormat::Obj: writer = std::make_unique<ObjWriter>(out); break;
+            case MeshFormat::Ply: writer = std::make_unique<PlyWriter>(out, faces); break;
+        }
+        EXPECT_EQ(writeMesh(*writer, *model, prompts, options), MeshResult::Written);
+        return out.str();
+    }
+
+    std::unique_ptr<PlotModel> model = std::make_unique<PlotModel>();
+    RecordingPrompts prompts;
+    fs::path dir;
+};
+
+const MeshFormat kFormats[] = {MeshFormat::Stl, MeshFormat::Obj, MeshFormat::Ply};
+const char* const kExtensions[] = {"stl", "obj", "ply"};
+
+TEST_F(MeshTest, GoldenFiles) {
+    struct Case {
+        const char* golden;
+        MeshFormat format;
+        void (*setUp)(MeshTest&);
+    };
+    // A plane of 2 x 2 cells coloured by u and v, and two graphs where the second has a corner
+    // without a value.
+    const auto plane = [](MeshTest& t) {
+        t.setGrid(0, 0, 1, 2, 0, 1, 2);
+        setColours(*t.model, 0, "u", "v", "1");
+    };
+    const auto twoGraphs = [](MeshTest& t) {
+        t.setGrid(0, 0, 1, 1, 0, 1, 1);
+        t.setSurface(1, "u", "v", "SQR(u+v-0.5)");
+        t.setGrid(1, 0, 1, 1, 0, 1, 2);
+        t.model->showGraph2 = 1;
+        t.model->graphs[1].autoColor = 1;
+    };
+    const Case cases[] = {
+        {"mesh_plane_2x2.obj", MeshFormat::Obj, plane},
+        {"mesh_plane_2x2.stl.txt", MeshFormat::Stl, plane},
+        {"mesh_plane_2x2.ply.txt", MeshFormat::Ply, plane},
+        {"mesh_two_graphs.obj", MeshFormat::Obj, twoGraphs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        model = std::make_unique<PlotModel>();
+        setSurface(0, "u", "v", "0");
+        c.setUp(*this);
+        const std::string expected = readFile(fs::path(ZRT_SOURCE_DIR) / "tests/golden" / c.golden);
+        ASSERT_FALSE(expected.empty());
+        const std::string bytes = bytesOf(c.format);
+        EXPECT_EQ(c.format == MeshFormat::Stl   ? stlDump(bytes)
+                  : c.format == MeshFormat::Ply ? plyDump(bytes)
+                                                : bytes,
+                  expected);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+struct GridCase {
+    const char* name;
+    void (*setUp)(MeshTest&);
+    int triangles, vertices;
+    const char* direction;    // how the normals point, as the read-back script checks it
+    bool ownColours = false;  // the case colours graph 1 itself
+};
+
+// A sphere about the origin whose poles lie exactly on the axis, oriented outward.
+void sphere(MeshTest& t) {
+    t.setSurface(0, "SQR(1-u*u)*COS(v)", "SQR(1-u*u)*SIN(v)", "-u");
+    t.setGrid(0, -1, 1, 4, 0, 6.28, 8);
+}
+
+const GridCase kGrids[] = {
+    {"plane", [](MeshTest& t) { t.setGrid(0, 0, 1, 3, 0, 1, 2); }, 12, 12, "facing=0,0,1"},
+    {"plane the other way round",
+     [](MeshTest& t) {
+         t.setSurface(0, "v", "u", "0");
+         t.setGrid(0, 0, 1, 3, 0, 1, 2);
+     },
+     12, 12, "facing=0,0,-1"},
+    {"torus",
+     [](MeshTest& t) {
+         t.setSurface(0, "(2+COS(v))*COS(u)", "(2+COS(v))*SIN(u)", "SIN(v)");
+         t.setGrid(0, 0, 6.28, 8, 0, 6.28, 6);
+     },
+     96, 63, "torus=2"},
+    // Each cell at a pole keeps the one triangle with an area; the grid points of a pole are
+    // one vertex.
+    {"sphere with poles", sphere, 48, 29, "outward"},
+    // Coloured by v, each grid point of a pole keeps a vertex of its own colour; only the last
+    // of the first row is in no triangle.
+    {"sphere with coloured poles",
+     [](MeshTest& t) {
+         sphere(t);
+         setColours(*t.model, 0, "1", "v/7", "0");
+     },
+     48, 43, "outward", true},
+    {"sphere turned inside out",
+     [](MeshTest& t) {
+         sphere(t);
+         t.setSurface(0, "SQR(1-u*u)*COS(v)", "SQR(1-u*u)*SIN(v)", "u");
+     },
+     48, 29, "inward"},
+    // Rows u = -1 and -0.5 have no values.
+    {"points without values",
+     [](MeshTest& t) {
+         t.setSurface(0, "u", "v", "SQR(u)");
+         t.setGrid(0, -1, 1, 4, 0, 1, 2);
+     },
+     8, 9, "facing=-1,0,1"},
+    {"both graphs",
+     [](MeshTest& t) {
+         t.setGrid(0, 0, 1, 2, 0, 1, 2);
+         t.setSurface(1, "u", "v", "1");
+         t.setGrid(1, 0, 1, 1, 0, 1, 3);
+         t.model->showGraph2 = 1;
+     },
+     14, 17, "facing=0,0,1"},
+    {"no v divisions", [](MeshTest& t) { t.setGrid(0, 0, 1, 4, 0, 1, 0.5); }, 0, 0, nullptr},
+    {"no u divisions", [](MeshTest& t) { t.setGrid(0, 0, 1, 0, 0, 1, 4); }, 0, 0, nullptr},
+    {"negative divisions", [](MeshTest& t) { t.setGrid(0, 0, 1, -3, 0, 1, -2); }, 0, 0, nullptr},
+};
+
+TEST_F(MeshTest, TrianglesAndVerticesOfGrids) {
+    for (const GridCase& c : kGrids) {
+        SCOPED_TRACE(c.name);
+        model = std::make_unique<PlotModel>();
+        setSurface(0, "u", "v", "0");
+        c.setUp(*this);
+        const RecordingSink sink = recorded();
+        EXPECT_EQ(sink.triangles.size(), static_cast<std::size_t>(c.triangles));
+        EXPECT_EQ(sink.vertices.size(), static_cast<std::size_t>(c.vertices));
+        EXPECT_EQ(sink.finished, 1);
+        expectSound(sink);
+    }
+}
+
+TEST_F(MeshTest, NormalsFollowTheGridsOrientation) {
+    setGrid(0, 0, 1, 3, 0, 1, 2);
+    for (const char* y : {"v", "0-v"}) {
+        setSurface(0, "u", y, "0");
+        const float z = y[0] == 'v' ? 1.0f : -1.0f;
+        const RecordingSink sink = recorded();
+        for (const MeshVertex& v : sink.vertices) {
+            EXPECT_EQ(v.normal[0], 0);
+            EXPECT_EQ(v.normal[1], 0);
+            EXPECT_EQ(v.normal[2], z);
+        }
+        for (const RecordingSink::Triangle& t : sink.triangles) EXPECT_EQ(t.normal[2], z);
+    }
+    // On a fine sphere the normals come close to the direction from the centre; at the poles,
+    // where each grid point has one triangle, they share the whole fan and point along the axis.
+    sphere(*this);
+    setGrid(0, -1, 1, 32, 0, 6.2832, 64);
+    const RecordingSink sink = recorded();
+    for (const MeshVertex& v : sink.vertices) {
+        const double along = (v.normal[0] * v.position[0] + v.normal[1] * v.position[1] +
+                              v.normal[2] * v.position[2]) /
+                             lengthOf(v.position);
+        EXPECT_GT(along, std::fabs(v.position[2]) == 1 ? 0.999999 : 0.99)
+            << v.position[0] << " " << v.position[1] << " " << v.position[2];
+    }
+}
+
+// The colours that the drawing pass gives the points, by their (x, y).
+class DrawnColours : public MeshReceiver {
+  public:
+    void rowStart() override {}
+    void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
+        const MeshPoint& p = rows.at(j, k);
+        colours[{static_cast<float>(p.x), static_cast<float>(p.y)}] = {p.red, p.green, p.blue};
+    }
+    void rowEnd() override {}
+    std::map<std::pair<float, float>, std::tuple<double, double, double>> colours;
+};
+
+TEST_F(MeshTest, ColoursAreTheDrawnOnes) {
+    struct Case {
+        const char* name;
+        const char *red, *green, *blue;
+        bool automatic;
+    };
+    const Case cases[] = {
+        {"by the colour texts", "u", "v*v", "0.5", false},
+        {"clamped", "2*u-0.5", "0-u", "0/0", false},
+        {"automatic", "r", "", "", true},
+    };
+    setSurface(0, "u", "v", "u*u-v");
+    setGrid(0, 0, 1, 5, -1, 1, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setColours(*model, 0, c.red, c.green, c.blue);
+        model->graphs[0].autoColor = c.automatic;
+        ASSERT_TRUE(compileGraph(model->graphs[0]));
+        DrawnColours drawn;
+        ASSERT_EQ(walkGraph(model->graphs[0], drawingGrid(model->graphs[0]), drawn),
+                  WalkResult::Completed);
+        const RecordingSink sink = recorded();
+        ASSERT_EQ(sink.vertices.size(), 48u);
+        for (const MeshVertex& v : sink.vertices) {
+            const auto [red, green, blue] = drawn.colours.at({v.position[0], v.position[1]});
+            EXPECT_EQ(v.colour[0], std::lround(red * 255));
+            EXPECT_EQ(v.colour[1], std::lround(green * 255));
+            EXPECT_EQ(v.colour[2], std::lround(blue * 255));
+        }
+    }
+    // Colour texts that do not compile leave the graph white; the surface is still written.
+    setColours(*model, 0, "u)", "0", "0");
+    model->graphs[0].autoColor = 0;
+    const RecordingSink sink = recorded();
+    ASSERT_EQ(sink.vertices.size(), 48u);
+    for (const MeshVertex& v : sink.vertices) {
+        EXPECT_EQ(v.colour[0], 255);
+        EXPECT_EQ(v.colour[1], 255);
+        EXPECT_EQ(v.colour[2], 255);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(MeshTest, FitPutsTheViewBoxOntoTheUnitCube) {
+    setSurface(0, "u", "2*v", "u*v");
+    setGrid(0, 100, 101, 2, 0, 1, 2);
+    model->box = {101, 100, 0, 4, -1, 1};  // the order of the bounds does not matter
+    const RecordingSink own = recorded();
+    const RecordingSink fitted = recorded(MeshResult::Written, {.fit = true});
+    ASSERT_EQ(own.vertices.size(), 9u);
+    ASSERT_EQ(fitted.vertices.size(), 9u);
+    for (std::size_t i = 0; i < 9; ++i) {
+        const float* p = own.vertices[i].position;
+        const float* q = fitted.vertices[i].position;
+        EXPECT_EQ(q[0], static_cast<float>(p[0] - 100.5));
+        EXPECT_EQ(q[1], static_cast<float>((p[1] - 2) / 4));
+        EXPECT_EQ(q[2], static_cast<float>(p[2] / 2));
+        EXPECT_GE(q[0], -0.5f);
+        EXPECT_LE(q[0], 0.5f);
+    }
+    EXPECT_EQ(own.vertices[0].position[0], 100);
+}
+
+TEST_F(MeshTest, GraphsAsTheDxfExportTakesThem) {
+    setGrid(0, 0, 1, 2.7, 0, 1, 2);
+    struct Case {
+        const char* name;
+        int32_t show;
+        const char* x;
+        bool written;
+    };
+    const Case cases[] = {
+        {"shown", 1, "u", true},
+        {"hidden", 0, "u", false},
+        {"empty X", 1, "", false},
+        {"wrong X", 1, "u)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->showGraph2 = c.show;
+        setSurface(1, c.x, "v", "1");
+        setGrid(1, 0, 1, 1.5, 0, 1, 3);
+        const RecordingSink sink = recorded();
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(sink.graphs.size(), c.written ? 2u : 1u);
+        EXPECT_EQ(sink.triangles.size(), c.written ? 14u : 8u);
+        EXPECT_EQ(model->graphs[0].uDivisions, 2);
+        EXPECT_EQ(model->graphs[1].uDivisions, c.written ? 1 : 1.5);
+    }
+    // Graph 1 that does not compile hands out nothing, and the message is the DXF command's.
+    setSurface(0, "u", "v", "1+");
+    const RecordingSink sink = recorded(MeshResult::ExpressionError);
+    EXPECT_TRUE(sink.graphs.empty());
+    EXPECT_EQ(sink.finished, 0);
+    const fs::path path = dir / "never.stl";
+    EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Stl, *model, prompts),
+              MeshResult::ExpressionError);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(prompts.messages,
+              std::vector<std::string>(2, "式が誤っているので、出力できませんでした。"));
+}
+
+TEST_F(MeshTest, FormatFromTheName) {
+    struct Case {
+        const char* path;
+        std::optional<MeshFormat> format;
+    };
+    const Case cases[] = {
+        {"a.stl", MeshFormat::Stl},  {"/x/y/Torus.OBJ", MeshFormat::Obj},
+        {"b.Ply", MeshFormat::Ply},  {"mesh.ply.stl", MeshFormat::Stl},
+        {"mesh", std::nullopt},      {"mesh.dxf", std::nullopt},
+        {"stl", std::nullopt},       {"folder.stl/mesh", std::nullopt},
+        {"mesh.stlx", std::nullopt}, {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(meshFormatOfPath(c.path), c.format) << c.path;
+}
+
+TEST_F(MeshTest, FilesAreWrittenWholeAndLeaveNothingElse) {
+    setSurface(0, "u", "v", "u*v");
+    setGrid(0, 0, 1, 3, 0, 1, 2);
+    for (int f = 0; f < 3; ++f) {
+        SCOPED_TRACE(kExtensions[f]);
+        const std::string expected = bytesOf(kFormats[f]);
+        const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
+        std::ofstream(path) << "an older file, longer than nothing at all, much longer than this";
+        EXPECT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts), MeshResult::Written);
+        EXPECT_EQ(readFile(path), expected);
+    }
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 3) << "a scratch file was left behind";
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// What streams to the disk takes the same blocks for a grid of a hundred times the rows.
+TEST_F(MeshTest, AllocationsDoNotGrowWithTheRows) {
+    setSurface(0, "u", "v", "SIN(u*v)");
+    for (int f = 0; f < 3; ++f) {
+        SCOPED_TRACE(kExtensions[f]);
+        const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
+        long taken[2];
+        for (int run = 0; run < 2; ++run) {
+            setGrid(0, 0, 1, run == 0 ? 4 : 400, 0, 1, 8);
+            const long before = allocationCount();
+            ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts),
+                      MeshResult::Written);
+            taken[run] = allocationCount() - before;
+        }
+        EXPECT_EQ(taken[1], taken[0]);
+    }
+}
+
+TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
+    setGrid(0, 0, 1, 20, 0, 1, 20);
+    const fs::path missing = dir / "no such folder" / "mesh.stl";
+    EXPECT_EQ(writeMeshFile(missing.string(), MeshFormat::Stl, *model, prompts),
+              MeshResult::CannotWrite);
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+
+    // A file size limit makes the writes fail: while the triangles go out, or only when the
+    // last bytes do (for PLY, when the triangles join the vertices).
+    for (int f = 0; f < 3; ++f) {
+        const rlim_t size = bytesOf(kFormats[f]).size();
+        for (const rlim_t limit : {size / 2, size - 1}) {
+            SCOPED_TRACE(std::string(kExtensions[f]) + " limit " + std::to_string(limit));
+            prompts.messages.clear();
+            const fs::path path = dir / (std::string("too big.") + kExtensions[f]);
+            rlimit saved{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+            rlimit small = saved;
+            small.rlim_cur = limit;
+            auto* previous = signal(SIGXFSZ, SIG_IGN);
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            const MeshResult result = writeMeshFile(path.string(), kFormats[f], *model, prompts);
+            setrlimit(RLIMIT_FSIZE, &saved);
+            signal(SIGXFSZ, previous);
+            EXPECT_EQ(result, MeshResult::CannotWrite);
+            EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+            EXPECT_FALSE(fs::exists(path));
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(dir)) << "a scratch file was left behind";
+
+    // Rows that cannot be had reset both graphs' v divisions, as the drawing pass does.
+    setSurface(1, "u", "v", "1");
+    model->showGraph2 = 1;
+    setGrid(1, 0, 1, 2, 0, 1, 3);
+    model->graphs[1].vDivisions = 1e15;
+    prompts.messages.clear();
+    const fs::path path = dir / "mesh.obj";
+    EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Obj, *model, prompts),
+              MeshResult::OutOfMemory);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(prompts.messages,
+              std::vector<std::string>{"Vの分割数が大きすぎ、メモリが不足しました"});
+    EXPECT_EQ(model->graphs[0].vDivisions, 10);
+    EXPECT_EQ(model->graphs[1].vDivisions, 10);
+}
+
+#ifndef ZRT_PYTHON3
+#define ZRT_PYTHON3 "python3"
+#endif
+
+// Exit status of the read-back script; quiet hides the reasons it prints on a failed check.
+int readBack(const fs::path& file, const std::string& checks, bool quiet = false) {
+    const std::string command = std::string("'") + ZRT_PYTHON3 + "' '" + ZRT_SOURCE_DIR +
+                                "/tests/mesh_read_back.py' '" + file.string() + "' " + checks +
+                                (quiet ? " >/dev/null" : "");
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
+    for (const GridCase& c : kGrids) {
+        if (c.triangles == 0) continue;
+        for (int f = 0; f < 3; ++f) {
+            SCOPED_TRACE(std::string(c.name) + " as " + kExtensions[f]);
+            model = std::make_unique<PlotModel>();
+            setSurface(0, "u", "v", "0");
+            setColours(*model, 0, "0.2", "0.5", "1");
+            setColours(*model, 1, "1", "0", "0.7");
+            c.setUp(*this);
+            const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
+            ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts),
+                      MeshResult::Written);
+            std::string checks =
+                "triangles=" + std::to_string(c.triangles) + " unit " + c.direction;
+            if (kFormats[f] != MeshFormat::Stl) {
+                checks += " vertices=" + std::to_string(c.vertices);
+                if (!model->showGraph2 && !c.ownColours) checks += " colour=51,128,255";
+            }
+            EXPECT_EQ(readBack(path, checks), 0) << checks;
+        }
+    }
+    // The checks do fail on a file that differs.
+    model = std::make_unique<PlotModel>();
+    sphere(*this);
+    setColours(*model, 0, "0.2", "0.5", "1");
+    const fs::path path = dir / "sphere.ply";
+    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Ply, *model, prompts), MeshResult::Written);
+    EXPECT_EQ(readBack(path, "triangles=48 vertices=29 unit outward colour=51,128,255"), 0);
+    for (const char* wrong : {"triangles=49", "vertices=30", "inward", "colour=51,128,254"})
+        EXPECT_EQ(readBack(path, wrong, true), 1) << wrong;
+}
+
+}  // namespace

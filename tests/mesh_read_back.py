@@ -1,0 +1,188 @@
+"""Reads an STL, OBJ or PLY file with meshio and with assimp, and checks what the export should
+have put in it.
+
+usage: mesh_read_back.py FILE CHECK...
+  triangles=N    both readers find N triangles (and nothing else)
+  vertices=N     meshio finds N vertices, and assimp's raw import N different ones (position,
+                 normal, colour), since it gives each corner of an OBJ face a vertex of its own
+                 (OBJ and PLY; STL shares none)
+  unit           every normal has unit length
+  facing=x,y,z   every normal and every triangle's winding points along (x, y, z)
+  outward        ... away from the origin (a sphere about it)
+  inward         ... toward the origin
+  torus=R        ... away from the circle of radius R about the z axis
+  colour=r,g,b   every vertex has this 8-bit colour (OBJ and PLY)
+Exits 0 when every check holds, 1 with the reasons otherwise.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+import meshio
+import numpy as np
+
+
+class Reading:
+    """What one reader made of the file."""
+
+    def __init__(self, name, points, triangles, normals, colours, other_cells=0):
+        self.name = name
+        self.points = points
+        self.triangles = triangles
+        self.normals = normals  # one per point, or None
+        self.colours = colours  # 8-bit, one per point, or None
+        self.other_cells = other_cells
+
+
+def read_meshio(path):
+    mesh = meshio.read(path)
+    triangles = [c.data for c in mesh.cells if c.type == "triangle"]
+    triangles = np.concatenate(triangles) if triangles else np.zeros((0, 3), dtype=int)
+    other = sum(len(c.data) for c in mesh.cells if c.type != "triangle")
+    points = np.asarray(mesh.points, dtype=float)
+    normals = colours = None
+    kind = os.path.splitext(path)[1].lower()
+    if kind == ".obj":
+        # The colours of "v x y z r g b" come as three more columns of the points.
+        if points.shape[1] == 6:
+            colours = np.rint(points[:, 3:6] * 255)
+        points = points[:, :3]
+        normals = mesh.point_data.get("obj:vn")
+    elif kind == ".ply":
+        data = mesh.point_data
+        normals = np.column_stack([data["nx"], data["ny"], data["nz"]])
+        # This meshio gives uchar properties as signed bytes.
+        colours = np.column_stack([data["red"], data["green"], data["blue"]]).astype(int) % 256
+    return Reading("meshio", points, triangles, normals, colours, other)
+
+
+def numbers(element, columns):
+    return np.array([float(x) for x in element.text.split()]).reshape(-1, columns)
+
+
+def read_assimp(path):
+    """assimp's raw import as its XML dump gives it; every corner may be a vertex of its own."""
+    with tempfile.TemporaryDirectory() as folder:
+        dump = os.path.join(folder, "dump.xml")
+        subprocess.run(["assimp", "dump", path, dump, "-x"], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        root = ET.parse(dump).getroot()
+    points, triangles, normals, colours, other = [], [], [], [], 0
+    for mesh in root.iter("Mesh"):
+        base = sum(len(p) for p in points)
+        points.append(numbers(mesh.find("Positions"), 3))
+        n = mesh.find("Normals")
+        normals.append(numbers(n, 3) if n is not None else None)
+        c = mesh.find("Colors")
+        colours.append(np.rint(numbers(c, 4)[:, :3] * 255) if c is not None else None)
+        for face in mesh.iter("Face"):
+            corners = [int(x) + base for x in face.text.split()]
+            if len(corners) == 3:
+                triangles.append(corners)
+            else:
+                other += 1
+    if not points:
+        return Reading("assimp", np.zeros((0, 3)), np.zeros((0, 3), dtype=int), None, None)
+    joined = lambda parts: None if any(p is None for p in parts) else np.concatenate(parts)
+    return Reading("assimp", np.concatenate(points), np.array(triangles, dtype=int).reshape(-1, 3),
+                   joined(normals), joined(colours), other)
+
+
+def assimp_faces(path):
+    """Faces as `assimp info` counts them after its usual post-processing."""
+    out = subprocess.run(["assimp", "info", path], check=True, capture_output=True,
+                         text=True).stdout
+    return int(re.search(r"^Faces:\s+(\d+)", out, re.M).group(1))
+
+
+def distinct_vertices(r):
+    columns = [r.points] + [a for a in (r.normals, r.colours) if a is not None]
+    return len(np.unique(np.column_stack(columns), axis=0)) if len(r.points) else 0
+
+
+def direction_check(check):
+    """The direction a normal at point p should have, for a check; None if not one."""
+    if check.startswith("facing="):
+        d = np.array([float(x) for x in check[len("facing="):].split(",")])
+        return lambda p: np.broadcast_to(d, p.shape)
+    if check == "outward":
+        return lambda p: p
+    if check == "inward":
+        return lambda p: -p
+    if check.startswith("torus="):
+        radius = float(check[len("torus="):])
+
+        def away(p):
+            ring = p.copy()
+            ring[:, 2] = 0
+            ring *= radius / np.linalg.norm(ring, axis=1, keepdims=True)
+            return p - ring
+        return away
+    return None
+
+
+def main(argv):
+    path = argv[1]
+    kind = os.path.splitext(path)[1].lower()
+    readings = [read_meshio(path), read_assimp(path)]
+    info_faces = assimp_faces(path)
+    problems = []
+    for check in argv[2:]:
+        key, _, value = check.partition("=")
+        direction = direction_check(check)
+        if key == "triangles":
+            for r in readings:
+                if len(r.triangles) != int(value) or r.other_cells:
+                    problems.append("%s: %d triangles and %d other cells, expected %s"
+                                    % (r.name, len(r.triangles), r.other_cells, value))
+            if info_faces != int(value):
+                problems.append("assimp info: %d faces, expected %s" % (info_faces, value))
+        elif key == "vertices":
+            got = {"meshio": len(readings[0].points), "assimp": distinct_vertices(readings[1])}
+            for name, n in got.items():
+                if n != int(value):
+                    problems.append("%s: %d vertices, expected %s" % (name, n, value))
+        elif key == "unit":
+            for r in readings:
+                if r.normals is None:
+                    if kind != ".stl" or r.name == "assimp":
+                        problems.append("%s: no normals" % r.name)
+                    continue
+                lengths = np.linalg.norm(r.normals, axis=1)
+                if len(lengths) and np.max(np.abs(lengths - 1)) > 1e-5:
+                    problems.append("%s: normal lengths from %g to %g"
+                                    % (r.name, lengths.min(), lengths.max()))
+        elif direction is not None:
+            for r in readings:
+                if r.normals is not None and len(r.normals):
+                    wrong = np.sum(np.einsum("ij,ij->i", r.normals, direction(r.points)) <= 0)
+                    if wrong:
+                        problems.append("%s: %d normals not %s" % (r.name, wrong, check))
+                if len(r.triangles):
+                    a, b, c = (r.points[r.triangles[:, i]] for i in range(3))
+                    winding = np.cross(b - a, c - a)
+                    centre = (a + b + c) / 3
+                    wrong = np.sum(np.einsum("ij,ij->i", winding, direction(centre)) <= 0)
+                    if wrong:
+                        problems.append("%s: %d triangles not wound %s" % (r.name, wrong, check))
+        elif key == "colour":
+            expected = np.array([float(x) for x in value.split(",")])
+            for r in readings:
+                if r.colours is None:
+                    problems.append("%s: no colours" % r.name)
+                elif len(r.colours) and np.any(r.colours != expected):
+                    wrong = r.colours[np.any(r.colours != expected, axis=1)]
+                    problems.append("%s: %d colours such as %s, expected %s"
+                                    % (r.name, len(wrong), wrong[0].tolist(), value))
+        else:
+            problems.append("unknown check " + check)
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
