@@ -27,8 +27,8 @@ constexpr CliCommand kCommands[] = {
     {"check", "FILE", "print FILE as Save As would write it and name the expressions that fail", 1,
      1, checkCommand},
 #if ZRT_CLI_DRAWING
-    {"png", "FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N]",
-     "write the picture the window shows for FILE (default 640x480)", 2, 9, pngCommand},
+    {"png", "FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] [--format png|jpg]",
+     "write the picture the window shows for FILE (default 640x480)", 2, 11, pngCommand},
 #endif
     {"dxf", "FILE OUT.dxf [--threads N]", "write the DXF file that the DXF command writes for FILE",
      2, 4, dxfCommand},
@@ -36,6 +36,10 @@ constexpr CliCommand kCommands[] = {
     {"avi", "FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R] [--threads T]",
      "record the camera turning right as AVI output does (avi --help for more)", 1, 12, aviCommand,
      true},
+    {"video",
+     "FILE OUT.{mp4,mkv,webm,gif,apng,avi} [--size WxH] [--frames N] [--fps R] [--codec NAME] "
+     "[--turn DEGREES] [--quality Q] [--threads T]",
+     "record an orbit video of 24-bit frames (video --help for more)", 1, 16, videoCommand, true},
 #endif
 };
 

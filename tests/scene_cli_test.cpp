@@ -100,7 +100,8 @@ TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
 
 TEST_F(SceneCliTest, PngHelpAloneIsTheUsage) {
     const std::string kUsage =
-        "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N]\n";
+        "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] "
+        "[--format png|jpg]\n";
     struct Case {
         std::vector<std::string> args;
         int exit;
