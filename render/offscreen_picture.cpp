@@ -40,11 +40,10 @@ class OffscreenTarget : public SceneTarget {
     QPoint m_errorAt;
 };
 
-}  // namespace
-
-QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
-                            Prompts& prompts, OffscreenPicture kind) {
-    const int width = widget.width(), height = widget.height();
+// The picture of model at width x height pixels; ratio is the device pixels to a pixel of the
+// error text's coordinates.
+QImage drawPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
+                   Prompts& prompts, OffscreenPicture kind, int width, int height, qreal ratio) {
     if (!widget.context() || !widget.context()->isValid() || width <= 0 || height <= 0) return {};
     widget.makeCurrent();
     QOpenGLContext* context = QOpenGLContext::currentContext();
@@ -53,7 +52,7 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, Plot
         return {};
     }
     QImage picture;
-    OffscreenTarget target(kind == OffscreenPicture::Frame);
+    OffscreenTarget target(kind != OffscreenPicture::Copy);
     SceneReport report;
     {
         QOpenGLFramebufferObject framebuffer(width, height,
@@ -62,31 +61,61 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, Plot
             glViewport(0, 0, width, height);
             setUpProjection(model);
             const SceneGraphs graphs = compileSceneGraphs(model);
-            report = kind == OffscreenPicture::Frame ? renderer.drawScene(model, graphs, target)
-                                                     : renderer.drawView(model, graphs, target);
+            report = kind == OffscreenPicture::Copy ? renderer.drawView(model, graphs, target)
+                                                    : renderer.drawScene(model, graphs, target);
             picture = framebuffer.toImage().convertToFormat(QImage::Format_RGB32);
         }
         context->functions()->glBindFramebuffer(GL_FRAMEBUFFER, widget.defaultFramebufferObject());
-        const qreal ratio = widget.devicePixelRatioF();
-        glViewport(0, 0, qRound(width * ratio), qRound(height * ratio));
+        const qreal viewRatio = widget.devicePixelRatioF();
+        glViewport(0, 0, qRound(widget.width() * viewRatio), qRound(widget.height() * viewRatio));
     }
     widget.doneCurrent();
     if (target.errorText() && !picture.isNull()) {
+        picture.setDevicePixelRatio(ratio);
         QPainter painter(&picture);
         painter.setFont(widget.font());
         paintErrorText(painter, *target.errorText(), target.errorAt().x(), target.errorAt().y(),
-                       height);
+                       qRound(height / ratio));
     }
+    picture.setDevicePixelRatio(1);
     // Told once the picture is finished: a modal box in the middle of the pass would let the
     // view's own paint rebind the context's framebuffer under it.
     applyWalkEffects(model, report.effects, prompts);
     return picture;
 }
 
+}  // namespace
+
+QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
+                            Prompts& prompts, OffscreenPicture kind) {
+    const qreal ratio = kind == OffscreenPicture::Picture ? widget.devicePixelRatioF() : 1;
+    return drawPicture(widget, renderer, model, prompts, kind, qRound(widget.width() * ratio),
+                       qRound(widget.height() * ratio), ratio);
+}
+
+QImage drawOffscreenFrame(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
+                          Prompts& prompts, int width, int height) {
+    const double viewAspect = model.camera.aspect;
+    model.camera.aspect = aspectOf(width, height);
+    QImage picture =
+        drawPicture(widget, renderer, model, prompts, OffscreenPicture::Frame, width, height, 1);
+    model.camera.aspect = viewAspect;
+    // The view's own projection goes back with its aspect.
+    if (widget.context() && widget.context()->isValid()) {
+        widget.makeCurrent();
+        setUpProjection(model);
+        widget.doneCurrent();
+    }
+    return picture;
+}
+
 bool WidgetFrameCanvas::drawFrame(int width, int height, uint8_t* pixels) {
     if (width < 0 || height < 0) return false;
     const QImage picture =
-        drawOffscreenPicture(m_widget, m_renderer, m_model, m_prompts, OffscreenPicture::Frame)
+        (m_extent == Extent::FrameSize
+             ? drawOffscreenFrame(m_widget, m_renderer, m_model, m_prompts, width, height)
+             : drawOffscreenPicture(m_widget, m_renderer, m_model, m_prompts,
+                                    OffscreenPicture::Frame))
             .convertToFormat(QImage::Format_RGBA8888);
     if (picture.isNull()) return false;
     const int columns = std::min(width, picture.width());

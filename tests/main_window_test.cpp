@@ -53,6 +53,8 @@ const MenuRow kExpectedMenu[] = {
     {"&File", "actionCopyToClipboard", "Copy to Clipboard..."},
     {"&File", "actionDxfOutput", "DXF output.."},
     {"&File", "actionAviOutput", "AVI output..."},
+    {"&File", "actionSavePicture", "画像の保存..."},
+    {"&File", "actionRecordVideo", "動画の記録..."},
     {"&File", nullptr, ""},
     {"&File", "actionExit", "E&xit"},
     {"&Camera", "actionCameraUp", "up (U)"},
@@ -187,6 +189,8 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionCopyToClipboard", "clipboard"},
         {"actionDxfOutput", QStringLiteral("message ") + kDxfExpressionErrorMessage},
         {"actionAviOutput", QStringLiteral("question ") + kAviQuestion},
+        {"actionSavePicture", "file PNG 画像 (*.png)| *.png |JPEG 画像 (*.jpg)| *.jpg *.jpeg ||"},
+        {"actionRecordVideo", "dialog 動画の記録"},
         {"actionExit", "closed"},
         {"actionCameraUp", cameraStepped(stepCameraUp)},
         {"actionCameraDown", cameraStepped(stepCameraDown)},
@@ -626,8 +630,9 @@ class MainWindowTest : public QObject {
 
     // The commands that do nothing during Play look it: their items, buttons and keys.
     void commandsIdleWhilePlayingAreDisabledMeanwhile() {
-        const QStringList idle = {"actionSaveAs",    "actionOpen",  "actionDxfOutput",
-                                  "actionAviOutput", "actionAbout", "menuRecentFiles"};
+        const QStringList idle = {"actionSaveAs",    "actionOpen",        "actionDxfOutput",
+                                  "actionAviOutput", "actionSavePicture", "actionRecordVideo",
+                                  "actionAbout",     "menuRecentFiles"};
         const auto enabledOf = [this, &idle](bool playing) {
             QStringList wrong;
             for (const MenuRow& row : kExpectedMenu) {

@@ -24,6 +24,8 @@
 #include "ui/export_commands.h"
 #include "ui/messages.h"
 #include "ui/settings_commands.h"
+#include "ui/video_dialog.h"
+#include "ui/video_export.h"
 
 namespace zrt {
 
@@ -451,6 +453,15 @@ void PlotView::exportDxf() {
 void PlotView::exportAvi() {
     ExportAdapter host(*this);
     runAviExport(host);
+}
+
+void PlotView::savePicture() {
+    runPictureSave(*this);
+}
+
+void PlotView::recordVideo() {
+    if (!m_videoDialog) m_videoDialog = new VideoDialog(this);
+    runVideoRecording(*this, *m_videoDialog);
 }
 
 }  // namespace zrt

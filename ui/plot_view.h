@@ -16,6 +16,7 @@
 namespace zrt {
 
 class CompressionDialog;
+class VideoDialog;
 
 // The view's client rectangle; right and bottom hold the last size the resize handler saw.
 struct ClientRect {
@@ -67,6 +68,9 @@ class PlotView : public QOpenGLWidget {
     void copyToClipboard();
     void exportDxf();
     void exportAvi();
+    // The picture and video files: Save Picture and Record Video.
+    void savePicture();
+    void recordVideo();
 
   public:
     // Reads the settings file at path (Open's choice, or one dropped on the window), then
@@ -128,6 +132,8 @@ class PlotView : public QOpenGLWidget {
     QBasicTimer m_motionTimer;
     // Made at the first recording and kept, so that the next one starts from the last choice.
     CompressionDialog* m_compressionDialog = nullptr;
+    // Made at the first video and kept, so that the next one starts from the last choices.
+    VideoDialog* m_videoDialog = nullptr;
     int m_framesPainted = 0;
     bool m_contextUsable = false;
     bool m_dragging = false;

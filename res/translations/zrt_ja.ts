@@ -322,6 +322,42 @@ X,Y,Zを媒介変数 u,v で表します。
         <source>unknown fault</source>
         <translation>不明な誤り</translation>
     </message>
+    <message>
+        <source>PNG 画像 (*.png)</source>
+        <translation>PNG 画像 (*.png)</translation>
+    </message>
+    <message>
+        <source>JPEG 画像 (*.jpg)</source>
+        <translation>JPEG 画像 (*.jpg)</translation>
+    </message>
+    <message>
+        <source>MP4 動画 (*.mp4)</source>
+        <translation>MP4 動画 (*.mp4)</translation>
+    </message>
+    <message>
+        <source>Matroska 動画 (*.mkv)</source>
+        <translation>Matroska 動画 (*.mkv)</translation>
+    </message>
+    <message>
+        <source>WebM 動画 (*.webm)</source>
+        <translation>WebM 動画 (*.webm)</translation>
+    </message>
+    <message>
+        <source>GIF アニメーション (*.gif)</source>
+        <translation>GIF アニメーション (*.gif)</translation>
+    </message>
+    <message>
+        <source>APNG アニメーション (*.apng)</source>
+        <translation>APNG アニメーション (*.apng)</translation>
+    </message>
+    <message>
+        <source>AVI 動画 (*.avi)</source>
+        <translation>AVI 動画 (*.avi)</translation>
+    </message>
+    <message>
+        <source>画像を書き込めませんでした。</source>
+        <translation>画像を書き込めませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>
@@ -350,6 +386,76 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::VideoDialog</name>
+    <message>
+        <source>動画の記録</source>
+        <translation>動画の記録</translation>
+    </message>
+    <message>
+        <source>形式:</source>
+        <translation>形式:</translation>
+    </message>
+    <message>
+        <source>幅 (ピクセル):</source>
+        <translation>幅 (ピクセル):</translation>
+    </message>
+    <message>
+        <source>高さ (ピクセル):</source>
+        <translation>高さ (ピクセル):</translation>
+    </message>
+    <message>
+        <source>コマ数:</source>
+        <translation>コマ数:</translation>
+    </message>
+    <message>
+        <source>毎秒のコマ数:</source>
+        <translation>毎秒のコマ数:</translation>
+    </message>
+    <message>
+        <source>画質:</source>
+        <translation>画質:</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::VideoExport</name>
+    <message>
+        <source>動画の記録</source>
+        <translation>動画の記録</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>%2 コマ中 %1 コマ目</source>
+        <translation>%2 コマ中 %1 コマ目</translation>
+    </message>
+    <message>
+        <source>ファイル名の拡張子が %1 のどれでもありません。</source>
+        <translation>ファイル名の拡張子が %1 のどれでもありません。</translation>
+    </message>
+    <message>
+        <source>この FFmpeg には %2 用のエンコーダ「%1」も、ほかのエンコーダもありません。</source>
+        <translation>この FFmpeg には %2 用のエンコーダ「%1」も、ほかのエンコーダもありません。</translation>
+    </message>
+    <message>
+        <source>この FFmpeg には %2 用のエンコーダ「%1」がありません。あるもの: %3</source>
+        <translation>この FFmpeg には %2 用のエンコーダ「%1」がありません。あるもの: %3</translation>
+    </message>
+    <message>
+        <source>%2 の %1 には偶数の幅と高さが必要です。</source>
+        <translation>%2 の %1 には偶数の幅と高さが必要です。</translation>
+    </message>
+    <message>
+        <source>動画のコマを描けませんでした。</source>
+        <translation>動画のコマを描けませんでした。</translation>
+    </message>
+    <message>
+        <source>動画を書き込めませんでした: %1</source>
+        <translation>動画を書き込めませんでした: %1</translation>
     </message>
 </context>
 <context>
@@ -581,6 +687,22 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>About</source>
         <translation>About</translation>
+    </message>
+    <message>
+        <source>画像の保存...</source>
+        <translation>画像の保存...</translation>
+    </message>
+    <message>
+        <source>画像を PNG または JPEG で保存します</source>
+        <translation>画像を PNG または JPEG で保存します</translation>
+    </message>
+    <message>
+        <source>動画の記録...</source>
+        <translation>動画の記録...</translation>
+    </message>
+    <message>
+        <source>カメラの周回を MP4、WebM、GIF などで記録します</source>
+        <translation>カメラの周回を MP4、WebM、GIF などで記録します</translation>
     </message>
 </context>
 </TS>
