@@ -17,16 +17,29 @@ namespace zrt {
 
 namespace {
 
-// The file dialogs' filters, one for each container in the order of videoContainers().
-const char* const kVideoFilters[] = {
-    "MP4 動画 (*.mp4)| *.mp4 ||",        "Matroska 動画 (*.mkv)| *.mkv ||",
-    "WebM 動画 (*.webm)| *.webm ||",     "GIF アニメーション (*.gif)| *.gif ||",
-    "APNG アニメーション (*.apng)| *.apng ||", "AVI 動画 (*.avi)| *.avi ||",
+struct VideoFileDialog {
+    const char* defaultExtension;
+    const char* filter;
 };
-static_assert(std::size(kVideoFilters) == 6);
 
-const char* const kPictureFilter =
-    "PNG 画像 (*.png)| *.png |JPEG 画像 (*.jpg)| *.jpg *.jpeg ||";
+// One for each container of videoContainers().
+constexpr VideoFileDialog kVideoFileDialogs[] = {
+    {"*.mp4", "MP4 動画 (*.mp4)| *.mp4 ||"},
+    {"*.mkv", "Matroska 動画 (*.mkv)| *.mkv ||"},
+    {"*.webm", "WebM 動画 (*.webm)| *.webm ||"},
+    {"*.gif", "GIF アニメーション (*.gif)| *.gif ||"},
+    {"*.apng", "APNG アニメーション (*.apng)| *.apng ||"},
+    {"*.avi", "AVI 動画 (*.avi)| *.avi ||"},
+};
+
+const char* const kPictureFilter = "PNG 画像 (*.png)| *.png |JPEG 画像 (*.jpg)| *.jpg *.jpeg ||";
+
+const VideoFileDialog& fileDialogFor(const VideoContainer& container) {
+    const std::string extension = std::string("*.") + container.extension;
+    for (const VideoFileDialog& dialog : kVideoFileDialogs)
+        if (extension == dialog.defaultExtension) return dialog;
+    return kVideoFileDialogs[0];
+}
 
 FileDialogRequest saveDialog(const char* defaultExtension, const char* filter) {
     FileDialogRequest request;
@@ -65,15 +78,14 @@ void runVideoRecording(PlotView& view, VideoDialog& dialog) {
     if (!dialog.choose(qRound(view.width() * ratio), qRound(view.height() * ratio), container,
                        request))
         return;
-    const std::size_t index = static_cast<std::size_t>(container - videoContainers().data());
-    const std::string extension = std::string("*.") + container->extension;
+    const VideoFileDialog& fileDialog = fileDialogFor(*container);
     Prompts& prompts = view.prompts();
     std::string path;
-    if (!prompts.chooseFile(saveDialog(extension.c_str(), kVideoFilters[index]), path)) {
+    if (!prompts.chooseFile(saveDialog(fileDialog.defaultExtension, fileDialog.filter), path)) {
         view.update();
         return;
     }
-    if (!videoContainerForPath(path)) path += extension.substr(1);
+    if (!videoContainerForPath(path)) path += std::string(".") + container->extension;
 
     WidgetFrameCanvas canvas(view, view.sceneRenderer(), view.model(), prompts,
                              WidgetFrameCanvas::Extent::FrameSize);
@@ -120,10 +132,12 @@ QString videoOutcomeText(const VideoOutcome& outcome) {
             if (present.isEmpty())
                 return QCoreApplication::translate(
                            "zrt::VideoExport",
-                           "この FFmpeg には %2 用のエンコーダ「%1」も、ほかのエンコーダもありません。")
+                           "この FFmpeg には %2 "
+                           "用のエンコーダ「%1」も、ほかのエンコーダもありません。")
                     .arg(encoder, container);
             return QCoreApplication::translate(
-                       "zrt::VideoExport", "この FFmpeg には %2 用のエンコーダ「%1」がありません。あるもの: %3")
+                       "zrt::VideoExport",
+                       "この FFmpeg には %2 用のエンコーダ「%1」がありません。あるもの: %3")
                 .arg(encoder, container, present.join(QStringLiteral(", ")));
         }
         case VideoResult::OddSize:
@@ -134,8 +148,7 @@ QString videoOutcomeText(const VideoOutcome& outcome) {
             return QCoreApplication::translate("zrt::VideoExport",
                                                "動画のコマを描けませんでした。");
         case VideoResult::WritingFailed:
-            return QCoreApplication::translate("zrt::VideoExport",
-                                               "動画を書き込めませんでした: %1")
+            return QCoreApplication::translate("zrt::VideoExport", "動画を書き込めませんでした: %1")
                 .arg(QString::fromStdString(ffmpegErrorText(outcome.ffmpegStatus)));
     }
     return QString();
