@@ -189,7 +189,7 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionCopyToClipboard", "clipboard"},
         {"actionDxfOutput", QStringLiteral("message ") + kDxfExpressionErrorMessage},
         {"actionAviOutput", QStringLiteral("question ") + kAviQuestion},
-        {"actionSavePicture", "file PNG 画像 (*.png)| *.png |JPEG 画像 (*.jpg)| *.jpg *.jpeg ||"},
+        {"actionSavePicture", "file PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg ||"},
         {"actionRecordVideo", "dialog 動画の記録"},
         {"actionExit", "closed"},
         {"actionCameraUp", cameraStepped(stepCameraUp)},

@@ -47,14 +47,14 @@ const char* const kMessageSourceTexts[] = {
     QT_TRANSLATE_NOOP("zrt::Messages", "DXF-format file (*.DXF)"),
     QT_TRANSLATE_NOOP("zrt::Messages", "AVI-format file (*.AVI)"),
     // ui/video_export.cpp: the picture's and the videos' filters, kPictureNotWrittenMessage
-    QT_TRANSLATE_NOOP("zrt::Messages", "PNG 画像 (*.png)"),
-    QT_TRANSLATE_NOOP("zrt::Messages", "JPEG 画像 (*.jpg)"),
-    QT_TRANSLATE_NOOP("zrt::Messages", "MP4 動画 (*.mp4)"),
-    QT_TRANSLATE_NOOP("zrt::Messages", "Matroska 動画 (*.mkv)"),
-    QT_TRANSLATE_NOOP("zrt::Messages", "WebM 動画 (*.webm)"),
-    QT_TRANSLATE_NOOP("zrt::Messages", "GIF アニメーション (*.gif)"),
-    QT_TRANSLATE_NOOP("zrt::Messages", "APNG アニメーション (*.apng)"),
-    QT_TRANSLATE_NOOP("zrt::Messages", "AVI 動画 (*.avi)"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "PNG 画像"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "JPEG 画像"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "MP4 動画"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "Matroska 動画"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "WebM 動画"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "GIF アニメーション"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "APNG アニメーション"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "AVI 動画"),
     QT_TRANSLATE_NOOP("zrt::Messages", "画像を書き込めませんでした。"),
 };
 

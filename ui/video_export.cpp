@@ -24,15 +24,15 @@ struct VideoFileDialog {
 
 // One for each container of videoContainers().
 constexpr VideoFileDialog kVideoFileDialogs[] = {
-    {"*.mp4", "MP4 動画 (*.mp4)| *.mp4 ||"},
-    {"*.mkv", "Matroska 動画 (*.mkv)| *.mkv ||"},
-    {"*.webm", "WebM 動画 (*.webm)| *.webm ||"},
-    {"*.gif", "GIF アニメーション (*.gif)| *.gif ||"},
-    {"*.apng", "APNG アニメーション (*.apng)| *.apng ||"},
-    {"*.avi", "AVI 動画 (*.avi)| *.avi ||"},
+    {"*.mp4", "MP4 動画| *.mp4 ||"},
+    {"*.mkv", "Matroska 動画| *.mkv ||"},
+    {"*.webm", "WebM 動画| *.webm ||"},
+    {"*.gif", "GIF アニメーション| *.gif ||"},
+    {"*.apng", "APNG アニメーション| *.apng ||"},
+    {"*.avi", "AVI 動画| *.avi ||"},
 };
 
-const char* const kPictureFilter = "PNG 画像 (*.png)| *.png |JPEG 画像 (*.jpg)| *.jpg *.jpeg ||";
+const char* const kPictureFilter = "PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg ||";
 
 const VideoFileDialog& fileDialogFor(const VideoContainer& container) {
     const std::string extension = std::string("*.") + container.extension;

@@ -323,36 +323,36 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>unknown fault</translation>
     </message>
     <message>
-        <source>PNG 画像 (*.png)</source>
-        <translation>PNG picture (*.png)</translation>
+        <source>PNG 画像</source>
+        <translation>PNG picture</translation>
     </message>
     <message>
-        <source>JPEG 画像 (*.jpg)</source>
-        <translation>JPEG picture (*.jpg)</translation>
+        <source>JPEG 画像</source>
+        <translation>JPEG picture</translation>
     </message>
     <message>
-        <source>MP4 動画 (*.mp4)</source>
-        <translation>MP4 video (*.mp4)</translation>
+        <source>MP4 動画</source>
+        <translation>MP4 video</translation>
     </message>
     <message>
-        <source>Matroska 動画 (*.mkv)</source>
-        <translation>Matroska video (*.mkv)</translation>
+        <source>Matroska 動画</source>
+        <translation>Matroska video</translation>
     </message>
     <message>
-        <source>WebM 動画 (*.webm)</source>
-        <translation>WebM video (*.webm)</translation>
+        <source>WebM 動画</source>
+        <translation>WebM video</translation>
     </message>
     <message>
-        <source>GIF アニメーション (*.gif)</source>
-        <translation>GIF animation (*.gif)</translation>
+        <source>GIF アニメーション</source>
+        <translation>GIF animation</translation>
     </message>
     <message>
-        <source>APNG アニメーション (*.apng)</source>
-        <translation>APNG animation (*.apng)</translation>
+        <source>APNG アニメーション</source>
+        <translation>APNG animation</translation>
     </message>
     <message>
-        <source>AVI 動画 (*.avi)</source>
-        <translation>AVI video (*.avi)</translation>
+        <source>AVI 動画</source>
+        <translation>AVI video</translation>
     </message>
     <message>
         <source>画像を書き込めませんでした。</source>

@@ -323,36 +323,36 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>不明な誤り</translation>
     </message>
     <message>
-        <source>PNG 画像 (*.png)</source>
-        <translation>PNG 画像 (*.png)</translation>
+        <source>PNG 画像</source>
+        <translation>PNG 画像</translation>
     </message>
     <message>
-        <source>JPEG 画像 (*.jpg)</source>
-        <translation>JPEG 画像 (*.jpg)</translation>
+        <source>JPEG 画像</source>
+        <translation>JPEG 画像</translation>
     </message>
     <message>
-        <source>MP4 動画 (*.mp4)</source>
-        <translation>MP4 動画 (*.mp4)</translation>
+        <source>MP4 動画</source>
+        <translation>MP4 動画</translation>
     </message>
     <message>
-        <source>Matroska 動画 (*.mkv)</source>
-        <translation>Matroska 動画 (*.mkv)</translation>
+        <source>Matroska 動画</source>
+        <translation>Matroska 動画</translation>
     </message>
     <message>
-        <source>WebM 動画 (*.webm)</source>
-        <translation>WebM 動画 (*.webm)</translation>
+        <source>WebM 動画</source>
+        <translation>WebM 動画</translation>
     </message>
     <message>
-        <source>GIF アニメーション (*.gif)</source>
-        <translation>GIF アニメーション (*.gif)</translation>
+        <source>GIF アニメーション</source>
+        <translation>GIF アニメーション</translation>
     </message>
     <message>
-        <source>APNG アニメーション (*.apng)</source>
-        <translation>APNG アニメーション (*.apng)</translation>
+        <source>APNG アニメーション</source>
+        <translation>APNG アニメーション</translation>
     </message>
     <message>
-        <source>AVI 動画 (*.avi)</source>
-        <translation>AVI 動画 (*.avi)</translation>
+        <source>AVI 動画</source>
+        <translation>AVI 動画</translation>
     </message>
     <message>
         <source>画像を書き込めませんでした。</source>
