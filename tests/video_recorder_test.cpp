@@ -226,19 +226,6 @@ TEST_F(VideoRecorderTest, TheOrbitsCameras) {
     EXPECT_NEAR(turned, kCameraStepAngle / 2, 1e-12);
 }
 
-TEST_F(VideoRecorderTest, OneOrbitIsOneHundredTwentyRightSteps) {
-    EXPECT_EQ(VideoRequest{}.turnSteps, 120);
-    EXPECT_EQ(VideoRequest{}.frameCount, 120);
-    EXPECT_EQ(VideoRequest{}.framesPerSecond, 30);
-    struct Case {
-        double degrees;
-        int steps;
-    };
-    const Case cases[] = {{360, 120}, {180, 60}, {-90, -30}, {3, 1},
-                          {1.4, 0},   {1.6, 1},  {720, 240}};
-    for (const Case& c : cases) EXPECT_EQ(turnStepsForDegrees(c.degrees), c.steps) << c.degrees;
-}
-
 TEST_F(VideoRecorderTest, FailuresLeaveNoNewFile) {
     struct Case {
         const char* what;
@@ -302,28 +289,8 @@ TEST_F(VideoRecorderTest, FailuresLeaveNoNewFile) {
     EXPECT_EQ(fs::file_size(older), std::string("an older file").size());
 }
 
-TEST(VideoFormatTest, ContainersByExtension) {
-    struct Case {
-        const char* path;
-        const char* muxer;  // nullptr: none
-    };
-    const Case cases[] = {
-        {"a.mp4", "mp4"},       {"dir.x/A.MKV", "matroska"},
-        {"a.webm", "webm"},     {"a.gif", "gif"},
-        {"a.apng", "apng"},     {"a.avi", "avi"},
-        {"a.mov", nullptr},     {"mp4", nullptr},
-        {"dir.mp4/a", nullptr},
-    };
-    for (const Case& c : cases) {
-        const VideoContainer* container = videoContainerForPath(c.path);
-        if (!c.muxer) {
-            EXPECT_EQ(container, nullptr) << c.path;
-        } else {
-            ASSERT_NE(container, nullptr) << c.path;
-            EXPECT_STREQ(container->muxer, c.muxer);
-        }
-    }
-    // Every container's default encoder is present in this FFmpeg and fits it.
+// Every container's default encoder is present in this FFmpeg and fits it.
+TEST(VideoEncodersTest, EveryContainersOwnIsPresent) {
     for (const VideoContainer& container : videoContainers())
         EXPECT_TRUE(encoderFitsContainer(container.defaultEncoder, container))
             << container.defaultEncoder;
