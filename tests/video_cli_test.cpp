@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -105,6 +106,22 @@ TEST_F(VideoCliTest, DefaultsAreOneOrbitOfH264) {
         first += std::abs(int(frames[0][i]) - int(picture[0][i]));
     }
     EXPECT_LT(last * 3, first);
+}
+
+// On a terminal the count of frames written stands on one line, each count over the one before.
+TEST_F(VideoCliTest, ProgressLineOnATerminal) {
+    const std::string command = std::string("script -qec \"") + ZRT_CLI_PATH + " video " + m_torus +
+                                " " + pathOf("t.gif") +
+                                " --size 16x16 --frames 3 2>&1 >/dev/null\" /dev/null </dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string terminal;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) terminal += buffer;
+    EXPECT_EQ(pclose(pipe), 0);
+    // The terminal turns the line end into CR LF.
+    EXPECT_EQ(terminal, "\rframe 1/3\rframe 2/3\rframe 3/3\r\n");
+    EXPECT_EQ(probeVideo(pathOf("t.gif")).frames, 3);
 }
 
 TEST_F(VideoCliTest, Refusals) {
