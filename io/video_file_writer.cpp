@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "io/gif_palette.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -29,12 +31,12 @@ struct KnownEncoder {
 };
 
 // The pixel formats web players and viewers expect of each; FFV1 and APNG keep every bit of the
-// picture, and the GIF encoder takes 8-bit colours that libswscale dithers to.
+// picture, and GIF takes a palette of its own for every frame.
 constexpr KnownEncoder kKnownEncoders[] = {
     {"libx264", AV_PIX_FMT_YUV420P, QualityKind::ConstantRateFactor, 51},
     {"libvpx-vp9", AV_PIX_FMT_YUV420P, QualityKind::ConstantRateFactor, 63},
     {"libvpx", AV_PIX_FMT_YUV420P, QualityKind::ConstantRateFactor, 63},
-    {"gif", AV_PIX_FMT_RGB8, QualityKind::None},
+    {"gif", AV_PIX_FMT_PAL8, QualityKind::None},
     {"apng", AV_PIX_FMT_RGB24, QualityKind::None},
     {"png", AV_PIX_FMT_RGB24, QualityKind::None},
     {"ffv1", AV_PIX_FMT_BGR0, QualityKind::None},
@@ -263,6 +265,11 @@ int VideoFileWriter::openEncoder(const std::string& name, const VideoRequest& re
 int VideoFileWriter::openConverter(PixelLayout layout) {
     const bool alpha = layout == PixelLayout::Rgba8888;
     m_pixelBytes = alpha ? 4 : 3;
+    // libswscale has no palettes to offer; a palette is made for each picture instead.
+    if (m_encoder->pix_fmt == AV_PIX_FMT_PAL8) {
+        m_palette = std::make_unique<GifPalette>(m_encoder->width);
+        return 0;
+    }
     const AVPixelFormat source = alpha ? AV_PIX_FMT_RGB0 : AV_PIX_FMT_RGB24;
     const int width = m_encoder->width, height = m_encoder->height;
     m_converter.reset(sws_getContext(width, height, source, width, height, m_encoder->pix_fmt,
@@ -276,10 +283,16 @@ int VideoFileWriter::writeFrame(const uint8_t* pixels) {
     AVFrame* frame = m_frame.get();
     const int writable = av_frame_make_writable(frame);
     if (writable < 0) return writable;
-    const uint8_t* const source[4] = {pixels, nullptr, nullptr, nullptr};
-    const int sourceStride[4] = {m_encoder->width * m_pixelBytes, 0, 0, 0};
-    sws_scale(m_converter.get(), source, sourceStride, 0, m_encoder->height, frame->data,
-              frame->linesize);
+    if (m_palette) {
+        m_palette->quantize(pixels, m_pixelBytes, m_encoder->width, m_encoder->height,
+                            frame->data[0], frame->linesize[0],
+                            reinterpret_cast<uint32_t*>(frame->data[1]));
+    } else {
+        const uint8_t* const source[4] = {pixels, nullptr, nullptr, nullptr};
+        const int sourceStride[4] = {m_encoder->width * m_pixelBytes, 0, 0, 0};
+        sws_scale(m_converter.get(), source, sourceStride, 0, m_encoder->height, frame->data,
+                  frame->linesize);
+    }
     frame->pts = m_nextIndex++;
     if (m_encoder->flags & AV_CODEC_FLAG_QSCALE) frame->quality = m_encoder->global_quality;
     const int sent = avcodec_send_frame(m_encoder.get(), frame);

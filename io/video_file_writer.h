@@ -1,7 +1,8 @@
 #pragma once
 // An orbit video file written through FFmpeg: the container's muxer, an encoder by name, and
-// 24-bit pictures converted by libswscale into the encoder's pixel format once per frame. Every
-// call answers with an FFmpeg status, negative on failure.
+// 24-bit pictures converted by libswscale into the encoder's pixel format once per frame (for a
+// paletted format, GIF's, mapped into a palette made for the picture). Every call answers with an
+// FFmpeg status, negative on failure.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,8 @@ struct AVStream;
 struct SwsContext;
 
 namespace zrt {
+
+class GifPalette;
 
 // The status of open when the encoder is missing or its codec does not go into the container.
 int missingEncoderStatus();
@@ -78,6 +81,7 @@ class VideoFileWriter {
     std::unique_ptr<AVFrame, Release> m_frame;  // what the encoder takes
     std::unique_ptr<AVPacket, Release> m_packet;
     std::unique_ptr<SwsContext, Release> m_converter;  // the pictures to m_frame's format
+    std::unique_ptr<GifPalette> m_palette;             // instead, for a paletted format
     int m_pixelBytes = 3;
     std::string m_encoderName;
     int64_t m_nextIndex = 0;

@@ -1,4 +1,4 @@
-# Files in and out: the settings file, DXF, packed DIBs and the video containers.
+# Files in and out: the settings file, DXF, packed DIBs, the video containers and GIF palettes.
 # The DXF read-back uses the system's python3, beside which Debian installs ezdxf.
 find_program(ZRT_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(ZRT_PYTHON3 NAMES python3)
@@ -7,3 +7,5 @@ zrt_add_test(NAME dxf_writer_test SOURCES dxf_writer_test.cpp LIBS zrt_io CORE)
 target_compile_definitions(dxf_writer_test PRIVATE ZRT_PYTHON3="${ZRT_PYTHON3}")
 zrt_add_test(NAME frame_dib_test SOURCES frame_dib_test.cpp LIBS zrt_io CORE)
 zrt_add_test(NAME video_format_test SOURCES video_format_test.cpp LIBS zrt_io CORE)
+zrt_add_test(NAME gif_palette_test SOURCES gif_palette_test.cpp support/allocation_count.cpp
+             LIBS zrt_io CORE)
