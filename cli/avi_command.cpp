@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
-#include <QImage>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -20,8 +19,7 @@
 #include "plot/plot_model.h"
 #include "record/avi_recorder.h"
 #include "render/headless_context.h"
-#include "render/headless_target.h"
-#include "render/scene.h"
+#include "render/headless_frame_canvas.h"
 #include "render/view_options.h"
 
 extern "C" {
@@ -116,40 +114,6 @@ void printHelp() {
         std::printf(codec.hasQuality ? "  %-10s %s (quality %d)\n" : "  %-10s %s\n",
                     codec.encoder.c_str(), codec.displayName.c_str(), kDefaultVideoQuality);
 }
-
-// The drawing pass on a headless context of the client size, as the view draws in its window.
-class HeadlessFrameCanvas : public FrameCanvas {
-  public:
-    HeadlessFrameCanvas(PlotModel& model, HeadlessContext& context, Prompts& prompts, int threads,
-                        const ViewOptions& options)
-        : m_model(model),
-          m_context(context),
-          m_prompts(prompts),
-          m_options(options),
-          m_renderer(threads) {}
-
-    bool drawFrame(int width, int height, uint8_t* pixels) override {
-        if (width > m_context.width() || height > m_context.height()) return false;
-        m_context.prepare(m_model);
-        HeadlessTarget target(m_context);
-        const SceneGraphs graphs = compileSceneGraphs(m_model);
-        const SceneReport report = m_renderer.drawScene(m_model, graphs, target, m_options);
-        applyWalkEffects(m_model, report.effects, m_prompts);
-        const QImage image = target.image().convertToFormat(QImage::Format_RGBA8888);
-        if (image.isNull()) return false;
-        for (int y = 0; y < height; ++y)
-            std::memcpy(pixels + static_cast<std::size_t>(y) * width * 4, image.constScanLine(y),
-                        static_cast<std::size_t>(width) * 4);
-        return true;
-    }
-
-  private:
-    PlotModel& m_model;
-    HeadlessContext& m_context;
-    Prompts& m_prompts;
-    const ViewOptions m_options;
-    SceneRenderer m_renderer;
-};
 
 class FixedChooser : public CompressionChooser {
   public:

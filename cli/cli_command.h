@@ -49,4 +49,8 @@ int meshCommand(int argc, char** argv);
 // the camera motion for FILE as the window's AVI output does; avi --help lists the encoders.
 int aviCommand(int argc, char** argv);
 
+// video FILE OUT.EXT [--size WxH] [--frames N] [--fps R] [--codec NAME] [--turn DEGREES]
+// [--quality Q] [--threads T]: an orbit video in the container of OUT's extension.
+int videoCommand(int argc, char** argv);
+
 }  // namespace zrt

@@ -30,8 +30,8 @@ constexpr CliCommand kCommands[] = {
 #if ZRT_CLI_DRAWING
     {"png",
      "FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] [--light] [--samples N] "
-     "[--axes]",
-     "write the picture the window shows for FILE (default 640x480)", 2, 13, pngCommand},
+     "[--axes] [--format png|jpg]",
+     "write the picture the window shows for FILE (default 640x480)", 2, 15, pngCommand},
 #endif
     {"dxf", "FILE OUT.dxf [--threads N]", "write the DXF file that the DXF command writes for FILE",
      2, 4, dxfCommand},
@@ -44,6 +44,10 @@ constexpr CliCommand kCommands[] = {
      "[--samples N] [--axes]",
      "record the camera turning right as AVI output does (avi --help for more)", 1, 16, aviCommand,
      true},
+    {"video",
+     "FILE OUT.{mp4,mkv,webm,gif,apng,avi} [--size WxH] [--frames N] [--fps R] [--codec NAME] "
+     "[--turn DEGREES] [--quality Q] [--threads T]",
+     "record an orbit video of 24-bit frames (video --help for more)", 1, 16, videoCommand, true},
 #endif
 };
 

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
@@ -36,11 +37,38 @@ struct PngOptions {
     bool wireframe = false;
     ViewOptions view;
     int threads = machineThreadCount();
+    const char* format = nullptr;  // Qt's image format name; nullptr: from OUT's extension
 };
 
 constexpr const char* kUsage =
     "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] [--light]"
-    " [--samples N] [--axes]\n";
+    " [--samples N] [--axes]\n"
+    "                   [--format png|jpg]\n";
+
+// The picture formats by the names --format and the extensions give them.
+struct PictureFormat {
+    const char* name;
+    const char* qtFormat;
+};
+
+constexpr PictureFormat kPictureFormats[] = {
+    {"png", "PNG"},
+    {"jpg", "JPEG"},
+    {"jpeg", "JPEG"},
+};
+
+const char* pictureFormatNamed(const QString& name) {
+    for (const PictureFormat& format : kPictureFormats)
+        if (name.compare(QLatin1String(format.name), Qt::CaseInsensitive) == 0)
+            return format.qtFormat;
+    return nullptr;
+}
+
+// A file whose extension names no picture format is written as PNG.
+const char* pictureFormatOfPath(const char* path) {
+    const char* named = pictureFormatNamed(QFileInfo(QString::fromLocal8Bit(path)).suffix());
+    return named ? named : "PNG";
+}
 
 bool parseEye(const char* text, PngOptions& options) {
     const char* p = text;
@@ -84,6 +112,13 @@ bool parseArguments(int argc, char** argv, PngOptions& options) {
         } else if (std::strcmp(arg, "--eye") == 0 && i + 1 < argc) {
             if (!parseEye(argv[++i], options)) {
                 std::fprintf(stderr, "zrt-cli png: --eye wants X,Y,Z, not \"%s\"\n", argv[i]);
+                return false;
+            }
+        } else if (std::strcmp(arg, "--format") == 0 && i + 1 < argc) {
+            options.format = pictureFormatNamed(QString::fromLocal8Bit(argv[++i]));
+            if (!options.format) {
+                std::fprintf(stderr, "zrt-cli png: --format wants png or jpg, not \"%s\"\n%s",
+                             argv[i], kUsage);
                 return false;
             }
         } else if (std::strcmp(arg, kThreadsOption) == 0 && i + 1 < argc) {
@@ -138,7 +173,8 @@ int pngCommand(int argc, char** argv) {
         checkGraph(model, 0);
         if (model.showGraph2) checkGraph(model, 1);
     }
-    if (!target.image().save(QString::fromLocal8Bit(options.outputPath), "PNG")) {
+    const char* format = options.format ? options.format : pictureFormatOfPath(options.outputPath);
+    if (!target.image().save(QString::fromLocal8Bit(options.outputPath), format)) {
         std::fprintf(stderr, "zrt-cli png: cannot write %s\n", options.outputPath);
         return 2;
     }

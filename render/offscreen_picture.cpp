@@ -46,15 +46,12 @@ class OffscreenTarget : public SceneTarget {
     SceneLabels m_labels;
 };
 
-}  // namespace
-
-QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
-                            Prompts& prompts, OffscreenPicture kind, const ViewOptions& options) {
-    const int width = widget.width(), height = widget.height();
+// The picture of model at width x height pixels, shown as options say; ratio is the device
+// pixels to a pixel of the error text's and the labels' coordinates.
+QImage drawPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
+                   Prompts& prompts, OffscreenPicture kind, int width, int height, qreal ratio,
+                   const ViewOptions& options) {
     if (!widget.context() || !widget.context()->isValid() || width <= 0 || height <= 0) return {};
-    // In device pixels, as the view's own framebuffer is, so that a copy is as sharp as the screen.
-    const qreal ratio = widget.devicePixelRatioF();
-    const int pixelWidth = qRound(width * ratio), pixelHeight = qRound(height * ratio);
     widget.makeCurrent();
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!context) {
@@ -62,28 +59,29 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, Plot
         return {};
     }
     QImage picture;
-    OffscreenTarget target(kind == OffscreenPicture::Frame);
+    OffscreenTarget target(kind != OffscreenPicture::Copy);
     SceneReport report;
     {
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
         format.setSamples(options.samples);
-        QOpenGLFramebufferObject framebuffer(pixelWidth, pixelHeight, format);
+        QOpenGLFramebufferObject framebuffer(width, height, format);
         if (framebuffer.isValid() && framebuffer.bind()) {
-            glViewport(0, 0, pixelWidth, pixelHeight);
+            glViewport(0, 0, width, height);
             // QPainter's engine turns multisampling off when it paints without antialiasing.
             if (options.samples > 0) glEnable(GL_MULTISAMPLE);
             setUpProjection(model);
             const SceneGraphs graphs = compileSceneGraphs(model);
-            report = kind == OffscreenPicture::Frame
-                         ? renderer.drawScene(model, graphs, target, options)
-                         : renderer.drawView(model, graphs, target, options);
+            report = kind == OffscreenPicture::Copy
+                         ? renderer.drawView(model, graphs, target, options)
+                         : renderer.drawScene(model, graphs, target, options);
             picture = framebuffer.toImage().convertToFormat(QImage::Format_RGB32);
             // The error text is laid out in the view's coordinates, and drawn as sharp.
             picture.setDevicePixelRatio(ratio);
         }
         context->functions()->glBindFramebuffer(GL_FRAMEBUFFER, widget.defaultFramebufferObject());
-        glViewport(0, 0, pixelWidth, pixelHeight);
+        const qreal viewRatio = widget.devicePixelRatioF();
+        glViewport(0, 0, qRound(widget.width() * viewRatio), qRound(widget.height() * viewRatio));
     }
     widget.doneCurrent();
     if (!target.labels().empty() && !picture.isNull()) {
@@ -96,7 +94,7 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, Plot
         QPainter painter(&picture);
         painter.setFont(widget.font());
         paintErrorText(painter, *target.errorText(), target.errorAt().x(), target.errorAt().y(),
-                       height);
+                       qRound(height / ratio));
     }
     // Told once the picture is finished: a modal box in the middle of the pass would let the
     // view's own paint rebind the context's framebuffer under it.
@@ -104,11 +102,41 @@ QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, Plot
     return picture;
 }
 
+}  // namespace
+
+QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
+                            Prompts& prompts, OffscreenPicture kind, const ViewOptions& options) {
+    // In device pixels, as the view's own framebuffer is, so that a copy is as sharp as the screen.
+    const qreal ratio = widget.devicePixelRatioF();
+    return drawPicture(widget, renderer, model, prompts, kind, qRound(widget.width() * ratio),
+                       qRound(widget.height() * ratio), ratio, options);
+}
+
+QImage drawOffscreenFrame(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
+                          Prompts& prompts, int width, int height, const ViewOptions& options) {
+    const double viewAspect = model.camera.aspect;
+    model.camera.aspect = aspectOf(width, height);
+    QImage picture = drawPicture(widget, renderer, model, prompts, OffscreenPicture::Frame, width,
+                                 height, 1, options);
+    model.camera.aspect = viewAspect;
+    // The view's own projection goes back with its aspect.
+    if (widget.context() && widget.context()->isValid()) {
+        widget.makeCurrent();
+        setUpProjection(model);
+        widget.doneCurrent();
+    }
+    return picture;
+}
+
 bool WidgetFrameCanvas::drawFrame(int width, int height, uint8_t* pixels) {
     if (width < 0 || height < 0) return false;
-    const QImage picture = drawOffscreenPicture(m_widget, m_renderer, m_model, m_prompts,
-                                                OffscreenPicture::Frame, m_options)
-                               .convertToFormat(QImage::Format_RGBA8888);
+    const QImage picture =
+        (m_extent == Extent::FrameSize
+             ? drawOffscreenFrame(m_widget, m_renderer, m_model, m_prompts, width, height,
+                                  m_options)
+             : drawOffscreenPicture(m_widget, m_renderer, m_model, m_prompts,
+                                    OffscreenPicture::Frame, m_options))
+            .convertToFormat(QImage::Format_RGBA8888);
     if (picture.isNull()) return false;
     const int columns = std::min(width, picture.width());
     const int rows = std::min(height, picture.height());

@@ -22,6 +22,8 @@ enum class OffscreenPicture {
     // The clipboard copy: the view's paint (grey while a settings dialog is open), whose error
     // text never reaches the picture.
     Copy,
+    // A picture file: the drawing pass at the view's size in device pixels, with its error text.
+    Picture,
 };
 
 // Draws one picture of model through renderer at widget's client size in device pixels into a
@@ -32,18 +34,29 @@ enum class OffscreenPicture {
 QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
                             Prompts& prompts, OffscreenPicture kind,
                             const ViewOptions& options = {});
+// A Frame of width x height pixels instead of the client size, its aspect that of the frame; the
+// model keeps the view's aspect.
+QImage drawOffscreenFrame(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
+                          Prompts& prompts, int width, int height,
+                          const ViewOptions& options = {});
 
 // The recording's canvas on a GL widget: each frame is drawn off screen by the drawing pass.
 class WidgetFrameCanvas : public FrameCanvas {
   public:
+    // ClientArea: the picture of the client size, its top-left part copied into the frame.
+    // FrameSize: the picture drawn at the frame's own size.
+    enum class Extent { ClientArea, FrameSize };
+
     // A canvas that draws model in widget's context through renderer, shown as options say; the
     // first four must outlive it.
     WidgetFrameCanvas(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
-                      Prompts& prompts, const ViewOptions& options = {})
+                      Prompts& prompts, Extent extent = Extent::ClientArea,
+                      const ViewOptions& options = {})
         : m_widget(widget),
           m_renderer(renderer),
           m_model(model),
           m_prompts(prompts),
+          m_extent(extent),
           m_options(options) {}
 
     bool drawFrame(int width, int height, uint8_t* pixels) override;
@@ -53,6 +66,7 @@ class WidgetFrameCanvas : public FrameCanvas {
     SceneRenderer& m_renderer;
     PlotModel& m_model;
     Prompts& m_prompts;
+    Extent m_extent;
     const ViewOptions m_options;
 };
 

@@ -1,4 +1,5 @@
-# Files in and out: the settings file, DXF, meshes and packed DIBs.
+# Files in and out: the settings file, DXF, meshes, packed DIBs, the video containers and GIF
+# palettes.
 # The DXF read-back uses the system's python3, beside which Debian installs ezdxf.
 find_program(ZRT_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(ZRT_PYTHON3 NAMES python3)
@@ -10,3 +11,6 @@ zrt_add_test(NAME mesh_export_test SOURCES mesh_export_test.cpp support/allocati
              LIBS zrt_io CORE)
 target_compile_definitions(mesh_export_test PRIVATE ZRT_PYTHON3="${ZRT_PYTHON3}")
 zrt_add_test(NAME frame_dib_test SOURCES frame_dib_test.cpp LIBS zrt_io CORE)
+zrt_add_test(NAME video_format_test SOURCES video_format_test.cpp LIBS zrt_io CORE)
+zrt_add_test(NAME gif_palette_test SOURCES gif_palette_test.cpp support/allocation_count.cpp
+             LIBS zrt_io CORE)

@@ -56,6 +56,8 @@ const MenuRow kExpectedMenu[] = {
     {"&File", "actionDxfOutput", "DXF output.."},
     {"&File", "actionExportMesh", "メッシュの書き出し..."},
     {"&File", "actionAviOutput", "AVI output..."},
+    {"&File", "actionSavePicture", "画像の保存..."},
+    {"&File", "actionRecordVideo", "動画の記録..."},
     {"&File", nullptr, ""},
     {"&File", "actionExit", "E&xit"},
     {"&Camera", "actionCameraUp", "up (U)"},
@@ -201,6 +203,8 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionDxfOutput", QStringLiteral("message ") + kDxfExpressionErrorMessage},
         {"actionExportMesh", QStringLiteral("message ") + kDxfExpressionErrorMessage},
         {"actionAviOutput", QStringLiteral("question ") + kAviQuestion},
+        {"actionSavePicture", "file PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg ||"},
+        {"actionRecordVideo", "dialog 動画の記録"},
         {"actionExit", "closed"},
         {"actionCameraUp", cameraStepped(stepCameraUp)},
         {"actionCameraDown", cameraStepped(stepCameraDown)},
@@ -716,9 +720,9 @@ class MainWindowTest : public QObject {
 
     // The commands that do nothing during Play look it: their items, buttons and keys.
     void commandsIdleWhilePlayingAreDisabledMeanwhile() {
-        const QStringList idle = {"actionSaveAs",     "actionOpen",      "actionDxfOutput",
-                                  "actionExportMesh", "actionAviOutput", "actionAbout",
-                                  "menuRecentFiles"};
+        const QStringList idle = {"actionSaveAs",      "actionOpen",        "actionDxfOutput",
+                                  "actionExportMesh",  "actionAviOutput",   "actionSavePicture",
+                                  "actionRecordVideo", "actionAbout",       "menuRecentFiles"};
         const auto enabledOf = [this, &idle](bool playing) {
             QStringList wrong;
             for (const MenuRow& row : kExpectedMenu) {

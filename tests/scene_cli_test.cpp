@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -85,6 +86,10 @@ TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
         {"too many samples", {"png", plane, out("e.png"), "--samples", "17"}, 2, "--samples"},
         {"samples not a count", {"png", plane, out("e.png"), "--samples", "4x"}, 2, "--samples"},
         {"samples without a count", {"png", plane, out("e.png"), "--samples"}, 2, "--samples"},
+        {"unknown format",
+         {"png", plane, out("e.png"), "--format", "bmp"},
+         2,
+         "--format wants png or jpg, not \"bmp\""},
         {"no output", {"png", plane}, 2, "usage: zrt-cli png"},
     };
     for (const Case& c : cases) {
@@ -104,7 +109,7 @@ TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
 TEST_F(SceneCliTest, PngHelpAloneIsTheUsage) {
     const std::string kUsage =
         "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] "
-        "[--light] [--samples N] [--axes]\n";
+        "[--light] [--samples N] [--axes] [--format png|jpg]\n";
     struct Case {
         std::vector<std::string> args;
         int exit;
@@ -198,6 +203,42 @@ TEST_F(SceneCliTest, PngViewSwitchesChangeThePicture) {
     unsetenv("XDG_CONFIG_HOME");
     ASSERT_EQ(again.exitCode, 0);
     EXPECT_EQ(cliFileContent(out("again.png")), plain);
+}
+
+// The format comes from --format, else from the extension; a name that gives none is PNG.
+TEST_F(SceneCliTest, PngWritesTheFormatOfItsNameOrOption) {
+    const std::string plane = settingsFile("plane.zrt", "u*2-1", "v*2-1", "0");
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        const char* magic;
+    };
+    const std::string kPng = "\x89PNG", kJpeg = "\xFF\xD8\xFF";
+    const Case cases[] = {
+        {"a.png", {}, kPng.c_str()},
+        {"b.jpg", {}, kJpeg.c_str()},
+        {"c.JPEG", {}, kJpeg.c_str()},
+        {"d.picture", {}, kPng.c_str()},
+        {"e", {"--format", "jpg"}, kJpeg.c_str()},
+        {"f.png", {"--format", "JPG"}, kJpeg.c_str()},
+        {"g.jpg", {"--format", "png"}, kPng.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"png", plane, out(c.name), "--size", "64x48"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(cliFileContent(out(c.name)).substr(0, std::strlen(c.magic)), c.magic);
+        EXPECT_EQ(load(out(c.name)).size(), QSize(64, 48));
+    }
+    // A JPEG of the picture differs from the PNG by its loss alone.
+    const QImage png = load(out("a.png")), jpeg = load(out("b.jpg"));
+    long total = 0;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x)
+            total += std::abs(qGray(png.pixel(x, y)) - qGray(jpeg.pixel(x, y)));
+    EXPECT_LT(double(total) / (64 * 48), 4.0);
 }
 
 TEST_F(SceneCliTest, PngNamesTheFirstWrongText) {

@@ -44,6 +44,7 @@
 #include "ui/main_window.h"
 #include "ui/messages.h"
 #include "ui/plot_view.h"
+#include "ui/video_dialog.h"
 #include "ui/window_actions.h"
 
 using namespace zrt;
@@ -91,10 +92,12 @@ QList<SourceText> allDialogTexts() {
     DrawingDialog drawingDialog(model);
     AboutDialog about;
     CompressionDialog compression;
+    VideoDialog video;
     QList<SourceText> texts;
     for (QDialog* dialog : std::initializer_list<QDialog*>{&graphDialog, &drawingDialog, &about})
         texts += dialogTexts(*dialog);
     texts += dialogTexts(compression);
+    texts += dialogTexts(video);
     return texts;
 }
 

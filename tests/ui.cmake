@@ -16,6 +16,9 @@ zrt_add_test(NAME plot_view_settings_test SOURCES plot_view_settings_test.cpp di
              LIBS zrt_app GUI QTEST)
 zrt_add_test(NAME offscreen_picture_test SOURCES offscreen_picture_test.cpp avi_reader.cpp
              LIBS zrt_app PkgConfig::FFMPEG GUI QTEST)
+# Save Picture and Record Video, their files read back with ffprobe and libavcodec.
+zrt_add_test(NAME video_export_test SOURCES video_export_test.cpp video_reader.cpp
+             LIBS zrt_app PkgConfig::FFMPEG GUI QTEST)
 zrt_add_test(NAME main_window_test SOURCES main_window_test.cpp LIBS zrt_app GUI QTEST)
 zrt_add_test(NAME translations_test SOURCES translations_test.cpp LIBS zrt_app GUI QTEST)
 zrt_add_test(NAME qt_prompts_test SOURCES qt_prompts_test.cpp LIBS zrt_ui GUI QTEST)
@@ -31,7 +34,7 @@ endif()
 # its Japanese texts wherever they run.
 if(NOT ZRT_CORE_ONLY)
   foreach(test plot_view_settings_test offscreen_picture_test offscreen_picture_test_scale_2
-               main_window_test translations_test)
+               video_export_test main_window_test translations_test)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION LANGUAGE=unset:)
   endforeach()
   add_test(NAME zrt_version COMMAND zrt --version)

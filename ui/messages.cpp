@@ -56,6 +56,16 @@ const char* const kMessageSourceTexts[] = {
     QT_TRANSLATE_NOOP("zrt::Messages", "STL file (*.stl)"),
     QT_TRANSLATE_NOOP("zrt::Messages", "OBJ file (*.obj)"),
     QT_TRANSLATE_NOOP("zrt::Messages", "PLY file (*.ply)"),
+    // ui/video_export.cpp: the picture's and the videos' filters, kPictureNotWrittenMessage
+    QT_TRANSLATE_NOOP("zrt::Messages", "PNG 画像"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "JPEG 画像"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "MP4 動画"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "Matroska 動画"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "WebM 動画"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "GIF アニメーション"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "APNG アニメーション"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "AVI 動画"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "画像を書き込めませんでした。"),
 };
 
 // Of the graph dialog's line naming the first text that does not compile.

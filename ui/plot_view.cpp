@@ -27,6 +27,8 @@
 #include "ui/export_commands.h"
 #include "ui/messages.h"
 #include "ui/settings_commands.h"
+#include "ui/video_dialog.h"
+#include "ui/video_export.h"
 #include "ui/view_preferences.h"
 
 namespace zrt {
@@ -167,7 +169,7 @@ class PlotView::ExportAdapter : public ExportHost {
     int writeAviFile(const std::string& path, int width, int height, int frameCount,
                      int framesPerSecond) override {
         WidgetFrameCanvas canvas(m_view, m_view.m_renderer, m_view.m_model, m_view.m_prompts,
-                                 m_view.m_viewOptions);
+                                 WidgetFrameCanvas::Extent::ClientArea, m_view.m_viewOptions);
         if (!m_view.m_compressionDialog)
             m_view.m_compressionDialog = new CompressionDialog(&m_view);
         AviRecorder writer(m_view.m_model, canvas, *m_view.m_compressionDialog, m_view.m_prompts);
@@ -568,6 +570,15 @@ void PlotView::changeViewOptions(const ViewOptions& options) {
     if ((options.samples > 0) != (before.samples > 0)) emit smoothEdgesChanged(options.samples > 0);
     if (options.axes != before.axes) emit axesChanged(options.axes);
     update();
+}
+
+void PlotView::savePicture() {
+    runPictureSave(*this);
+}
+
+void PlotView::recordVideo() {
+    if (!m_videoDialog) m_videoDialog = new VideoDialog(this);
+    runVideoRecording(*this, *m_videoDialog);
 }
 
 }  // namespace zrt

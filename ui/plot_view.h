@@ -20,6 +20,7 @@ class QOpenGLFramebufferObject;
 namespace zrt {
 
 class CompressionDialog;
+class VideoDialog;
 
 // The view's client rectangle; right and bottom hold the last size the resize handler saw.
 struct ClientRect {
@@ -81,6 +82,9 @@ class PlotView : public QOpenGLWidget {
     void toggleLighting();
     void toggleSmoothEdges();
     void toggleAxes();
+    // The picture and video files: Save Picture and Record Video.
+    void savePicture();
+    void recordVideo();
 
   public:
     // Reads the settings file at path (Open's choice, or one dropped on the window), then
@@ -160,6 +164,8 @@ class PlotView : public QOpenGLWidget {
     QBasicTimer m_motionTimer;
     // Made at the first recording and kept, so that the next one starts from the last choice.
     CompressionDialog* m_compressionDialog = nullptr;
+    // Made at the first video and kept, so that the next one starts from the last choices.
+    VideoDialog* m_videoDialog = nullptr;
     int m_framesPainted = 0;
     QString m_commandLineFile;
     bool m_contextUsable = false;

@@ -346,6 +346,42 @@ The screen should also show 16 bits per pixel or more.</translation>
         <source>PLY file (*.ply)</source>
         <translation>PLY files (*.ply)</translation>
     </message>
+    <message>
+        <source>PNG 画像</source>
+        <translation>PNG picture</translation>
+    </message>
+    <message>
+        <source>JPEG 画像</source>
+        <translation>JPEG picture</translation>
+    </message>
+    <message>
+        <source>MP4 動画</source>
+        <translation>MP4 video</translation>
+    </message>
+    <message>
+        <source>Matroska 動画</source>
+        <translation>Matroska video</translation>
+    </message>
+    <message>
+        <source>WebM 動画</source>
+        <translation>WebM video</translation>
+    </message>
+    <message>
+        <source>GIF アニメーション</source>
+        <translation>GIF animation</translation>
+    </message>
+    <message>
+        <source>APNG アニメーション</source>
+        <translation>APNG animation</translation>
+    </message>
+    <message>
+        <source>AVI 動画</source>
+        <translation>AVI video</translation>
+    </message>
+    <message>
+        <source>画像を書き込めませんでした。</source>
+        <translation>The picture could not be written.</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>
@@ -374,6 +410,76 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::VideoDialog</name>
+    <message>
+        <source>動画の記録</source>
+        <translation>Record Video</translation>
+    </message>
+    <message>
+        <source>形式:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>幅 (ピクセル):</source>
+        <translation>Width in pixels:</translation>
+    </message>
+    <message>
+        <source>高さ (ピクセル):</source>
+        <translation>Height in pixels:</translation>
+    </message>
+    <message>
+        <source>コマ数:</source>
+        <translation>Frames:</translation>
+    </message>
+    <message>
+        <source>毎秒のコマ数:</source>
+        <translation>Frames per second:</translation>
+    </message>
+    <message>
+        <source>画質:</source>
+        <translation>Quality:</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::VideoExport</name>
+    <message>
+        <source>動画の記録</source>
+        <translation>Record Video</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%2 コマ中 %1 コマ目</source>
+        <translation>frame %1 of %2</translation>
+    </message>
+    <message>
+        <source>ファイル名の拡張子が %1 のどれでもありません。</source>
+        <translation>The file name ends in none of %1.</translation>
+    </message>
+    <message>
+        <source>この FFmpeg には %2 用のエンコーダ「%1」も、ほかのエンコーダもありません。</source>
+        <translation>This FFmpeg has no encoder &quot;%1&quot; for %2, and none other.</translation>
+    </message>
+    <message>
+        <source>この FFmpeg には %2 用のエンコーダ「%1」がありません。あるもの: %3</source>
+        <translation>This FFmpeg has no encoder &quot;%1&quot; for %2. It has: %3</translation>
+    </message>
+    <message>
+        <source>%2 の %1 には偶数の幅と高さが必要です。</source>
+        <translation>%1 in %2 needs an even width and height.</translation>
+    </message>
+    <message>
+        <source>動画のコマを描けませんでした。</source>
+        <translation>A frame of the video could not be drawn.</translation>
+    </message>
+    <message>
+        <source>動画を書き込めませんでした: %1</source>
+        <translation>The video could not be written: %1</translation>
     </message>
 </context>
 <context>
@@ -653,6 +759,22 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>Write the surfaces as an STL, OBJ or PLY mesh</source>
         <translation>Write the surfaces as an STL, OBJ or PLY mesh</translation>
+    </message>
+    <message>
+        <source>画像の保存...</source>
+        <translation>Save Picture...</translation>
+    </message>
+    <message>
+        <source>画像を PNG または JPEG で保存します</source>
+        <translation>Save the picture as PNG or JPEG</translation>
+    </message>
+    <message>
+        <source>動画の記録...</source>
+        <translation>Record Video...</translation>
+    </message>
+    <message>
+        <source>カメラの周回を MP4、WebM、GIF などで記録します</source>
+        <translation>Record the camera&apos;s orbit as MP4, WebM, GIF and others</translation>
     </message>
 </context>
 </TS>

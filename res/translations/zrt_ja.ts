@@ -346,6 +346,42 @@ X,Y,Zを媒介変数 u,v で表します。
         <source>PLY file (*.ply)</source>
         <translation>PLY ファイル (*.ply)</translation>
     </message>
+    <message>
+        <source>PNG 画像</source>
+        <translation>PNG 画像</translation>
+    </message>
+    <message>
+        <source>JPEG 画像</source>
+        <translation>JPEG 画像</translation>
+    </message>
+    <message>
+        <source>MP4 動画</source>
+        <translation>MP4 動画</translation>
+    </message>
+    <message>
+        <source>Matroska 動画</source>
+        <translation>Matroska 動画</translation>
+    </message>
+    <message>
+        <source>WebM 動画</source>
+        <translation>WebM 動画</translation>
+    </message>
+    <message>
+        <source>GIF アニメーション</source>
+        <translation>GIF アニメーション</translation>
+    </message>
+    <message>
+        <source>APNG アニメーション</source>
+        <translation>APNG アニメーション</translation>
+    </message>
+    <message>
+        <source>AVI 動画</source>
+        <translation>AVI 動画</translation>
+    </message>
+    <message>
+        <source>画像を書き込めませんでした。</source>
+        <translation>画像を書き込めませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>
@@ -374,6 +410,76 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::VideoDialog</name>
+    <message>
+        <source>動画の記録</source>
+        <translation>動画の記録</translation>
+    </message>
+    <message>
+        <source>形式:</source>
+        <translation>形式:</translation>
+    </message>
+    <message>
+        <source>幅 (ピクセル):</source>
+        <translation>幅 (ピクセル):</translation>
+    </message>
+    <message>
+        <source>高さ (ピクセル):</source>
+        <translation>高さ (ピクセル):</translation>
+    </message>
+    <message>
+        <source>コマ数:</source>
+        <translation>コマ数:</translation>
+    </message>
+    <message>
+        <source>毎秒のコマ数:</source>
+        <translation>毎秒のコマ数:</translation>
+    </message>
+    <message>
+        <source>画質:</source>
+        <translation>画質:</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::VideoExport</name>
+    <message>
+        <source>動画の記録</source>
+        <translation>動画の記録</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>%2 コマ中 %1 コマ目</source>
+        <translation>%2 コマ中 %1 コマ目</translation>
+    </message>
+    <message>
+        <source>ファイル名の拡張子が %1 のどれでもありません。</source>
+        <translation>ファイル名の拡張子が %1 のどれでもありません。</translation>
+    </message>
+    <message>
+        <source>この FFmpeg には %2 用のエンコーダ「%1」も、ほかのエンコーダもありません。</source>
+        <translation>この FFmpeg には %2 用のエンコーダ「%1」も、ほかのエンコーダもありません。</translation>
+    </message>
+    <message>
+        <source>この FFmpeg には %2 用のエンコーダ「%1」がありません。あるもの: %3</source>
+        <translation>この FFmpeg には %2 用のエンコーダ「%1」がありません。あるもの: %3</translation>
+    </message>
+    <message>
+        <source>%2 の %1 には偶数の幅と高さが必要です。</source>
+        <translation>%2 の %1 には偶数の幅と高さが必要です。</translation>
+    </message>
+    <message>
+        <source>動画のコマを描けませんでした。</source>
+        <translation>動画のコマを描けませんでした。</translation>
+    </message>
+    <message>
+        <source>動画を書き込めませんでした: %1</source>
+        <translation>動画を書き込めませんでした: %1</translation>
     </message>
 </context>
 <context>
@@ -653,6 +759,22 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>Write the surfaces as an STL, OBJ or PLY mesh</source>
         <translation>曲面を STL、OBJ、PLY 形式のメッシュに書き出します</translation>
+    </message>
+    <message>
+        <source>画像の保存...</source>
+        <translation>画像の保存...</translation>
+    </message>
+    <message>
+        <source>画像を PNG または JPEG で保存します</source>
+        <translation>画像を PNG または JPEG で保存します</translation>
+    </message>
+    <message>
+        <source>動画の記録...</source>
+        <translation>動画の記録...</translation>
+    </message>
+    <message>
+        <source>カメラの周回を MP4、WebM、GIF などで記録します</source>
+        <translation>カメラの周回を MP4、WebM、GIF などで記録します</translation>
     </message>
 </context>
 </TS>

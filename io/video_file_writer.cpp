@@ -1,0 +1,332 @@
+#include "io/video_file_writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "io/gif_palette.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/error.h>
+#include <libavutil/frame.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace zrt {
+
+namespace {
+
+enum class QualityKind { None, ConstantRateFactor, QuantiserScale };
+
+struct KnownEncoder {
+    const char* name;
+    AVPixelFormat pixelFormat;
+    QualityKind quality;
+    double worstCrf = 0;  // the constant rate factor of quality 0; quality 100 is 0
+};
+
+// The pixel formats web players and viewers expect of each; FFV1 and APNG keep every bit of the
+// picture, and GIF takes a palette of its own for every frame.
+constexpr KnownEncoder kKnownEncoders[] = {
+    {"libx264", AV_PIX_FMT_YUV420P, QualityKind::ConstantRateFactor, 51},
+    {"libvpx-vp9", AV_PIX_FMT_YUV420P, QualityKind::ConstantRateFactor, 63},
+    {"libvpx", AV_PIX_FMT_YUV420P, QualityKind::ConstantRateFactor, 63},
+    {"gif", AV_PIX_FMT_PAL8, QualityKind::None},
+    {"apng", AV_PIX_FMT_RGB24, QualityKind::None},
+    {"png", AV_PIX_FMT_RGB24, QualityKind::None},
+    {"ffv1", AV_PIX_FMT_BGR0, QualityKind::None},
+    {"mpeg4", AV_PIX_FMT_YUV420P, QualityKind::QuantiserScale},
+    {"mjpeg", AV_PIX_FMT_YUVJ420P, QualityKind::QuantiserScale},
+};
+
+const KnownEncoder* knownEncoder(const char* name) {
+    for (const KnownEncoder& known : kKnownEncoders)
+        if (std::strcmp(name, known.name) == 0) return &known;
+    return nullptr;
+}
+
+bool offersPixelFormat(const AVCodec* codec, AVPixelFormat format) {
+    if (!codec->pix_fmts) return true;
+    for (const AVPixelFormat* f = codec->pix_fmts; *f != AV_PIX_FMT_NONE; ++f)
+        if (*f == format) return true;
+    return false;
+}
+
+AVPixelFormat pixelFormatFor(const AVCodec* codec, const KnownEncoder* known) {
+    if (known && offersPixelFormat(codec, known->pixelFormat)) return known->pixelFormat;
+    if (offersPixelFormat(codec, AV_PIX_FMT_RGB24)) return AV_PIX_FMT_RGB24;
+    return avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, AV_PIX_FMT_RGB24, 0, nullptr);
+}
+
+bool halvesChroma(AVPixelFormat format) {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    return descriptor && (descriptor->log2_chroma_w > 0 || descriptor->log2_chroma_h > 0);
+}
+
+void applyQuality(AVCodecContext* encoder, const KnownEncoder* known, int quality) {
+    if (!known || quality < 0) return;
+    if (quality > 100) quality = 100;
+    switch (known->quality) {
+        case QualityKind::ConstantRateFactor:
+            av_opt_set_double(encoder->priv_data, "crf", known->worstCrf * (100 - quality) / 100,
+                              0);
+            // Without a bit rate libvpx holds the picture to the constant quality alone.
+            encoder->bit_rate = 0;
+            break;
+        case QualityKind::QuantiserScale:
+            encoder->flags |= AV_CODEC_FLAG_QSCALE;
+            encoder->global_quality = FF_QP2LAMBDA * (2 + (100 - quality) * 29 / 100);
+            break;
+        case QualityKind::None: break;
+    }
+}
+
+const AVOutputFormat* muxerOf(const VideoContainer& container) {
+    return av_guess_format(container.muxer, nullptr, nullptr);
+}
+
+bool codecFitsMuxer(const AVCodec* codec, const AVOutputFormat* muxer) {
+    const int answer = avformat_query_codec(muxer, codec->id, FF_COMPLIANCE_NORMAL);
+    // A muxer that keeps no list of codecs holds its own codec.
+    return answer == 1 || (answer < 0 && codec->id == muxer->video_codec);
+}
+
+const AVCodec* usableEncoder(const std::string& name, const AVOutputFormat* muxer) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(name.c_str());
+    if (!codec || codec->type != AVMEDIA_TYPE_VIDEO || !muxer) return nullptr;
+    if (codec->capabilities & AV_CODEC_CAP_EXPERIMENTAL) return nullptr;
+    return codecFitsMuxer(codec, muxer) ? codec : nullptr;
+}
+
+// Muxer options: each is taken out by the muxer that knows it.
+class MuxerOptions {
+  public:
+    MuxerOptions() = default;
+    ~MuxerOptions() { av_dict_free(&m_entries); }
+    MuxerOptions(const MuxerOptions&) = delete;
+    MuxerOptions& operator=(const MuxerOptions&) = delete;
+
+    void set(const char* key, const char* value) { av_dict_set(&m_entries, key, value, 0); }
+    AVDictionary** entries() { return &m_entries; }
+
+  private:
+    AVDictionary* m_entries = nullptr;
+};
+
+}  // namespace
+
+int missingEncoderStatus() {
+    return AVERROR_ENCODER_NOT_FOUND;
+}
+
+int oddSizeStatus() {
+    return AVERROR(EDOM);
+}
+
+bool encoderFitsContainer(const std::string& name, const VideoContainer& container) {
+    return usableEncoder(name, muxerOf(container)) != nullptr;
+}
+
+std::vector<std::string> encodersForContainer(const VideoContainer& container) {
+    std::vector<std::string> names;
+    const AVOutputFormat* muxer = muxerOf(container);
+    void* position = nullptr;
+    while (const AVCodec* codec = av_codec_iterate(&position)) {
+        if (av_codec_is_encoder(codec) && usableEncoder(codec->name, muxer))
+            names.emplace_back(codec->name);
+    }
+    return names;
+}
+
+std::string missingEncoderText(const std::string& encoder, const VideoContainer& container) {
+    std::string text =
+        "no encoder \"" + encoder + "\" for " + container.displayName + " in this FFmpeg; it has";
+    const std::vector<std::string> present = encodersForContainer(container);
+    if (present.empty()) return text + " none";
+    for (std::size_t i = 0; i < present.size(); ++i) text += (i == 0 ? ": " : ", ") + present[i];
+    return text;
+}
+
+std::string ffmpegErrorText(int status) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(status, text, sizeof text);
+    return text;
+}
+
+void VideoFileWriter::Release::operator()(AVFormatContext* file) const {
+    if (file->pb) avio_closep(&file->pb);
+    avformat_free_context(file);
+}
+
+void VideoFileWriter::Release::operator()(AVCodecContext* encoder) const {
+    avcodec_free_context(&encoder);
+}
+
+void VideoFileWriter::Release::operator()(AVFrame* frame) const {
+    av_frame_free(&frame);
+}
+
+void VideoFileWriter::Release::operator()(AVPacket* packet) const {
+    av_packet_free(&packet);
+}
+
+void VideoFileWriter::Release::operator()(SwsContext* converter) const {
+    sws_freeContext(converter);
+}
+
+VideoFileWriter::VideoFileWriter() = default;
+VideoFileWriter::~VideoFileWriter() = default;
+
+int VideoFileWriter::open(const std::string& path, const VideoContainer& container,
+                          const VideoRequest& request, PixelLayout layout) {
+    if (request.width <= 0 || request.height <= 0 || request.framesPerSecond <= 0)
+        return AVERROR(EINVAL);
+    const std::string encoder =
+        request.encoder.empty() ? container.defaultEncoder : request.encoder;
+    const AVOutputFormat* muxer = muxerOf(container);
+    if (!muxer) return missingEncoderStatus();
+    AVFormatContext* file = nullptr;
+    const int allocated = avformat_alloc_output_context2(&file, muxer, nullptr, path.c_str());
+    m_file.reset(file);
+    if (allocated < 0) return allocated;
+
+    const int opened = openEncoder(encoder, request, muxer->flags & AVFMT_GLOBALHEADER);
+    if (opened < 0) return opened;
+    const int converter = openConverter(layout);
+    if (converter < 0) return converter;
+
+    m_stream = avformat_new_stream(m_file.get(), nullptr);
+    if (!m_stream) return AVERROR(ENOMEM);
+    m_stream->time_base = m_encoder->time_base;
+    m_stream->avg_frame_rate = m_encoder->framerate;
+    const int copied = avcodec_parameters_from_context(m_stream->codecpar, m_encoder.get());
+    if (copied < 0) return copied;
+
+    const int created = avio_open(&m_file->pb, path.c_str(), AVIO_FLAG_WRITE);
+    if (created < 0) return created;
+    m_created = true;
+    MuxerOptions options;
+    // Web pages start playing before the whole file is loaded, and the pictures loop.
+    options.set("movflags", "+faststart");
+    options.set("plays", "0");
+    options.set("loop", "0");
+    const int written = avformat_write_header(m_file.get(), options.entries());
+    if (written < 0) return written;
+    m_headerWritten = true;
+    return 0;
+}
+
+int VideoFileWriter::openEncoder(const std::string& name, const VideoRequest& request,
+                                 bool globalHeader) {
+    const AVCodec* codec = usableEncoder(name, m_file->oformat);
+    if (!codec) return missingEncoderStatus();
+    m_encoderName = codec->name;
+    m_encoder.reset(avcodec_alloc_context3(codec));
+    m_frame.reset(av_frame_alloc());
+    m_packet.reset(av_packet_alloc());
+    if (!m_encoder || !m_frame || !m_packet) return AVERROR(ENOMEM);
+
+    const KnownEncoder* known = knownEncoder(codec->name);
+    AVCodecContext* encoder = m_encoder.get();
+    encoder->width = request.width;
+    encoder->height = request.height;
+    encoder->time_base = AVRational{1, request.framesPerSecond};
+    encoder->framerate = AVRational{request.framesPerSecond, 1};
+    encoder->pix_fmt = pixelFormatFor(codec, known);
+    if (encoder->pix_fmt == AV_PIX_FMT_NONE) return AVERROR(EINVAL);
+    if (halvesChroma(encoder->pix_fmt) && (request.width % 2 != 0 || request.height % 2 != 0))
+        return oddSizeStatus();
+    encoder->sample_aspect_ratio = AVRational{1, 1};
+    // libswscale's YUV is that of standard-definition video in its limited range.
+    encoder->colorspace = AVCOL_SPC_SMPTE170M;
+    encoder->color_range = AVCOL_RANGE_MPEG;
+    if (codec->id == AV_CODEC_ID_VP9 || codec->id == AV_CODEC_ID_VP8) {
+        // libvpx's default is a search meant for archives, far slower than a plotter waits.
+        av_opt_set(encoder->priv_data, "deadline", "good", 0);
+        av_opt_set_int(encoder->priv_data, "cpu-used", 4, 0);
+        av_opt_set_int(encoder->priv_data, "row-mt", 1, 0);
+    }
+    if (globalHeader) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    applyQuality(encoder, known, request.quality);
+    const int opened = avcodec_open2(encoder, codec, nullptr);
+    if (opened < 0) return opened;
+
+    m_frame->format = encoder->pix_fmt;
+    m_frame->width = request.width;
+    m_frame->height = request.height;
+    return av_frame_get_buffer(m_frame.get(), 0);
+}
+
+int VideoFileWriter::openConverter(PixelLayout layout) {
+    const bool alpha = layout == PixelLayout::Rgba8888;
+    m_pixelBytes = alpha ? 4 : 3;
+    // libswscale has no palettes to offer; a palette is made for each picture instead.
+    if (m_encoder->pix_fmt == AV_PIX_FMT_PAL8) {
+        m_palette = std::make_unique<GifPalette>(m_encoder->width);
+        return 0;
+    }
+    const AVPixelFormat source = alpha ? AV_PIX_FMT_RGB0 : AV_PIX_FMT_RGB24;
+    const int width = m_encoder->width, height = m_encoder->height;
+    m_converter.reset(sws_getContext(width, height, source, width, height, m_encoder->pix_fmt,
+                                     SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
+                                     nullptr, nullptr));
+    return m_converter ? 0 : AVERROR(EINVAL);
+}
+
+int VideoFileWriter::writeFrame(const uint8_t* pixels) {
+    if (!m_headerWritten) return AVERROR(EINVAL);
+    AVFrame* frame = m_frame.get();
+    const int writable = av_frame_make_writable(frame);
+    if (writable < 0) return writable;
+    if (m_palette) {
+        m_palette->quantize(pixels, m_pixelBytes, m_encoder->width, m_encoder->height,
+                            frame->data[0], frame->linesize[0],
+                            reinterpret_cast<uint32_t*>(frame->data[1]));
+    } else {
+        const uint8_t* const source[4] = {pixels, nullptr, nullptr, nullptr};
+        const int sourceStride[4] = {m_encoder->width * m_pixelBytes, 0, 0, 0};
+        sws_scale(m_converter.get(), source, sourceStride, 0, m_encoder->height, frame->data,
+                  frame->linesize);
+    }
+    frame->pts = m_nextIndex++;
+    if (m_encoder->flags & AV_CODEC_FLAG_QSCALE) frame->quality = m_encoder->global_quality;
+    const int sent = avcodec_send_frame(m_encoder.get(), frame);
+    if (sent < 0) return sent;
+    return writeEncodedPackets();
+}
+
+int VideoFileWriter::writeEncodedPackets() {
+    AVPacket* packet = m_packet.get();
+    for (;;) {
+        const int received = avcodec_receive_packet(m_encoder.get(), packet);
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return 0;
+        if (received < 0) return received;
+        av_packet_rescale_ts(packet, m_encoder->time_base, m_stream->time_base);
+        packet->stream_index = m_stream->index;
+        const int written = av_interleaved_write_frame(m_file.get(), packet);
+        if (written < 0) return written;
+    }
+}
+
+int VideoFileWriter::finish() {
+    int status = 0;
+    if (m_headerWritten) {
+        status = avcodec_send_frame(m_encoder.get(), nullptr);
+        if (status >= 0) status = writeEncodedPackets();
+        const int trailer = av_write_trailer(m_file.get());
+        if (status >= 0) status = trailer;
+        m_headerWritten = false;
+    }
+    if (m_file && m_file->pb) {
+        const int closed = avio_closep(&m_file->pb);
+        if (status >= 0) status = closed;
+    }
+    return status;
+}
+
+}  // namespace zrt

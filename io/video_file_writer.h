@@ -1,0 +1,92 @@
+#pragma once
+// An orbit video file written through FFmpeg: the container's muxer, an encoder by name, and
+// 24-bit pictures converted by libswscale into the encoder's pixel format once per frame (for a
+// paletted format, GIF's, mapped into a palette made for the picture). Every call answers with an
+// FFmpeg status, negative on failure.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/frame_dib.h"
+#include "io/video_format.h"
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
+struct SwsContext;
+
+namespace zrt {
+
+class GifPalette;
+
+// The status of open when the encoder is missing or its codec does not go into the container.
+int missingEncoderStatus();
+// The status of open when the encoder's pixel format halves the chroma and a side is odd.
+int oddSizeStatus();
+
+// Whether name is a video encoder of the installed FFmpeg whose codec the container can hold.
+bool encoderFitsContainer(const std::string& name, const VideoContainer& container);
+
+// The video encoders of the installed FFmpeg whose codec the container can hold, by name.
+std::vector<std::string> encodersForContainer(const VideoContainer& container);
+
+// "no encoder "NAME" for MP4 in this FFmpeg; it has: libx264, mpeg4, ...", or "; it has none".
+std::string missingEncoderText(const std::string& encoder, const VideoContainer& container);
+
+// FFmpeg's words for status.
+std::string ffmpegErrorText(int status);
+
+class VideoFileWriter {
+  public:
+    VideoFileWriter();
+    ~VideoFileWriter();
+    VideoFileWriter(const VideoFileWriter&) = delete;
+    VideoFileWriter& operator=(const VideoFileWriter&) = delete;
+
+    // Creates path in container for the request's size, rate, encoder (the container's default
+    // when empty) and quality, for pictures of layout (alpha is ignored), and writes the header.
+    int open(const std::string& path, const VideoContainer& container, const VideoRequest& request,
+             PixelLayout layout);
+    // Encodes the next picture: the opened size in tightly packed rows, top row first.
+    int writeFrame(const uint8_t* pixels);
+    // Writes what the encoder still holds and the trailer, and closes the file.
+    int finish();
+
+    // Whether open got as far as creating the file.
+    bool createdFile() const { return m_created; }
+
+    // The encoder that open chose, by FFmpeg's name.
+    const std::string& encoderName() const { return m_encoderName; }
+
+  private:
+    int openEncoder(const std::string& name, const VideoRequest& request, bool globalHeader);
+    int openConverter(PixelLayout layout);
+    int writeEncodedPackets();
+
+    struct Release {
+        void operator()(AVFormatContext* file) const;
+        void operator()(AVCodecContext* encoder) const;
+        void operator()(AVFrame* frame) const;
+        void operator()(AVPacket* packet) const;
+        void operator()(SwsContext* converter) const;
+    };
+
+    std::unique_ptr<AVFormatContext, Release> m_file;
+    AVStream* m_stream = nullptr;  // owned by m_file
+    std::unique_ptr<AVCodecContext, Release> m_encoder;
+    std::unique_ptr<AVFrame, Release> m_frame;  // what the encoder takes
+    std::unique_ptr<AVPacket, Release> m_packet;
+    std::unique_ptr<SwsContext, Release> m_converter;  // the pictures to m_frame's format
+    std::unique_ptr<GifPalette> m_palette;             // instead, for a paletted format
+    int m_pixelBytes = 3;
+    std::string m_encoderName;
+    int64_t m_nextIndex = 0;
+    bool m_headerWritten = false;
+    bool m_created = false;
+};
+
+}  // namespace zrt

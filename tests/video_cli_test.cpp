@@ -1,0 +1,177 @@
+// zrt-cli video run as a user would, without a display: the videos it leaves as ffprobe reads
+// them, its defaults, and its refusals with their messages.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
+#include "tests/video_reader.h"
+
+using namespace zrt;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class VideoCliTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_dir = fs::path(ZRT_BINARY_DIR) / "video_cli_test" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+
+    CliRun run(std::vector<std::string> args) {
+        args.insert(args.begin(), "video");
+        return runCli(args);
+    }
+
+    std::string pathOf(const std::string& name) const { return (m_dir / name).string(); }
+
+    const std::string m_torus = std::string(ZRT_SOURCE_DIR) + "/examples/torus.zrt";
+    fs::path m_dir;
+};
+
+TEST_F(VideoCliTest, TheOptionsMakeTheVideo) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        const char* codec;
+        int width, height, frames;
+        const char* rate;
+    };
+    const Case cases[] = {
+        {"a.gif", {"--size", "40x30", "--frames", "5", "--fps", "20"}, "gif", 40, 30, 5, "20/1"},
+        {"b.mkv",
+         {"--size", "32x24", "--frames", "3", "--codec", "mpeg4"},
+         "mpeg4",
+         32,
+         24,
+         3,
+         "30/1"},
+        {"c.webm",
+         {"--size", "32x32", "--frames", "2", "--turn", "-90", "--quality", "20"},
+         "vp9",
+         32,
+         32,
+         2,
+         "30/1"},
+        {"d.APNG", {"--size", "17x9", "--frames", "3", "--fps", "25"}, "apng", 17, 9, 3, "25/1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = pathOf(c.name);
+        std::vector<std::string> args{m_torus, out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "") << "no progress line when stderr is no terminal";
+        const ProbedVideo probed = probeVideo(out);
+        EXPECT_EQ(probed.codec, c.codec);
+        EXPECT_EQ(probed.width, c.width);
+        EXPECT_EQ(probed.height, c.height);
+        EXPECT_EQ(probed.frames, c.frames);
+        EXPECT_EQ(probed.frameRate, c.rate);
+    }
+}
+
+TEST_F(VideoCliTest, DefaultsAreOneOrbitOfH264) {
+    const std::string out = pathOf("orbit.mp4");
+    const CliRun r = run({m_torus, out});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const ProbedVideo probed = probeVideo(out);
+    EXPECT_EQ(probed.codec, "h264");
+    EXPECT_EQ(probed.width, 640);
+    EXPECT_EQ(probed.height, 480);
+    EXPECT_EQ(probed.frames, 120);
+    EXPECT_EQ(probed.frameRate, "30/1");
+    // One orbit ends where it began: the last frame is the picture at the file's camera, the
+    // first one a step away from it.
+    const std::string start = pathOf("start.png");
+    ASSERT_EQ(runCli({"png", m_torus, start}).exitCode, 0);
+    const std::vector<std::vector<uint8_t>> picture = decodeVideoFrames(start);
+    const std::vector<std::vector<uint8_t>> frames = decodeVideoFrames(out);
+    ASSERT_EQ(picture.size(), 1u);
+    ASSERT_EQ(frames.size(), 120u);
+    ASSERT_EQ(picture[0].size(), frames[0].size());
+    long last = 0, first = 0;
+    for (std::size_t i = 0; i < frames[0].size(); ++i) {
+        last += std::abs(int(frames[119][i]) - int(picture[0][i]));
+        first += std::abs(int(frames[0][i]) - int(picture[0][i]));
+    }
+    EXPECT_LT(last * 3, first);
+}
+
+// On a terminal the count of frames written stands on one line, each count over the one before.
+TEST_F(VideoCliTest, ProgressLineOnATerminal) {
+    const std::string command = std::string("script -qec \"") + ZRT_CLI_PATH + " video " + m_torus +
+                                " " + pathOf("t.gif") +
+                                " --size 16x16 --frames 3 2>&1 >/dev/null\" /dev/null </dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string terminal;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) terminal += buffer;
+    EXPECT_EQ(pclose(pipe), 0);
+    // The terminal turns the line end into CR LF.
+    EXPECT_EQ(terminal, "\rframe 1/3\rframe 2/3\rframe 3/3\r\n");
+    EXPECT_EQ(probeVideo(pathOf("t.gif")).frames, 3);
+}
+
+TEST_F(VideoCliTest, Refusals) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string message;  // a part of stderr
+    };
+    const std::string out = pathOf("x.mp4");
+    const Case cases[] = {
+        {"missing encoder",
+         {m_torus, pathOf("x.webm"), "--codec", "libx264"},
+         "zrt-cli video: no encoder \"libx264\" for WebM in this FFmpeg; it has: "},
+        {"odd size for H.264",
+         {m_torus, out, "--size", "33x24"},
+         "zrt-cli video: libx264 writes half as many colour samples as pixels, so its MP4 frames "
+         "need an even width and height\n"},
+        {"unknown extension", {m_torus, pathOf("x.mov")}, "ends in none of mp4, mkv, webm"},
+        {"settings file missing", {pathOf("none.zrt"), out}, "File Cannot be opened!"},
+        {"output folder missing",
+         {m_torus, pathOf("no/x.gif"), "--size", "8x8", "--frames", "1"},
+         "zrt-cli video: FFmpeg could not write the file: No such file or directory\n"},
+        {"no frames", {m_torus, out, "--frames", "0"}, "--frames does not take \"0\""},
+        {"rate of zero", {m_torus, out, "--fps", "0"}, "--fps does not take \"0\""},
+        {"turn not a number", {m_torus, out, "--turn", "once"}, "--turn does not take \"once\""},
+        {"turn too far", {m_torus, out, "--turn", "1e9"}, "--turn does not take \"1e9\""},
+        {"quality above 100", {m_torus, out, "--quality", "101"}, "--quality does not take"},
+        {"bad size", {m_torus, out, "--size", "640"}, "--size does not take \"640\""},
+        {"unknown option", {m_torus, out, "--loop"}, "unexpected argument \"--loop\""},
+        {"one argument", {m_torus}, "usage: zrt-cli video"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(pathOf("x.webm")));
+}
+
+TEST_F(VideoCliTest, HelpNamesTheContainersAndTheirEncoders) {
+    const CliRun r = run({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* line :
+         {"  .mp4   MP4       default libx264\n", "  .webm  WebM      default libvpx-vp9\n",
+          "  .avi   AVI       default ffv1\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("right steps of 2.998 degrees"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// File, Save Picture... and Record Video... run through the main window under Xvfb: the files
+// they leave as readers see them, the record dialog's choices, and a cancelled recording.
+
+#include "ui/video_export.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QProgressDialog>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/video_format.h"
+#include "plot/camera.h"
+#include "render/offscreen_picture.h"
+#include "tests/support/command_line.h"
+#include "tests/support/recording_prompts.h"
+#include "tests/video_reader.h"
+#include "ui/main_window.h"
+#include "ui/plot_view.h"
+#include "ui/video_dialog.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+using namespace zrt;
+
+namespace {
+
+// What the test sets in the record dialog before it accepts it.
+struct DialogChoice {
+    int container = 0;  // index into videoContainers()
+    int width = 0, height = 0, frames = 0, rate = 0;
+};
+
+std::vector<uint8_t> rgbOf(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < rgb.height(); ++y)
+        pixels.insert(pixels.end(), rgb.constScanLine(y), rgb.constScanLine(y) + 3 * rgb.width());
+    return pixels;
+}
+
+}  // namespace
+
+class VideoExportTest : public QObject {
+    Q_OBJECT
+
+    RecordingPrompts m_prompts;
+    std::unique_ptr<CommandLine> m_line;
+    std::unique_ptr<MainWindow> m_frame;
+    DialogChoice m_choice;
+    bool m_cancelProgress = false;
+    int m_dialogs = 0;
+    QStringList m_progressLabels;
+
+    PlotView* view() const { return m_frame->view(); }
+
+    void open(QSize viewSize) {
+        m_line = std::make_unique<CommandLine>(std::vector<std::string>{examplePath("torus.zrt")});
+        m_frame = std::make_unique<MainWindow>(m_prompts, m_line->argc(), m_line->argv());
+        view()->setFixedSize(viewSize);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        QTRY_VERIFY(view()->framesPainted() > 0);
+    }
+
+    void runMenuItem(const char* name) {
+        QAction* item = m_frame->findChild<QAction*>(QString::fromUtf8(name));
+        QVERIFY(item);
+        item->trigger();
+    }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        if (auto* dialog = qobject_cast<VideoDialog*>(object)) {
+            ++m_dialogs;
+            const DialogChoice choice = m_choice;
+            QTimer::singleShot(0, dialog, [dialog, choice] {
+                dialog->findChild<QComboBox*>()->setCurrentIndex(choice.container);
+                const QList<QSpinBox*> boxes = dialog->findChildren<QSpinBox*>();
+                // Width, height, frames, rate, quality, in the order they were made.
+                const int values[] = {choice.width, choice.height, choice.frames, choice.rate};
+                for (int i = 0; i < 4; ++i)
+                    if (values[i] > 0) boxes[i]->setValue(values[i]);
+                dialog->accept();
+            });
+        } else if (auto* progress = qobject_cast<QProgressDialog*>(object)) {
+            if (m_cancelProgress) QTimer::singleShot(0, progress, &QProgressDialog::cancel);
+            auto* watch = new QTimer(progress);
+            connect(watch, &QTimer::timeout, [this, progress] {
+                if (m_progressLabels.isEmpty() || m_progressLabels.last() != progress->labelText())
+                    m_progressLabels << progress->labelText();
+            });
+            watch->start(0);
+        }
+        return false;
+    }
+
+  private slots:
+    void initTestCase() {
+        av_log_set_level(AV_LOG_ERROR);
+        qApp->installEventFilter(this);
+    }
+
+    void init() {
+        m_prompts = RecordingPrompts();
+        m_choice = DialogChoice();
+        m_cancelProgress = false;
+        m_dialogs = 0;
+        m_progressLabels.clear();
+    }
+
+    void cleanup() {
+        m_frame.reset();
+        m_line.reset();
+    }
+
+    void savePictureWritesTheView_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("magic");
+        QTest::newRow("png") << "view.png" << QByteArray("\x89PNG");
+        QTest::newRow("jpg") << "view.jpg" << QByteArray("\xFF\xD8\xFF");
+        QTest::newRow("JPEG") << "view.JPEG" << QByteArray("\xFF\xD8\xFF");
+    }
+
+    void savePictureWritesTheView() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, magic);
+        open(QSize(90, 70));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        m_prompts.paths.push_back(path.toStdString());
+        runMenuItem("actionSavePicture");
+        QVERIFY(m_prompts.messages.empty());
+        QCOMPARE(m_prompts.fileRequests.size(), std::size_t{1});
+        QCOMPARE(QString::fromUtf8(m_prompts.fileRequests[0].defaultExtension), "*.png");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(magic.size()), magic);
+        const QImage saved(path);
+        const qreal ratio = view()->devicePixelRatioF();
+        QCOMPARE(saved.size(), QSize(qRound(90 * ratio), qRound(70 * ratio)));
+        if (name.endsWith(".png")) {
+            QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
+                     view()->grabFramebuffer().convertToFormat(QImage::Format_RGB32));
+        }
+    }
+
+    void savePictureTellsWhatFailed() {
+        open(QSize(40, 30));
+        m_prompts.paths.push_back("/nonexistent-folder/view.png");
+        runMenuItem("actionSavePicture");
+        QCOMPARE(m_prompts.messages, std::vector<std::string>{kPictureNotWrittenMessage});
+    }
+
+    // The dialog's choices make the video; APNG keeps every bit, so its frames are the pictures
+    // of the view drawn at the frame's size for their cameras.
+    void recordVideoWritesTheDialogsChoice() {
+        open(QSize(91, 67));
+        const Camera start = view()->model().camera;
+        QTemporaryDir dir;
+        m_choice = {4, 40, 30, 3, 10};
+        m_prompts.paths.push_back(dir.filePath("orbit").toStdString());
+        runMenuItem("actionRecordVideo");
+        QCOMPARE(m_dialogs, 1);
+        QVERIFY(m_prompts.messages.empty());
+        QCOMPARE(QString::fromUtf8(m_prompts.fileRequests.at(0).defaultExtension), "*.apng");
+        QVERIFY(!m_progressLabels.isEmpty());
+        QCOMPARE(m_progressLabels.last(), QStringLiteral("3 コマ中 3 コマ目"));
+
+        const std::string path = dir.filePath("orbit.apng").toStdString();
+        const ProbedVideo probed = probeVideo(path);
+        QCOMPARE(probed.codec, std::string("apng"));
+        QCOMPARE(probed.width, 40);
+        QCOMPARE(probed.height, 30);
+        QCOMPARE(probed.frames, 3);
+        QCOMPARE(probed.frameRate, std::string("10/1"));
+
+        // One orbit in three frames: 40 right steps each, the view's aspect untouched.
+        const double aspect = view()->model().camera.aspect;
+        Camera expected = start;
+        for (int i = 0; i < 120; ++i) stepCameraRight(expected);
+        for (int i = 0; i < 3; ++i) QCOMPARE(view()->model().camera.eye[i], expected.eye[i]);
+        QCOMPARE(aspect, 91.0 / 67.0);
+
+        PlotModel& model = view()->model();
+        model.camera = start;
+        for (int i = 0; i < 40; ++i) stepCameraRight(model.camera);
+        const QImage picture =
+            drawOffscreenFrame(*view(), view()->sceneRenderer(), model, m_prompts, 40, 30);
+        const std::vector<std::vector<uint8_t>> frames = decodeVideoFrames(path);
+        QCOMPARE(frames.size(), std::size_t{3});
+        QVERIFY(frames[0] == rgbOf(picture));
+        QVERIFY(frames[1] != rgbOf(picture));
+
+        // The dialog keeps its choices for the next recording.
+        m_choice = {};
+        m_prompts.paths.push_back(dir.filePath("again.apng").toStdString());
+        runMenuItem("actionRecordVideo");
+        QCOMPARE(probeVideo(dir.filePath("again.apng").toStdString()).frames, 3);
+    }
+
+    void cancelledRecordingLeavesNoFile() {
+        open(QSize(64, 48));
+        QTemporaryDir dir;
+        m_choice = {0, 64, 48, 200, 30};
+        m_cancelProgress = true;
+        const QString path = dir.filePath("cancelled.mp4");
+        m_prompts.paths.push_back(path.toStdString());
+        runMenuItem("actionRecordVideo");
+        QVERIFY(m_prompts.messages.empty());
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(m_progressLabels.size() < 50);
+    }
+
+    void missingEncoderNamesTheOnesPresent() {
+        const VideoContainer* webm = videoContainerForPath("x.webm");
+        const QString text = videoOutcomeText({VideoResult::EncoderMissing, "libx264", webm, 0});
+        QVERIFY2(
+            text.contains("「libx264」") && text.contains("WebM") && text.contains("libvpx-vp9"),
+            qPrintable(text));
+        QVERIFY(videoOutcomeText({VideoResult::Cancelled, "", webm, 0}).isEmpty());
+    }
+};
+
+QTEST_MAIN(VideoExportTest)
+#include "video_export_test.moc"

@@ -1,0 +1,157 @@
+#include "ui/video_export.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QProgressDialog>
+#include <QStringList>
+#include <string>
+
+#include "io/video_file_writer.h"
+#include "io/video_format.h"
+#include "render/offscreen_picture.h"
+#include "ui/plot_view.h"
+#include "ui/video_dialog.h"
+
+namespace zrt {
+
+namespace {
+
+struct VideoFileDialog {
+    const char* defaultExtension;
+    const char* filter;
+};
+
+// One for each container of videoContainers().
+constexpr VideoFileDialog kVideoFileDialogs[] = {
+    {"*.mp4", "MP4 動画| *.mp4 ||"},
+    {"*.mkv", "Matroska 動画| *.mkv ||"},
+    {"*.webm", "WebM 動画| *.webm ||"},
+    {"*.gif", "GIF アニメーション| *.gif ||"},
+    {"*.apng", "APNG アニメーション| *.apng ||"},
+    {"*.avi", "AVI 動画| *.avi ||"},
+};
+
+const char* const kPictureFilter = "PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg ||";
+
+const VideoFileDialog& fileDialogFor(const VideoContainer& container) {
+    const std::string extension = std::string("*.") + container.extension;
+    for (const VideoFileDialog& dialog : kVideoFileDialogs)
+        if (extension == dialog.defaultExtension) return dialog;
+    return kVideoFileDialogs[0];
+}
+
+FileDialogRequest saveDialog(const char* defaultExtension, const char* filter) {
+    FileDialogRequest request;
+    request.save = true;
+    request.defaultExtension = defaultExtension;
+    request.initialName = "*.*";
+    request.filter = filter;
+    request.overwritePrompt = true;
+    return request;
+}
+
+const char* pictureFormatOf(const std::string& path) {
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ? "JPEG" : "PNG";
+}
+
+}  // namespace
+
+void runPictureSave(PlotView& view) {
+    if (view.isPlaying()) return;
+    Prompts& prompts = view.prompts();
+    std::string path;
+    if (!prompts.chooseFile(saveDialog("*.png", kPictureFilter), path)) return;
+    const QImage picture = drawOffscreenPicture(view, view.sceneRenderer(), view.model(), prompts,
+                                                OffscreenPicture::Picture, view.viewOptions());
+    if (picture.isNull() || !picture.save(QString::fromStdString(path), pictureFormatOf(path)))
+        prompts.message(kPictureNotWrittenMessage);
+    view.update();
+}
+
+void runVideoRecording(PlotView& view, VideoDialog& dialog) {
+    if (view.isPlaying()) return;
+    const qreal ratio = view.devicePixelRatioF();
+    const VideoContainer* container = nullptr;
+    VideoRequest request;
+    if (!dialog.choose(qRound(view.width() * ratio), qRound(view.height() * ratio), container,
+                       request))
+        return;
+    const VideoFileDialog& fileDialog = fileDialogFor(*container);
+    Prompts& prompts = view.prompts();
+    std::string path;
+    if (!prompts.chooseFile(saveDialog(fileDialog.defaultExtension, fileDialog.filter), path)) {
+        view.update();
+        return;
+    }
+    if (!videoContainerForPath(path)) path += std::string(".") + container->extension;
+
+    WidgetFrameCanvas canvas(view, view.sceneRenderer(), view.model(), prompts,
+                             WidgetFrameCanvas::Extent::FrameSize, view.viewOptions());
+    VideoRecorder recorder(view.model(), canvas);
+    QProgressDialog progress(view.window());
+    progress.setWindowTitle(QCoreApplication::translate("zrt::VideoExport", "動画の記録"));
+    progress.setCancelButtonText(QCoreApplication::translate("zrt::VideoExport", "キャンセル"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setRange(0, request.frameCount);
+    progress.show();
+    recorder.setProgressHandler([&](int written, int total) {
+        progress.setLabelText(QCoreApplication::translate("zrt::VideoExport", "%2 コマ中 %1 コマ目")
+                                  .arg(written)
+                                  .arg(total));
+        progress.setValue(written);
+        return !progress.wasCanceled();
+    });
+    const VideoOutcome outcome = recorder.record(path, request);
+    progress.close();
+    const QString text = videoOutcomeText(outcome);
+    if (!text.isEmpty()) prompts.message(text.toUtf8().constData());
+    view.update();
+}
+
+QString videoOutcomeText(const VideoOutcome& outcome) {
+    const QString container =
+        outcome.container ? QString::fromUtf8(outcome.container->displayName) : QString();
+    const QString encoder = QString::fromStdString(outcome.encoder);
+    switch (outcome.result) {
+        case VideoResult::Written:
+        case VideoResult::Cancelled: return QString();
+        case VideoResult::BadRequest:
+            return QCoreApplication::translate("zrt::VideoExport",
+                                               "ファイル名の拡張子が %1 のどれでもありません。")
+                .arg(QString::fromStdString(videoExtensionList()));
+        case VideoResult::EncoderMissing: {
+            QStringList present;
+            if (outcome.container)
+                for (const std::string& name : encodersForContainer(*outcome.container))
+                    present << QString::fromStdString(name);
+            if (present.isEmpty())
+                return QCoreApplication::translate(
+                           "zrt::VideoExport",
+                           "この FFmpeg には %2 "
+                           "用のエンコーダ「%1」も、ほかのエンコーダもありません。")
+                    .arg(encoder, container);
+            return QCoreApplication::translate(
+                       "zrt::VideoExport",
+                       "この FFmpeg には %2 用のエンコーダ「%1」がありません。あるもの: %3")
+                .arg(encoder, container, present.join(QStringLiteral(", ")));
+        }
+        case VideoResult::OddSize:
+            return QCoreApplication::translate("zrt::VideoExport",
+                                               "%2 の %1 には偶数の幅と高さが必要です。")
+                .arg(encoder, container);
+        case VideoResult::DrawingFailed:
+            return QCoreApplication::translate("zrt::VideoExport",
+                                               "動画のコマを描けませんでした。");
+        case VideoResult::WritingFailed:
+            return QCoreApplication::translate("zrt::VideoExport", "動画を書き込めませんでした: %1")
+                .arg(QString::fromStdString(ffmpegErrorText(outcome.ffmpegStatus)));
+    }
+    return QString();
+}
+
+}  // namespace zrt
