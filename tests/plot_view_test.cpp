@@ -636,11 +636,17 @@ class PlotViewTest : public QObject {
         copyText(model.graphs[0].yText, kSurfaceTextCapacity, "v");
         copyText(model.graphs[0].zText, kSurfaceTextCapacity, "0");
         model.graphs[0].vDivisions = 1e300;
+        waitForPaintsToSettle();
         m_view->grabFramebuffer();
+        const int framesBeforeMessage = m_view->framesPainted();
         QVERIFY(m_prompts.messages.empty());
         QTRY_COMPARE(m_prompts.messages.size(), size_t(1));
         QCOMPARE(m_prompts.messages[0], std::string(kMeshOutOfMemoryMessage));
         QCOMPARE(model.graphs[0].vDivisions, 10.0);
+        // The frame that ended for the message is drawn again, now with 10 v divisions, without
+        // waiting for a key.
+        QTRY_VERIFY(m_view->framesPainted() > framesBeforeMessage);
+        QCOMPARE(m_prompts.messages.size(), size_t(1));
     }
 
     void destroyingThePlayingViewStopsItsTimer() {

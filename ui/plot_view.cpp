@@ -78,7 +78,8 @@ class PlotView::PaintTarget : public SceneTarget {
 };
 
 // Messages of the drawing pass wait until the frame is finished: a modal box cannot run
-// inside a paint of the GL widget.
+// inside a paint of the GL widget. The frame that ended for the message is drawn again once the
+// box is closed, with what the message changed in the model.
 class PlotView::PaintPrompts : public Prompts {
   public:
     explicit PaintPrompts(PlotView& view) : m_view(view) {}
@@ -92,6 +93,7 @@ class PlotView::PaintPrompts : public Prompts {
             target,
             [target, body, ownCaption, title] {
                 target->prompts().message(body.c_str(), ownCaption ? title.c_str() : nullptr);
+                target->update();
             },
             Qt::QueuedConnection);
     }
