@@ -130,8 +130,8 @@ class PlotView::ExportAdapter : public ExportHost {
     void endWaitCursor() override { QGuiApplication::restoreOverrideCursor(); }
     ThreadPool* threadPool() override { return &m_view.m_renderer.pool(); }
 
-    int writeAviFile(const std::string& path, int width, int height, int frameCount,
-                     int framesPerSecond) override {
+    AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
+                           int framesPerSecond) override {
         WidgetFrameCanvas canvas(m_view, m_view.m_renderer, m_view.m_model, m_view.m_prompts);
         if (!m_view.m_compressionDialog)
             m_view.m_compressionDialog = new CompressionDialog(&m_view);
