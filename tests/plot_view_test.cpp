@@ -153,22 +153,28 @@ class PlotViewTest : public QObject {
         m_view->installEventFilter(&counter);
         const double before = azimuth(m_view->model());
         m_view->togglePlay();
-        QTest::qWait(300);
+        // However slowly a loaded machine delivers them, each tick that came made one step.
+        QTRY_VERIFY(counter.ticks >= 3);
         m_view->togglePlay();
         m_view->removeEventFilter(&counter);
-        QVERIFY(counter.ticks >= 3);
         QCOMPARE(qRound(turnedSteps(before, azimuth(m_view->model())) * 1000),
                  counter.ticks * 1000);
     }
 
+    // The busy time only has to exceed one period, which holds on any machine, loaded or not:
+    // the check counts the ticks of one pass of the event loop, not the time they took.
     void ticksDueDuringALongPaintMakeOneStep() {
         m_view->togglePlay();
         QTest::qWait(50);
         const double before = azimuth(m_view->model());
         QThread::msleep(200);  // thirteen periods pass while the program is busy
+        TickCounter counter;
+        m_view->installEventFilter(&counter);
         QCoreApplication::processEvents();
+        m_view->removeEventFilter(&counter);
         const double after = azimuth(m_view->model());
         m_view->togglePlay();
+        QCOMPARE(counter.ticks, 1);
         QCOMPARE(qRound(turnedSteps(before, after) * 1000), 1000);
     }
 
