@@ -68,7 +68,8 @@ QStringList nameFiltersFrom(const char* filter) {
         for (const QString& pattern :
              patterns.split(QRegularExpression("[;\\s]"), Qt::SkipEmptyParts)) {
             // "*.*" names every file, those without a dot in their name too. Linux names are
-            // case-sensitive, so "*.ZRT" finds "plot.zrt" only as "*.zrt".
+            // case-sensitive: with both forms "plot.zrt" and "PLOT.ZRT" match in any dialog
+            // that matches patterns as they are written.
             const QStringList forms = pattern == QLatin1String("*.*")
                                           ? QStringList{QStringLiteral("*")}
                                           : QStringList{pattern.toLower(), pattern};
