@@ -51,13 +51,15 @@ bool parseOptions(int argc, char** argv, Options& options) {
         const char* arg = argv[i];
         long value = 0;
         int* number = std::strcmp(arg, "--minutes") == 0  ? &options.minutes
-                       : std::strcmp(arg, "--sample") == 0 ? &options.sampleSeconds
-                       : std::strcmp(arg, "--switch") == 0 ? &options.switchSeconds
-                                                           : nullptr;
+                      : std::strcmp(arg, "--sample") == 0 ? &options.sampleSeconds
+                      : std::strcmp(arg, "--switch") == 0 ? &options.switchSeconds
+                                                          : nullptr;
         if (number || std::strcmp(arg, "--limit-kib") == 0) {
             if (i + 1 >= argc || !parsePositive(argv[i + 1], value)) return false;
-            if (number) *number = static_cast<int>(value);
-            else options.limitKib = value;
+            if (number)
+                *number = static_cast<int>(value);
+            else
+                options.limitKib = value;
             ++i;
         } else if (arg[0] == '-') {
             return false;
@@ -86,7 +88,8 @@ struct ExampleTotals {
 class Soak {
   public:
     Soak(const Options& options, zrt::MainWindow& window)
-        : m_options(options), m_view(*window.view()),
+        : m_options(options),
+          m_view(*window.view()),
           m_play(window.findChild<QAction*>("actionPlay")) {}
 
     bool start() {
@@ -129,7 +132,8 @@ class Soak {
 
     void endExample() {
         const std::string& path = m_options.examples[m_example];
-        ExampleTotals& totals = m_totals[QFileInfo(QString::fromStdString(path)).fileName().toStdString()];
+        ExampleTotals& totals =
+            m_totals[QFileInfo(QString::fromStdString(path)).fileName().toStdString()];
         totals.frames += m_view.framesPainted() - m_exampleFrames;
         totals.seconds += m_exampleClock.elapsed() / 1000.0;
     }

@@ -192,8 +192,8 @@ int aviCommand(int argc, char** argv) {
             if (written == total) std::fputc('\n', stderr);
         });
     }
-    const AviResult result = writer.writeAviFile(options.outputPath, width, height,
-                                                 options.frames, options.framesPerSecond);
+    const AviResult result = writer.writeAviFile(options.outputPath, width, height, options.frames,
+                                                 options.framesPerSecond);
     if (result != AviResult::Written) {
         prompts.message(kAviFailedMessage);
         return 2;

@@ -14,8 +14,8 @@ AviRecorder::AviRecorder(PlotModel& model, FrameCanvas& canvas, CompressionChoos
                          Prompts& prompts)
     : m_model(model), m_canvas(canvas), m_chooser(chooser), m_prompts(prompts) {}
 
-AviResult AviRecorder::writeAviFile(const std::string& path, int width, int height,
-                                    int frameCount, int framesPerSecond) {
+AviResult AviRecorder::writeAviFile(const std::string& path, int width, int height, int frameCount,
+                                    int framesPerSecond) {
     AviFileWriter file;
     const Ending ending = recordFrames(file, path, width, height, frameCount, framesPerSecond);
     if (ending == Ending::Cancelled) {

@@ -42,8 +42,8 @@ class QtPromptsTest : public QObject {
         // "*.*" lists every file, names without a dot included.
         QTest::newRow("open") << "All(*.*)or(*.ZRT)|*.*||" << QStringList{"All(*.*)or(*.ZRT) (*)"};
         // A label without a pattern of its own shows the patterns.
-        QTest::newRow("two entries") << "DXF (*.dxf)|*.dxf|All|*.*||"
-                                     << QStringList{"DXF (*.dxf) (*.dxf)", "All (*) (*)"};
+        QTest::newRow("two entries")
+            << "DXF (*.dxf)|*.dxf|All|*.*||" << QStringList{"DXF (*.dxf) (*.dxf)", "All (*) (*)"};
         QTest::newRow("any among others")
             << "Plots|*.zrt;*.*||" << QStringList{"Plots (*.zrt *) (*.zrt *)"};
         QTest::newRow("either case given")

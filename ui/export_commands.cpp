@@ -2,6 +2,7 @@
 
 #include "io/dxf_writer.h"
 #include "io/regular_file.h"
+#include "record/avi_recorder.h"
 
 namespace zrt {
 
