@@ -5,9 +5,11 @@
 //
 //   window_soak [--minutes N] [--sample SECONDS] [--switch SECONDS] [--limit-kib K] EXAMPLE.zrt...
 //
-// Needs a display (tools/soak-play runs it under Xvfb). Exit status 0 when the memory never grew
-// by more than K KiB (4096 unless given) over what the first sample held, 1 when it did, 2 on a
-// usage error.
+// Needs a display (tools/soak-play runs it under Xvfb). The heap and the GL driver give back
+// and take memory in steps of a few MiB, so single samples rise and fall; a leak instead lifts
+// every later sample. So the growth is the lowest sample of the second half of the run over the
+// first sample. Exit status 0 when it is at most K KiB (4096 unless given), 1 when it is more, 2
+// on a usage error.
 
 #include <QAction>
 #include <QApplication>
@@ -98,6 +100,7 @@ class Soak {
             return false;
         }
         m_samples = std::max(m_options.minutes * 60 / m_options.sampleSeconds, 1);
+        m_rss.reserve(static_cast<std::size_t>(m_samples));
         std::printf("window soak: %d samples %d s apart, %zu examples in turn, %d s each\n",
                     m_samples, m_options.sampleSeconds, m_options.examples.size(),
                     m_options.switchSeconds);
@@ -116,10 +119,15 @@ class Soak {
         return true;
     }
 
-    // Whether the memory stayed within the limit over the first sample.
-    bool flat() const { return m_grownKib <= m_options.limitKib; }
+    bool flat() const { return grownKib() <= m_options.limitKib; }
 
   private:
+    long grownKib() const {
+        if (m_rss.empty()) return 0;
+        const auto secondHalf = m_rss.begin() + static_cast<std::ptrdiff_t>(m_rss.size() / 2);
+        return *std::min_element(secondHalf, m_rss.end()) - m_rss.front();
+    }
+
     // Open is refused while playing, so Play stops for the change of file, as a user's would.
     void playNext() {
         m_example = (m_example + 1) % m_options.examples.size();
@@ -146,10 +154,7 @@ class Soak {
         ++m_sample;
         std::printf("%6d %9ld %9.1f %11ld\n", m_sample, frames, frames / seconds, rss);
         std::fflush(stdout);
-        if (m_sample == 1) m_firstRss = rss;
-        m_grownKib = std::max(m_grownKib, rss - m_firstRss);
-        m_lastRss = rss;
-        m_largestRss = std::max(m_largestRss, rss);
+        m_rss.push_back(rss);
         if (m_sample < m_samples) return;
         m_switchTimer.stop();
         m_sampleTimer.stop();
@@ -169,9 +174,9 @@ class Soak {
         }
         std::printf("\nframes drawn: %ld\n", frames);
         std::printf("VmRSS at sample 1: %ld KiB, at the end: %ld KiB, largest: %ld KiB\n",
-                    m_firstRss, m_lastRss, m_largestRss);
-        std::printf("largest growth over sample 1: %ld KiB (limit %ld KiB): %s\n", m_grownKib,
-                    m_options.limitKib, flat() ? "flat" : "GROWING");
+                    m_rss.front(), m_rss.back(), *std::max_element(m_rss.begin(), m_rss.end()));
+        std::printf("lowest of the second half over sample 1: %ld KiB (limit %ld KiB): %s\n",
+                    grownKib(), m_options.limitKib, flat() ? "flat" : "GROWING");
     }
 
     const Options& m_options;
@@ -188,10 +193,7 @@ class Soak {
     int m_sample = 0;
     int m_exampleFrames = 0;
     int m_sampleFrames = 0;
-    long m_firstRss = 0;
-    long m_lastRss = 0;
-    long m_largestRss = 0;
-    long m_grownKib = 0;
+    std::vector<long> m_rss;  // one VmRSS in KiB per sample
 };
 
 }  // namespace
