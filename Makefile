@@ -1,8 +1,9 @@
 # make run   installs what is missing, builds, and starts ZRT on an example
 # make test  installs what is missing, builds, and runs every test (also under sanitizers)
-# make bench installs what is missing, builds optimised, and runs the benchmarks
-BUILD      := build
-ASAN_BUILD := build-asan
+# make bench installs what is missing, builds the benchmarks optimised, and runs them
+BUILD       := build
+ASAN_BUILD  := build-asan
+BENCH_BUILD := build-bench
 JOBS       := $(shell nproc)
 
 .PHONY: all deps configure build test test-asan bench run clean
@@ -26,11 +27,14 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-bench: build
-	@tools/run-benchmarks $(BUILD)
+# A Release build of its own, so that the figures are not those of a debug-info build.
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
+	@tools/run-benchmarks $(BENCH_BUILD)
 
 run: build
 	@tools/run-example $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)

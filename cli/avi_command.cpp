@@ -175,9 +175,9 @@ int aviCommand(int argc, char** argv) {
             if (written == total) std::fputc('\n', stderr);
         });
     }
-    const int result = writer.writeAviFile(options.outputPath, width, height, options.frames,
-                                           options.framesPerSecond);
-    if (result != 0) {
+    const AviResult result = writer.writeAviFile(options.outputPath, width, height, options.frames,
+                                                 options.framesPerSecond);
+    if (result != AviResult::Written) {
         prompts.message(kAviFailedMessage);
         return 2;
     }

@@ -1,7 +1,9 @@
 # zrt_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [CORE] [GUI] [QTEST])
-#   CORE:  needs no window and no GL; also built and run in the sanitizer build.
+#   CORE:  needs no window and no GL; also built and run in the sanitizer build. Labelled core.
 #   GUI:   runs under its own Xvfb server (xvfb-run), so no display of the machine is used.
 #   QTEST: a QtTest executable instead of a GoogleTest one.
+# Every test that is not CORE is labelled gui: it needs GL, Qt's widgets or a display, so
+# `ctest -L core` runs what the sanitizer build runs and `ctest -L gui` the rest.
 function(zrt_add_test)
   cmake_parse_arguments(T "CORE;GUI;QTEST" "NAME" "SOURCES;LIBS" ${ARGN})
   if(ZRT_CORE_ONLY AND NOT T_CORE)
@@ -19,7 +21,7 @@ function(zrt_add_test)
     add_test(NAME ${T_NAME}
              COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" $<TARGET_FILE:${T_NAME}>)
     # xvfb-run picks a free display number, which two servers starting at once may both pick.
-    set_tests_properties(${T_NAME} PROPERTIES LABELS gui RESOURCE_LOCK xvfb)
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK xvfb)
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   endif()
@@ -28,6 +30,8 @@ function(zrt_add_test)
                "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(T_CORE)
     set_property(TEST ${T_NAME} APPEND PROPERTY LABELS core)
+  else()
+    set_property(TEST ${T_NAME} APPEND PROPERTY LABELS gui)
   endif()
 endfunction()
 

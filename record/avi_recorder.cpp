@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "io/regular_file.h"
 #include "plot/camera.h"
 
 namespace zrt {
@@ -13,14 +14,22 @@ AviRecorder::AviRecorder(PlotModel& model, FrameCanvas& canvas, CompressionChoos
                          Prompts& prompts)
     : m_model(model), m_canvas(canvas), m_chooser(chooser), m_prompts(prompts) {}
 
-int AviRecorder::writeAviFile(const std::string& path, int width, int height, int frameCount,
-                              int framesPerSecond) {
+AviResult AviRecorder::writeAviFile(const std::string& path, int width, int height, int frameCount,
+                                    int framesPerSecond) {
     AviFileWriter file;
     const Ending ending = recordFrames(file, path, width, height, frameCount, framesPerSecond);
+    if (ending == Ending::Cancelled) {
+        file.close();
+        removeRegularFile(path);
+        return AviResult::Cancelled;
+    }
     // A recording that stopped early still gets its trailer, so the frames written so far play.
     const bool writingFailed = file.close() < 0 || ending == Ending::WritingFailed;
-    if (writingFailed) m_prompts.message(kWritingErrorMessage, kAviErrorCaption);
-    return (ending == Ending::Complete && !writingFailed ? 0 : 1) + (writingFailed ? 1 : 0);
+    if (writingFailed) {
+        m_prompts.message(kWritingErrorMessage, kAviErrorCaption);
+        return AviResult::WritingFailed;
+    }
+    return ending == Ending::Complete ? AviResult::Written : AviResult::Stopped;
 }
 
 AviRecorder::Ending AviRecorder::recordFrames(AviFileWriter& file, const std::string& path,
@@ -40,7 +49,7 @@ AviRecorder::Ending AviRecorder::recordFrames(AviFileWriter& file, const std::st
     }
     if (file.open(path, info) < 0) return Ending::WritingFailed;
     CompressionOptions options;
-    if (!m_chooser.choose(options)) return Ending::Stopped;
+    if (!m_chooser.choose(options)) return Ending::Cancelled;
     if (file.start(options) < 0) return Ending::WritingFailed;
 
     for (int i = 0; i < frameCount; ++i) {

@@ -21,6 +21,14 @@ constexpr const char* kAviErrorCaption = "AVI ERR";
 constexpr const char* kMakeDibErrorMessage = "MAKEDIB ERROR!";
 constexpr const char* kWritingErrorMessage = "WritingERR";
 
+// How a recording ended. Only a cancelled compression choice ends it without a message.
+enum class AviResult {
+    Written,
+    Cancelled,      // the user cancelled the compression; no file is left
+    Stopped,        // a capture failed ("MAKEDIB ERROR!" shown); the frames so far are kept
+    WritingFailed,  // FFmpeg reported an error ("WritingERR" shown)
+};
+
 class AviRecorder {
   public:
     // A writer that turns model's camera, draws through canvas, asks chooser for the compression
@@ -29,10 +37,10 @@ class AviRecorder {
                 Prompts& prompts);
 
     // Records frameCount frames of width x height at framesPerSecond into path after one
-    // capture that gives the format; 0 when written, 1 when the user cancelled the compression
-    // or a capture failed, 2 when FFmpeg reported an error ("WritingERR" shown).
-    int writeAviFile(const std::string& path, int width, int height, int frameCount,
-                     int framesPerSecond);
+    // capture that gives the format. The file is made before the compression is asked for, so
+    // that a path that cannot be written fails first; a cancelled choice removes it again.
+    AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
+                           int framesPerSecond);
 
     // A bitCount-bit DIB of the next frame; null, with "MAKEDIB ERROR!" shown, when the frame
     // could not be had.
@@ -49,7 +57,7 @@ class AviRecorder {
 
   private:
     // How a recording ended before its file was closed.
-    enum class Ending { Complete, Stopped, WritingFailed };
+    enum class Ending { Complete, Cancelled, Stopped, WritingFailed };
 
     Ending recordFrames(AviFileWriter& file, const std::string& path, int width, int height,
                         int frameCount, int framesPerSecond);

@@ -208,7 +208,7 @@ TEST_F(AviWriterTest, RecordingsReadBackWithTheirFramesRateSizeAndUprightPicture
         });
         const std::string path = pathOf(std::string(*c.encoder ? c.encoder : "cleared") + ".avi");
 
-        ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, kFrames, 2), 0);
+        ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, kFrames, 2), AviResult::Written);
         EXPECT_TRUE(m_prompts.messages.empty());
         EXPECT_EQ(chooser.asked, 1);
 
@@ -255,7 +255,7 @@ TEST_F(AviWriterTest, EncoderQualityReachesTheFile) {
         FixedChooser chooser({"mjpeg", qualities[i]});
         AviRecorder writer(m_model, canvas, chooser, m_prompts);
         const std::string path = pathOf("quality" + std::to_string(qualities[i]) + ".avi");
-        ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, 2, 2), 0);
+        ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, 2, 2), AviResult::Written);
         sizes[i] = std::filesystem::file_size(path);
     }
     EXPECT_LT(sizes[0], sizes[1]);
@@ -269,7 +269,7 @@ TEST_F(AviWriterTest, FullFramesStoreTheDibAsItIs) {
     FixedChooser chooser({});
     AviRecorder writer(m_model, canvas, chooser, m_prompts);
     const std::string path = pathOf("full.avi");
-    ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, 3, 2), 0);
+    ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, 3, 2), AviResult::Written);
 
     std::ifstream in(path, std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -332,7 +332,7 @@ TEST_F(AviWriterTest, FirstFrameIsTheSceneTwoStepsOn) {
     FixedChooser chooser({});
     AviRecorder writer(model, canvas, chooser, m_prompts);
     const std::string path = pathOf("scene.avi");
-    ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, 2, 2), 0);
+    ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, 2, 2), AviResult::Written);
 
     stepCameraRight(expected.camera);
     stepCameraRight(expected.camera);
@@ -356,13 +356,16 @@ TEST_F(AviWriterTest, FirstFrameIsTheSceneTwoStepsOn) {
     EXPECT_GT(coloured, kWidth * kHeight / 20) << "the surface fills part of the picture";
 }
 
-TEST_F(AviWriterTest, CancelledCompressionFailsWithoutWritingErr) {
+TEST_F(AviWriterTest, CancelledCompressionEndsQuietlyAndLeavesNoFile) {
     QuadrantCanvas canvas(m_model);
     FixedChooser chooser({}, false);
     AviRecorder writer(m_model, canvas, chooser, m_prompts);
-    EXPECT_EQ(writer.writeAviFile(pathOf("cancelled.avi"), 16, 16, 4, 2), 1);
+    const std::string path = pathOf("cancelled.avi");
+    EXPECT_EQ(writer.writeAviFile(path, 16, 16, 4, 2), AviResult::Cancelled);
+    EXPECT_EQ(chooser.asked, 1);
     EXPECT_TRUE(m_prompts.messages.empty());
     EXPECT_EQ(canvas.eyes.size(), 1u) << "only the format capture ran";
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(AviWriterTest, FfmpegErrorsShowWritingErr) {
@@ -385,7 +388,7 @@ TEST_F(AviWriterTest, FfmpegErrorsShowWritingErr) {
         QuadrantCanvas canvas(m_model);
         FixedChooser chooser({c.encoder});
         AviRecorder writer(m_model, canvas, chooser, prompts);
-        EXPECT_EQ(writer.writeAviFile(c.path, c.width, c.height, 3, 2), 2);
+        EXPECT_EQ(writer.writeAviFile(c.path, c.width, c.height, 3, 2), AviResult::WritingFailed);
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0], "WritingERR");
         EXPECT_EQ(prompts.captions[0], "AVI ERR");
@@ -412,7 +415,7 @@ TEST_F(AviWriterTest, FailedCaptureStopsTheRecording) {
         AviRecorder writer(m_model, canvas, chooser, prompts);
         const std::string path =
             pathOf(std::string("capture") + std::to_string(c.failingCall) + ".avi");
-        EXPECT_EQ(writer.writeAviFile(path, 16, 16, 6, 2), 1);
+        EXPECT_EQ(writer.writeAviFile(path, 16, 16, 6, 2), AviResult::Stopped);
         EXPECT_EQ(prompts.messages, std::vector<std::string>{"MAKEDIB ERROR!"});
         EXPECT_EQ(prompts.captions, std::vector<std::string>{"AVI ERR"});
         EXPECT_EQ(canvas.eyes.size(), static_cast<std::size_t>(c.failingCall));

@@ -34,8 +34,8 @@ class RecordingHost : public ExportHost {
     void invalidate() override { ++invalidations; }
     void beginWaitCursor() override { ++waitCursor; }
     void endWaitCursor() override { --waitCursor; }
-    int writeAviFile(const std::string& path, int w, int h, int frameCount,
-                     int framesPerSecond) override {
+    AviResult writeAviFile(const std::string& path, int w, int h, int frameCount,
+                           int framesPerSecond) override {
         aviCalls.push_back({path, w, h, frameCount, framesPerSecond, !std::filesystem::exists(path),
                             waitCursor == 1});
         return aviResult;
@@ -44,7 +44,7 @@ class RecordingHost : public ExportHost {
     int width = 405, height = 302;
     int invalidations = 0;
     int waitCursor = 0;
-    int aviResult = 0;
+    AviResult aviResult = AviResult::Written;
     std::vector<AviCall> aviCalls;
 
   private:
@@ -295,20 +295,21 @@ TEST_F(ExportCommandsTest, AviOutputRefusalsAndFailures) {
         bool yes;
         bool choose;
         int width, height;
-        int result;
+        AviResult result;
         std::size_t recordings;
         bool failed;
         int invalidations;
     };
     const Case cases[] = {
-        {"playing", true, true, true, 405, 302, 0, 0, false, 0},
-        {"question answered No", false, false, true, 405, 302, 0, 0, false, 1},
-        {"file dialog cancelled", false, true, false, 405, 302, 0, 0, false, 1},
-        {"recording cancelled or failed", false, true, true, 405, 302, 1, 1, true, 1},
-        {"writing error", false, true, true, 405, 302, 2, 1, true, 1},
-        {"client narrower than 8", false, true, true, 7, 302, 0, 0, true, 1},
-        {"client lower than 8", false, true, true, 405, 7, 0, 0, true, 1},
-        {"smallest frame", false, true, true, 8, 15, 0, 1, false, 1},
+        {"playing", true, true, true, 405, 302, AviResult::Written, 0, false, 0},
+        {"question answered No", false, false, true, 405, 302, AviResult::Written, 0, false, 1},
+        {"file dialog cancelled", false, true, false, 405, 302, AviResult::Written, 0, false, 1},
+        {"compression cancelled", false, true, true, 405, 302, AviResult::Cancelled, 1, false, 1},
+        {"capture failed", false, true, true, 405, 302, AviResult::Stopped, 1, true, 1},
+        {"writing error", false, true, true, 405, 302, AviResult::WritingFailed, 1, true, 1},
+        {"client narrower than 8", false, true, true, 7, 302, AviResult::Written, 0, true, 1},
+        {"client lower than 8", false, true, true, 405, 7, AviResult::Written, 0, true, 1},
+        {"smallest frame", false, true, true, 8, 15, AviResult::Written, 1, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

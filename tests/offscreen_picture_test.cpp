@@ -90,6 +90,7 @@ class OffscreenPictureTest : public QObject {
     bool m_progressHadButtons = false;
     int m_compressionDialogs = 0;
     QString m_chooseCodec;  // picked in the compression dialog; its current choice when empty
+    bool m_cancelCompression = false;
 
     PlotView* view() const { return m_frame->view(); }
 
@@ -130,17 +131,18 @@ class OffscreenPictureTest : public QObject {
 
   protected:
     // Accepts the compression dialog with the codec the test picks (else with the dialog's current
-    // choice, full frames at first) and notes what the progress dialog shows.
+    // choice, full frames at first), or cancels it, and notes what the progress dialog shows.
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() != QEvent::Show) return false;
         if (auto* chooser = qobject_cast<CompressionDialog*>(object)) {
             ++m_compressionDialogs;
             const QString codec = m_chooseCodec;
-            QTimer::singleShot(0, chooser, [chooser, codec] {
+            const bool cancel = m_cancelCompression;
+            QTimer::singleShot(0, chooser, [chooser, codec, cancel] {
                 auto* list = chooser->findChild<QListWidget*>();
                 const QList<QListWidgetItem*> found = list->findItems(codec, Qt::MatchExactly);
                 if (!codec.isEmpty() && !found.isEmpty()) list->setCurrentItem(found.first());
-                chooser->accept();
+                cancel ? chooser->reject() : chooser->accept();
             });
         } else if (auto* progress = qobject_cast<QProgressDialog*>(object)) {
             m_progressHadButtons = !progress->findChildren<QPushButton*>().isEmpty();
@@ -165,6 +167,7 @@ class OffscreenPictureTest : public QObject {
         m_progressHadButtons = false;
         m_compressionDialogs = 0;
         m_chooseCodec.clear();
+        m_cancelCompression = false;
         QGuiApplication::clipboard()->clear();
     }
 
@@ -402,6 +405,21 @@ class OffscreenPictureTest : public QObject {
         const QImage own = windowPicture().copy(QRect(QPoint(0, 0), frame));
         QVERIFY(largestDifference(avi.firstFrame, own) <= 7);
         QVERIFY(largestDifference(avi.firstFrame, own.mirrored(false, true)) > 7);
+    }
+
+    void cancelInTheCompressionDialogEndsQuietly() {
+        open("torus.zrt", QSize(96, 64));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("cancelled.avi");
+        m_prompts.answers.push_back(true);
+        m_prompts.paths.push_back(path.toStdString());
+        m_cancelCompression = true;
+        runMenuItem("actionAviOutput");
+        QCOMPARE(m_compressionDialogs, 1);
+        QVERIFY(m_prompts.messages.empty());
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(m_progressLabels.isEmpty());
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void theCompressionChoiceCarriesOverToTheNextRecording() {

@@ -154,22 +154,28 @@ class PlotViewTest : public QObject {
         m_view->installEventFilter(&counter);
         const double before = azimuth(m_view->model());
         m_view->togglePlay();
-        QTest::qWait(300);
+        // However slowly a loaded machine delivers them, each tick that came made one step.
+        QTRY_VERIFY(counter.ticks >= 3);
         m_view->togglePlay();
         m_view->removeEventFilter(&counter);
-        QVERIFY(counter.ticks >= 3);
         QCOMPARE(qRound(turnedSteps(before, azimuth(m_view->model())) * 1000),
                  counter.ticks * 1000);
     }
 
+    // The busy time only has to exceed one period, which holds on any machine, loaded or not:
+    // the check counts the ticks of one pass of the event loop, not the time they took.
     void ticksDueDuringALongPaintMakeOneStep() {
         m_view->togglePlay();
         QTest::qWait(50);
         const double before = azimuth(m_view->model());
         QThread::msleep(200);  // thirteen periods pass while the program is busy
+        TickCounter counter;
+        m_view->installEventFilter(&counter);
         QCoreApplication::processEvents();
+        m_view->removeEventFilter(&counter);
         const double after = azimuth(m_view->model());
         m_view->togglePlay();
+        QCOMPARE(counter.ticks, 1);
         QCOMPARE(qRound(turnedSteps(before, after) * 1000), 1000);
     }
 
@@ -637,11 +643,17 @@ class PlotViewTest : public QObject {
         copyText(model.graphs[0].yText, kSurfaceTextCapacity, "v");
         copyText(model.graphs[0].zText, kSurfaceTextCapacity, "0");
         model.graphs[0].vDivisions = 1e300;
+        waitForPaintsToSettle();
         m_view->grabFramebuffer();
+        const int framesBeforeMessage = m_view->framesPainted();
         QVERIFY(m_prompts.messages.empty());
         QTRY_COMPARE(m_prompts.messages.size(), size_t(1));
         QCOMPARE(m_prompts.messages[0], std::string(kMeshOutOfMemoryMessage));
         QCOMPARE(model.graphs[0].vDivisions, 10.0);
+        // The frame that ended for the message is drawn again, now with 10 v divisions, without
+        // waiting for a key.
+        QTRY_VERIFY(m_view->framesPainted() > framesBeforeMessage);
+        QCOMPARE(m_prompts.messages.size(), size_t(1));
     }
 
     // Play draws the meshes the view keeps as a pass that keeps none draws them in the same

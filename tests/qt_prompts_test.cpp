@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -35,15 +36,18 @@ class QtPromptsTest : public QObject {
     void filtersBecomeNameFilters_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("nameFilters");
+        // The label, then the patterns that match: either case of the extension.
         QTest::newRow("save") << "ZRT file (*.ZRT)| *.ZRT ||"
-                              << QStringList{"ZRT file (*.ZRT) (*.ZRT)"};
+                              << QStringList{"ZRT file (*.ZRT) (*.zrt *.ZRT)"};
         // "*.*" lists every file, names without a dot included.
         QTest::newRow("open") << "All(*.*)or(*.ZRT)|*.*||" << QStringList{"All(*.*)or(*.ZRT) (*)"};
+        // A label without a pattern of its own shows the patterns.
         QTest::newRow("two entries")
-            << "DXF (*.dxf)|*.dxf|All|*.*||" << QStringList{"DXF (*.dxf) (*.dxf)", "All (*)"};
-        QTest::newRow("any among others") << "Plots|*.zrt;*.*||" << QStringList{"Plots (*.zrt *)"};
-        QTest::newRow("pattern list")
-            << "Video|*.avi;*.AVI||" << QStringList{"Video (*.avi *.AVI)"};
+            << "DXF (*.dxf)|*.dxf|All|*.*||" << QStringList{"DXF (*.dxf) (*.dxf)", "All (*) (*)"};
+        QTest::newRow("any among others")
+            << "Plots|*.zrt;*.*||" << QStringList{"Plots (*.zrt *) (*.zrt *)"};
+        QTest::newRow("either case given")
+            << "Video|*.AVI;*.avi||" << QStringList{"Video (*.avi *.AVI) (*.avi *.AVI)"};
         QTest::newRow("empty") << "" << QStringList{};
     }
 
@@ -57,7 +61,7 @@ class QtPromptsTest : public QObject {
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("suffix");
         QTest::newRow("wildcard and dot") << "*.ZRT"
-                                          << "ZRT";
+                                          << "zrt";
         QTest::newRow("dot") << ".dxf"
                              << "dxf";
         QTest::newRow("bare") << "avi"
@@ -129,27 +133,115 @@ class QtPromptsTest : public QObject {
         QCOMPARE(title, QString("ZRT"));
     }
 
-    void saveDialogAddsTheDefaultExtension() {
-        QTemporaryDir dir;
+    void dialogShowsEachFilterOnce_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("save") << "ZRT file (*.ZRT)| *.ZRT ||" << QStringList{"ZRT file (*.ZRT)"};
+        QTest::newRow("open") << "All(*.*)or(*.ZRT)|*.*||" << QStringList{"All(*.*)or(*.ZRT)"};
+        QTest::newRow("dxf") << "DXF-format file (*.DXF)| *.DXF ||"
+                             << QStringList{"DXF-format file (*.DXF)"};
+        QTest::newRow("labels without patterns")
+            << "Video|*.avi|All|*.*||" << QStringList{"Video (*.avi)", "All (*)"};
+    }
+
+    void dialogShowsEachFilterOnce() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, shown);
         QtPrompts prompts;
-        QStringList filters;
+        QStringList listed;
         whenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return;
-            filters = dialog->nameFilters();
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            for (int i = 0; types && i < types->count(); ++i) listed << types->itemText(i);
+            dialog->reject();
+        });
+        FileDialogRequest request;
+        const QByteArray filterBytes = filter.toUtf8();
+        request.filter = filterBytes.constData();
+        std::string path;
+        QVERIFY(!prompts.chooseFile(request, path));
+        QCOMPARE(listed, shown);
+    }
+
+    void filterListsTheExtensionInEitherCase() {
+        QTemporaryDir dir;
+        for (const char* name : {"lower.zrt", "upper.ZRT", "other.txt"}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QtPrompts prompts;
+        QStringList listed;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return;
             dialog->setDirectory(dir.path());
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("plot");
+            auto* view = dialog->findChild<QListView*>("listView");
+            // The directory is read on a thread of the dialog's model.
+            for (int wait = 0; wait < 100 && listed.size() < 2; ++wait) {
+                QTest::qWait(50);
+                listed.clear();
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < view->model()->rowCount(root); ++row)
+                    listed << view->model()->index(row, 0, root).data().toString();
+            }
+            dialog->reject();
+        });
+        FileDialogRequest request;
+        request.filter = "ZRT file (*.ZRT)| *.ZRT ||";
+        std::string path;
+        QVERIFY(!prompts.chooseFile(request, path));
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"lower.zrt", "upper.ZRT"}));
+    }
+
+    // A bare name gets the lower-case extension; a name with an extension keeps its own.
+    void saveDialogAddsTheDefaultExtension_data() {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("settings") << "*.ZRT"
+                                  << "ZRT file (*.ZRT)| *.ZRT ||"
+                                  << "plot"
+                                  << "plot.zrt";
+        QTest::newRow("mesh") << "*.DXF"
+                              << "DXF-format file (*.DXF)| *.DXF ||"
+                              << "mesh"
+                              << "mesh.dxf";
+        QTest::newRow("video") << "*.AVI"
+                               << "AVI-format file (*.AVI)| *.AVI ||"
+                               << "orbit"
+                               << "orbit.avi";
+        QTest::newRow("own extension") << "*.ZRT"
+                                       << "ZRT file (*.ZRT)| *.ZRT ||"
+                                       << "plot.ZRT"
+                                       << "plot.ZRT";
+    }
+
+    void saveDialogAddsTheDefaultExtension() {
+        QFETCH(QString, extension);
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QTemporaryDir dir;
+        QtPrompts prompts;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return;
+            dialog->setDirectory(dir.path());
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
             QMetaObject::invokeMethod(dialog, "accept");
         });
         FileDialogRequest request;
         request.save = true;
-        request.defaultExtension = "*.ZRT";
-        request.filter = "ZRT file (*.ZRT)| *.ZRT ||";
+        const QByteArray extensionBytes = extension.toUtf8(), filterBytes = filter.toUtf8();
+        request.defaultExtension = extensionBytes.constData();
+        request.filter = filterBytes.constData();
         request.overwritePrompt = true;
         std::string path;
         QVERIFY(prompts.chooseFile(request, path));
-        QCOMPARE(QString::fromStdString(path), dir.filePath("plot.ZRT"));
-        QCOMPARE(filters, QStringList{"ZRT file (*.ZRT) (*.ZRT)"});
+        QCOMPARE(QString::fromStdString(path), dir.filePath(saved));
     }
 
     void formatDialogTakesTheSuffixOfTheSelectedFilter_data() {

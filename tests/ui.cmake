@@ -38,7 +38,7 @@ if(NOT ZRT_CORE_ONLY)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION LANGUAGE=unset:)
   endforeach()
   add_test(NAME zrt_version COMMAND zrt --version)
-  set_tests_properties(zrt_version PROPERTIES PASS_REGULAR_EXPRESSION "^1\\.3\\.5\n$")
+  set_tests_properties(zrt_version PROPERTIES PASS_REGULAR_EXPRESSION "^1\\.3\\.5\n$" LABELS gui)
 endif()
 # Not a test: draws the settings dialogs' pictures in docs/ for tools/make-pictures.
 if(NOT ZRT_CORE_ONLY)

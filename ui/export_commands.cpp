@@ -69,10 +69,12 @@ void runAviExport(ExportHost& host) {
     host.beginWaitCursor();
     const int width = aviFrameExtent(host.clientWidth());
     const int height = aviFrameExtent(host.clientHeight());
-    const bool written =
-        width > 0 && height > 0 &&
-        host.writeAviFile(path, width, height, kAviFrameCount, kAviFramesPerSecond) == 0;
-    if (!written) prompts.message(kAviFailedMessage);
+    const AviResult result =
+        width > 0 && height > 0
+            ? host.writeAviFile(path, width, height, kAviFrameCount, kAviFramesPerSecond)
+            : AviResult::Stopped;
+    if (result != AviResult::Written && result != AviResult::Cancelled)
+        prompts.message(kAviFailedMessage);
     host.invalidate();
     host.endWaitCursor();
 }

@@ -7,6 +7,7 @@
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
 #include "plot/thread_pool.h"
+#include "record/avi_recorder.h"
 
 namespace zrt {
 
@@ -28,9 +29,9 @@ class ExportHost {
     // The pool the export's grids are evaluated on; nullptr walks on the calling thread alone.
     virtual ThreadPool* threadPool() { return nullptr; }
     // Records the camera motion into path (AviRecorder::writeAviFile with the view's canvas and
-    // compression dialog); 0 when written, non-zero on failure.
-    virtual int writeAviFile(const std::string& path, int width, int height, int frameCount,
-                             int framesPerSecond) = 0;
+    // compression dialog).
+    virtual AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
+                                   int framesPerSecond) = 0;
 };
 
 // File menu "DXF output..": asks for a file and writes the shown graphs' mesh into it. Does
@@ -44,7 +45,7 @@ void runMeshExport(ExportHost& host);
 
 // File menu "AVI output...": after a question and a file dialog, records 120 frames at 2 per
 // second of the camera turning right, at the client size rounded down to multiples of 8. Does
-// nothing while the camera plays.
+// nothing while the camera plays; a cancelled compression choice ends it without a message.
 void runAviExport(ExportHost& host);
 
 constexpr const char* kAviQuestion =

@@ -113,7 +113,8 @@ class PlotView::PaintTarget : public SceneTarget {
 };
 
 // Messages of the drawing pass wait until the frame is finished: a modal box cannot run
-// inside a paint of the GL widget.
+// inside a paint of the GL widget. The frame that ended for the message is drawn again once the
+// box is closed, with what the message changed in the model.
 class PlotView::PaintPrompts : public Prompts {
   public:
     explicit PaintPrompts(PlotView& view) : m_view(view) {}
@@ -127,6 +128,7 @@ class PlotView::PaintPrompts : public Prompts {
             target,
             [target, body, ownCaption, title] {
                 target->prompts().message(body.c_str(), ownCaption ? title.c_str() : nullptr);
+                target->update();
             },
             Qt::QueuedConnection);
     }
@@ -166,8 +168,8 @@ class PlotView::ExportAdapter : public ExportHost {
     void endWaitCursor() override { QGuiApplication::restoreOverrideCursor(); }
     ThreadPool* threadPool() override { return &m_view.m_renderer.pool(); }
 
-    int writeAviFile(const std::string& path, int width, int height, int frameCount,
-                     int framesPerSecond) override {
+    AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
+                           int framesPerSecond) override {
         WidgetFrameCanvas canvas(m_view, m_view.m_renderer, m_view.m_model, m_view.m_prompts,
                                  WidgetFrameCanvas::Extent::ClientArea, m_view.m_viewOptions);
         if (!m_view.m_compressionDialog)

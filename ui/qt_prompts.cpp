@@ -49,6 +49,8 @@ bool QtPrompts::runFileDialog(const FileDialogRequest& request, bool suffixByFil
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    // The list shows each filter's label only; nameFiltersFrom puts the patterns into it once.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = nameFiltersFrom(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(defaultSuffixFrom(request.defaultExtension));
@@ -67,7 +69,15 @@ bool QtPrompts::runFileDialog(const FileDialogRequest& request, bool suffixByFil
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
     path = chosen.first().toStdString();
-    filter = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+    // Without the filters' details the dialog may name the selected one by its label alone.
+    const QString selected = dialog.selectedNameFilter();
+    filter = 0;
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (filters[i] == selected || filters[i].startsWith(selected + QStringLiteral(" ("))) {
+            filter = static_cast<int>(i);
+            break;
+        }
+    }
     return true;
 }
 
@@ -75,16 +85,28 @@ QStringList nameFiltersFrom(const char* filter) {
     QStringList filters;
     if (!filter) return filters;
     const QStringList parts = QString::fromUtf8(filter).split('|');
+    // A label such as "ZRT file (*.ZRT)" names its pattern itself.
+    static const QRegularExpression ownPattern(QStringLiteral("\\([^()]*\\)$"));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString text = translatedMessage(parts[i].trimmed().toUtf8().constData());
         const QString patterns = parts[i + 1].trimmed();
         if (text.isEmpty() && patterns.isEmpty()) break;
-        QStringList list = patterns.split(QRegularExpression("[;\\s]"), Qt::SkipEmptyParts);
-        // "*.*" names every file, those without a dot in their name too.
-        for (QString& pattern : list) {
-            if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
+        QStringList list;
+        for (const QString& pattern :
+             patterns.split(QRegularExpression("[;\\s]"), Qt::SkipEmptyParts)) {
+            // "*.*" names every file, those without a dot in their name too. Linux names are
+            // case-sensitive: with both forms "plot.zrt" and "PLOT.ZRT" match in any dialog
+            // that matches patterns as they are written.
+            const QStringList forms = pattern == QLatin1String("*.*")
+                                          ? QStringList{QStringLiteral("*")}
+                                          : QStringList{pattern.toLower(), pattern};
+            for (const QString& form : forms)
+                if (!list.contains(form)) list.append(form);
         }
-        filters.append(QStringLiteral("%1 (%2)").arg(text, list.join(' ')));
+        const QString matched = list.join(' ');
+        const QString label =
+            text.contains(ownPattern) ? text : QStringLiteral("%1 (%2)").arg(text, matched);
+        filters.append(QStringLiteral("%1 (%2)").arg(label, matched));
     }
     return filters;
 }
@@ -100,7 +122,8 @@ QString defaultSuffixFrom(const char* defaultExtension) {
     while (suffix.startsWith('*') || suffix.startsWith('.')) suffix.remove(0, 1);
     // A suffix that is itself a wildcard names no extension.
     if (suffix.contains('*') || suffix.contains('?')) return QString();
-    return suffix;
+    // Linux file types go by lower-case extensions (the desktop's glob for ZRT files is *.zrt).
+    return suffix.toLower();
 }
 
 }  // namespace zrt

@@ -37,9 +37,12 @@ class QtPrompts : public Prompts {
 };
 
 // Qt name filters from a filter string of "text|pattern|" pairs closed by "|", the texts
-// translated.
+// translated: "label (patterns)", where the label is the text with the patterns added unless it
+// ends with a pattern of its own, for a dialog that hides the filters' details. A pattern
+// matches its lower-case form too.
 QStringList nameFiltersFrom(const char* filter);
-// The suffix that a default extension such as "*.ZRT" adds to a name without one ("ZRT").
+// The lower-case suffix that a default extension such as "*.ZRT" adds to a name without one
+// ("zrt").
 QString defaultSuffixFrom(const char* defaultExtension);
 // The suffix of a Qt name filter's first pattern ("STL files (*.stl *.STL)" gives "stl").
 QString suffixOfNameFilter(const QString& nameFilter);
