@@ -486,29 +486,46 @@ TEST_F(SceneTest, SecondGraphIsDrawnOnlyWhenShownAndCompiling) {
 }
 
 TEST_F(SceneTest, OutOfMemoryEndsTheFrameWithoutTheBoxAndTellsOnceTheFallBackIsKept) {
-    PlotModel model = planeModel();
-    model.graphs[0].vDivisions = 1e300;
-    RepaintingPrompts prompts;
-    HeadlessTarget target(*m_context);
-    QImage frame;
-    // The message comes after the pass, with the ten divisions already kept: a repaint from
-    // inside it draws the surface.
-    prompts.repaint = [&] {
-        frame = target.image();
-        return drawFrame(m_renderer, model, target, prompts, FrameKind::View);
+    struct Case {
+        const char* name;
+        double uDivisions, vDivisions;
+        double uAfter, vAfter;  // of both graphs
     };
-    m_context->prepare(model);
-    EXPECT_EQ(drawFrame(m_renderer, model, target, prompts, FrameKind::View),
-              SceneResult::OutOfMemory);
-    EXPECT_EQ(prompts.nested, SceneResult::Drawn);
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(countPixels(frame, kBlack), kWidth * kHeight);
-    EXPECT_EQ(model.graphs[0].vDivisions, 10);
-    EXPECT_EQ(model.graphs[1].vDivisions, 10);
+    const Case cases[] = {
+        {"v beyond memory", 4, 1e300, 4, 10},
+        {"u at 2^31", 2147483648.0, 4, 10, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotModel model = planeModel();
+        for (Graph& graph : model.graphs) graph.uDivisions = 4, graph.vDivisions = 4;
+        model.graphs[0].uDivisions = c.uDivisions;
+        model.graphs[0].vDivisions = c.vDivisions;
+        RepaintingPrompts prompts;
+        HeadlessTarget target(*m_context);
+        QImage frame;
+        // The message comes after the pass, with the ten divisions already kept: a repaint from
+        // inside it draws the surface.
+        prompts.repaint = [&] {
+            frame = target.image();
+            return drawFrame(m_renderer, model, target, prompts, FrameKind::View);
+        };
+        m_context->prepare(model);
+        EXPECT_EQ(drawFrame(m_renderer, model, target, prompts, FrameKind::View),
+                  SceneResult::OutOfMemory);
+        EXPECT_EQ(prompts.nested, SceneResult::Drawn);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(countPixels(frame, kBlack), kWidth * kHeight);
+        for (const Graph& graph : model.graphs) {
+            EXPECT_EQ(graph.uDivisions, c.uAfter);
+            EXPECT_EQ(graph.vDivisions, c.vAfter);
+        }
 
-    prompts.repaint = nullptr;
-    EXPECT_EQ(drawFrame(m_renderer, model, target, prompts, FrameKind::View), SceneResult::Drawn);
-    EXPECT_EQ(pixelOf(target.image(), model, kOpenSurfacePoint), kRed);
+        prompts.repaint = nullptr;
+        EXPECT_EQ(drawFrame(m_renderer, model, target, prompts, FrameKind::View),
+                  SceneResult::Drawn);
+        EXPECT_EQ(pixelOf(target.image(), model, kOpenSurfacePoint), kRed);
+    }
 }
 
 TEST_F(SceneTest, PassStartedWhileOneRunsDoesNothing) {
