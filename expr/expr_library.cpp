@@ -127,8 +127,8 @@ constexpr auto logicalOr = [](double a, double b) { return truth(a + b > 0.5); }
 // evaluator never lets a result overwrite an operand, so none needs an overlap check.
 // On x86-64 each kernel also comes in an AVX2 build, picked when the program loads: twice the
 // lanes of the SSE2 baseline, and the same bits, as it takes no fused multiply-add and calls the
-// same maths functions.
-#if defined(__x86_64__) && defined(__GNUC__)
+// same maths functions. Clang clones no templates, so its builds keep the baseline alone.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define ZRT_BLOCK_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define ZRT_BLOCK_KERNEL
