@@ -16,13 +16,16 @@ namespace {
 // Hands the points of a walk to OpenGL as quadrilateral strips or, in wire frame, as lines.
 class SceneReceiver : public MeshReceiver {
   public:
-    explicit SceneReceiver(bool wireframe) : m_wireframe(wireframe) {}
+    SceneReceiver(bool wireframe, SceneTarget& target) : m_wireframe(wireframe), m_target(target) {}
 
     void rowStart() override { beginMeshRow(); }
     void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
         emitMeshPoint(j, k, rows);
     }
-    void rowEnd() override { endMeshRow(); }
+    void rowEnd() override {
+        endMeshRow();
+        m_target.rowDrawn();
+    }
 
   private:
     void beginMeshRow() { glBegin(m_wireframe ? GL_LINES : GL_QUAD_STRIP); }
@@ -48,6 +51,7 @@ class SceneReceiver : public MeshReceiver {
     }
 
     bool m_wireframe = false;
+    SceneTarget& m_target;
 };
 
 // A graph 2 that is shown but not drawn is named in the corner, so that its absence is not
@@ -221,7 +225,7 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
 
     applyViewBox(model.box);
 
-    SceneReceiver receiver(model.wireframe);
+    SceneReceiver receiver(model.wireframe, target);
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !graphs.graph2) break;
         const MeshGrid grid = drawingGrid(model.graphs[g]);

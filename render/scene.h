@@ -22,6 +22,9 @@ class SceneTarget {
     // negative y counts from the bottom: the last line's cell ends -y pixels above the client
     // area's bottom edge.
     virtual void drawErrorText(const char* text, int x, int y) = 0;
+    // Told after each grid row the pass has drawn, on the thread of the pass, so that a window
+    // can show that a long pass still runs. Draws nothing.
+    virtual void rowDrawn() {}
 };
 
 // DialogGrey: drawView filled the plain grey of an open settings dialog and drew nothing else.

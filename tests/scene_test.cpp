@@ -528,6 +528,43 @@ TEST_F(SceneTest, OutOfMemoryEndsTheFrameWithoutTheBoxAndTellsOnceTheFallBackIsK
     }
 }
 
+// Counts the rows that the pass reports drawn.
+class RowCountingTarget : public HeadlessTarget {
+  public:
+    using HeadlessTarget::HeadlessTarget;
+    void rowDrawn() override { ++rows; }
+    int rows = 0;
+};
+
+TEST_F(SceneTest, TargetIsToldOfEveryRowDrawn) {
+    struct Case {
+        const char* name;
+        const char* x1;
+        bool showGraph2;
+        double uDivisions1;
+        int rows;
+    };
+    const Case cases[] = {
+        {"graph 1", "u*2-1", false, 4, 5},
+        {"both graphs", "u*2-1", true, 4, 5 + 3},
+        {"expression error", "", false, 4, 0},
+        {"refused count", "u*2-1", false, 2147483648.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotModel model = planeModel();
+        setGraph(model, 0, c.x1, "v*2-1", "0");
+        setGraph(model, 1, "u", "v", "0.5");
+        model.showGraph2 = c.showGraph2;
+        model.graphs[0].uDivisions = c.uDivisions1;
+        model.graphs[1].uDivisions = 2;
+        RowCountingTarget target(*m_context);
+        m_context->prepare(model);
+        drawFrame(m_renderer, model, target, m_prompts);
+        EXPECT_EQ(target.rows, c.rows);
+    }
+}
+
 TEST_F(SceneTest, PassStartedWhileOneRunsDoesNothing) {
     struct Case {
         const char* name;

@@ -22,6 +22,7 @@
 #include "render/scene.h"
 #include "ui/compression_dialog.h"
 #include "ui/export_commands.h"
+#include "ui/long_pass_cursor.h"
 #include "ui/messages.h"
 #include "ui/settings_commands.h"
 
@@ -40,13 +41,15 @@ bool canMakeContext(const QSurfaceFormat& format) {
 
 }  // namespace
 
-// What the drawing pass draws on: the widget's framebuffer, which Qt shows after paintGL.
+// What the drawing pass draws on: the widget's framebuffer, which Qt shows after paintGL. A pass
+// that runs long shows the wait cursor until paintGL ends.
 class PlotView::PaintTarget : public SceneTarget {
   public:
     // graphs are those the pass draws, whose faults the pass's lines name.
     PaintTarget(PlotView& view, const SceneGraphs& graphs) : m_view(view), m_graphs(graphs) {}
 
     void present() override {}
+    void rowDrawn() override { m_cursor.stillRunning(); }
 
     void drawErrorText(const char* text, int x, int y) override {
         {
@@ -75,6 +78,7 @@ class PlotView::PaintTarget : public SceneTarget {
 
     PlotView& m_view;
     const SceneGraphs& m_graphs;
+    LongPassCursor m_cursor;
 };
 
 // Messages of the drawing pass wait until the frame is finished: a modal box cannot run
