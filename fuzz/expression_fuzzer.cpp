@@ -20,8 +20,8 @@ namespace {
 using namespace zrt;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kPoints[] = {0.0,  -0.0, -2.5,  0.5,   1e308,
-                              kInf, -kInf, std::numeric_limits<double>::quiet_NaN()};
+constexpr double kPoints[] = {0.0,   -0.0, -2.5,  0.5,
+                              1e308, kInf, -kInf, std::numeric_limits<double>::quiet_NaN()};
 constexpr int kCount = static_cast<int>(std::size(kPoints));
 
 struct Work {

@@ -19,7 +19,8 @@ inline ReadResult readSettingsBytes(const uint8_t* data, std::size_t size, PlotM
                                     Prompts& prompts) {
     // A memory stream of no bytes cannot be had; an empty file reads the same.
     const std::unique_ptr<std::FILE, FuzzFileCloser> file(
-        size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "rb") : std::fopen("/dev/null", "rb"));
+        size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "rb")
+                 : std::fopen("/dev/null", "rb"));
     fuzzCheck(file != nullptr);
     return readSettings(file.get(), model, prompts);
 }

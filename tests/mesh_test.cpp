@@ -477,8 +477,8 @@ TEST_F(MeshTest, CountsFromTwoToTheThirtyFirstAreRefusedAndTheRefusedCountFallsB
                 WalkEffects effects;
                 effects.walking(g, grid);
                 FirstRowReceiver receiver;
-                const WalkResult result = walkGraph(m_model->graphs[g], grid, receiver,
-                                                    MeshColours::Evaluated, pool);
+                const WalkResult result =
+                    walkGraph(m_model->graphs[g], grid, receiver, MeshColours::Evaluated, pool);
                 effects.outOfMemory = result == WalkResult::OutOfMemory;
                 applyWalkEffects(*m_model, effects, m_prompts);
 
