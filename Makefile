@@ -1,12 +1,16 @@
 # make run   installs what is missing, builds, and starts ZRT on an example
 # make test  installs what is missing, builds, and runs every test (also under sanitizers)
 # make bench installs what is missing, builds the benchmarks optimised, and runs them
+# make fuzz  installs what is missing, builds the fuzz targets with clang, and runs each of them
+#            for FUZZ_SECONDS (60 unless given, e.g. FUZZ_SECONDS=3600 make fuzz)
 BUILD       := build
 ASAN_BUILD  := build-asan
 BENCH_BUILD := build-bench
+FUZZ_BUILD  := build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       := $(shell nproc)
 
-.PHONY: all deps configure build test test-asan bench run clean
+.PHONY: all deps configure build test test-asan test-fuzz fuzz-build fuzz bench run clean
 
 all: build
 
@@ -19,7 +23,7 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build test-asan
+test: build test-asan test-fuzz
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan: deps
@@ -33,8 +37,20 @@ bench: deps
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
 	@tools/run-benchmarks $(BENCH_BUILD)
 
+# Each fuzz target once over its seeds.
+test-fuzz: fuzz-build
+	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
+
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRT_FUZZ=ON \
+	       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	@tools/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 run: build
 	@tools/run-example $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -130,10 +130,10 @@ constexpr auto logicalOr = [](double a, double b) { return truth(a + b > 0.5); }
 // evaluator never lets a result overwrite an operand, so none needs an overlap check.
 // On x86-64 each kernel also comes in an AVX2 build, picked when the program loads: twice the
 // lanes of the SSE2 baseline, and the same bits, as it takes no fused multiply-add and calls the
-// same maths functions.
-// The choice is made by a resolver that runs before ThreadSanitizer has set itself up, so a
+// same maths functions. Clang clones no templates, so its builds keep the baseline alone. The
+// choice is made by a resolver that runs before ThreadSanitizer has set itself up, so a
 // ThreadSanitizer build keeps to the baseline.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define ZRT_BLOCK_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define ZRT_BLOCK_KERNEL

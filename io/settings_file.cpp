@@ -10,7 +10,6 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -77,6 +76,7 @@ constexpr std::size_t kReadLines = std::size(kLines) - 1;
 
 // Bytes of one line that the reader keeps; the rest of a longer line is skipped.
 constexpr std::size_t kSettingsLineKeep = 65536;
+static_assert(kSettingsLineKeep <= kSettingsLineLimit);
 
 // The version this program writes after the magic line's key.
 constexpr const char* kWrittenVersion = " 1.0";
@@ -269,31 +269,37 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// One line without its LF; false at the end of the file. A line longer than the reader keeps is
-// cut there and its rest skipped.
-bool readLine(std::FILE* file, std::string& line) {
+enum class LineRead { Line, End, TooLong };
+
+// One line without its LF, or End at the end of the file. A line longer than the reader keeps is
+// cut there and its rest skipped; one longer than any settings file has is TooLong, so that a
+// stream that never sends a line end is not read for ever.
+LineRead readLine(std::FILE* file, std::string& line) {
     line.clear();
-    bool any = false;
+    std::size_t length = 0;
     int c;
     while ((c = std::getc(file)) != EOF) {
-        any = true;
-        if (c == '\n') return true;
+        if (c == '\n') return LineRead::Line;
+        if (++length > kSettingsLineLimit) return LineRead::TooLong;
         if (line.size() < kSettingsLineKeep) line.push_back(static_cast<char>(c));
     }
-    return any;
+    return length > 0 ? LineRead::Line : LineRead::End;
 }
 
 using ReadLines = std::array<std::string, kReadLines>;
 
-// The lines of the file before the end mark, and how many the file has of them; a line missing
-// at the end of the file stays empty. Nothing when the file cannot be opened or read.
-std::optional<std::size_t> readFileLines(const char* path, ReadLines& lines) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-    if (!file) return std::nullopt;
-    std::size_t count = 0;
-    while (count < lines.size() && readLine(file.get(), lines[count])) ++count;
-    if (std::ferror(file.get()) != 0) return std::nullopt;
-    return count;
+// The lines of the file before the end mark into lines, and how many the file has of them into
+// count; a line missing at the end of the file stays empty. CannotOpen when the file cannot be
+// read, NotZrt at a line too long for a settings file.
+ReadResult readFileLines(std::FILE* file, ReadLines& lines, std::size_t& count) {
+    count = 0;
+    while (count < lines.size()) {
+        const LineRead read = readLine(file, lines[count]);
+        if (read == LineRead::TooLong) return ReadResult::NotZrt;
+        if (read == LineRead::End) break;
+        ++count;
+    }
+    return std::ferror(file) != 0 ? ReadResult::CannotOpen : ReadResult::Read;
 }
 
 bool isMagicLine(const std::string& text) {
@@ -352,19 +358,27 @@ bool saveSettingsFile(const std::string& path, const PlotModel& model, Prompts& 
     return false;
 }
 
-ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts) {
+ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts) {
     ReadLines lines;
-    const std::optional<std::size_t> count = readFileLines(path, lines);
-    if (!count) {
+    std::size_t count = 0;
+    ReadResult result = readFileLines(file, lines, count);
+    if (result == ReadResult::Read && (count == 0 || !isMagicLine(lines[0])))
+        result = ReadResult::NotZrt;
+    switch (result) {
+        case ReadResult::CannotOpen: prompts.message(kFileCannotBeOpenedMessage); break;
+        case ReadResult::NotZrt: prompts.message(kNotZrtFileMessage); break;
+        case ReadResult::Read: readLines(model, lines); break;
+    }
+    return result;
+}
+
+ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    if (!file) {
         prompts.message(kFileCannotBeOpenedMessage);
         return ReadResult::CannotOpen;
     }
-    if (*count == 0 || !isMagicLine(lines[0])) {
-        prompts.message(kNotZrtFileMessage);
-        return ReadResult::NotZrt;
-    }
-    readLines(model, lines);
-    return ReadResult::Read;
+    return readSettings(file.get(), model, prompts);
 }
 
 void readTextValue(const char* line, char* target, std::size_t capacity) {

@@ -4,6 +4,7 @@
 // and read in the C locale whatever the process locale is.
 
 #include <cstddef>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -17,6 +18,10 @@ constexpr const char* kNotZrtFileMessage = "not ZRT file format...";
 
 enum class ReadResult { Read, CannotOpen, NotZrt };
 
+// The longest line, LF not counted, that a settings file may have; a longer one makes it not a
+// settings file.
+constexpr std::size_t kSettingsLineLimit = std::size_t{1} << 20;
+
 // Writes the 27 lines of the model with LF line ends; true when the stream took every byte.
 bool writeSettings(std::ostream& out, const PlotModel& model);
 
@@ -27,6 +32,10 @@ bool saveSettingsFile(const std::string& path, const PlotModel& model, Prompts& 
 // Reads the settings file at path into the model line by line; shows the failure messages
 // itself and leaves the model unchanged when the file cannot be read or is not a settings file.
 ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts);
+
+// The same from file, open for reading and left open; reads nothing past the line before the end
+// mark.
+ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts);
 
 // Stores what follows the first "=" of line, without CR and LF, into target; the empty text when
 // line has no "=". Cut to capacity - 1 bytes, never inside a UTF-8 sequence.

@@ -69,8 +69,13 @@ std::size_t keptMeshBytes(const MeshGrid& grid, bool wireframe) {
 // Keeps what the drawing pass's receiver would send, into vertices and rows counted beforehand.
 class KeptMesh::Builder : public MeshReceiver {
   public:
-    Builder(MeshVertex* vertices, MeshRange* rows, const MeshCounts& capacity, bool wireframe)
-        : m_vertices(vertices), m_rows(rows), m_capacity(capacity), m_wireframe(wireframe) {}
+    Builder(MeshVertex* vertices, MeshRange* rows, const MeshCounts& capacity, bool wireframe,
+            RowListener* listener)
+        : m_vertices(vertices),
+          m_rows(rows),
+          m_capacity(capacity),
+          m_wireframe(wireframe),
+          m_listener(listener) {}
 
     void rowStart() override { m_rowFirst = m_vertexCount; }
     void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
@@ -83,6 +88,7 @@ class KeptMesh::Builder : public MeshReceiver {
         }
         m_rows[m_rowCount++] = {static_cast<int32_t>(m_rowFirst),
                                 static_cast<int32_t>(m_vertexCount - m_rowFirst)};
+        if (m_listener) m_listener->rowDrawn();
     }
     // A walk that hands out more than its grid counts is not kept.
     bool wantsMoreRows() const override { return !m_overrun; }
@@ -107,6 +113,7 @@ class KeptMesh::Builder : public MeshReceiver {
     MeshRange* const m_rows;
     const MeshCounts m_capacity;
     const bool m_wireframe;
+    RowListener* const m_listener;
     int64_t m_vertexCount = 0;
     int64_t m_rowCount = 0;
     int64_t m_rowFirst = 0;
@@ -129,7 +136,7 @@ bool KeptMesh::isMadeFor(const Graph& graph, const MeshGrid& grid, bool wirefram
 }
 
 MeshMaking KeptMesh::make(const Graph& graph, const MeshGrid& grid, bool wireframe,
-                          std::size_t budget, ThreadPool* pool) {
+                          std::size_t budget, ThreadPool* pool, RowListener* rows) {
     release();
     const std::size_t bytes = keptMeshBytes(grid, wireframe);
     if (bytes == 0 || bytes > budget) return MeshMaking::TooLarge;
@@ -140,7 +147,7 @@ MeshMaking KeptMesh::make(const Graph& graph, const MeshGrid& grid, bool wirefra
         release();
         return MeshMaking::TooLarge;
     }
-    Builder builder(m_vertices.get(), m_rows.get(), counts, wireframe);
+    Builder builder(m_vertices.get(), m_rows.get(), counts, wireframe, rows);
     if (walkGraph(graph, grid, builder, MeshColours::Evaluated, pool) == WalkResult::OutOfMemory) {
         release();
         return MeshMaking::OutOfMemory;

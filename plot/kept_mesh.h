@@ -68,9 +68,10 @@ class KeptMesh {
     bool isMadeFor(const Graph& graph, const MeshGrid& grid, bool wireframe) const;
 
     // Releases what the mesh held, then walks grid over graph, whose programs must have compiled,
-    // on pool and keeps what the drawing pass would send; at most budget bytes are taken.
+    // on pool and keeps what the drawing pass would send; at most budget bytes are taken. rows,
+    // when given, is told of each row kept.
     MeshMaking make(const Graph& graph, const MeshGrid& grid, bool wireframe, std::size_t budget,
-                    ThreadPool* pool);
+                    ThreadPool* pool, RowListener* rows = nullptr);
     // Lets go of the vertices; the mesh is made for nothing.
     void release();
 

@@ -426,7 +426,9 @@ bool compileSurface(Graph& graph) {
 
 WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
                      MeshColours colours, ThreadPool* pool) {
-    if (rowBufferBytes(grid.vDivisions) == 0) return WalkResult::OutOfMemory;
+    if (grid.uDivisions >= kDivisionLimit || grid.vDivisions >= kDivisionLimit ||
+        rowBufferBytes(grid.vDivisions) == 0)
+        return WalkResult::OutOfMemory;
     const int64_t stride = static_cast<int64_t>(grid.vDivisions) + 2;
     if (pool && pool->threadCount() > 1 &&
         walkInBands(graph, grid, receiver, colours, *pool, stride))
@@ -444,7 +446,14 @@ void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& pro
         model.graphs[g].vDivisions = effects.grids[g].vDivisions;
     }
     if (!effects.outOfMemory) return;
-    for (Graph& graph : model.graphs) graph.vDivisions = 10;
+    // A walk refused for its rows never asked for its row buffer, so its v count may stand.
+    const MeshGrid& failed = effects.grids[effects.walked[1] ? 1 : 0];
+    const bool rowsRefused = failed.uDivisions >= kDivisionLimit;
+    const bool columnsRefused = !rowsRefused || failed.vDivisions >= kDivisionLimit;
+    for (Graph& graph : model.graphs) {
+        if (rowsRefused) graph.uDivisions = 10;
+        if (columnsRefused) graph.vDivisions = 10;
+    }
     prompts.message(kMeshOutOfMemoryMessage);
 }
 

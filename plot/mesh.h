@@ -49,6 +49,14 @@ struct MeshRows {
     const MeshPoint& at(int64_t j, int64_t k) const { return buffer[(j % rowsHeld) * stride + k]; }
 };
 
+// Told after each grid row that a pass has drawn or kept, on the thread of the pass, so that a
+// window can show that a long pass still runs.
+class RowListener {
+  public:
+    virtual ~RowListener() = default;
+    virtual void rowDrawn() {}
+};
+
 // What a walk hands its points to; it may read the rows of the walk while it runs.
 class MeshReceiver {
   public:
@@ -87,8 +95,13 @@ bool compileSurface(Graph& graph);
 
 class ThreadPool;
 
+// Division counts from 2^31 on are refused as if their rows could not be had: a walk over so many
+// rows would hold the window for hours, and a 32-bit count would not hold them.
+constexpr double kDivisionLimit = 2147483648.0;
+
 // Walks grid over graph, whose programs must have compiled, and hands every point to receiver;
-// OutOfMemory, without walking, when the row buffer cannot be had. Reads the graph only.
+// OutOfMemory, without walking, when the row buffer cannot be had or a count of grid is
+// kDivisionLimit or more. Reads the graph only.
 // With a pool of several threads, bands of rows are evaluated ahead on its threads while the
 // calling thread hands out the rows before them; the points and the calls to receiver are the
 // same whatever the pool.
@@ -96,7 +109,8 @@ WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& rec
                      MeshColours colours = MeshColours::Evaluated, ThreadPool* pool = nullptr);
 
 // What walks over the graphs leave to the model: the counts each walked graph was walked with
-// are kept, and after a lack of memory both graphs fall back to 10 v divisions.
+// are kept, and after a lack of memory both graphs fall back to 10 v divisions, or to 10 u
+// divisions when the last graph walked was refused for its u count alone.
 struct WalkEffects {
     bool walked[2] = {false, false};
     MeshGrid grids[2];
@@ -110,7 +124,8 @@ struct WalkEffects {
 };
 
 // Applies effects to model: the walked graphs keep their counts; after a lack of memory both
-// v division counts become 10 and the user is told kMeshOutOfMemoryMessage through prompts.
+// v division counts become 10 (both u counts, and the v counts only when refused too, after a u
+// count of kDivisionLimit or more) and the user is told kMeshOutOfMemoryMessage through prompts.
 void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& prompts);
 
 struct FreeDeleter {

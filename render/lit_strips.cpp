@@ -7,8 +7,9 @@
 
 namespace zrt {
 
-LitStripReceiver::LitStripReceiver(const HeadLight& light, const MeshGrid& grid)
-    : m_light(light), m_singleColumn(!withinCount(1, grid.vDivisions, 0.001)) {
+LitStripReceiver::LitStripReceiver(const HeadLight& light, const MeshGrid& grid,
+                                   RowListener* rows)
+    : m_light(light), m_listener(rows), m_singleColumn(!withinCount(1, grid.vDivisions, 0.001)) {
     if (rowBufferBytes(grid.vDivisions) == 0) return;
     const std::size_t columns = static_cast<std::size_t>(grid.vDivisions) + 2;
     m_brightness.reset(static_cast<double*>(std::malloc(2 * columns * sizeof(double))));
@@ -50,6 +51,7 @@ void LitStripReceiver::rowEnd() {
     }
     glEnd();
     std::swap(m_previous, m_current);
+    if (m_listener) m_listener->rowDrawn();
 }
 
 void LitStripReceiver::sendPair(int64_t k) const {

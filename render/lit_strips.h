@@ -14,8 +14,9 @@ namespace zrt {
 // a strip goes out one point late, the last at the row's end.
 class LitStripReceiver : public MeshReceiver {
   public:
-    // A receiver for a walk over grid; light must outlive it.
-    LitStripReceiver(const HeadLight& light, const MeshGrid& grid);
+    // A receiver for a walk over grid, telling rows of each row drawn; light and rows must
+    // outlive it.
+    LitStripReceiver(const HeadLight& light, const MeshGrid& grid, RowListener* rows = nullptr);
 
     // False when the rows of brightness could not be had (the walk's row buffer could not either).
     bool ready() const { return m_brightness != nullptr; }
@@ -29,6 +30,7 @@ class LitStripReceiver : public MeshReceiver {
     void sendPair(int64_t k) const;
 
     const HeadLight& m_light;
+    RowListener* m_listener;
     bool m_singleColumn = false;
     std::unique_ptr<double[], FreeDeleter> m_brightness;  // two rows: before and current
     double* m_previous = nullptr;

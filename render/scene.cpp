@@ -19,13 +19,16 @@ namespace {
 // Hands the points of a walk to OpenGL as quadrilateral strips or, in wire frame, as lines.
 class SceneReceiver : public MeshReceiver {
   public:
-    explicit SceneReceiver(bool wireframe) : m_wireframe(wireframe) {}
+    SceneReceiver(bool wireframe, SceneTarget& target) : m_wireframe(wireframe), m_target(target) {}
 
     void rowStart() override { beginMeshRow(); }
     void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
         sendMeshPoint(m_wireframe, j, k, rows, send);
     }
-    void rowEnd() override { endMeshRow(); }
+    void rowEnd() override {
+        endMeshRow();
+        m_target.rowDrawn();
+    }
 
   private:
     void beginMeshRow() { glBegin(m_wireframe ? GL_LINES : GL_QUAD_STRIP); }
@@ -38,6 +41,7 @@ class SceneReceiver : public MeshReceiver {
     }
 
     bool m_wireframe = false;
+    SceneTarget& m_target;
 };
 
 // A graph 2 that is shown but not drawn is named in the corner, so that its absence is not
@@ -219,8 +223,9 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
         if (g == 1 && !graphs.graph2) break;
         const MeshGrid grid = drawingGrid(model.graphs[g]);
         report.effects.walking(g, grid);
-        const WalkResult walk = lit ? drawLitGraph(g, model, grid, light, report.walked[g])
-                                    : drawGraph(g, model, grid, report.walked[g]);
+        const WalkResult walk = lit
+                                    ? drawLitGraph(g, model, grid, light, target, report.walked[g])
+                                    : drawGraph(g, model, grid, target, report.walked[g]);
         if (walk == WalkResult::OutOfMemory) {
             report.effects.outOfMemory = true;
             endFrame(target, graphs);
@@ -247,18 +252,18 @@ void SceneRenderer::releaseStaleMeshes(const PlotModel& model, const SceneGraphs
 }
 
 WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const MeshGrid& grid,
-                                    bool& walked) {
+                                    SceneTarget& target, bool& walked) {
     const Graph& graph = model.graphs[g];
     KeptMesh& mesh = m_meshes[g];
     if (!mesh.isMadeFor(graph, grid, model.wireframe)) {
         walked = true;
         const std::size_t other = m_meshes[1 - g].bytes();
         const std::size_t budget = m_meshBudget > other ? m_meshBudget - other : 0;
-        switch (mesh.make(graph, grid, model.wireframe, budget, &m_pool)) {
+        switch (mesh.make(graph, grid, model.wireframe, budget, &m_pool, &target)) {
             case MeshMaking::Made: break;
             case MeshMaking::OutOfMemory: return WalkResult::OutOfMemory;
             case MeshMaking::TooLarge: {
-                SceneReceiver receiver(model.wireframe);
+                SceneReceiver receiver(model.wireframe, target);
                 return walkGraph(graph, grid, receiver, MeshColours::Evaluated, &m_pool);
             }
         }
@@ -268,9 +273,10 @@ WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const MeshGri
 }
 
 WalkResult SceneRenderer::drawLitGraph(int g, const PlotModel& model, const MeshGrid& grid,
-                                       const HeadLight& light, bool& walked) {
+                                       const HeadLight& light, SceneTarget& target,
+                                       bool& walked) {
     walked = true;
-    LitStripReceiver receiver(light, grid);
+    LitStripReceiver receiver(light, grid, &target);
     if (!receiver.ready()) return WalkResult::OutOfMemory;
     return walkGraph(model.graphs[g], grid, receiver, MeshColours::Evaluated, &m_pool);
 }

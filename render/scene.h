@@ -15,8 +15,8 @@
 
 namespace zrt {
 
-// What the pass draws on, beside the current GL context.
-class SceneTarget {
+// What the pass draws on, beside the current GL context; told of each row the pass draws.
+class SceneTarget : public RowListener {
   public:
     virtual ~SceneTarget() = default;
     // Ends a frame after glFinish: reads the pixels back, or nothing where Qt swaps the buffers.
@@ -110,11 +110,12 @@ class SceneRenderer {
     void releaseStaleMeshes(const PlotModel& model, const SceneGraphs& graphs);
     // Draws graph g over grid, from its kept mesh when it can be had, else as it is walked; sets
     // walked when it walks.
-    WalkResult drawGraph(int g, const PlotModel& model, const MeshGrid& grid, bool& walked);
+    WalkResult drawGraph(int g, const PlotModel& model, const MeshGrid& grid, SceneTarget& target,
+                         bool& walked);
     // Draws graph g over grid shaded by light. The shades follow the eye, so a lit graph is
     // walked on every pass and its kept mesh, if any, waits for the light to go off.
     WalkResult drawLitGraph(int g, const PlotModel& model, const MeshGrid& grid,
-                            const HeadLight& light, bool& walked);
+                            const HeadLight& light, SceneTarget& target, bool& walked);
 
     ThreadPool m_pool;
     std::size_t m_meshBudget;

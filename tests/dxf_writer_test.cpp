@@ -413,15 +413,22 @@ TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndRemovesTheFile) {
     struct Case {
         const char* name;
         int g;
-        double vDivisions;
+        double uDivisions, vDivisions;
+        double uAfter[2], vAfter[2];
     };
-    const Case cases[] = {{"graph 1", 0, 1e15}, {"graph 2", 1, 1e300}};
+    const Case cases[] = {
+        {"graph 1", 0, 2, 1e15, {2, 2}, {10, 10}},
+        {"graph 2", 1, 2, 1e300, {2, 2}, {10, 10}},
+        {"graph 1, u at 2^31", 0, 2147483648.0, 3, {10, 10}, {3, 3}},
+        {"graph 2, u at 2^31 without v divisions", 1, 2147483648.0, 0, {10, 10}, {3, 0}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setSurface(1, "u", "v", "1");
         model->showGraph2 = 1;
         setGrid(0, 0, 1, 2, 0, 1, 3);
         setGrid(1, 0, 1, 2, 0, 1, 3);
+        model->graphs[c.g].uDivisions = c.uDivisions;
         model->graphs[c.g].vDivisions = c.vDivisions;
         prompts.messages.clear();
 
@@ -431,8 +438,10 @@ TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndRemovesTheFile) {
         EXPECT_FALSE(fs::exists(path));
         EXPECT_EQ(prompts.messages,
                   std::vector<std::string>{"Vの分割数が大きすぎ、メモリが不足しました"});
-        EXPECT_EQ(model->graphs[0].vDivisions, 10);
-        EXPECT_EQ(model->graphs[1].vDivisions, 10);
+        for (int g = 0; g < 2; ++g) {
+            EXPECT_EQ(model->graphs[g].uDivisions, c.uAfter[g]) << "graph " << g + 1;
+            EXPECT_EQ(model->graphs[g].vDivisions, c.vAfter[g]) << "graph " << g + 1;
+        }
     }
 }
 

@@ -433,6 +433,70 @@ TEST_F(MeshTest, OutOfMemoryResetsBothGraphsAndTellsOnce) {
         }
 }
 
+// Ends the walk after its first row and counts the points handed out.
+class FirstRowReceiver : public MeshReceiver {
+  public:
+    void rowStart() override {}
+    void pointFinished(int64_t, int64_t, const MeshRows&) override { ++points; }
+    void rowEnd() override {}
+    bool wantsMoreRows() const override { return false; }
+    int points = 0;
+};
+
+TEST_F(MeshTest, CountsFromTwoToTheThirtyFirstAreRefusedAndTheRefusedCountFallsBack) {
+    constexpr double kLimit = 2147483648.0;
+    struct Case {
+        const char* name;
+        double U, V;
+        WalkResult result;
+        double uAfter, vAfter;  // of both graphs, for a refusal; of the walked graph otherwise
+    };
+    const Case cases[] = {
+        {"u at 2^31", kLimit, 3, WalkResult::OutOfMemory, 10, 3},
+        {"u far beyond", 1e300, 3, WalkResult::OutOfMemory, 10, 3},
+        {"u and v at 2^31", kLimit, kLimit, WalkResult::OutOfMemory, 10, 10},
+        {"v at 2^31", 4, kLimit, WalkResult::OutOfMemory, 4, 10},
+        {"u just below 2^31", kLimit - 1, 3, WalkResult::Completed, kLimit - 1, 3},
+        {"u hugely negative, no divisions", -1e300, 3, WalkResult::Completed, 0, 3},
+    };
+    ThreadPool pair(2);
+    for (ThreadPool* pool : {static_cast<ThreadPool*>(nullptr), &pair}) {
+        for (const Case& c : cases) {
+            for (int g = 0; g < 2; ++g) {
+                SCOPED_TRACE(std::string(c.name) + ", graph " + std::to_string(g + 1) +
+                             (pool ? ", two threads" : ", one thread"));
+                setSurface(g, "u", "v", "0");
+                setGrid(0, 0, 1, 4, 0, 1, 3);
+                setGrid(1, 0, 1, 4, 0, 1, 3);
+                m_model->graphs[g].uDivisions = c.U;
+                m_model->graphs[g].vDivisions = c.V;
+                m_prompts.messages.clear();
+                ASSERT_TRUE(compileGraph(m_model->graphs[g]));
+
+                const MeshGrid grid = drawingGrid(m_model->graphs[g]);
+                WalkEffects effects;
+                effects.walking(g, grid);
+                FirstRowReceiver receiver;
+                const WalkResult result =
+                    walkGraph(m_model->graphs[g], grid, receiver, MeshColours::Evaluated, pool);
+                effects.outOfMemory = result == WalkResult::OutOfMemory;
+                applyWalkEffects(*m_model, effects, m_prompts);
+
+                EXPECT_EQ(result, c.result);
+                const bool refused = c.result == WalkResult::OutOfMemory;
+                EXPECT_EQ(receiver.points, refused ? 0 : 4);
+                EXPECT_EQ(m_prompts.messages,
+                          std::vector<std::string>(refused ? 1 : 0, kMeshOutOfMemoryMessage));
+                for (int other = 0; other < 2; ++other) {
+                    const bool changed = refused || other == g;
+                    EXPECT_EQ(m_model->graphs[other].uDivisions, changed ? c.uAfter : 4);
+                    EXPECT_EQ(m_model->graphs[other].vDivisions, changed ? c.vAfter : 3);
+                }
+            }
+        }
+    }
+}
+
 // Folds every call of a walk, bit for bit, into one digest: the rows' starts and ends, each point
 // with the neighbours a receiver reads before it across rows and along the row, and the colours
 // when the walk sets them. Can end the walk after a number of rows, as a failed sink does.

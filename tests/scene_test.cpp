@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "plot/camera.h"
 #include "render/error_text.h"
 #include "render/headless_context.h"
 #include "render/headless_target.h"
@@ -486,29 +487,91 @@ TEST_F(SceneTest, SecondGraphIsDrawnOnlyWhenShownAndCompiling) {
 }
 
 TEST_F(SceneTest, OutOfMemoryEndsTheFrameWithoutTheBoxAndTellsOnceTheFallBackIsKept) {
-    PlotModel model = planeModel();
-    model.graphs[0].vDivisions = 1e300;
-    RepaintingPrompts prompts;
-    HeadlessTarget target(*m_context);
-    QImage frame;
-    // The message comes after the pass, with the ten divisions already kept: a repaint from
-    // inside it draws the surface.
-    prompts.repaint = [&] {
-        frame = target.image();
-        return drawFrame(m_renderer, model, target, prompts, FrameKind::View);
+    struct Case {
+        const char* name;
+        double uDivisions, vDivisions;
+        double uAfter, vAfter;  // of both graphs
     };
-    m_context->prepare(model);
-    EXPECT_EQ(drawFrame(m_renderer, model, target, prompts, FrameKind::View),
-              SceneResult::OutOfMemory);
-    EXPECT_EQ(prompts.nested, SceneResult::Drawn);
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(countPixels(frame, kBlack), kWidth * kHeight);
-    EXPECT_EQ(model.graphs[0].vDivisions, 10);
-    EXPECT_EQ(model.graphs[1].vDivisions, 10);
+    const Case cases[] = {
+        {"v beyond memory", 4, 1e300, 4, 10},
+        {"u at 2^31", 2147483648.0, 4, 10, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotModel model = planeModel();
+        for (Graph& graph : model.graphs) graph.uDivisions = 4, graph.vDivisions = 4;
+        model.graphs[0].uDivisions = c.uDivisions;
+        model.graphs[0].vDivisions = c.vDivisions;
+        RepaintingPrompts prompts;
+        HeadlessTarget target(*m_context);
+        QImage frame;
+        // The message comes after the pass, with the ten divisions already kept: a repaint from
+        // inside it draws the surface.
+        prompts.repaint = [&] {
+            frame = target.image();
+            return drawFrame(m_renderer, model, target, prompts, FrameKind::View);
+        };
+        m_context->prepare(model);
+        EXPECT_EQ(drawFrame(m_renderer, model, target, prompts, FrameKind::View),
+                  SceneResult::OutOfMemory);
+        EXPECT_EQ(prompts.nested, SceneResult::Drawn);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(countPixels(frame, kBlack), kWidth * kHeight);
+        for (const Graph& graph : model.graphs) {
+            EXPECT_EQ(graph.uDivisions, c.uAfter);
+            EXPECT_EQ(graph.vDivisions, c.vAfter);
+        }
 
-    prompts.repaint = nullptr;
-    EXPECT_EQ(drawFrame(m_renderer, model, target, prompts, FrameKind::View), SceneResult::Drawn);
-    EXPECT_EQ(pixelOf(target.image(), model, kOpenSurfacePoint), kRed);
+        prompts.repaint = nullptr;
+        EXPECT_EQ(drawFrame(m_renderer, model, target, prompts, FrameKind::View),
+                  SceneResult::Drawn);
+        EXPECT_EQ(pixelOf(target.image(), model, kOpenSurfacePoint), kRed);
+    }
+}
+
+// Counts the rows that the pass reports walked, drawn as they come or kept.
+class RowCountingTarget : public HeadlessTarget {
+  public:
+    using HeadlessTarget::HeadlessTarget;
+    void rowDrawn() override { ++rows; }
+    int rows = 0;
+};
+
+TEST_F(SceneTest, TargetIsToldOfEveryRowDrawn) {
+    struct Case {
+        const char* name;
+        const char* x1;
+        bool showGraph2;
+        double uDivisions1;
+        int rows;
+        int rowsAgain;  // of a second pass with the camera alone moved
+    };
+    const Case cases[] = {
+        {"graph 1", "u*2-1", false, 4, 5, 0},
+        {"both graphs", "u*2-1", true, 4, 5 + 3, 0},
+        {"expression error", "", false, 4, 0, 0},
+        // The refused count fell back to 10, which shapes a new mesh.
+        {"refused count", "u*2-1", false, 2147483648.0, 0, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotModel model = planeModel();
+        setGraph(model, 0, c.x1, "v*2-1", "0");
+        setGraph(model, 1, "u", "v", "0.5");
+        model.showGraph2 = c.showGraph2;
+        model.graphs[0].uDivisions = c.uDivisions1;
+        model.graphs[1].uDivisions = 2;
+        RowCountingTarget target(*m_context);
+        m_context->prepare(model);
+        // A renderer of its own: one that kept a mesh before would walk nothing.
+        SceneRenderer renderer(1);
+        drawFrame(renderer, model, target, m_prompts);
+        EXPECT_EQ(target.rows, c.rows);
+        target.rows = 0;
+        stepCameraRight(model.camera);
+        drawFrame(renderer, model, target, m_prompts);
+        EXPECT_EQ(target.rows, c.rowsAgain);
+    }
 }
 
 TEST_F(SceneTest, PassStartedWhileOneRunsDoesNothing) {

@@ -584,6 +584,88 @@ TEST_F(SettingsFileTest, WhatFollowsLineTwentySixIsNotRead) {
     EXPECT_EQ(settingsOf(*model), kDefaultsText);
 }
 
+// A line end never comes: every line is bounded, and the first past the bound refuses the file.
+TEST_F(SettingsFileTest, LineLongerThanTheBoundRefusesTheFile) {
+    const std::size_t limit = kSettingsLineLimit;
+    const auto padded = [](std::string line, std::size_t length) {
+        line.resize(length, ' ');
+        return line;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool accepted;
+    };
+    std::vector<std::string> lines = splitLines(kDefaultsText);
+    const auto withLine = [&](std::size_t index, std::string line) {
+        std::vector<std::string> changed = lines;
+        changed[index] = std::move(line);
+        return joinLines(changed);
+    };
+    const Case cases[] = {
+        {"line 2 just under the bound", withLine(1, padded("xrange:-3~3", limit - 1)), true},
+        {"line 2 at the bound", withLine(1, padded("xrange:-3~3", limit)), true},
+        {"line 2 over the bound", withLine(1, padded("xrange:-3~3", limit + 1)), false},
+        {"line 26 over the bound", withLine(25, padded("autocolor2=1", limit + 1)), false},
+        {"end mark over the bound, never read", withLine(26, padded("EOF", 3 * limit)), true},
+        {"no line end, at the bound", padded("ZRT_DOC-version 1.0", limit), true},
+        {"no line end, over the bound", padded("ZRT_DOC-version 1.0", limit + 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = primedModel();
+        prompts.messages.clear();
+        const ReadResult result = readText(*model, c.text);
+        if (c.accepted) {
+            EXPECT_EQ(result, ReadResult::Read);
+            EXPECT_TRUE(prompts.messages.empty());
+        } else {
+            EXPECT_EQ(result, ReadResult::NotZrt);
+            EXPECT_EQ(prompts.messages, std::vector<std::string>{"not ZRT file format..."});
+            EXPECT_EQ(settingsOf(*model), settingsOf(*primedModel()));
+        }
+    }
+    auto model = freshModel();
+    ASSERT_EQ(readText(*model, withLine(1, padded("xrange:-3~3", limit))), ReadResult::Read);
+    EXPECT_EQ(fieldValues(*model, Field::XRange), (std::vector<double>{-3, 3}));
+}
+
+// A stream that sends a first line and then bytes without end, as a pipe may; counts what it
+// has sent.
+struct EndlessLine {
+    std::string first;
+    std::size_t sent = 0;
+
+    static ssize_t read(void* cookie, char* buffer, std::size_t size) {
+        auto& stream = *static_cast<EndlessLine*>(cookie);
+        for (std::size_t i = 0; i < size; ++i, ++stream.sent)
+            buffer[i] = stream.sent < stream.first.size() ? stream.first[stream.sent] : 'x';
+        return static_cast<ssize_t>(size);
+    }
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+TEST_F(SettingsFileTest, StreamsThatNeverEndALineAreRefused) {
+    {
+        auto model = primedModel();
+        EXPECT_EQ(readSettingsFile(*model, "/dev/zero", prompts), ReadResult::NotZrt);
+        EXPECT_EQ(settingsOf(*model), settingsOf(*primedModel()));
+    }
+    EndlessLine stream{"ZRT_DOC-version 1.0\n"};
+    const std::unique_ptr<std::FILE, FileCloser> file(
+        fopencookie(&stream, "rb", {EndlessLine::read, nullptr, nullptr, nullptr}));
+    ASSERT_TRUE(file);
+    auto model = primedModel();
+    EXPECT_EQ(readSettings(file.get(), *model, prompts), ReadResult::NotZrt);
+    EXPECT_EQ(settingsOf(*model), settingsOf(*primedModel()));
+    EXPECT_EQ(prompts.messages, std::vector<std::string>(2, "not ZRT file format..."));
+    // What the reader takes past the bound is no more than one buffer of the stream.
+    EXPECT_LT(stream.sent, stream.first.size() + kSettingsLineLimit + 65536);
+}
+
 // ---- saving
 
 TEST_F(SettingsFileTest, SaveWritesTheFileAndLeavesNothingElse) {

@@ -11,6 +11,7 @@ foreach(test settings_dialog_test graph_dialog_test drawing_dialog_test settings
   zrt_add_test(NAME ${test} SOURCES ${test}.cpp dialog_driver.h LIBS zrt_ui GUI QTEST)
 endforeach()
 zrt_add_test(NAME plot_view_test SOURCES plot_view_test.cpp LIBS zrt_ui GUI QTEST)
+zrt_add_test(NAME long_pass_cursor_test SOURCES long_pass_cursor_test.cpp LIBS zrt_ui)
 # The view's Set menu, clipboard copy, DXF and AVI commands, run through the main window.
 zrt_add_test(NAME plot_view_settings_test SOURCES plot_view_settings_test.cpp dialog_driver.h
              LIBS zrt_app GUI QTEST)

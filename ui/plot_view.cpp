@@ -25,6 +25,7 @@
 #include "render/scene.h"
 #include "ui/compression_dialog.h"
 #include "ui/export_commands.h"
+#include "ui/long_pass_cursor.h"
 #include "ui/messages.h"
 #include "ui/settings_commands.h"
 #include "ui/video_dialog.h"
@@ -47,7 +48,8 @@ bool canMakeContext(const QSurfaceFormat& format) {
 }  // namespace
 
 // What the drawing pass draws on: the widget's framebuffer, which Qt shows after paintGL, or
-// the framebuffer of smooth edges, whose samples the frame's end resolves into the widget's.
+// the framebuffer of smooth edges, whose samples the frame's end resolves into the widget's. A
+// pass that runs long shows the wait cursor until paintGL ends.
 class PlotView::PaintTarget : public SceneTarget {
   public:
     // graphs are those the pass draws, whose faults the pass's lines name; smooth, when not
@@ -67,6 +69,8 @@ class PlotView::PaintTarget : public SceneTarget {
         }
         m_view.restoreFixedFunctionState();
     }
+
+    void rowDrawn() override { m_cursor.stillRunning(); }
 
     void drawErrorText(const char* text, int x, int y) override {
         {
@@ -110,6 +114,7 @@ class PlotView::PaintTarget : public SceneTarget {
     PlotView& m_view;
     const SceneGraphs& m_graphs;
     QOpenGLFramebufferObject* m_smooth;
+    LongPassCursor m_cursor;
 };
 
 // Messages of the drawing pass wait until the frame is finished: a modal box cannot run
