@@ -1,11 +1,12 @@
 # make run   installs what is missing, builds, and starts ZRT on an example
 # make test  installs what is missing, builds, and runs every test (also under sanitizers)
 # make bench installs what is missing, builds optimised, and runs the benchmarks
+# make package installs what is missing, builds, and makes the Debian package in build/
 BUILD      := build
 ASAN_BUILD := build-asan
 JOBS       := $(shell nproc)
 
-.PHONY: all deps configure build test test-asan bench run clean
+.PHONY: all deps configure build test test-asan bench run package clean
 
 all: build
 
@@ -31,6 +32,9 @@ bench: build
 
 run: build
 	@tools/run-example $(BUILD)
+
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
