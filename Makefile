@@ -3,6 +3,7 @@
 # make bench installs what is missing, builds the benchmarks optimised, and runs them
 # make fuzz  installs what is missing, builds the fuzz targets with clang, and runs each of them
 #            for FUZZ_SECONDS (60 unless given, e.g. FUZZ_SECONDS=3600 make fuzz)
+# make package installs what is missing, builds, and makes the Debian package in build/
 BUILD       := build
 ASAN_BUILD  := build-asan
 BENCH_BUILD := build-bench
@@ -10,7 +11,7 @@ FUZZ_BUILD  := build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       := $(shell nproc)
 
-.PHONY: all deps configure build test test-asan test-fuzz fuzz-build fuzz bench run clean
+.PHONY: all deps configure build test test-asan test-fuzz fuzz-build fuzz bench run package clean
 
 all: build
 
@@ -51,6 +52,9 @@ fuzz: fuzz-build
 
 run: build
 	@tools/run-example $(BUILD)
+
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# completion_test.sh ZRT-CLI COMPLETION-FILE
+# Completes command lines of ZRT-CLI with the bash completion as bash-completion loads it, in a
+# folder of files of several kinds, and compares the words offered with those expected.
+set -uo pipefail
+
+cli=$(realpath "$1") completion=$(realpath "$2")
+# shellcheck source=/dev/null
+source /usr/share/bash-completion/bash_completion
+# shellcheck source=/dev/null
+source "$completion"
+
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cd "$folder" || exit 1
+mkdir plots
+touch torus.zrt SADDLE.ZRT notes.txt view.png view.jpg old.dxf part.stl part.OBJ part.ply \
+    orbit.mp4 orbit.gif turn.avi
+
+# The words offered for LINE, the cursor at its end, sorted and on one line.
+offered() {
+    local line="$cli $1"
+    COMP_LINE=$line
+    COMP_POINT=${#line}
+    read -ra COMP_WORDS <<<"$line"
+    [[ $line == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _zrt_cli
+    printf '%s\n' "${COMPREPLY[@]}" | sort | xargs
+}
+
+# The encoders that "zrt-cli avi --help" lists, whatever this FFmpeg has.
+avi_encoders=$("$cli" avi --help | awk '/offered here:$/ { on = 1; next } on { print $1 }' |
+    sort | xargs)
+[ -n "$avi_encoders" ] || { echo "completion_test: avi --help lists no encoder" >&2; exit 1; }
+
+# line | words offered
+cases=(
+    "|--help --version avi check dxf eval mesh png video"
+    "m|mesh"
+    "--|--help --version"
+    "check |SADDLE.ZRT plots torus.zrt"
+    "check torus.zrt --|--fit --fit-equal --help"
+    "eval |"
+    "png |SADDLE.ZRT plots torus.zrt"
+    "png torus.zrt |plots view.png"
+    "png --wire torus.zrt |plots view.png"
+    "png --size 320x240 torus.zrt |plots view.png"
+    "png torus.zrt view.png --|--axes --eye --format --help --light --samples --size --threads --wire"
+    "png torus.zrt view.png --format |jpg png"
+    "png torus.zrt view.png --size |"
+    "dxf torus.zrt |old.dxf plots"
+    "dxf torus.zrt old.dxf --|--help --threads"
+    "mesh torus.zrt |part.OBJ part.ply part.stl plots"
+    "mesh torus.zrt part.stl --|--fit --help --threads"
+    "avi torus.zrt |plots turn.avi"
+    "avi torus.zrt turn.avi --codec |$avi_encoders"
+    "avi torus.zrt turn.avi --|--axes --codec --fps --frames --help --light --samples --size --threads"
+    "video torus.zrt |orbit.gif orbit.mp4 plots turn.avi"
+    "video torus.zrt orbit.mp4 --codec |libx264"
+    "video torus.zrt orbit.webm --codec |libvpx-vp9"
+    "video torus.zrt orbit.GIF --codec |gif"
+    "video torus.zrt --codec |apng ffv1 gif libvpx-vp9 libx264"
+    "video torus.zrt --frames 60 orbit.mkv --codec lib|libx264"
+    "video torus.zrt orbit.mp4 --|--codec --fps --frames --help --quality --size --threads --turn"
+    "render |"
+)
+
+failures=0
+for case in "${cases[@]}"; do
+    line=${case%%|*} expected=${case#*|}
+    got=$(offered "$line")
+    if [ "$got" != "$expected" ]; then
+        echo "completion_test: \"zrt-cli $line\" offers \"$got\", not \"$expected\"" >&2
+        failures=$((failures + 1))
+    fi
+done
+
+# bash-completion loads the file by the name of the program, which it must then complete.
+[ "$(complete -p zrt-cli)" = "complete -F _zrt_cli zrt-cli" ] || {
+    echo "completion_test: zrt-cli is completed by $(complete -p zrt-cli)" >&2
+    failures=$((failures + 1))
+}
+
+if [ "$failures" -ne 0 ]; then
+    echo "completion_test: $failures of ${#cases[@]} lines complete wrongly" >&2
+    exit 1
+fi
+echo "completion_test: ${#cases[@]} lines complete as expected"
