@@ -3,86 +3,16 @@
 // same however many rows the grid has (the files stream to the disk).
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/heap_count.h"
 #include "io/dxf_writer.h"
 #include "io/mesh_export.h"
 #include "plot/thread_pool.h"
-
-// Every block the process takes goes through these, so that an export can count what it holds;
-// outside a measured export they only forward to the C library.
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
-void* __libc_memalign(std::size_t alignment, std::size_t size);
-void __libc_free(void* block);
-}
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> peakLiveBytes{0};
-
-void noteTaken(void* block) {
-    if (!block || !counting.load(std::memory_order_relaxed)) return;
-    const long long live = liveBytes += static_cast<long long>(malloc_usable_size(block));
-    long long peak = peakLiveBytes.load();
-    while (live > peak && !peakLiveBytes.compare_exchange_weak(peak, live)) {
-    }
-}
-
-void noteReleased(void* block) {
-    if (!block || !counting.load(std::memory_order_relaxed)) return;
-    liveBytes -= static_cast<long long>(malloc_usable_size(block));
-}
-
-}  // namespace
-
-extern "C" {
-void* malloc(std::size_t size) noexcept {
-    void* block = __libc_malloc(size);
-    noteTaken(block);
-    return block;
-}
-void* calloc(std::size_t count, std::size_t size) noexcept {
-    void* block = __libc_calloc(count, size);
-    noteTaken(block);
-    return block;
-}
-void* realloc(void* block, std::size_t size) noexcept {
-    noteReleased(block);
-    void* moved = __libc_realloc(block, size);
-    noteTaken(moved ? moved : (size == 0 ? nullptr : block));
-    return moved;
-}
-void free(void* block) noexcept {
-    noteReleased(block);
-    __libc_free(block);
-}
-void* memalign(std::size_t alignment, std::size_t size) noexcept {
-    void* block = __libc_memalign(alignment, size);
-    noteTaken(block);
-    return block;
-}
-void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
-    return memalign(alignment, size);
-}
-int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexcept {
-    void* block = memalign(alignment, size);
-    if (!block) return ENOMEM;
-    *result = block;
-    return 0;
-}
-}
 
 namespace {
 
@@ -122,13 +52,11 @@ void exportBench(benchmark::State& state, const char* extension, Write write) {
     long long peak = 0;
     for (auto _ : state) {
         auto model = torus(static_cast<double>(state.range(0)));
-        liveBytes = 0;
-        peakLiveBytes = 0;
-        counting = true;
+        startHeapCount();
         const bool written = write(path, *model, prompts, pool);
-        counting = false;
+        const HeapCount count = stopHeapCount();
         if (!written) state.SkipWithError("the export failed");
-        peak = std::max(peak, peakLiveBytes.load());
+        peak = std::max(peak, count.peakLiveBytes);
     }
     const double points = static_cast<double>((state.range(0) + 1) * (state.range(0) + 1));
     state.counters["points/s"] =

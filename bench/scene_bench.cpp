@@ -9,17 +9,15 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "bench/heap_count.h"
 #include "plot/camera.h"
 #include "plot/kept_mesh.h"
 #include "plot/mesh.h"
@@ -28,80 +26,7 @@
 #include "render/headless_context.h"
 #include "render/scene.h"
 
-// Every block the process takes goes through these, so that a pass can count what it takes;
-// outside a measured pass they only forward to the C library.
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
-void* __libc_memalign(std::size_t alignment, std::size_t size);
-void __libc_free(void* block);
-}
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long long> takenBytes{0};
-std::atomic<long long> takenBlocks{0};
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> peakLiveBytes{0};
-
-void noteTaken(void* block) {
-    if (!block || !counting.load(std::memory_order_relaxed)) return;
-    const auto size = static_cast<long long>(malloc_usable_size(block));
-    takenBytes += size;
-    ++takenBlocks;
-    const long long live = liveBytes += size;
-    long long peak = peakLiveBytes.load();
-    while (live > peak && !peakLiveBytes.compare_exchange_weak(peak, live)) {
-    }
-}
-
-void noteReleased(void* block) {
-    if (!block || !counting.load(std::memory_order_relaxed)) return;
-    liveBytes -= static_cast<long long>(malloc_usable_size(block));
-}
-
-}  // namespace
-
-extern "C" {
-void* malloc(std::size_t size) noexcept {
-    void* block = __libc_malloc(size);
-    noteTaken(block);
-    return block;
-}
-
 using namespace zrt;
-void* calloc(std::size_t count, std::size_t size) noexcept {
-    void* block = __libc_calloc(count, size);
-    noteTaken(block);
-    return block;
-}
-void* realloc(void* block, std::size_t size) noexcept {
-    noteReleased(block);
-    void* moved = __libc_realloc(block, size);
-    noteTaken(moved ? moved : (size == 0 ? nullptr : block));
-    return moved;
-}
-void free(void* block) noexcept {
-    noteReleased(block);
-    __libc_free(block);
-}
-void* memalign(std::size_t alignment, std::size_t size) noexcept {
-    void* block = __libc_memalign(alignment, size);
-    noteTaken(block);
-    return block;
-}
-void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
-    return memalign(alignment, size);
-}
-int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexcept {
-    void* block = memalign(alignment, size);
-    if (!block) return ENOMEM;
-    *result = block;
-    return 0;
-}
-}
 
 namespace {
 
@@ -239,16 +164,12 @@ void measureHeap(benchmark::State& state, Pass pass) {
     pass();  // the first run lets OpenGL set up what it keeps for good
     long long bytes = 0, blocks = 0, peak = 0;
     for (auto _ : state) {
-        takenBytes = 0;
-        takenBlocks = 0;
-        liveBytes = 0;
-        peakLiveBytes = 0;
-        counting = true;
+        startHeapCount();
         pass();
-        counting = false;
-        bytes = std::max(bytes, takenBytes.load());
-        blocks = std::max(blocks, takenBlocks.load());
-        peak = std::max(peak, peakLiveBytes.load());
+        const HeapCount count = stopHeapCount();
+        bytes = std::max(bytes, count.takenBytes);
+        blocks = std::max(blocks, count.takenBlocks);
+        peak = std::max(peak, count.peakLiveBytes);
     }
     state.counters["rows"] = static_cast<double>(state.range(0) + 1);
     state.counters["threads"] = static_cast<double>(state.range(1));
