@@ -41,23 +41,6 @@ class MuxerOptions {
 
 }  // namespace
 
-void AviFileWriter::Release::operator()(AVFormatContext* file) const {
-    if (file->pb) avio_closep(&file->pb);
-    avformat_free_context(file);
-}
-
-void AviFileWriter::Release::operator()(AVFrame* frame) const {
-    av_frame_free(&frame);
-}
-
-void AviFileWriter::Release::operator()(AVPacket* packet) const {
-    av_packet_free(&packet);
-}
-
-void AviFileWriter::Release::operator()(SwsContext* converter) const {
-    sws_freeContext(converter);
-}
-
 AviFileWriter::AviFileWriter() = default;
 AviFileWriter::~AviFileWriter() = default;
 

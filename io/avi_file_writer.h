@@ -7,13 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "io/ffmpeg_release.h"
 #include "io/video_codecs.h"
 
-struct AVFormatContext;
 struct AVStream;
-struct AVFrame;
-struct AVPacket;
-struct SwsContext;
 
 namespace zrt {
 
@@ -53,22 +50,16 @@ class AviFileWriter {
     int openEncoder(const CompressionOptions& options);
     int writeEncodedPackets();
 
-    struct Release {
-        void operator()(AVFormatContext* file) const;
-        void operator()(AVFrame* frame) const;
-        void operator()(AVPacket* packet) const;
-        void operator()(SwsContext* converter) const;
-    };
-
-    std::unique_ptr<AVFormatContext, Release> m_file;
+    std::unique_ptr<AVFormatContext, FfmpegRelease> m_file;
     AVStream* m_stream = nullptr;  // owned by m_file
     AviStreamInfo m_streamInfo;
     VideoEncoder m_encoder;  // null for full frames
-    std::unique_ptr<AVFrame, Release>
+    std::unique_ptr<AVFrame, FfmpegRelease>
         m_upright;  // the DIB's rows top row first, padded for swscale
-    std::unique_ptr<SwsContext, Release> m_converter;  // m_upright to the encoder's pixel format
-    std::unique_ptr<AVFrame, Release> m_frame;         // what the encoder takes
-    std::unique_ptr<AVPacket, Release> m_packet;
+    std::unique_ptr<SwsContext, FfmpegRelease>
+        m_converter;                                  // m_upright to the encoder's pixel format
+    std::unique_ptr<AVFrame, FfmpegRelease> m_frame;  // what the encoder takes
+    std::unique_ptr<AVPacket, FfmpegRelease> m_packet;
     bool m_headerWritten = false;
 };
 

@@ -158,27 +158,6 @@ std::string ffmpegErrorText(int status) {
     return text;
 }
 
-void VideoFileWriter::Release::operator()(AVFormatContext* file) const {
-    if (file->pb) avio_closep(&file->pb);
-    avformat_free_context(file);
-}
-
-void VideoFileWriter::Release::operator()(AVCodecContext* encoder) const {
-    avcodec_free_context(&encoder);
-}
-
-void VideoFileWriter::Release::operator()(AVFrame* frame) const {
-    av_frame_free(&frame);
-}
-
-void VideoFileWriter::Release::operator()(AVPacket* packet) const {
-    av_packet_free(&packet);
-}
-
-void VideoFileWriter::Release::operator()(SwsContext* converter) const {
-    sws_freeContext(converter);
-}
-
 VideoFileWriter::VideoFileWriter() = default;
 VideoFileWriter::~VideoFileWriter() = default;
 

@@ -9,15 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "io/ffmpeg_release.h"
 #include "io/frame_dib.h"
 #include "io/video_format.h"
 
-struct AVCodecContext;
-struct AVFormatContext;
-struct AVFrame;
-struct AVPacket;
 struct AVStream;
-struct SwsContext;
 
 namespace zrt {
 
@@ -67,21 +63,13 @@ class VideoFileWriter {
     int openConverter(PixelLayout layout);
     int writeEncodedPackets();
 
-    struct Release {
-        void operator()(AVFormatContext* file) const;
-        void operator()(AVCodecContext* encoder) const;
-        void operator()(AVFrame* frame) const;
-        void operator()(AVPacket* packet) const;
-        void operator()(SwsContext* converter) const;
-    };
-
-    std::unique_ptr<AVFormatContext, Release> m_file;
+    std::unique_ptr<AVFormatContext, FfmpegRelease> m_file;
     AVStream* m_stream = nullptr;  // owned by m_file
-    std::unique_ptr<AVCodecContext, Release> m_encoder;
-    std::unique_ptr<AVFrame, Release> m_frame;  // what the encoder takes
-    std::unique_ptr<AVPacket, Release> m_packet;
-    std::unique_ptr<SwsContext, Release> m_converter;  // the pictures to m_frame's format
-    std::unique_ptr<GifPalette> m_palette;             // instead, for a paletted format
+    std::unique_ptr<AVCodecContext, FfmpegRelease> m_encoder;
+    std::unique_ptr<AVFrame, FfmpegRelease> m_frame;  // what the encoder takes
+    std::unique_ptr<AVPacket, FfmpegRelease> m_packet;
+    std::unique_ptr<SwsContext, FfmpegRelease> m_converter;  // the pictures to m_frame's format
+    std::unique_ptr<GifPalette> m_palette;                   // instead, for a paletted format
     int m_pixelBytes = 3;
     std::string m_encoderName;
     int64_t m_nextIndex = 0;
