@@ -224,9 +224,9 @@ void reshape(PlotModel& model, int64_t pass) {
     copyText(model.graphs[0].zText, kSurfaceTextCapacity, kBenchZ[pass % 2]);
 }
 
-// Heap of passes that make the mesh again every time, on 4 threads: the mesh kept before is let
-// go before the new one is taken, so the peak of what is held stays near the walk's own, and what
-// is kept never passes the budget; a budget of 1 MiB streams every mesh beyond it.
+// Heap of passes that make the mesh again every time, on 4 threads: the new mesh of the same size
+// is made in the memory of the one kept before, so the peak of what is held stays near the walk's
+// own, and what is kept never passes the budget; a budget of 1 MiB streams every mesh beyond it.
 void BM_KeptMeshHeap(benchmark::State& state) {
     if (!context()) {
         state.SkipWithError("no headless OpenGL context");

@@ -1,10 +1,10 @@
-// Wall time of the grid walk alone (block evaluation of a graph's six programs, no OpenGL) on
-// 1, 2, 4 and 8 threads. The machine these run on is shared, so each iteration walks the grid
-// on one thread too, right beside the walk on the pool: the speed-up is the ratio of the two
-// sums, which a load that comes and goes touches alike. A busy machine gives the pool fewer
-// cores than it has threads, so the CPU time of the whole process is compared too: cpu_ratio
-// is what the walk on the pool takes in all, over what it takes on one thread, and the speed-up
-// of a machine with a core for every thread is at most threads / cpu_ratio.
+// Wall time of the grid walk alone (block evaluation of a graph's six programs, no OpenGL), and of
+// making a kept mesh of it, on 1, 2, 4 and 8 threads. The machine these run on is shared, so each
+// iteration walks the grid on one thread too, right beside the walk on the pool: the speed-up is
+// the ratio of the two sums, which a load that comes and goes touches alike. A busy machine gives
+// the pool fewer cores than it has threads, so the CPU time of the whole process is compared too:
+// cpu_ratio is what the walk on the pool takes in all, over what it takes on one thread, and the
+// speed-up of a machine with a core for every thread is at most threads / cpu_ratio.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 
+#include "plot/kept_mesh.h"
 #include "plot/mesh.h"
 #include "plot/thread_pool.h"
 
@@ -52,30 +53,45 @@ struct WalkTimes {
     double cpu = 0;
 };
 
-WalkTimes timesOf(const Graph& graph, ThreadPool* pool) {
+// What a benchmark times: a pass over graph on pool, or on the calling thread alone, with a mesh
+// kept from its last run.
+using Pass = void (*)(const Graph& graph, ThreadPool* pool, KeptMesh& mesh);
+
+void walkIgnoring(const Graph& graph, ThreadPool* pool, KeptMesh&) {
     IgnoringReceiver receiver;
-    const double cpu = processSeconds();
-    const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(
         walkGraph(graph, drawingGrid(graph), receiver, MeshColours::Evaluated, pool));
+}
+
+// As the window makes a mesh again: in the memory of the last one, of the same size.
+void makeKeptMesh(const Graph& graph, ThreadPool* pool, KeptMesh& mesh) {
+    benchmark::DoNotOptimize(mesh.make(graph, drawingGrid(graph), false, kKeptMeshBudget, pool));
+}
+
+WalkTimes timesOf(Pass pass, const Graph& graph, ThreadPool* pool, KeptMesh& mesh) {
+    const double cpu = processSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    pass(graph, pool, mesh);
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
             processSeconds() - cpu};
 }
 
 // Arguments: grid side, threads, and 1 for colours by the orientation (every point waits for
 // its neighbours) instead of the colour programs.
-void BM_Walk(benchmark::State& state) {
+void runPass(benchmark::State& state, Pass pass) {
     const auto graph = sheet(static_cast<double>(state.range(0)));
     graph->autoColor = state.range(2) != 0;
     ThreadPool pool(static_cast<int>(state.range(1)));
     WalkTimes pooled;
     WalkTimes alone;
+    KeptMesh pooledMesh;
+    KeptMesh aloneMesh;
     for (auto _ : state) {
-        const WalkTimes times = timesOf(*graph, &pool);
+        const WalkTimes times = timesOf(pass, *graph, &pool, pooledMesh);
         state.SetIterationTime(times.wall);
         pooled.wall += times.wall;
         pooled.cpu += times.cpu;
-        const WalkTimes single = timesOf(*graph, nullptr);
+        const WalkTimes single = timesOf(pass, *graph, nullptr, aloneMesh);
         alone.wall += single.wall;
         alone.cpu += single.cpu;
     }
@@ -85,11 +101,25 @@ void BM_Walk(benchmark::State& state) {
     state.counters["efficiency"] = alone.wall / pooled.wall / static_cast<double>(state.range(1));
     state.counters["cpu_ratio"] = pooled.cpu / alone.cpu;
 }
-BENCHMARK(BM_Walk)
-    ->ArgNames({"side", "threads", "oriented"})
-    ->ArgsProduct({{500, 1000}, {1, 2, 4, 8}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+
+void sidesThreadsAndColours(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"side", "threads", "oriented"})
+        ->ArgsProduct({{500, 1000}, {1, 2, 4, 8}, {0, 1}})
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+}
+
+// The walk handing every point in order to a receiver that does nothing with it.
+void BM_Walk(benchmark::State& state) {
+    runPass(state, walkIgnoring);
+}
+BENCHMARK(BM_Walk)->Apply(sidesThreadsAndColours);
+
+// The walk of a full repaint: the runs of points go straight into the kept mesh's vertices.
+void BM_KeptMeshMaking(benchmark::State& state) {
+    runPass(state, makeKeptMesh);
+}
+BENCHMARK(BM_KeptMeshMaking)->Apply(sidesThreadsAndColours);
 
 }  // namespace
 

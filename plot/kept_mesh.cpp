@@ -1,6 +1,7 @@
 #include "plot/kept_mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -20,14 +21,10 @@ struct MeshCounts {
 // A draw call names its vertices with a 32-bit signed count.
 constexpr double kMaxVertices = std::numeric_limits<int32_t>::max();
 
-// The grid lines a walk visits for divisions: the indices n with withinCount(n, divisions,
-// 0.001); -1 for more than a draw call could name.
+// The grid lines a walk visits for divisions; -1 for more than a draw call could name.
 int64_t gridLines(double divisions) {
     if (!(divisions < kMaxVertices)) return -1;
-    int64_t lines = std::max<int64_t>(0, static_cast<int64_t>(std::floor(divisions + 0.001)) + 1);
-    while (lines > 0 && !withinCount(lines - 1, divisions, 0.001)) --lines;
-    while (withinCount(lines, divisions, 0.001)) ++lines;
-    return lines;
+    return gridLineCount(divisions);
 }
 
 MeshCounts countMesh(const MeshGrid& grid, bool wireframe) {
@@ -66,58 +63,56 @@ std::size_t keptMeshBytes(const MeshGrid& grid, bool wireframe) {
            static_cast<std::size_t>(counts.rows) * sizeof(MeshRange);
 }
 
-// Keeps what the drawing pass's receiver would send, into vertices and rows counted beforehand.
-class KeptMesh::Builder : public MeshReceiver {
+// Keeps what the drawing pass's receiver would send, into vertices counted beforehand: each run
+// of points goes where the pass would have sent it, so the runs may come in any order.
+class KeptMesh::Builder : public MeshRunSink {
   public:
-    Builder(MeshVertex* vertices, MeshRange* rows, const MeshCounts& capacity, bool wireframe,
-            RowListener* listener)
+    Builder(MeshVertex* vertices, const MeshCounts& capacity, int64_t columns, bool wireframe)
         : m_vertices(vertices),
-          m_rows(rows),
           m_capacity(capacity),
+          m_columns(columns),
           m_wireframe(wireframe),
-          m_listener(listener) {}
+          m_alongRow(wireframe ? 2 * std::max<int64_t>(columns - 1, 0) : 0) {}
 
-    void rowStart() override { m_rowFirst = m_vertexCount; }
-    void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
-        sendMeshPoint(m_wireframe, j, k, rows, [this](const MeshPoint& p) { keep(p); });
-    }
-    void rowEnd() override {
-        if (m_rowCount == m_capacity.rows) {
-            m_overrun = true;
+    void runFinished(int64_t j, int64_t k0, int64_t k1, const MeshRows& rows) override {
+        // A walk that visits more than its grid counts is not kept.
+        if (j >= m_capacity.rows || k1 > m_columns) {
+            m_overrun.store(true, std::memory_order_relaxed);
             return;
         }
-        m_rows[m_rowCount++] = {static_cast<int32_t>(m_rowFirst),
-                                static_cast<int32_t>(m_vertexCount - m_rowFirst)};
-        if (m_listener) m_listener->rowDrawn();
+        MeshVertex* out = m_vertices + first(j, k0);
+        for (int64_t k = k0; k < k1; ++k)
+            sendMeshPoint(m_wireframe, j, k, rows, [&out](const MeshPoint& p) {
+                *out++ = {static_cast<float>(p.x),     static_cast<float>(p.y),
+                          static_cast<float>(p.z),     static_cast<float>(p.red),
+                          static_cast<float>(p.green), static_cast<float>(p.blue)};
+            });
     }
-    // A walk that hands out more than its grid counts is not kept.
-    bool wantsMoreRows() const override { return !m_overrun; }
 
-    // Whether the walk filled exactly what was counted.
-    bool filled() const {
-        return !m_overrun && m_rowCount == m_capacity.rows && m_vertexCount == m_capacity.vertices;
+    bool overrun() const { return m_overrun.load(std::memory_order_relaxed); }
+
+    // Where row j starts and how many vertices it has.
+    MeshRange row(int64_t j) const {
+        return {static_cast<int32_t>(first(j, 0)),
+                static_cast<int32_t>(first(j + 1, 0) - first(j, 0))};
     }
 
   private:
-    void keep(const MeshPoint& p) {
-        if (m_vertexCount == m_capacity.vertices) {
-            m_overrun = true;
-            return;
-        }
-        m_vertices[m_vertexCount++] = {static_cast<float>(p.x),     static_cast<float>(p.y),
-                                       static_cast<float>(p.z),     static_cast<float>(p.red),
-                                       static_cast<float>(p.green), static_cast<float>(p.blue)};
+    // The vertices sent before point (j, k): row 0 sends the segments along it alone, every later
+    // row two points across for each point as well.
+    int64_t first(int64_t j, int64_t k) const {
+        const int64_t rowsBefore = j == 0 ? 0 : m_alongRow + (j - 1) * (2 * m_columns + m_alongRow);
+        const int64_t across = j == 0 ? 0 : 2 * k;
+        const int64_t along = m_wireframe ? 2 * std::max<int64_t>(k - 1, 0) : 0;
+        return rowsBefore + across + along;
     }
 
     MeshVertex* const m_vertices;
-    MeshRange* const m_rows;
     const MeshCounts m_capacity;
+    const int64_t m_columns;
     const bool m_wireframe;
-    RowListener* const m_listener;
-    int64_t m_vertexCount = 0;
-    int64_t m_rowCount = 0;
-    int64_t m_rowFirst = 0;
-    bool m_overrun = false;
+    const int64_t m_alongRow;  // vertices of the segments along a row of a wire frame
+    std::atomic<bool> m_overrun{false};
 };
 
 bool KeptMesh::isMadeFor(const Graph& graph, const MeshGrid& grid, bool wireframe) const {
@@ -137,25 +132,33 @@ bool KeptMesh::isMadeFor(const Graph& graph, const MeshGrid& grid, bool wirefram
 
 MeshMaking KeptMesh::make(const Graph& graph, const MeshGrid& grid, bool wireframe,
                           std::size_t budget, ThreadPool* pool, RowListener* rows) {
-    release();
     const std::size_t bytes = keptMeshBytes(grid, wireframe);
-    if (bytes == 0 || bytes > budget) return MeshMaking::TooLarge;
     const MeshCounts counts = countMesh(grid, wireframe);
-    m_vertices.reset(new (std::nothrow) MeshVertex[static_cast<std::size_t>(counts.vertices)]);
-    m_rows.reset(new (std::nothrow) MeshRange[static_cast<std::size_t>(counts.rows)]);
-    if (!m_vertices || !m_rows) {
-        release();
-        return MeshMaking::TooLarge;
+    // A mesh of the size of the one held is made in its blocks: fresh ones would cost a page
+    // fault and a cleared page for every 4 KiB of them, as much as the walk itself.
+    const bool sameSize = m_made && counts.vertices == m_vertexCount && counts.rows == m_rowCount;
+    if (!sameSize || bytes > budget) release();
+    m_made = false;
+    if (bytes == 0 || bytes > budget) return MeshMaking::TooLarge;
+    if (!m_vertices) {
+        m_vertices.reset(new (std::nothrow) MeshVertex[static_cast<std::size_t>(counts.vertices)]);
+        m_rows.reset(new (std::nothrow) MeshRange[static_cast<std::size_t>(counts.rows)]);
+        if (!m_vertices || !m_rows) {
+            release();
+            return MeshMaking::TooLarge;
+        }
     }
-    Builder builder(m_vertices.get(), m_rows.get(), counts, wireframe, rows);
-    if (walkGraph(graph, grid, builder, MeshColours::Evaluated, pool) == WalkResult::OutOfMemory) {
+    Builder builder(m_vertices.get(), counts, gridLines(grid.vDivisions), wireframe);
+    if (walkGraphRuns(graph, grid, builder, MeshColours::Evaluated, pool, rows) ==
+        WalkResult::OutOfMemory) {
         release();
         return MeshMaking::OutOfMemory;
     }
-    if (!builder.filled()) {
+    if (builder.overrun()) {
         release();
         return MeshMaking::TooLarge;
     }
+    for (int64_t j = 0; j < counts.rows; ++j) m_rows[static_cast<std::size_t>(j)] = builder.row(j);
     for (int part = kPartX; part <= kPartZ; ++part)
         std::memcpy(m_texts.surface[part - kPartX], graph.text(part), kSurfaceTextCapacity);
     for (int part = kPartRed; part <= kPartBlue; ++part)

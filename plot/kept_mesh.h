@@ -67,9 +67,9 @@ class KeptMesh {
     // filled: then a walk would send exactly its vertices.
     bool isMadeFor(const Graph& graph, const MeshGrid& grid, bool wireframe) const;
 
-    // Releases what the mesh held, then walks grid over graph, whose programs must have compiled,
-    // on pool and keeps what the drawing pass would send; at most budget bytes are taken. rows,
-    // when given, is told of each row kept.
+    // Walks grid over graph, whose programs must have compiled, on pool and keeps what the
+    // drawing pass would send, in place of what the mesh held (in the same memory when the sizes
+    // agree); at most budget bytes are taken. rows, when given, is told of each row kept.
     MeshMaking make(const Graph& graph, const MeshGrid& grid, bool wireframe, std::size_t budget,
                     ThreadPool* pool, RowListener* rows = nullptr);
     // Lets go of the vertices; the mesh is made for nothing.

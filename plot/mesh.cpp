@@ -144,22 +144,23 @@ class GridWalk {
           m_buffer(buffer),
           m_stride(stride) {}
 
-    void run(MeshReceiver& receiver) {
+    // Hands receiver the rows from first on, up to end or the grid's last; the rows before first
+    // that they read are walked too, unseen.
+    void run(MeshReceiver& receiver, int64_t first = 0,
+             int64_t end = std::numeric_limits<int64_t>::max()) {
         const MeshGrid& g = m_grid;
         const Colouring& c = m_colouring;
         const MeshRows rows{m_buffer, m_stride, 2};
-        for (int64_t j = 0; withinCount(j, g.uDivisions, 0.001); ++j) {
+        // Row first reads row first - 1, whose colours by the orientation read the row before.
+        const int64_t start = std::max<int64_t>(first - 1, 0);
+        if (start >= 1 && c.oriented) evaluatePositions(start - 1);
+        for (int64_t j = start; j < end && withinCount(j, g.uDivisions, 0.001); ++j) {
+            const bool seen = j >= first;
             const double u = gridValue(g.uMin, g.uMax, g.uDivisions, j);
             // Row 0 has no previous row; its neighbour across rows is row 1, which takes the
             // other half until row 1's own turn.
-            if (j == 0 && c.oriented) {
-                const double u1 = gridValue(g.uMin, g.uMax, g.uDivisions, 1);
-                for (int64_t k0 = 0; const int n = evaluateRun(m_graph, g, u1, k0, false, m_run);
-                     k0 += n) {
-                    for (int i = 0; i < n; ++i) takeSurface(m_run, i, entry(1, k0 + i));
-                }
-            }
-            receiver.rowStart();
+            if (j == 0 && c.oriented) evaluatePositions(1);
+            if (seen) receiver.rowStart();
             // The points of a run are evaluated together but written into the row one by one,
             // so that the receiver finds the row as a point-by-point walk would leave it.
             for (int64_t k0 = 0; const int n = evaluateRun(m_graph, g, u, k0, c.programmed, m_run);
@@ -177,9 +178,10 @@ class GridWalk {
                     } else if (c.evaluated) {
                         colourAlone(c, m_run, i, point);
                     }
-                    receiver.pointFinished(j, k, rows);
+                    if (seen) receiver.pointFinished(j, k, rows);
                 }
             }
+            if (!seen) continue;
             receiver.rowEnd();
             if (!receiver.wantsMoreRows()) return;
         }
@@ -187,6 +189,15 @@ class GridWalk {
 
   private:
     MeshPoint& entry(int64_t j, int64_t k) { return m_buffer[(j % 2) * m_stride + k]; }
+
+    // Sets the positions of row j alone.
+    void evaluatePositions(int64_t j) {
+        const MeshGrid& g = m_grid;
+        const double u = gridValue(g.uMin, g.uMax, g.uDivisions, j);
+        for (int64_t k0 = 0; const int n = evaluateRun(m_graph, g, u, k0, false, m_run); k0 += n) {
+            for (int i = 0; i < n; ++i) takeSurface(m_run, i, entry(j, k0 + i));
+        }
+    }
 
     const Graph& m_graph;
     const MeshGrid m_grid;
@@ -205,14 +216,6 @@ constexpr int64_t kMaxRingRows = 8192;
 // Rows so long that a ring of the fewest rows would take more than this are walked on the calling
 // thread alone, in the two rows it needs.
 constexpr std::size_t kRingBytesLimit = std::size_t{64} << 20;
-
-// The grid lines of divisions: the indices k with withinCount(k, divisions, 0.001).
-int64_t gridLinesOf(double divisions) {
-    int64_t last = std::max<int64_t>(static_cast<int64_t>(std::floor(divisions + 0.001)), -1);
-    while (last >= 0 && !withinCount(last, divisions, 0.001)) --last;
-    while (withinCount(last + 1, divisions, 0.001)) ++last;
-    return last + 1;
-}
 
 // The rows of the walk pass through a ring of slots. The pool's threads take pieces of work in
 // order, one run of a row each: the positions of a run (with the colours that need no
@@ -235,9 +238,9 @@ class PipelinedWalk : public PoolTask {
           m_ring(ring),
           m_stride(stride),
           m_ringRows(ringRows),
-          m_columns(gridLinesOf(grid.vDivisions)),
+          m_columns(gridLineCount(grid.vDivisions)),
           m_runs((m_columns + kExprBlockPoints - 1) / kExprBlockPoints),
-          m_gridRows(gridLinesOf(grid.uDivisions)),
+          m_gridRows(gridLineCount(grid.uDivisions)),
           // Row 0 reads row 1 across, even where the grid has no row 1.
           m_evaluatedRows(m_colouring.oriented ? std::max<int64_t>(m_gridRows, 2) : m_gridRows),
           m_pieceCount(m_colouring.oriented ? (m_evaluatedRows + kColourLag) * 2 * m_runs
@@ -399,15 +402,16 @@ class PipelinedWalk : public PoolTask {
         awaitPositions(across);
         if (!m_cancelled.load(std::memory_order_relaxed)) {
             const MeshGrid& g = m_grid;
-            const double u = gridValue(g.uMin, g.uMax, g.uDivisions, j);
-            SurfaceEvaluator surface(m_graph);
-            const int64_t end = std::min(m_columns, (run + 1) * kExprBlockPoints);
-            for (int64_t k = run * kExprBlockPoints; k < end; ++k) {
-                MeshPoint start;
-                if (k == 0) alongColumnZero(surface, g, u, start);
+            const int64_t k0 = run * kExprBlockPoints;
+            const int64_t end = std::min(m_columns, k0 + kExprBlockPoints);
+            MeshPoint start{};
+            if (k0 == 0) {
+                SurfaceEvaluator surface(m_graph);
+                alongColumnZero(surface, g, gridValue(g.uMin, g.uMax, g.uDivisions, j), start);
+            }
+            for (int64_t k = k0; k < end; ++k)
                 colourFromOrientation(entry(j, k), entry(across, k),
                                       k >= 1 ? entry(j, k - 1) : start);
-            }
         }
         finished(m_colours[j % m_ringRows]);
     }
@@ -454,7 +458,130 @@ bool walkPipelined(const Graph& graph, const MeshGrid& grid, MeshReceiver& recei
     return true;
 }
 
+// Hands each row a walk finishes to a sink whole, with the listener told after it.
+class RowsToSink : public MeshReceiver {
+  public:
+    RowsToSink(MeshRunSink& sink, RowListener* listener) : m_sink(sink), m_listener(listener) {}
+
+    void rowStart() override { m_columns = 0; }
+    void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
+        m_row = j;
+        m_columns = k + 1;
+        m_rows = rows;
+    }
+    void rowEnd() override {
+        if (m_columns > 0) m_sink.runFinished(m_row, 0, m_columns, m_rows);
+        if (m_listener) m_listener->rowDrawn();
+    }
+
+  private:
+    MeshRunSink& m_sink;
+    RowListener* const m_listener;
+    int64_t m_row = 0;
+    int64_t m_columns = 0;
+    MeshRows m_rows;
+};
+
+// The rows of a strip walk that one piece walks: enough that the row or two before each strip,
+// walked again to start it, cost little, and strips enough for every thread to keep busy.
+constexpr int64_t kMinStripRows = 8;
+constexpr int64_t kStripsPerThread = 4;
+
+// Walks the grid in strips of rows for a sink, each strip on one thread in two rows of its own,
+// starting at the rows before it that its first row reads. No point leaves the thread that
+// evaluated it but into the sink, and no thread waits for another until the walk ends.
+class StripWalk : public PoolTask {
+  public:
+    StripWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshRunSink& sink,
+              RowListener* listener, MeshPoint* buffers, int64_t stride, ThreadPool& pool)
+        : m_graph(graph),
+          m_grid(grid),
+          m_colours(colours),
+          m_sink(sink),
+          m_listener(listener),
+          m_buffers(buffers),
+          m_stride(stride),
+          m_rows(gridLineCount(grid.uDivisions)),
+          m_stripRows(std::max(kMinStripRows, (m_rows + kStripsPerThread * pool.threadCount() - 1) /
+                                                  (kStripsPerThread * pool.threadCount()))),
+          m_pool(pool) {}
+
+    // The points of row buffers a walk on pool over stride takes.
+    static double bufferPoints(const ThreadPool& pool, int64_t stride) {
+        return 2.0 * static_cast<double>(pool.threadCount()) * static_cast<double>(stride);
+    }
+
+    void walk() {
+        m_pool.start(*this, (m_rows + m_stripRows - 1) / m_stripRows);
+        m_pool.finish();
+        tellListener();
+    }
+
+    void run(int64_t strip, int thread) override {
+        StripRows rows(*this, thread);
+        GridWalk(m_graph, m_grid, m_colours, m_buffers + 2 * m_stride * thread, m_stride)
+            .run(rows, strip * m_stripRows, (strip + 1) * m_stripRows);
+    }
+
+  private:
+    // Hands a strip's rows to the sink whole as they are finished.
+    class StripRows : public RowsToSink {
+      public:
+        StripRows(StripWalk& walk, int thread)
+            : RowsToSink(walk.m_sink, nullptr), m_walk(walk), m_thread(thread) {}
+        void rowEnd() override {
+            RowsToSink::rowEnd();
+            m_walk.m_rowsDone.fetch_add(1, std::memory_order_relaxed);
+            if (m_thread == 0) m_walk.tellListener();
+        }
+
+      private:
+        StripWalk& m_walk;
+        const int m_thread;
+    };
+
+    // Tells the listener of the rows finished since it was last told; on the calling thread
+    // alone, which is thread 0.
+    void tellListener() {
+        if (!m_listener) return;
+        for (const int64_t done = m_rowsDone.load(std::memory_order_relaxed); m_told < done;
+             ++m_told)
+            m_listener->rowDrawn();
+    }
+
+    const Graph& m_graph;
+    const MeshGrid m_grid;
+    const MeshColours m_colours;
+    MeshRunSink& m_sink;
+    RowListener* const m_listener;
+    MeshPoint* const m_buffers;  // two rows for each thread of the pool
+    const int64_t m_stride;
+    const int64_t m_rows;
+    const int64_t m_stripRows;
+    ThreadPool& m_pool;
+    std::atomic<int64_t> m_rowsDone{0};
+    int64_t m_told = 0;  // rows the listener has been told of
+};
+
+// The strip walk over grid for sink, when the rows of its threads can be had.
+bool walkInStrips(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshRunSink& sink,
+                  RowListener* listener, ThreadPool& pool, int64_t stride) {
+    const double bytes = StripWalk::bufferPoints(pool, stride) * sizeof(MeshPoint);
+    if (bytes > static_cast<double>(kRingBytesLimit)) return false;
+    const RowBuffer buffers(static_cast<MeshPoint*>(std::malloc(static_cast<std::size_t>(bytes))));
+    if (!buffers) return false;
+    StripWalk(graph, grid, colours, sink, listener, buffers.get(), stride, pool).walk();
+    return true;
+}
+
 }  // namespace
+
+int64_t gridLineCount(double divisions) {
+    int64_t last = std::max<int64_t>(static_cast<int64_t>(std::floor(divisions + 0.001)), -1);
+    while (last >= 0 && !withinCount(last, divisions, 0.001)) --last;
+    while (withinCount(last + 1, divisions, 0.001)) ++last;
+    return last + 1;
+}
 
 double wholeCount(double value) {
     // An infinite count would never end a walk; like a non-number it counts as no divisions.
@@ -507,19 +634,42 @@ bool compileSurface(Graph& graph) {
     return statuses == 0;
 }
 
-WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
-                     MeshColours colours, ThreadPool* pool) {
+namespace {
+
+// walkGraph and walkGraphRuns: the rows go to receiver or, with none, to sink.
+WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours colours,
+                  MeshReceiver* receiver, MeshRunSink* sink, RowListener* listener,
+                  ThreadPool* pool) {
     if (grid.uDivisions >= kDivisionLimit || grid.vDivisions >= kDivisionLimit ||
         rowBufferBytes(grid.vDivisions) == 0)
         return WalkResult::OutOfMemory;
     const int64_t stride = static_cast<int64_t>(grid.vDivisions) + 2;
     if (pool && pool->threadCount() > 1 &&
-        walkPipelined(graph, grid, receiver, colours, *pool, stride))
+        (receiver ? walkPipelined(graph, grid, *receiver, colours, *pool, stride)
+                  : walkInStrips(graph, grid, colours, *sink, listener, *pool, stride)))
         return WalkResult::Completed;
     const RowBuffer buffer = allocateRowBuffer(grid.vDivisions);
     if (!buffer) return WalkResult::OutOfMemory;
-    GridWalk(graph, grid, colours, buffer.get(), stride).run(receiver);
+    GridWalk walk(graph, grid, colours, buffer.get(), stride);
+    if (receiver) {
+        walk.run(*receiver);
+    } else {
+        RowsToSink rows(*sink, listener);
+        walk.run(rows);
+    }
     return WalkResult::Completed;
+}
+
+}  // namespace
+
+WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
+                     MeshColours colours, ThreadPool* pool) {
+    return walkTo(graph, grid, colours, &receiver, nullptr, nullptr, pool);
+}
+
+WalkResult walkGraphRuns(const Graph& graph, const MeshGrid& grid, MeshRunSink& sink,
+                         MeshColours colours, ThreadPool* pool, RowListener* listener) {
+    return walkTo(graph, grid, colours, nullptr, &sink, listener, pool);
 }
 
 void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& prompts) {

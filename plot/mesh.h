@@ -71,6 +71,17 @@ class MeshReceiver {
     virtual bool wantsMoreRows() const { return true; }
 };
 
+// What a walk hands runs of finished points to where their order does not matter, such as a kept
+// mesh that knows where each point goes: the calls may come on any thread of the walk's pool,
+// several at once, in any order.
+class MeshRunSink {
+  public:
+    virtual ~MeshRunSink() = default;
+    // Points k0 to k1 - 1 of row j are complete in rows, colours clamped, and so are every point
+    // of row j and of row j - 1.
+    virtual void runFinished(int64_t j, int64_t k0, int64_t k1, const MeshRows& rows) = 0;
+};
+
 // The grid a walk visits: a graph's ranges with the division counts the walk uses.
 struct MeshGrid {
     double uMin = 0, uMax = 0, uDivisions = 0;
@@ -107,6 +118,16 @@ constexpr double kDivisionLimit = 2147483648.0;
 // whatever the pool.
 WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
                      MeshColours colours = MeshColours::Evaluated, ThreadPool* pool = nullptr);
+
+// Walks grid over graph as walkGraph does, handing every run of every row to sink once the row
+// and the row before it are finished; listener, when given, is told of each row in order, on the
+// calling thread, once it has been handed over whole.
+WalkResult walkGraphRuns(const Graph& graph, const MeshGrid& grid, MeshRunSink& sink,
+                         MeshColours colours, ThreadPool* pool, RowListener* listener = nullptr);
+
+// The grid lines a walk visits for divisions: the indices n from 0 with withinCount(n,
+// divisions, 0.001).
+int64_t gridLineCount(double divisions);
 
 // What walks over the graphs leave to the model: the counts each walked graph was walked with
 // are kept, and after a lack of memory both graphs fall back to 10 v divisions, or to 10 u

@@ -189,4 +189,54 @@ TEST(KeptMeshTest, AnythingThatShapesTheWalkMakesTheMeshStale) {
     EXPECT_FALSE(mesh.isMadeFor(same, drawingGrid(same), true)) << "wire frame";
 }
 
+// Bit for bit what a mesh holds: its rows, then each vertex.
+std::string bitsOf(const KeptMesh& mesh) {
+    std::string bits(reinterpret_cast<const char*>(mesh.rows()),
+                     static_cast<std::size_t>(mesh.rowCount()) * sizeof(MeshRange));
+    bits.append(reinterpret_cast<const char*>(mesh.vertices()),
+                static_cast<std::size_t>(mesh.vertexCount()) * sizeof(MeshVertex));
+    return bits;
+}
+
+TEST(KeptMeshTest, MeshMadeOnAPoolIsTheMeshOfOneThread) {
+    // A surface whose orientation turns along both parameters, so that each colour by the
+    // orientation depends on its neighbours, and grids of one strip, of many, and of strips that
+    // do not divide the rows.
+    const MeshGrid grids[] = {
+        {0, 1, 3, 0, 1, 4},   {-1, 2, 37, 0, 3, 11}, {0, 6, 100, -2, 2, 300},
+        {0, 1, 1, 0, 1, 600}, {0, 1, 250, 0, 1, 0},  {1, 0, 63.9995, 0, 1, 7},
+    };
+    ThreadPool pair(2);
+    ThreadPool three(3);
+    ThreadPool eight(8);
+    for (const bool automatic : {false, true}) {
+        auto model = std::make_unique<PlotModel>();
+        setSurface(*model, 0, "COS(u)*(2+SIN(v))", "SIN(u)*(2+SIN(v))", "COS(v)+u*u/9");
+        setColours(*model, 0, "SIN(u*v)", "v/3", "1.5-u");
+        Graph& graph = model->graphs[0];
+        graph.autoColor = automatic;
+        ASSERT_TRUE(compileGraph(graph));
+        for (const MeshGrid& grid : grids) {
+            for (const bool wireframe : {false, true}) {
+                SCOPED_TRACE(std::string(automatic ? "automatic" : "programmed") + " colours, " +
+                             std::to_string(grid.uDivisions) + " x " +
+                             std::to_string(grid.vDivisions) + (wireframe ? ", wire frame" : ""));
+                KeptMesh alone;
+                ASSERT_EQ(alone.make(graph, grid, wireframe, kKeptMeshBudget, nullptr),
+                          MeshMaking::Made);
+                for (ThreadPool* pool : {&pair, &three, &eight}) {
+                    KeptMesh pooled;
+                    ASSERT_EQ(pooled.make(graph, grid, wireframe, kKeptMeshBudget, pool),
+                              MeshMaking::Made);
+                    EXPECT_EQ(bitsOf(pooled), bitsOf(alone)) << pool->threadCount() << " threads";
+                    // Made again in the memory it holds, over what the pass left there.
+                    ASSERT_EQ(pooled.make(graph, grid, wireframe, kKeptMeshBudget, pool),
+                              MeshMaking::Made);
+                    EXPECT_EQ(bitsOf(pooled), bitsOf(alone)) << "made again";
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
