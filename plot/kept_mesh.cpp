@@ -63,9 +63,9 @@ std::size_t keptMeshBytes(const MeshGrid& grid, bool wireframe) {
            static_cast<std::size_t>(counts.rows) * sizeof(MeshRange);
 }
 
-// Keeps what the drawing pass's receiver would send, into vertices counted beforehand: each run
-// of points goes where the pass would have sent it, so the runs may come in any order.
-class KeptMesh::Builder : public MeshRunSink {
+// Keeps what the drawing pass's receiver would send, into vertices counted beforehand: each row
+// goes where the pass would have sent it, so the rows may come in any order.
+class KeptMesh::Builder : public MeshRowSink {
   public:
     Builder(MeshVertex* vertices, const MeshCounts& capacity, int64_t columns, bool wireframe)
         : m_vertices(vertices),
@@ -74,14 +74,14 @@ class KeptMesh::Builder : public MeshRunSink {
           m_wireframe(wireframe),
           m_alongRow(wireframe ? 2 * std::max<int64_t>(columns - 1, 0) : 0) {}
 
-    void runFinished(int64_t j, int64_t k0, int64_t k1, const MeshRows& rows) override {
+    void rowFinished(int64_t j, const MeshRows& rows) override {
         // A walk that visits more than its grid counts is not kept.
-        if (j >= m_capacity.rows || k1 > m_columns) {
+        if (j >= m_capacity.rows) {
             m_overrun.store(true, std::memory_order_relaxed);
             return;
         }
-        MeshVertex* out = m_vertices + first(j, k0);
-        for (int64_t k = k0; k < k1; ++k)
+        MeshVertex* out = m_vertices + first(j);
+        for (int64_t k = 0; k < m_columns; ++k)
             sendMeshPoint(m_wireframe, j, k, rows, [&out](const MeshPoint& p) {
                 *out++ = {static_cast<float>(p.x),     static_cast<float>(p.y),
                           static_cast<float>(p.z),     static_cast<float>(p.red),
@@ -93,18 +93,14 @@ class KeptMesh::Builder : public MeshRunSink {
 
     // Where row j starts and how many vertices it has.
     MeshRange row(int64_t j) const {
-        return {static_cast<int32_t>(first(j, 0)),
-                static_cast<int32_t>(first(j + 1, 0) - first(j, 0))};
+        return {static_cast<int32_t>(first(j)), static_cast<int32_t>(first(j + 1) - first(j))};
     }
 
   private:
-    // The vertices sent before point (j, k): row 0 sends the segments along it alone, every later
-    // row two points across for each point as well.
-    int64_t first(int64_t j, int64_t k) const {
-        const int64_t rowsBefore = j == 0 ? 0 : m_alongRow + (j - 1) * (2 * m_columns + m_alongRow);
-        const int64_t across = j == 0 ? 0 : 2 * k;
-        const int64_t along = m_wireframe ? 2 * std::max<int64_t>(k - 1, 0) : 0;
-        return rowsBefore + across + along;
+    // The vertices sent before row j: row 0 sends the segments along it alone, every later row
+    // two points across for each point as well.
+    int64_t first(int64_t j) const {
+        return j == 0 ? 0 : m_alongRow + (j - 1) * (2 * m_columns + m_alongRow);
     }
 
     MeshVertex* const m_vertices;
@@ -149,7 +145,7 @@ MeshMaking KeptMesh::make(const Graph& graph, const MeshGrid& grid, bool wirefra
         }
     }
     Builder builder(m_vertices.get(), counts, gridLines(grid.vDivisions), wireframe);
-    if (walkGraphRuns(graph, grid, builder, MeshColours::Evaluated, pool, rows) ==
+    if (walkGraphRows(graph, grid, builder, MeshColours::Evaluated, pool, rows) ==
         WalkResult::OutOfMemory) {
         release();
         return MeshMaking::OutOfMemory;

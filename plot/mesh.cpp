@@ -461,25 +461,25 @@ bool walkPipelined(const Graph& graph, const MeshGrid& grid, MeshReceiver& recei
 // Hands each row a walk finishes to a sink whole, with the listener told after it.
 class RowsToSink : public MeshReceiver {
   public:
-    RowsToSink(MeshRunSink& sink, RowListener* listener) : m_sink(sink), m_listener(listener) {}
+    RowsToSink(MeshRowSink& sink, RowListener* listener) : m_sink(sink), m_listener(listener) {}
 
-    void rowStart() override { m_columns = 0; }
-    void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
+    void rowStart() override { m_seen = false; }
+    void pointFinished(int64_t j, int64_t, const MeshRows& rows) override {
         m_row = j;
-        m_columns = k + 1;
         m_rows = rows;
+        m_seen = true;
     }
     void rowEnd() override {
-        if (m_columns > 0) m_sink.runFinished(m_row, 0, m_columns, m_rows);
+        if (m_seen) m_sink.rowFinished(m_row, m_rows);
         if (m_listener) m_listener->rowDrawn();
     }
 
   private:
-    MeshRunSink& m_sink;
+    MeshRowSink& m_sink;
     RowListener* const m_listener;
     int64_t m_row = 0;
-    int64_t m_columns = 0;
     MeshRows m_rows;
+    bool m_seen = false;  // whether the row has points
 };
 
 // The rows of a strip walk that one piece walks: enough that the row or two before each strip,
@@ -492,7 +492,7 @@ constexpr int64_t kStripsPerThread = 4;
 // evaluated it but into the sink, and no thread waits for another until the walk ends.
 class StripWalk : public PoolTask {
   public:
-    StripWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshRunSink& sink,
+    StripWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshRowSink& sink,
               RowListener* listener, MeshPoint* buffers, int64_t stride, ThreadPool& pool)
         : m_graph(graph),
           m_grid(grid),
@@ -552,7 +552,7 @@ class StripWalk : public PoolTask {
     const Graph& m_graph;
     const MeshGrid m_grid;
     const MeshColours m_colours;
-    MeshRunSink& m_sink;
+    MeshRowSink& m_sink;
     RowListener* const m_listener;
     MeshPoint* const m_buffers;  // two rows for each thread of the pool
     const int64_t m_stride;
@@ -564,7 +564,7 @@ class StripWalk : public PoolTask {
 };
 
 // The strip walk over grid for sink, when the rows of its threads can be had.
-bool walkInStrips(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshRunSink& sink,
+bool walkInStrips(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshRowSink& sink,
                   RowListener* listener, ThreadPool& pool, int64_t stride) {
     const double bytes = StripWalk::bufferPoints(pool, stride) * sizeof(MeshPoint);
     if (bytes > static_cast<double>(kRingBytesLimit)) return false;
@@ -636,9 +636,9 @@ bool compileSurface(Graph& graph) {
 
 namespace {
 
-// walkGraph and walkGraphRuns: the rows go to receiver or, with none, to sink.
+// walkGraph and walkGraphRows: the rows go to receiver or, with none, to sink.
 WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours colours,
-                  MeshReceiver* receiver, MeshRunSink* sink, RowListener* listener,
+                  MeshReceiver* receiver, MeshRowSink* sink, RowListener* listener,
                   ThreadPool* pool) {
     if (grid.uDivisions >= kDivisionLimit || grid.vDivisions >= kDivisionLimit ||
         rowBufferBytes(grid.vDivisions) == 0)
@@ -667,7 +667,7 @@ WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& rec
     return walkTo(graph, grid, colours, &receiver, nullptr, nullptr, pool);
 }
 
-WalkResult walkGraphRuns(const Graph& graph, const MeshGrid& grid, MeshRunSink& sink,
+WalkResult walkGraphRows(const Graph& graph, const MeshGrid& grid, MeshRowSink& sink,
                          MeshColours colours, ThreadPool* pool, RowListener* listener) {
     return walkTo(graph, grid, colours, nullptr, &sink, listener, pool);
 }

@@ -71,15 +71,14 @@ class MeshReceiver {
     virtual bool wantsMoreRows() const { return true; }
 };
 
-// What a walk hands runs of finished points to where their order does not matter, such as a kept
-// mesh that knows where each point goes: the calls may come on any thread of the walk's pool,
-// several at once, in any order.
-class MeshRunSink {
+// What a walk hands finished rows to where their order does not matter, such as a kept mesh that
+// knows where each point goes: the calls may come on any thread of the walk's pool, several at
+// once, in any order.
+class MeshRowSink {
   public:
-    virtual ~MeshRunSink() = default;
-    // Points k0 to k1 - 1 of row j are complete in rows, colours clamped, and so are every point
-    // of row j and of row j - 1.
-    virtual void runFinished(int64_t j, int64_t k0, int64_t k1, const MeshRows& rows) = 0;
+    virtual ~MeshRowSink() = default;
+    // Every point of row j and of row j - 1 is complete in rows, colours clamped.
+    virtual void rowFinished(int64_t j, const MeshRows& rows) = 0;
 };
 
 // The grid a walk visits: a graph's ranges with the division counts the walk uses.
@@ -119,10 +118,10 @@ constexpr double kDivisionLimit = 2147483648.0;
 WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
                      MeshColours colours = MeshColours::Evaluated, ThreadPool* pool = nullptr);
 
-// Walks grid over graph as walkGraph does, handing every run of every row to sink once the row
-// and the row before it are finished; listener, when given, is told of each row in order, on the
+// Walks grid over graph as walkGraph does, handing every row to sink once it and the row before
+// it are finished; listener, when given, is told of each row in order, on the
 // calling thread, once it has been handed over whole.
-WalkResult walkGraphRuns(const Graph& graph, const MeshGrid& grid, MeshRunSink& sink,
+WalkResult walkGraphRows(const Graph& graph, const MeshGrid& grid, MeshRowSink& sink,
                          MeshColours colours, ThreadPool* pool, RowListener* listener = nullptr);
 
 // The grid lines a walk visits for divisions: the indices n from 0 with withinCount(n,
