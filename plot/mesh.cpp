@@ -208,104 +208,181 @@ class GridWalk {
     RunScratch m_run;
 };
 
-// Points of a band of rows that the pool evaluates ahead: enough work to share among the
-// threads, little enough to stay in the caches.
-constexpr int64_t kBandPoints = 16384;
-constexpr int64_t kMaxBandRows = 4096;
-// Rows so long that the ring of the shortest bands would take more than this are walked on the
-// calling thread alone, in the two rows it needs.
+// Points of the rows that the pool may evaluate ahead of the row being handed out: enough to keep
+// every thread busy while the calling thread hands rows out, little enough to stay in the caches.
+constexpr int64_t kRingPoints = 32768;
+constexpr int64_t kMinRingRows = 4;
+constexpr int64_t kMaxRingRows = 8192;
+// Rows so long that a ring of the fewest rows would take more than this are walked on the calling
+// thread alone, in the two rows it needs.
 constexpr std::size_t kRingBytesLimit = std::size_t{64} << 20;
 
-// The rows of the walk in a ring of two bands and the row before them. While the calling thread
-// hands out band b, whose points read band b - 1's last row, the pool evaluates band b + 1 into
-// the slots of the rows before that. Each band is two kinds of tasks, one per run of a row:
-// positions (with the colours that need no neighbours), and automatic colours, which wait for the
-// positions of their row and of the row across. The tasks come in groups of one row's positions
-// and the row before's colours, so that a colour task seldom finds the rows it reads unfinished
-// and the band ends without a pause in the middle.
-class BandWalk : public PoolTask {
+// The rows of the walk pass through a ring of slots. The pool's threads take pieces of work in
+// order, one run of a row each: the positions of a run (with the colours that need no
+// neighbours) or, with colours by the orientation, the colours of a run, which wait for the
+// positions of their row and of the row across. The calling thread hands the rows out in order
+// as they are finished and, while the next one is not, takes pieces itself. No thread waits for
+// the others at any point between rows, so none stands idle while work is left.
+//
+// A row may be written into its slot once the receiver has had the row that held the slot before
+// and the row after that, which the receiver reads beside its own and whose orientation colours
+// read it: row j waits until rows j - ringRows + 1 and below are handed out.
+class PipelinedWalk : public PoolTask {
   public:
-    BandWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshPoint* ring,
-             int64_t stride, int64_t bandRows, RunScratch* scratch, std::atomic<int>* runsLeft,
-             ThreadPool& pool)
+    PipelinedWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshPoint* ring,
+                  int64_t stride, int64_t ringRows, RunScratch* scratch,
+                  std::atomic<int64_t>* progress, ThreadPool& pool)
         : m_graph(graph),
           m_grid(grid),
           m_colouring(graph, grid, colours),
           m_ring(ring),
           m_stride(stride),
-          m_bandRows(bandRows),
-          m_ringRows(ringRows(bandRows)),
+          m_ringRows(ringRows),
           m_columns(gridLineCount(grid.vDivisions)),
           m_runs((m_columns + kExprBlockPoints - 1) / kExprBlockPoints),
+          m_gridRows(gridLineCount(grid.uDivisions)),
+          // Row 0 reads row 1 across, even where the grid has no row 1.
+          m_evaluatedRows(m_colouring.oriented ? std::max<int64_t>(m_gridRows, 2) : m_gridRows),
+          m_pieceCount(m_colouring.oriented ? (m_evaluatedRows + kColourLag) * 2 * m_runs
+                                            : m_evaluatedRows * m_runs),
           m_scratch(scratch),
-          m_runsLeft(runsLeft),
-          m_pool(pool) {}
-
-    static int64_t ringRows(int64_t bandRows) { return 2 * bandRows + 1; }
+          m_positions(progress),
+          m_colours(progress + ringRows),
+          m_pool(pool) {
+        for (int64_t slot = 0; slot < 2 * ringRows; ++slot)
+            progress[slot].store(0, std::memory_order_relaxed);
+    }
 
     void walk(MeshReceiver& receiver) {
         const MeshRows rows{m_ring, m_stride, m_ringRows};
-        m_pool.start(*this, planBand(0));
-        m_pool.finish();
-        for (int64_t first = 0;; first += m_bandRows) {
-            const int64_t gridRows = m_gridRows;
-            const bool more = withinCount(first + m_bandRows, m_grid.uDivisions, 0.001);
-            if (more) m_pool.start(*this, planBand(first + m_bandRows));
-            bool wanted = true;
-            for (int64_t j = first; wanted && j < first + gridRows; ++j) {
-                receiver.rowStart();
-                for (int64_t k = 0; k < m_columns; ++k) receiver.pointFinished(j, k, rows);
-                receiver.rowEnd();
-                wanted = receiver.wantsMoreRows();
+        m_pool.start(*this, m_pool.threadCount() - 1);
+        for (int64_t j = 0; j < m_gridRows; ++j) {
+            awaitRow(j);
+            receiver.rowStart();
+            for (int64_t k = 0; k < m_columns; ++k) receiver.pointFinished(j, k, rows);
+            receiver.rowEnd();
+            if (!receiver.wantsMoreRows()) {
+                m_cancelled.store(true, std::memory_order_relaxed);
+                m_handedOut.store(kAllHandedOut, std::memory_order_release);
+                m_handedOut.notify_all();
+                break;
             }
-            if (more) m_pool.finish();
-            if (!more || !wanted) return;
+            m_handedOut.store(j + 1, std::memory_order_release);
+            m_handedOut.notify_all();
         }
+        m_pool.finish();
     }
 
-    void run(int64_t index, int thread) override {
-        if (!m_colouring.oriented) {
-            evaluatePositions(m_first + index / m_runs, index % m_runs, m_scratch[thread]);
-            return;
-        }
-        // Group g holds the positions of the band's row g, then the colours of its row g - 1.
-        const int64_t group = index / (2 * m_runs);
-        const int64_t task = index % (2 * m_runs);
-        if (task < m_runs) {
-            if (group < m_evaluatedRows)
-                evaluatePositions(m_first + group, task, m_scratch[thread]);
-        } else if (group >= 1 && group - 1 < m_gridRows) {
-            colourByOrientation(m_first + group - 1, task - m_runs);
+    // Each thread of the pool takes pieces until none is left.
+    void run(int64_t, int thread) override {
+        while (!m_cancelled.load(std::memory_order_relaxed)) {
+            const int64_t piece = m_nextPiece.fetch_add(1, std::memory_order_relaxed);
+            if (piece >= m_pieceCount) return;
+            runPiece(piece, m_scratch[thread]);
         }
     }
 
   private:
+    static constexpr int64_t kAllHandedOut = std::numeric_limits<int64_t>::max();
+    static constexpr int64_t kColourLag = 2;
+    // The row a colour piece finishes is handed out only after the positions kColourLag rows on
+    // are taken, which wait for the ring: it must hold those rows as well as the two the receiver
+    // reads.
+    static_assert(kMinRingRows >= kColourLag + 2);
+
     MeshPoint& entry(int64_t j, int64_t k) { return m_ring[(j % m_ringRows) * m_stride + k]; }
 
-    // Sets up the band from row first; returns its number of tasks.
-    int64_t planBand(int64_t first) {
-        m_first = first;
-        m_gridRows = 0;
-        while (m_gridRows < m_bandRows && withinCount(first + m_gridRows, m_grid.uDivisions, 0.001))
-            ++m_gridRows;
-        // Row 0 reads row 1 across, even where the grid has no row 1.
-        m_evaluatedRows =
-            first == 0 && m_colouring.oriented ? std::max<int64_t>(m_gridRows, 2) : m_gridRows;
-        if (!m_colouring.oriented) return m_evaluatedRows * m_runs;
-        for (int64_t row = 0; row < m_evaluatedRows; ++row)
-            m_runsLeft[row].store(static_cast<int>(m_runs), std::memory_order_relaxed);
-        return (m_evaluatedRows + 1) * 2 * m_runs;
+    // The row whose positions a piece evaluates or whose colours it sets, and which of the two.
+    struct Piece {
+        int64_t row;
+        int64_t run;
+        bool colours;
+    };
+
+    // Without orientation colours, the pieces are the runs of each row in turn. With them, each
+    // row's positions are followed by the colours of the row kColourLag before, whose own
+    // positions and those of the row across were taken a row earlier still, so that a colour
+    // piece seldom finds the rows it reads unfinished.
+    Piece pieceAt(int64_t piece) const {
+        if (!m_colouring.oriented) return {piece / m_runs, piece % m_runs, false};
+        const int64_t group = piece / (2 * m_runs);
+        const int64_t task = piece % (2 * m_runs);
+        if (task < m_runs) return {group, task, false};
+        return {group - kColourLag, task - m_runs, true};
     }
 
-    // Waits until every position of row j is set; rows of earlier bands are.
+    void runPiece(int64_t index, RunScratch& scratch) {
+        const Piece piece = pieceAt(index);
+        if (!piece.colours) {
+            // Past the last row there are no positions to evaluate (the group that colours the
+            // last row).
+            if (piece.row < m_evaluatedRows) evaluatePositions(piece.row, piece.run, scratch);
+        } else if (piece.row >= 0 && piece.row < m_gridRows) {
+            colourByOrientation(piece.row, piece.run);
+        }
+    }
+
+    // The first piece that may not be taken by the calling thread while it has handed out
+    // handedOut rows: its row would have to wait for the calling thread itself.
+    int64_t pieceLimit(int64_t handedOut) const {
+        const int64_t rows = handedOut + m_ringRows - 1;  // rows that need not wait
+        const int64_t perRow = m_colouring.oriented ? 2 * m_runs : m_runs;
+        return rows >= m_pieceCount / perRow ? m_pieceCount : rows * perRow;
+    }
+
+    // Runs the next piece on the calling thread when there is one it may take; false otherwise.
+    bool helpWith(int64_t handedOut) {
+        const int64_t limit = pieceLimit(handedOut);
+        int64_t piece = m_nextPiece.load(std::memory_order_relaxed);
+        while (piece < limit) {
+            if (m_nextPiece.compare_exchange_weak(piece, piece + 1, std::memory_order_relaxed)) {
+                runPiece(piece, m_scratch[0]);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether progress, a slot's count of finished runs, covers row j of that slot.
+    bool covers(int64_t progress, int64_t j) const {
+        return progress >= (j / m_ringRows + 1) * m_runs;
+    }
+
+    // Waits, helping meanwhile, until row j is finished: its positions and, by the orientation,
+    // its colours.
+    void awaitRow(int64_t j) {
+        std::atomic<int64_t>& progress =
+            (m_colouring.oriented ? m_colours : m_positions)[j % m_ringRows];
+        for (;;) {
+            const int64_t seen = progress.load(std::memory_order_acquire);
+            if (covers(seen, j)) return;
+            if (!helpWith(j)) progress.wait(seen, std::memory_order_acquire);
+        }
+    }
+
+    // Waits until the positions of row j are evaluated.
     void awaitPositions(int64_t j) {
-        if (j < m_first) return;
-        std::atomic<int>& left = m_runsLeft[j - m_first];
-        for (int runs; (runs = left.load(std::memory_order_acquire)) != 0;)
-            left.wait(runs, std::memory_order_acquire);
+        std::atomic<int64_t>& progress = m_positions[j % m_ringRows];
+        for (int64_t seen; !covers(seen = progress.load(std::memory_order_acquire), j);)
+            progress.wait(seen, std::memory_order_acquire);
+    }
+
+    // Waits until row j may be written into its slot; false when the walk has been ended.
+    bool awaitSlot(int64_t j) {
+        const int64_t needed = j - m_ringRows + 2;
+        for (int64_t handed; (handed = m_handedOut.load(std::memory_order_acquire)) < needed;)
+            m_handedOut.wait(handed, std::memory_order_acquire);
+        return !m_cancelled.load(std::memory_order_relaxed);
+    }
+
+    static void finished(std::atomic<int64_t>& progress) {
+        progress.fetch_add(1, std::memory_order_acq_rel);
+        progress.notify_all();
     }
 
     void evaluatePositions(int64_t j, int64_t run, RunScratch& scratch) {
+        std::atomic<int64_t>& progress = m_positions[j % m_ringRows];
+        if (!awaitSlot(j)) return finished(progress);
         const MeshGrid& g = m_grid;
         const Colouring& c = m_colouring;
         const double u = gridValue(g.uMin, g.uMax, g.uDivisions, j);
@@ -316,24 +393,27 @@ class BandWalk : public PoolTask {
             takeSurface(scratch, i, point);
             if (c.evaluated && !c.oriented) colourAlone(c, scratch, i, point);
         }
-        if (!c.oriented) return;
-        std::atomic<int>& left = m_runsLeft[j - m_first];
-        if (left.fetch_sub(1, std::memory_order_acq_rel) == 1) left.notify_all();
+        finished(progress);
     }
 
     void colourByOrientation(int64_t j, int64_t run) {
         const int64_t across = j == 0 ? 1 : j - 1;
         awaitPositions(j);
         awaitPositions(across);
-        const MeshGrid& g = m_grid;
-        const double u = gridValue(g.uMin, g.uMax, g.uDivisions, j);
-        SurfaceEvaluator surface(m_graph);
-        const int64_t end = std::min(m_columns, (run + 1) * kExprBlockPoints);
-        for (int64_t k = run * kExprBlockPoints; k < end; ++k) {
-            MeshPoint start;
-            if (k == 0) alongColumnZero(surface, g, u, start);
-            colourFromOrientation(entry(j, k), entry(across, k), k >= 1 ? entry(j, k - 1) : start);
+        if (!m_cancelled.load(std::memory_order_relaxed)) {
+            const MeshGrid& g = m_grid;
+            const int64_t k0 = run * kExprBlockPoints;
+            const int64_t end = std::min(m_columns, k0 + kExprBlockPoints);
+            MeshPoint start{};
+            if (k0 == 0) {
+                SurfaceEvaluator surface(m_graph);
+                alongColumnZero(surface, g, gridValue(g.uMin, g.uMax, g.uDivisions, j), start);
+            }
+            for (int64_t k = k0; k < end; ++k)
+                colourFromOrientation(entry(j, k), entry(across, k),
+                                      k >= 1 ? entry(j, k - 1) : start);
         }
+        finished(m_colours[j % m_ringRows]);
     }
 
     const Graph& m_graph;
@@ -341,35 +421,39 @@ class BandWalk : public PoolTask {
     const Colouring m_colouring;
     MeshPoint* const m_ring;
     const int64_t m_stride;
-    const int64_t m_bandRows;
     const int64_t m_ringRows;
     const int64_t m_columns;
-    const int64_t m_runs;         // runs of block evaluation in a row
+    const int64_t m_runs;  // runs of block evaluation in a row
+    const int64_t m_gridRows;
+    const int64_t m_evaluatedRows;
+    const int64_t m_pieceCount;
     RunScratch* const m_scratch;  // one for each thread of the pool
-    // For each row of the band being evaluated, its position tasks still to finish.
-    std::atomic<int>* const m_runsLeft;
+    // For each slot of the ring, the runs finished in it since the walk began: its positions, and
+    // its colours by the orientation. Row j of slot s is finished once (j / ringRows + 1) * runs
+    // are.
+    std::atomic<int64_t>* const m_positions;
+    std::atomic<int64_t>* const m_colours;
     ThreadPool& m_pool;
-    // The band being evaluated: its first row, its rows of the grid and the rows it evaluates.
-    int64_t m_first = 0;
-    int64_t m_gridRows = 0;
-    int64_t m_evaluatedRows = 0;
+    std::atomic<int64_t> m_nextPiece{0};
+    std::atomic<int64_t> m_handedOut{0};  // rows the receiver has had, or kAllHandedOut once ended
+    std::atomic<bool> m_cancelled{false};
 };
 
-// The band walk over grid, when pool has threads to share and the ring can be had.
-bool walkInBands(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
-                 MeshColours colours, ThreadPool& pool, int64_t stride) {
-    const int64_t bandRows = std::clamp<int64_t>(kBandPoints / stride, 2, kMaxBandRows);
-    const double ringBytes = static_cast<double>(BandWalk::ringRows(bandRows)) *
-                             static_cast<double>(stride) * sizeof(MeshPoint);
+// The pipelined walk over grid, when the ring can be had.
+bool walkPipelined(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
+                   MeshColours colours, ThreadPool& pool, int64_t stride) {
+    const int64_t ringRows = std::clamp<int64_t>(kRingPoints / stride, kMinRingRows, kMaxRingRows);
+    const double ringBytes =
+        static_cast<double>(ringRows) * static_cast<double>(stride) * sizeof(MeshPoint);
     if (ringBytes > static_cast<double>(kRingBytesLimit)) return false;
     const RowBuffer ring(static_cast<MeshPoint*>(std::malloc(static_cast<std::size_t>(ringBytes))));
     if (!ring) return false;
     const std::unique_ptr<RunScratch[]> scratch(
         new RunScratch[static_cast<std::size_t>(pool.threadCount())]);
-    const std::unique_ptr<std::atomic<int>[]> runsLeft(
-        new std::atomic<int>[static_cast<std::size_t>(bandRows)]);
-    BandWalk(graph, grid, colours, ring.get(), stride, bandRows, scratch.get(), runsLeft.get(),
-             pool)
+    const std::unique_ptr<std::atomic<int64_t>[]> progress(
+        new std::atomic<int64_t>[static_cast<std::size_t>(2 * ringRows)]);
+    PipelinedWalk(graph, grid, colours, ring.get(), stride, ringRows, scratch.get(), progress.get(),
+                  pool)
         .walk(receiver);
     return true;
 }
@@ -561,7 +645,7 @@ WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours colours,
         return WalkResult::OutOfMemory;
     const int64_t stride = static_cast<int64_t>(grid.vDivisions) + 2;
     if (pool && pool->threadCount() > 1 &&
-        (receiver ? walkInBands(graph, grid, *receiver, colours, *pool, stride)
+        (receiver ? walkPipelined(graph, grid, *receiver, colours, *pool, stride)
                   : walkInStrips(graph, grid, colours, *sink, listener, *pool, stride)))
         return WalkResult::Completed;
     const RowBuffer buffer = allocateRowBuffer(grid.vDivisions);

@@ -112,9 +112,9 @@ constexpr double kDivisionLimit = 2147483648.0;
 // Walks grid over graph, whose programs must have compiled, and hands every point to receiver;
 // OutOfMemory, without walking, when the row buffer cannot be had or a count of grid is
 // kDivisionLimit or more. Reads the graph only.
-// With a pool of several threads, bands of rows are evaluated ahead on its threads while the
-// calling thread hands out the rows before them; the points and the calls to receiver are the
-// same whatever the pool.
+// With a pool of several threads, its threads evaluate the rows ahead while the calling thread
+// hands out the finished rows in order; the points and the calls to receiver are the same
+// whatever the pool.
 WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
                      MeshColours colours = MeshColours::Evaluated, ThreadPool* pool = nullptr);
 
