@@ -351,8 +351,10 @@ class PipelinedWalk : public PoolTask {
     // Waits, helping meanwhile, until row j is finished: its positions and, by the orientation,
     // its colours.
     void awaitRow(int64_t j) {
-        std::atomic<int64_t>& progress =
-            (m_colouring.oriented ? m_colours : m_positions)[j % m_ringRows];
+        // The counts are picked apart from the slot: GCC 12 at -O0 with AddressSanitizer binds a
+        // reference to a subscript of a conditional to the wrong element.
+        std::atomic<int64_t>* const counts = m_colouring.oriented ? m_colours : m_positions;
+        std::atomic<int64_t>& progress = counts[j % m_ringRows];
         for (;;) {
             const int64_t seen = progress.load(std::memory_order_acquire);
             if (covers(seen, j)) return;
