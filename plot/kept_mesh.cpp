@@ -1,7 +1,6 @@
 #include "plot/kept_mesh.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -67,19 +66,13 @@ std::size_t keptMeshBytes(const MeshGrid& grid, bool wireframe) {
 // goes where the pass would have sent it, so the rows may come in any order.
 class KeptMesh::Builder : public MeshRowSink {
   public:
-    Builder(MeshVertex* vertices, const MeshCounts& capacity, int64_t columns, bool wireframe)
+    Builder(MeshVertex* vertices, int64_t columns, bool wireframe)
         : m_vertices(vertices),
-          m_capacity(capacity),
           m_columns(columns),
           m_wireframe(wireframe),
           m_alongRow(wireframe ? 2 * std::max<int64_t>(columns - 1, 0) : 0) {}
 
     void rowFinished(int64_t j, const MeshRows& rows) override {
-        // A walk that visits more than its grid counts is not kept.
-        if (j >= m_capacity.rows) {
-            m_overrun.store(true, std::memory_order_relaxed);
-            return;
-        }
         MeshVertex* out = m_vertices + first(j);
         for (int64_t k = 0; k < m_columns; ++k)
             sendMeshPoint(m_wireframe, j, k, rows, [&out](const MeshPoint& p) {
@@ -88,8 +81,6 @@ class KeptMesh::Builder : public MeshRowSink {
                           static_cast<float>(p.green), static_cast<float>(p.blue)};
             });
     }
-
-    bool overrun() const { return m_overrun.load(std::memory_order_relaxed); }
 
     // Where row j starts and how many vertices it has.
     MeshRange row(int64_t j) const {
@@ -104,11 +95,9 @@ class KeptMesh::Builder : public MeshRowSink {
     }
 
     MeshVertex* const m_vertices;
-    const MeshCounts m_capacity;
     const int64_t m_columns;
     const bool m_wireframe;
     const int64_t m_alongRow;  // vertices of the segments along a row of a wire frame
-    std::atomic<bool> m_overrun{false};
 };
 
 bool KeptMesh::isMadeFor(const Graph& graph, const MeshGrid& grid, bool wireframe) const {
@@ -144,15 +133,13 @@ MeshMaking KeptMesh::make(const Graph& graph, const MeshGrid& grid, bool wirefra
             return MeshMaking::TooLarge;
         }
     }
-    Builder builder(m_vertices.get(), counts, gridLines(grid.vDivisions), wireframe);
+    // The walk visits the rows and columns that countMesh counted: both count them with
+    // gridLineCount.
+    Builder builder(m_vertices.get(), gridLines(grid.vDivisions), wireframe);
     if (walkGraphRows(graph, grid, builder, MeshColours::Evaluated, pool, rows) ==
         WalkResult::OutOfMemory) {
         release();
         return MeshMaking::OutOfMemory;
-    }
-    if (builder.overrun()) {
-        release();
-        return MeshMaking::TooLarge;
     }
     for (int64_t j = 0; j < counts.rows; ++j) m_rows[static_cast<std::size_t>(j)] = builder.row(j);
     for (int part = kPartX; part <= kPartZ; ++part)

@@ -213,8 +213,8 @@ class GridWalk {
 constexpr int64_t kRingPoints = 32768;
 constexpr int64_t kMinRingRows = 4;
 constexpr int64_t kMaxRingRows = 8192;
-// Rows so long that a ring of the fewest rows would take more than this are walked on the calling
-// thread alone, in the two rows it needs.
+// Rows so long that a ring of the fewest rows, or the two rows of every thread of a strip walk,
+// would take more than this are walked on the calling thread alone, in the two rows it needs.
 constexpr std::size_t kRingBytesLimit = std::size_t{64} << 20;
 
 // The rows of the walk pass through a ring of slots. The pool's threads take pieces of work in
