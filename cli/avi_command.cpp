@@ -11,6 +11,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
+#include "cli/command_files.h"
 #include "cli/offscreen_drawing.h"
 #include "io/regular_file.h"
 #include "io/settings_file.h"
@@ -101,8 +102,7 @@ int aviCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, options.settingsPath.c_str(), prompts) != ReadResult::Read)
-        return 2;
+    if (readSettingsOperand(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
 
     av_log_set_level(AV_LOG_ERROR);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
@@ -110,7 +110,9 @@ int aviCommand(CommandLine& line) {
         makeCommandContext("avi", options.width, options.height, options.view.samples);
     if (!context) return 2;
 
-    removeRegularFile(options.outputPath.c_str());
+    const OutputOperand output(options.outputPath, ".avi");
+    if (!output.prepare("avi", prompts)) return 2;
+    removeRegularFile(output.path());
     const int width = aviFrameExtent(options.width);
     const int height = aviFrameExtent(options.height);
     if (width == 0 || height == 0) {
@@ -128,13 +130,13 @@ int aviCommand(CommandLine& line) {
             if (written == total) std::fputc('\n', stderr);
         });
     }
-    const AviResult result = writer.writeAviFile(options.outputPath.c_str(), width, height,
-                                                 options.frames, options.framesPerSecond);
+    const AviResult result =
+        writer.writeAviFile(output.path(), width, height, options.frames, options.framesPerSecond);
     if (result != AviResult::Written) {
-        prompts.message(kAviFailedMessage);
+        prompts.fileMessage(kAviFailedMessage, true);
         return 2;
     }
-    return 0;
+    return output.finish("avi") ? 0 : 2;
 }
 
 }  // namespace zrt

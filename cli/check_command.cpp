@@ -6,6 +6,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
+#include "cli/command_files.h"
 #include "expr/expression.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
@@ -74,7 +75,7 @@ int checkCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, settingsPath.c_str(), prompts) != ReadResult::Read) return 2;
+    if (readSettingsOperand(model, settingsPath, prompts) != ReadResult::Read) return 2;
     const bool fitted = !fit || fitBox(model, *fit, prompts);
     if (!writeSettings(std::cout, model)) {
         std::fprintf(stderr, "zrt-cli check: cannot write to standard output\n");

@@ -5,6 +5,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
+#include "cli/command_files.h"
 #include "io/dxf_writer.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
@@ -24,10 +25,12 @@ int dxfCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, settingsPath.c_str(), prompts) != ReadResult::Read) return 2;
+    if (readSettingsOperand(model, settingsPath, prompts) != ReadResult::Read) return 2;
+    const OutputOperand output(outputPath, ".dxf");
+    if (!output.prepare("dxf", prompts)) return 2;
     ThreadPool pool(threads);
-    switch (writeDxfFile(outputPath, model, prompts, &pool)) {
-        case DxfResult::Written: return 0;
+    switch (writeDxfFile(output.path(), model, prompts, &pool)) {
+        case DxfResult::Written: return output.finish("dxf") ? 0 : 2;
         case DxfResult::ExpressionError:
         case DxfResult::OutOfMemory: return 1;
         case DxfResult::CannotWrite: return 2;

@@ -5,6 +5,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
+#include "cli/command_files.h"
 #include "io/mesh_export.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
@@ -17,12 +18,22 @@ int meshCommand(CommandLine& line) {
     std::string outputPath;
     bool fit = false;
     int threads = machineThreadCount();
+    std::optional<MeshFormat> format;
     line.operand("FILE", settingsPath);
     line.operand("OUT.{stl,obj,ply}", outputPath);
     line.flag("--fit", fit);
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
+    line.option("--format", "stl|obj|ply", "stl, obj or ply", [&format](const std::string& text) {
+        format = meshFormatOfPath("." + text);
+        return format.has_value();
+    });
     if (const std::optional<int> status = line.parse()) return *status;
-    const std::optional<MeshFormat> format = meshFormatOfPath(outputPath);
+    if (!format) format = meshFormatOfPath(outputPath);
+    if (!format && outputPath == kStandardStream) {
+        std::fprintf(stderr, "zrt-cli mesh: standard output takes the format of --format\n%s",
+                     line.usage().c_str());
+        return kUsageExit;
+    }
     if (!format) {
         std::fprintf(stderr, "zrt-cli mesh: \"%s\" does not end in .stl, .obj or .ply\n%s",
                      outputPath.c_str(), line.usage().c_str());
@@ -32,10 +43,12 @@ int meshCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, settingsPath.c_str(), prompts) != ReadResult::Read) return 2;
+    if (readSettingsOperand(model, settingsPath, prompts) != ReadResult::Read) return 2;
+    const OutputOperand output(outputPath, "");
+    if (!output.prepare("mesh", prompts)) return 2;
     ThreadPool pool(threads);
-    switch (writeMeshFile(outputPath, *format, model, prompts, {fit, &pool})) {
-        case MeshResult::Written: return 0;
+    switch (writeMeshFile(output.path(), *format, model, prompts, {fit, &pool})) {
+        case MeshResult::Written: return output.finish("mesh") ? 0 : 2;
         case MeshResult::ExpressionError:
         case MeshResult::OutOfMemory: return 1;
         case MeshResult::CannotWrite: return 2;

@@ -1,7 +1,5 @@
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QString>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +10,9 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
+#include "cli/command_files.h"
 #include "cli/offscreen_drawing.h"
+#include "cli/picture_format.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "render/headless_context.h"
@@ -37,33 +37,8 @@ struct PngOptions {
     bool wireframe = false;
     ViewOptions view;
     int threads = machineThreadCount();
-    const char* format = nullptr;  // Qt's image format name; nullptr: from OUT's extension
+    std::optional<QByteArray> format;  // nullopt: from OUT's extension
 };
-
-// The picture formats by the names --format and the extensions give them.
-struct PictureFormat {
-    const char* name;
-    const char* qtFormat;
-};
-
-constexpr PictureFormat kPictureFormats[] = {
-    {"png", "PNG"},
-    {"jpg", "JPEG"},
-    {"jpeg", "JPEG"},
-};
-
-const char* pictureFormatNamed(const QString& name) {
-    for (const PictureFormat& format : kPictureFormats)
-        if (name.compare(QLatin1String(format.name), Qt::CaseInsensitive) == 0)
-            return format.qtFormat;
-    return nullptr;
-}
-
-// A file whose extension names no picture format is written as PNG.
-const char* pictureFormatOfPath(const char* path) {
-    const char* named = pictureFormatNamed(QFileInfo(QString::fromLocal8Bit(path)).suffix());
-    return named ? named : "PNG";
-}
 
 bool parseEye(const std::string& text, PngOptions& options) {
     const char* p = text.c_str();
@@ -98,18 +73,27 @@ int pngCommand(CommandLine& line) {
     line.flag("--light", options.view.lighting);
     line.number("--samples", "N", options.view.samples, 0, kMostSamples);
     line.flag("--axes", options.view.axes);
-    line.option("--format", "png|jpg", "png or jpg", [&options](const std::string& text) {
-        options.format = pictureFormatNamed(QString::fromStdString(text));
-        return options.format != nullptr;
+    const std::string formats = pictureFormatNames("|");
+    const std::string wanted = "one of " + pictureFormatNames(", ");
+    line.option("--format", formats.c_str(), wanted.c_str(), [&options](const std::string& text) {
+        options.format = pictureFormatNamed(text);
+        return options.format.has_value();
     });
     if (const std::optional<int> status = line.parse()) return *status;
+    // Standard output takes PNG unless told otherwise; a file takes the format of its name.
+    if (!options.format && options.outputPath == kStandardStream) options.format = "png";
+    if (!options.format) options.format = pictureFormatOfPath(options.outputPath);
+    if (!options.format) {
+        std::fprintf(stderr, "zrt-cli png: %s ends in none of %s\n%s", options.outputPath.c_str(),
+                     pictureFormatNames(", ").c_str(), line.usage().c_str());
+        return kUsageExit;
+    }
 
     // Two graphs with their programs are too large for the stack.
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, options.settingsPath.c_str(), prompts) != ReadResult::Read)
-        return 2;
+    if (readSettingsOperand(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
     if (options.eyeGiven) {
         for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
     }
@@ -130,12 +114,15 @@ int pngCommand(CommandLine& line) {
         checkGraph(model, 0);
         if (model.showGraph2) checkGraph(model, 1);
     }
-    const char* format =
-        options.format ? options.format : pictureFormatOfPath(options.outputPath.c_str());
-    if (!target.image().save(QString::fromLocal8Bit(options.outputPath.c_str()), format)) {
-        std::fprintf(stderr, "zrt-cli png: cannot write %s\n", options.outputPath.c_str());
+    const OutputOperand output(options.outputPath, "");
+    if (!output.prepare("png", prompts)) return 2;
+    std::string error;
+    if (!writePicture(target.image(), output.path(), *options.format, error)) {
+        std::fprintf(stderr, "zrt-cli png: cannot write %s: %s\n", output.path().c_str(),
+                     error.c_str());
         return 2;
     }
+    if (!output.finish("png")) return 2;
     return result == SceneResult::Drawn ? 0 : 1;
 }
 

@@ -15,6 +15,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
+#include "cli/command_files.h"
 #include "cli/offscreen_drawing.h"
 #include "io/settings_file.h"
 #include "io/video_file_writer.h"
@@ -89,9 +90,23 @@ int videoCommand(CommandLine& line) {
         [&request](const std::string& text) { return parseDegrees(text, request.turnSteps); });
     line.number("--quality", "Q", request.quality, 0, 100);
     line.number("--threads", "T", options.threads, 1, kMaxPoolThreads);
+    const VideoContainer* container = nullptr;
+    const std::string extensions = videoExtensionList("|");
+    const std::string wanted = "one of " + videoExtensionList();
+    line.option("--format", extensions.c_str(), wanted.c_str(),
+                [&container](const std::string& text) {
+                    container = videoContainerForPath("." + text);
+                    return container != nullptr;
+                });
     line.setMoreHelp(printHelp);
     if (const std::optional<int> status = line.parse()) return *status;
-    if (!videoContainerForPath(options.outputPath)) {
+    if (!container) container = videoContainerForPath(options.outputPath);
+    if (!container && options.outputPath == kStandardStream) {
+        std::fprintf(stderr, "zrt-cli video: standard output takes the container of --format\n%s",
+                     line.usage().c_str());
+        return kUsageExit;
+    }
+    if (!container) {
         std::fprintf(stderr, "zrt-cli video: %s ends in none of %s\n%s", options.outputPath.c_str(),
                      videoExtensionList().c_str(), line.usage().c_str());
         return kUsageExit;
@@ -101,8 +116,7 @@ int videoCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, options.settingsPath.c_str(), prompts) != ReadResult::Read)
-        return 2;
+    if (readSettingsOperand(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
 
     av_log_set_level(AV_LOG_ERROR);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
@@ -119,12 +133,19 @@ int videoCommand(CommandLine& line) {
             return true;
         });
     }
-    const VideoOutcome outcome = recorder.record(options.outputPath, request);
+    const OutputOperand output(options.outputPath, std::string(".") + container->extension);
+    if (!output.prepare("video", prompts)) return 2;
+    const VideoOutcome outcome = recorder.record(output.path(), request);
+    if (outcome.result == VideoResult::WritingFailed) {
+        std::fprintf(stderr, "zrt-cli video: %s: %s\n", output.path().c_str(),
+                     describeVideoOutcome(outcome).c_str());
+        return 2;
+    }
     if (outcome.result != VideoResult::Written) {
         std::fprintf(stderr, "zrt-cli video: %s\n", describeVideoOutcome(outcome).c_str());
         return 2;
     }
-    return 0;
+    return output.finish("video") ? 0 : 2;
 }
 
 }  // namespace zrt

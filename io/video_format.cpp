@@ -32,10 +32,10 @@ const VideoContainer* videoContainerForPath(const std::string& path) {
     return nullptr;
 }
 
-std::string videoExtensionList() {
+std::string videoExtensionList(const char* separator) {
     std::string list;
     for (const VideoContainer& container : kContainers) {
-        if (!list.empty()) list += ", ";
+        if (!list.empty()) list += separator;
         list += container.extension;
     }
     return list;

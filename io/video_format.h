@@ -21,8 +21,9 @@ std::span<const VideoContainer> videoContainers();
 // The container for path's extension (case ignored); nullptr when it names none.
 const VideoContainer* videoContainerForPath(const std::string& path);
 
-// The extensions as "mp4, mkv, webm, gif, apng, avi", for usage lines and messages.
-std::string videoExtensionList();
+// The extensions as "mp4, mkv, webm, gif, apng, avi", for usage lines and messages, or joined
+// by another separator ("mp4|mkv|...").
+std::string videoExtensionList(const char* separator = ", ");
 
 // What an orbit video shows: frameCount frames of width x height at framesPerSecond, the camera
 // turning turnSteps right steps over the whole video (left ones when negative).

@@ -114,10 +114,12 @@ TEST_F(AviCliTest, Failures) {
         {"settings file missing", {pathOf("none.zrt"), out}, "File Cannot be opened!"},
         {"output directory missing",
          {m_torus, pathOf("no/x.avi"), "--frames", "2"},
-         "AVI ERR: WritingERR\nZRT: AVIファイル書き込み中にエラーが発生しました。\n"},
+         "AVI ERR: WritingERR\nZRT: AVIファイル書き込み中にエラーが発生しました。 " +
+             pathOf("no/x.avi") + ": No such file or directory\n"},
         {"output is a directory",
          {m_torus, folder, "--frames", "2"},
-         "AVI ERR: WritingERR\nZRT: AVIファイル書き込み中にエラーが発生しました。\n"},
+         "AVI ERR: WritingERR\nZRT: AVIファイル書き込み中にエラーが発生しました。 " + folder +
+             ": Is a directory\n"},
         {"no frames", {m_torus, out, "--frames", "0"}, "usage:"},
         {"bad size", {m_torus, out, "--size", "640"}, "usage:"},
         {"too many samples", {m_torus, out, "--samples", "17"}, "usage:"},

@@ -46,6 +46,11 @@ const std::string kEvalUsage = "usage: zrt-cli eval EXPR [U [V]]\n";
 const std::string kCheckUsage = "usage: zrt-cli check FILE [--fit | --fit-equal]\n";
 const std::string kNotCompiled = "zrt-cli eval: the expression does not compile ";
 
+// The message of a file that is not there: the program's sentence, the file, the reason.
+std::string cannotOpen(const std::string& path) {
+    return "ZRT: File Cannot be opened! " + path + ": No such file or directory\n";
+}
+
 // The lines under a status line: the text, and the caret line from column 1 of the text.
 std::string fault(const std::string& text, const std::string& caret) {
     return "  " + text + "\n  " + caret + "\n";
@@ -225,7 +230,7 @@ TEST(CliCommandLine, SwitchesAndTheirValues) {
         {{"dxf", missing, "out.dxf", "--threads", "0", "--threads", "2"},
          2,
          "",
-         "ZRT: File Cannot be opened!\n"},
+         cannotOpen(missing)},
         {{"dxf", missing, "out.dxf", "--", "--threads"},
          2,
          "",
@@ -241,7 +246,7 @@ TEST(CliCommandLine, SwitchesAndTheirValues) {
          "",
          "zrt-cli eval: V wants a number, not \"2x\"\n" + kEvalUsage},
         {{"eval", "--", "-u", "-2"}, 0, "2\n", ""},
-        {{"check", "--fit=1", missing}, 2, "", "ZRT: File Cannot be opened!\n"},
+        {{"check", "--fit=1", missing}, 2, "", cannotOpen(missing)},
     });
 }
 
@@ -394,9 +399,12 @@ TEST_F(CliCheck, RefusedFiles) {
     const std::string notZrt = (m_dir / "notes.txt").string();
     std::ofstream(notZrt) << "hello\n";
     expectRuns({
-        {{"check", (m_dir / "missing.zrt").string()}, 2, "", "ZRT: File Cannot be opened!\n"},
-        {{"check", "--", "-missing.zrt"}, 2, "", "ZRT: File Cannot be opened!\n"},
-        {{"check", notZrt}, 2, "", "ZRT: not ZRT file format...\n"},
+        {{"check", (m_dir / "missing.zrt").string()},
+         2,
+         "",
+         cannotOpen((m_dir / "missing.zrt").string())},
+        {{"check", "--", "-missing.zrt"}, 2, "", cannotOpen("-missing.zrt")},
+        {{"check", notZrt}, 2, "", "ZRT: not ZRT file format... " + notZrt + "\n"},
         {{"check"}, 2, "", kCheckUsage},
         {{"check", notZrt, notZrt},
          2,
@@ -460,7 +468,9 @@ TEST_F(CliCheck, FitsTheViewBox) {
 }
 
 TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
-    const std::string kUsage = "usage: zrt-cli mesh FILE OUT.{stl,obj,ply} [--fit] [--threads N]\n";
+    const std::string kUsage =
+        "usage: zrt-cli mesh FILE OUT.{stl,obj,ply} [--fit] [--threads N]\n"
+        "                    [--format stl|obj|ply]\n";
     // Six cells of a saddle beyond the view box: twelve triangles of twelve points.
     const std::string saddle =
         settingsFile({{7, "x1=u*4"}, {8, "y1=v"}, {9, "z1=u*v"}, {10, "u=0,1/2"}, {11, "v=0,1/3"}});
@@ -488,7 +498,7 @@ TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
         {{"mesh", saddle, (m_dir / "no such folder" / "mesh.stl").string()},
          2,
          "",
-         "ZRT: File Cannot be opened!\n"},
+         cannotOpen((m_dir / "no such folder" / "mesh.stl").string())},
     });
     EXPECT_EQ(cliFileContent(out + ".stl").size(), 84u + 12 * 50);
     EXPECT_EQ(cliFileContent(out + ".OBJ").rfind("# ZRT mesh\no graph1\nv 0 0 0 1 0 0\n", 0), 0u);
@@ -498,6 +508,50 @@ TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
     EXPECT_NE(fitted, cliFileContent(out + ".own.ply"));
     EXPECT_EQ(fitted.size(), cliFileContent(out + ".own.ply").size());
     EXPECT_FALSE(fs::exists(out + ".none.stl"));
+}
+
+// "-" reads standard input as FILE and writes standard output as OUT, the same bytes as a file.
+TEST_F(CliCheck, StandardInputAndOutput) {
+    const std::string torus = (fs::path(ZRT_SOURCE_DIR) / "examples" / "torus.zrt").string();
+    const std::string torusText = cliFileContent(torus);
+    const std::string dxf = (m_dir / "torus.dxf").string();
+    const std::string obj = (m_dir / "torus.obj").string();
+    ASSERT_EQ(runCli({"dxf", torus, dxf}).exitCode, 0);
+    ASSERT_EQ(runCli({"mesh", torus, obj}).exitCode, 0);
+    const std::string kMeshUsage =
+        "usage: zrt-cli mesh FILE OUT.{stl,obj,ply} [--fit] [--threads N]\n"
+        "                    [--format stl|obj|ply]\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int exitCode;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"check", "-"}, torusText, 0, torusText, ""},
+        {{"check", "-"}, "", 2, "", "ZRT: not ZRT file format... standard input\n"},
+        {{"dxf", "-", "-"}, torusText, 0, cliFileContent(dxf), ""},
+        {{"mesh", torus, "-", "--format", "OBJ"}, "", 0, cliFileContent(obj), ""},
+        {{"mesh", torus, "-", "--format=obj"}, "", 0, cliFileContent(obj), ""},
+        {{"mesh", torus, "-"},
+         "",
+         2,
+         "",
+         "zrt-cli mesh: standard output takes the format of --format\n" + kMeshUsage},
+        {{"mesh", torus, "-", "--format", "dxf"},
+         "",
+         2,
+         "",
+         "zrt-cli mesh: --format wants stl, obj or ply, not \"dxf\"\n" + kMeshUsage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args.back());
+        const CliRun run = runCli(c.args, c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.out == c.out) << run.out.substr(0, 200);
+        EXPECT_EQ(run.err, c.err);
+    }
 }
 
 TEST(CliExamples, EveryExampleChecksAndIsWrittenAsSaveAsWould) {

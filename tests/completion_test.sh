@@ -35,6 +35,11 @@ avi_encoders=$("$cli" avi --help | awk '/offered here:$/ { on = 1; next } on { p
     sort | xargs)
 [ -n "$avi_encoders" ] || { echo "completion_test: avi --help lists no encoder" >&2; exit 1; }
 
+# The picture formats of png's usage line, those of Qt's image writer here.
+png_formats=$("$cli" png --help | sed -n 's/.*\[--format \([a-z0-9|]*\)\].*/\1/p' | tr '|' '\n' |
+    sort | xargs)
+[ -n "$png_formats" ] || { echo "completion_test: png --help lists no format" >&2; exit 1; }
+
 # line | words offered
 cases=(
     "|--help --version avi check dxf eval mesh png video"
@@ -48,12 +53,13 @@ cases=(
     "png --wire torus.zrt |plots view.png"
     "png --size 320x240 torus.zrt |plots view.png"
     "png torus.zrt view.png --|--axes --eye --format --help --light --samples --size --threads --wire"
-    "png torus.zrt view.png --format |jpg png"
+    "png torus.zrt view.png --format |$png_formats"
+    "mesh torus.zrt - --format |obj ply stl"
     "png torus.zrt view.png --size |"
     "dxf torus.zrt |old.dxf plots"
     "dxf torus.zrt old.dxf --|--help --threads"
     "mesh torus.zrt |part.OBJ part.ply part.stl plots"
-    "mesh torus.zrt part.stl --|--fit --help --threads"
+    "mesh torus.zrt part.stl --|--fit --format --help --threads"
     "avi torus.zrt |plots turn.avi"
     "avi torus.zrt turn.avi --codec |$avi_encoders"
     "avi torus.zrt turn.avi --|--axes --codec --fps --frames --help --light --samples --size --threads"
@@ -63,7 +69,7 @@ cases=(
     "video torus.zrt orbit.GIF --codec |gif"
     "video torus.zrt --codec |apng ffv1 gif libvpx-vp9 libx264"
     "video torus.zrt --frames 60 orbit.mkv --codec lib|libx264"
-    "video torus.zrt orbit.mp4 --|--codec --fps --frames --help --quality --size --threads --turn"
+    "video torus.zrt orbit.mp4 --|--codec --format --fps --frames --help --quality --size --threads --turn"
     "render |"
 )
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QImageWriter>
 #include <QString>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +55,14 @@ QImage load(const std::string& path) {
     return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB888);
 }
 
+// What Qt's image writer writes here, as png's usage lists them: "bmp|...|png|...".
+std::string pictureFormats() {
+    std::string names;
+    for (const QByteArray& format : QImageWriter::supportedImageFormats())
+        names += (names.empty() ? "" : "|") + format.toStdString();
+    return names;
+}
+
 int count(const QImage& image, QRgb colour) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -86,10 +95,14 @@ TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
         {"too many samples", {"png", plane, out("e.png"), "--samples", "17"}, 2, "--samples"},
         {"samples not a count", {"png", plane, out("e.png"), "--samples", "4x"}, 2, "--samples"},
         {"samples without a count", {"png", plane, out("e.png"), "--samples"}, 2, "--samples"},
-        {"unknown format",
-         {"png", plane, out("e.png"), "--format", "bmp"},
+        {"unknown extension",
+         {"png", plane, out("e.picture")},
          2,
-         "--format wants png or jpg, not \"bmp\""},
+         "e.picture ends in none of bmp, "},
+        {"unknown format",
+         {"png", plane, out("e.png"), "--format", "gif"},
+         2,
+         "--format wants one of bmp, "},
         {"no output", {"png", plane}, 2, "usage: zrt-cli png"},
     };
     for (const Case& c : cases) {
@@ -111,7 +124,8 @@ TEST_F(SceneCliTest, PngHelpIsTheUsage) {
     const std::string kUsage =
         "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]\n"
         "                   [--threads N] [--light] [--samples N] [--axes]\n"
-        "                   [--format png|jpg]\n";
+        "                   [--format " +
+        pictureFormats() + "]\n";
     struct Case {
         std::vector<std::string> args;
         int exit;
@@ -207,7 +221,7 @@ TEST_F(SceneCliTest, PngViewSwitchesChangeThePicture) {
     EXPECT_EQ(cliFileContent(out("again.png")), plain);
 }
 
-// The format comes from --format, else from the extension; a name that gives none is PNG.
+// The format comes from --format, else from the extension.
 TEST_F(SceneCliTest, PngWritesTheFormatOfItsNameOrOption) {
     const std::string plane = settingsFile("plane.zrt", "u*2-1", "v*2-1", "0");
     struct Case {
@@ -215,12 +229,12 @@ TEST_F(SceneCliTest, PngWritesTheFormatOfItsNameOrOption) {
         std::vector<std::string> options;
         const char* magic;
     };
-    const std::string kPng = "\x89PNG", kJpeg = "\xFF\xD8\xFF";
+    const std::string kPng = "\x89PNG", kJpeg = "\xFF\xD8\xFF", kBmp = "BM";
     const Case cases[] = {
         {"a.png", {}, kPng.c_str()},
         {"b.jpg", {}, kJpeg.c_str()},
         {"c.JPEG", {}, kJpeg.c_str()},
-        {"d.picture", {}, kPng.c_str()},
+        {"d.bmp", {}, kBmp.c_str()},
         {"e", {"--format", "jpg"}, kJpeg.c_str()},
         {"f.png", {"--format", "JPG"}, kJpeg.c_str()},
         {"g.jpg", {"--format", "png"}, kPng.c_str()},
@@ -234,6 +248,14 @@ TEST_F(SceneCliTest, PngWritesTheFormatOfItsNameOrOption) {
         EXPECT_EQ(cliFileContent(out(c.name)).substr(0, std::strlen(c.magic)), c.magic);
         EXPECT_EQ(load(out(c.name)).size(), QSize(64, 48));
     }
+    // Standard output gets the bytes a file gets, PNG unless --format says otherwise; standard
+    // input is read as the file.
+    EXPECT_EQ(runCli({"png", plane, "-", "--size", "64x48"}).out, cliFileContent(out("a.png")));
+    EXPECT_EQ(runCli({"png", plane, "-", "--size=64x48", "--format", "jpg"}).out,
+              cliFileContent(out("b.jpg")));
+    EXPECT_EQ(runCli({"png", "-", out("h.png"), "--size", "64x48"}, cliFileContent(plane)).exitCode,
+              0);
+    EXPECT_EQ(cliFileContent(out("h.png")), cliFileContent(out("a.png")));
     // A JPEG of the picture differs from the PNG by its loss alone.
     const QImage png = load(out("a.png")), jpeg = load(out("b.jpg"));
     long total = 0;

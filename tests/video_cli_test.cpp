@@ -143,7 +143,8 @@ TEST_F(VideoCliTest, Refusals) {
         {"settings file missing", {pathOf("none.zrt"), out}, "File Cannot be opened!"},
         {"output folder missing",
          {m_torus, pathOf("no/x.gif"), "--size", "8x8", "--frames", "1"},
-         "zrt-cli video: FFmpeg could not write the file: No such file or directory\n"},
+         "zrt-cli video: " + pathOf("no/x.gif") +
+             ": FFmpeg could not write the file: No such file or directory\n"},
         {"no frames", {m_torus, out, "--frames", "0"}, "--frames wants 1 to 1000000, not \"0\""},
         {"rate of zero", {m_torus, out, "--fps", "0"}, "--fps wants 1 to 1000, not \"0\""},
         {"turn not a number",

@@ -29,15 +29,19 @@ inline std::string cliFileContent(const std::string& path) {
     return out.str();
 }
 
-// Runs zrt-cli with args; its standard input is empty, its output is caught in files.
-inline CliRun runCli(const std::vector<std::string>& args) {
+// Runs zrt-cli with args; its standard input is input, its output is caught in files.
+inline CliRun runCli(const std::vector<std::string>& args, const std::string& input = "") {
     CliRun run;
+    char inPath[] = "/tmp/zrt-cli-in-XXXXXX";
     char outPath[] = "/tmp/zrt-cli-out-XXXXXX";
     char errPath[] = "/tmp/zrt-cli-err-XXXXXX";
+    const int inFd = mkstemp(inPath);
     const int outFd = mkstemp(outPath);
     const int errFd = mkstemp(errPath);
+    EXPECT_GE(inFd, 0);
     EXPECT_GE(outFd, 0);
     EXPECT_GE(errFd, 0);
+    std::ofstream(inPath, std::ios::binary) << input;
 
     std::vector<std::string> storage = {ZRT_CLI_PATH};
     storage.insert(storage.end(), args.begin(), args.end());
@@ -47,7 +51,7 @@ inline CliRun runCli(const std::vector<std::string>& args) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath, O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outFd, 1);
     posix_spawn_file_actions_adddup2(&actions, errFd, 2);
     pid_t pid;
@@ -59,10 +63,12 @@ inline CliRun runCli(const std::vector<std::string>& args) {
         waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
+    close(inFd);
     close(outFd);
     close(errFd);
     run.out = cliFileContent(outPath);
     run.err = cliFileContent(errPath);
+    unlink(inPath);
     unlink(outPath);
     unlink(errPath);
     return run;
