@@ -41,6 +41,10 @@ struct ExprProgram {
     ExprItem items[kExprProgramItems];
 };
 
+// The variables a text may name: u and v always; t too when the plot defines its parameter,
+// and otherwise t is a character outside the language like any other small letter.
+enum class ExprVariables : uint8_t { UV, UVT };
+
 // Variable table of one evaluation: element 1 holds u, element 2 holds v, element 3 holds t
 // (read only by programs compiled with t), element 0 is unused.
 using ExprVars = std::array<double, 4>;

@@ -8,10 +8,6 @@
 
 namespace zrt {
 
-// The variables a text may name: u and v always; t too when the plot defines its parameter,
-// and otherwise t is a character outside the language like any other small letter.
-enum class ExprVariables : uint8_t { UV, UVT };
-
 // Compiles a NUL-terminated text into program; returns kExprOk, kExprBadText or
 // kExprBadOperands. After a non-zero status the program must not be evaluated. Never allocates.
 int16_t compileExpression(ExprProgram& program, const char* text,

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "expr/expr_program.h"
+#include "plot/plot_parameter.h"
 
 namespace zrt {
 
@@ -66,6 +67,7 @@ struct PlotModel {
     std::array<Graph, 2> graphs;  // element 0 for graph 1
     ViewBox box;
     Camera camera;
+    PlotParameter t;
 
     bool playing = false;
     bool settingsDialogOpen = false;
