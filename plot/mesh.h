@@ -21,7 +21,7 @@ struct MeshPoint {
 // time and the parameter's value t. Keeps references to the programs; never allocates.
 class SurfaceEvaluator {
   public:
-    explicit SurfaceEvaluator(const Graph& graph, double t = 0)
+    SurfaceEvaluator(const Graph& graph, double t)
         : m_x(graph.xProgram), m_y(graph.yProgram), m_z(graph.zProgram) {
         m_vars[kExprVarT] = t;
     }
