@@ -37,7 +37,8 @@ struct AviOptions {
     int height = 480;
     std::string codec = kFullFramesEncoder;
     int frames = kAviFrameCount;
-    int framesPerSecond = kAviFramesPerSecond;
+    FrameRate rate = kAviFramesPerSecond;
+    bool verbose = false;
     int threads = machineThreadCount();
     ViewOptions view;
 };
@@ -48,7 +49,8 @@ void printHelp() {
         "does: WxH (default 640x480) is the client size, frames are that size rounded down to\n"
         "multiples of 8, N frames (default %d) at R frames per second (default %d), the grids\n"
         "evaluated on T threads (default %d, this machine's cores, at most %d).\n"
-        "--light, --samples N (0 to 16) and --axes show the frames as the window's Lighting,\n"
+        "--light, --samples N (0, 2, 4, 8 or 16) and --axes show the frames as the window's "
+        "Lighting,\n"
         "Smooth Edges and Axes do.\n"
         "NAME is an FFmpeg encoder that AVI can hold (default %s, full frames); these are\n"
         "offered here:\n",
@@ -83,11 +85,15 @@ int aviCommand(CommandLine& line) {
     });
     line.text("--codec", "NAME", options.codec);
     line.number("--frames", "N", options.frames, 1, 1000000);
-    line.number("--fps", "R", options.framesPerSecond, 1, 1000);
+    line.option("--fps", "R", kFrameRates,
+                [&options](const std::string& text) { return readFrameRate(text, options.rate); });
     line.number("--threads", "T", options.threads, 1, kMaxPoolThreads);
     line.flag("--light", options.view.lighting);
-    line.number("--samples", "N", options.view.samples, 0, kMostSamples);
+    line.option("--samples", "N", kSampleCounts, [&options](const std::string& text) {
+        return parseSampleCount(text, options.view.samples);
+    });
     line.flag("--axes", options.view.axes);
+    line.flag("-v,--verbose", options.verbose);
     line.setMoreHelp(printHelp);
     if (const std::optional<int> status = line.parse()) return *status;
     if (!isFullFrames({options.codec}) && !encoderUsableInAvi(options.codec)) {
@@ -104,7 +110,7 @@ int aviCommand(CommandLine& line) {
     CliPrompts prompts;
     if (readSettingsOperand(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
 
-    av_log_set_level(AV_LOG_ERROR);
+    av_log_set_level(options.verbose ? AV_LOG_INFO : AV_LOG_ERROR);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
     const std::unique_ptr<HeadlessContext> context =
         makeCommandContext("avi", options.width, options.height, options.view.samples);
@@ -131,7 +137,7 @@ int aviCommand(CommandLine& line) {
         });
     }
     const AviResult result =
-        writer.writeAviFile(output.path(), width, height, options.frames, options.framesPerSecond);
+        writer.writeAviFile(output.path(), width, height, options.frames, options.rate);
     if (result != AviResult::Written) {
         prompts.fileMessage(kAviFailedMessage, true);
         return 2;

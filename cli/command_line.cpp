@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <sstream>
 
 namespace zrt {
 
@@ -65,9 +66,17 @@ void CommandLine::optionalOperand(const char* display, const char* wants, Reader
     m_optionalOperandWords.emplace_back(display);
 }
 
-void CommandLine::flag(const char* name, bool& on) {
-    m_app->add_flag(name, on);
-    m_switchWords.push_back(std::string("[") + name + "]");
+void CommandLine::flag(const char* names, bool& on) {
+    m_app->add_flag(names, on);
+    // The long name first, as the completion reads the usage line: "[--verbose | -v]".
+    std::vector<std::string> split;
+    std::stringstream list(names);
+    for (std::string name; std::getline(list, name, ',');) split.push_back(name);
+    std::sort(split.begin(), split.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::string shown;
+    for (const std::string& name : split) shown += (shown.empty() ? "" : " | ") + name;
+    m_switchWords.push_back("[" + shown + "]");
 }
 
 void CommandLine::eitherFlag(const char* first, bool& firstOn, const char* second, bool& secondOn) {

@@ -49,8 +49,8 @@ class CommandLine {
     // each one after it may be left out too: "[U [V]]".
     void optionalOperand(const char* display, const char* wants, Reader read);
 
-    // A switch without a value.
-    void flag(const char* name, bool& on);
+    // A switch without a value, by one name or several ("-v,--verbose").
+    void flag(const char* names, bool& on);
     // Two switches without a value of which at most one may be given: "[--fit | --fit-equal]".
     void eitherFlag(const char* first, bool& firstOn, const char* second, bool& secondOn);
     // A switch whose value (shown as valueName, "WxH") read takes; wants says what it takes

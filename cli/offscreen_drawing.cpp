@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace zrt {
@@ -54,6 +55,22 @@ std::unique_ptr<HeadlessContext> makeCommandContext(const char* command, int wid
     if (!context)
         std::fprintf(stderr, "zrt-cli %s: no OpenGL context: %s\n", command, error.c_str());
     return context;
+}
+
+bool parseSampleCount(const std::string& text, int& samples) {
+    for (const int count : {0, 2, 4, 8, 16}) {
+        if (text != std::to_string(count)) continue;
+        samples = count;
+        return true;
+    }
+    return false;
+}
+
+bool readFrameRate(const std::string& text, FrameRate& rate) {
+    const std::optional<FrameRate> read = frameRateFromText(text);
+    if (!read) return false;
+    rate = *read;
+    return true;
 }
 
 bool parseClientSize(const char* text, int& width, int& height) {

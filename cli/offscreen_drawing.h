@@ -4,7 +4,9 @@
 
 #include <QGuiApplication>
 #include <memory>
+#include <string>
 
+#include "io/frame_rate.h"
 #include "render/headless_context.h"
 
 namespace zrt {
@@ -20,5 +22,16 @@ std::unique_ptr<HeadlessContext> makeCommandContext(const char* command, int wid
 
 // Reads "WxH", each a whole number of pixels from 1 to 32768; false (nothing set) otherwise.
 bool parseClientSize(const char* text, int& width, int& height);
+
+// The sample counts that --samples takes: the drivers offer these, and another count would be
+// rounded to one of them unseen.
+constexpr const char* kSampleCounts = "0, 2, 4, 8 or 16";
+// Reads the whole of text as one of kSampleCounts; false (nothing set) otherwise.
+bool parseSampleCount(const std::string& text, int& samples);
+
+// What --fps takes.
+constexpr const char* kFrameRates = "a rate above 0 and at most 1000 (30, 29.97, 30000/1001)";
+// Reads text as frameRateFromText does; false (nothing set) otherwise.
+bool readFrameRate(const std::string& text, FrameRate& rate);
 
 }  // namespace zrt

@@ -71,7 +71,9 @@ int pngCommand(CommandLine& line) {
     line.flag("--wire", options.wireframe);
     line.number("--threads", "N", options.threads, 1, kMaxPoolThreads);
     line.flag("--light", options.view.lighting);
-    line.number("--samples", "N", options.view.samples, 0, kMostSamples);
+    line.option("--samples", "N", kSampleCounts, [&options](const std::string& text) {
+        return parseSampleCount(text, options.view.samples);
+    });
     line.flag("--axes", options.view.axes);
     const std::string formats = pictureFormatNames("|");
     const std::string wanted = "one of " + pictureFormatNames(", ");

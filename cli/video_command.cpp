@@ -25,6 +25,7 @@
 #include "record/video_recorder.h"
 #include "render/headless_context.h"
 #include "render/headless_frame_canvas.h"
+#include "render/view_options.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -41,6 +42,8 @@ struct VideoOptions {
     std::string outputPath;
     VideoRequest request;
     int threads = machineThreadCount();
+    ViewOptions view;
+    bool verbose = false;
 };
 
 bool parseDegrees(const std::string& text, int& steps) {
@@ -58,12 +61,13 @@ void printHelp() {
     const VideoRequest defaults;
     std::printf(
         "\nRecords FILE's camera turning about the box: N frames (default %d) of WxH pixels\n"
-        "(default %dx%d) at R frames per second (default %d), the camera turning DEGREES\n"
+        "(default %dx%d) at R frames per second (default %d; 29.97 is 30000/1001, and so are\n"
+        "fractions kept), the camera turning DEGREES\n"
         "(default 360) over the whole video, in right steps of %.4g degrees (a negative turn\n"
         "goes left); frame i shows the camera turned by i/N of the turn. Q is the quality of\n"
         "the encoders that have one, 0 to 100 (default %d); T threads evaluate the grids\n"
         "(default %d). The extension names the container; NAME is an FFmpeg encoder it holds:\n",
-        defaults.frameCount, defaults.width, defaults.height, defaults.framesPerSecond,
+        defaults.frameCount, defaults.width, defaults.height, defaults.frameRate.frames,
         kCameraStepAngle * 180 / std::numbers::pi, defaults.quality, machineThreadCount());
     for (const VideoContainer& container : videoContainers()) {
         const bool present = encoderFitsContainer(container.defaultEncoder, container);
@@ -83,13 +87,20 @@ int videoCommand(CommandLine& line) {
         return parseClientSize(text.c_str(), request.width, request.height);
     });
     line.number("--frames", "N", request.frameCount, 1, 1000000);
-    line.number("--fps", "R", request.framesPerSecond, 1, 1000);
+    line.option("--fps", "R", kFrameRates, [&request](const std::string& text) {
+        return readFrameRate(text, request.frameRate);
+    });
     line.text("--codec", "NAME", request.encoder);
     line.option(
         "--turn", "DEGREES", "-36000 to 36000 degrees",
         [&request](const std::string& text) { return parseDegrees(text, request.turnSteps); });
     line.number("--quality", "Q", request.quality, 0, 100);
     line.number("--threads", "T", options.threads, 1, kMaxPoolThreads);
+    line.flag("--light", options.view.lighting);
+    line.option("--samples", "N", kSampleCounts, [&options](const std::string& text) {
+        return parseSampleCount(text, options.view.samples);
+    });
+    line.flag("--axes", options.view.axes);
     const VideoContainer* container = nullptr;
     const std::string extensions = videoExtensionList("|");
     const std::string wanted = "one of " + videoExtensionList();
@@ -98,6 +109,7 @@ int videoCommand(CommandLine& line) {
                     container = videoContainerForPath("." + text);
                     return container != nullptr;
                 });
+    line.flag("-v,--verbose", options.verbose);
     line.setMoreHelp(printHelp);
     if (const std::optional<int> status = line.parse()) return *status;
     if (!container) container = videoContainerForPath(options.outputPath);
@@ -118,13 +130,13 @@ int videoCommand(CommandLine& line) {
     CliPrompts prompts;
     if (readSettingsOperand(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
 
-    av_log_set_level(AV_LOG_ERROR);
+    av_log_set_level(options.verbose ? AV_LOG_INFO : AV_LOG_ERROR);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
     const std::unique_ptr<HeadlessContext> context =
-        makeCommandContext("video", request.width, request.height);
+        makeCommandContext("video", request.width, request.height, options.view.samples);
     if (!context) return 2;
 
-    HeadlessFrameCanvas canvas(model, *context, prompts, options.threads);
+    HeadlessFrameCanvas canvas(model, *context, prompts, options.threads, options.view);
     VideoRecorder recorder(model, canvas);
     if (isatty(fileno(stderr))) {
         recorder.setProgressHandler([](int written, int total) {

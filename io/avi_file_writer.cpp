@@ -18,13 +18,6 @@ namespace zrt {
 
 namespace {
 
-int allocateBuffer(AVFrame* frame, AVPixelFormat format, int width, int height) {
-    frame->format = format;
-    frame->width = width;
-    frame->height = height;
-    return av_frame_get_buffer(frame, 0);
-}
-
 // The options handed to the muxer with the header; it takes out those it used.
 class MuxerOptions {
   public:
@@ -91,23 +84,23 @@ int AviFileWriter::openEncoder(const CompressionOptions& options) {
     AVCodecParameters* parameters = m_stream->codecpar;
     const int width = parameters->width, height = parameters->height;
     const bool globalHeader = m_file->oformat->flags & AVFMT_GLOBALHEADER;
-    OpenedEncoder opened =
-        openVideoEncoder(options, width, height, static_cast<int>(m_streamInfo.rate), globalHeader);
-    if (!opened.encoder) return opened.status;
-    m_encoder = std::move(opened.encoder);
-    const int copied = avcodec_parameters_from_context(parameters, m_encoder.get());
+    const FrameRate rate{static_cast<int>(m_streamInfo.rate), static_cast<int>(m_streamInfo.scale)};
+    const int opened = openAviEncoder(m_encoder, options, width, height, rate, globalHeader);
+    if (opened < 0) return opened;
+    const AVCodecContext* encoder = m_encoder.context();
+    const int copied = avcodec_parameters_from_context(parameters, encoder);
     if (copied < 0) return copied;
     parameters->codec_tag = 0;
 
     m_upright.reset(av_frame_alloc());
-    m_frame.reset(av_frame_alloc());
-    if (!m_upright || !m_frame) return AVERROR(ENOMEM);
-    const int upright = allocateBuffer(m_upright.get(), AV_PIX_FMT_RGB555LE, width, height);
+    if (!m_upright) return AVERROR(ENOMEM);
+    m_upright->format = AV_PIX_FMT_RGB555LE;
+    m_upright->width = width;
+    m_upright->height = height;
+    const int upright = av_frame_get_buffer(m_upright.get(), 0);
     if (upright < 0) return upright;
-    const int frame = allocateBuffer(m_frame.get(), m_encoder->pix_fmt, width, height);
-    if (frame < 0) return frame;
     m_converter.reset(sws_getContext(width, height, AV_PIX_FMT_RGB555LE, width, height,
-                                     m_encoder->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr));
+                                     encoder->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr));
     return m_converter ? 0 : AVERROR(EINVAL);
 }
 
@@ -117,7 +110,7 @@ int AviFileWriter::writeFrame(const uint8_t* dib, int64_t index) {
     const AVRational frameTime{static_cast<int>(m_streamInfo.scale),
                                static_cast<int>(m_streamInfo.rate)};
 
-    if (!m_encoder) {
+    if (!m_encoder.isOpen()) {
         AVPacket* packet = m_packet.get();
         const int allocated = av_new_packet(packet, static_cast<int>(header.biSizeImage));
         if (allocated < 0) return allocated;
@@ -131,8 +124,8 @@ int AviFileWriter::writeFrame(const uint8_t* dib, int64_t index) {
         return written;
     }
 
-    AVFrame* frame = m_frame.get();
-    const int writable = av_frame_make_writable(frame);
+    AVFrame* frame = nullptr;
+    const int writable = m_encoder.frameToFill(frame);
     if (writable < 0) return writable;
     // The DIB runs bottom-up; the encoders take the top row first.
     AVFrame* upright = m_upright.get();
@@ -142,32 +135,16 @@ int AviFileWriter::writeFrame(const uint8_t* dib, int64_t index) {
                     bits + rowBytes * (header.biHeight - 1 - y), 2 * std::size_t(header.biWidth));
     sws_scale(m_converter.get(), upright->data, upright->linesize, 0, header.biHeight, frame->data,
               frame->linesize);
-    frame->pts = av_rescale_q(index, frameTime, m_encoder->time_base);
-    if (m_encoder->flags & AV_CODEC_FLAG_QSCALE) frame->quality = m_encoder->global_quality;
-    const int sent = avcodec_send_frame(m_encoder.get(), frame);
+    const int sent = m_encoder.send(av_rescale_q(index, frameTime, m_encoder.context()->time_base));
     if (sent < 0) return sent;
-    return writeEncodedPackets();
+    return m_encoder.writePackets(m_file.get(), m_stream, false);
 }
 
 int AviFileWriter::flush() {
-    if (!m_encoder) return 0;
-    const int sent = avcodec_send_frame(m_encoder.get(), nullptr);
+    if (!m_encoder.isOpen()) return 0;
+    const int sent = m_encoder.finish();
     if (sent < 0) return sent;
-    return writeEncodedPackets();
-}
-
-int AviFileWriter::writeEncodedPackets() {
-    AVPacket* packet = m_packet.get();
-    for (;;) {
-        const int received = avcodec_receive_packet(m_encoder.get(), packet);
-        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return 0;
-        if (received < 0) return received;
-        av_packet_rescale_ts(packet, m_encoder->time_base, m_stream->time_base);
-        packet->stream_index = m_stream->index;
-        const int written = av_write_frame(m_file.get(), packet);
-        av_packet_unref(packet);
-        if (written < 0) return written;
-    }
+    return m_encoder.writePackets(m_file.get(), m_stream, false);
 }
 
 int AviFileWriter::close() {

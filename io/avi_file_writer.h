@@ -8,6 +8,7 @@
 #include <string>
 
 #include "io/ffmpeg_release.h"
+#include "io/frame_encoder.h"
 #include "io/video_codecs.h"
 
 struct AVStream;
@@ -48,18 +49,16 @@ class AviFileWriter {
   private:
     int useFullFrames();
     int openEncoder(const CompressionOptions& options);
-    int writeEncodedPackets();
 
     std::unique_ptr<AVFormatContext, FfmpegRelease> m_file;
     AVStream* m_stream = nullptr;  // owned by m_file
     AviStreamInfo m_streamInfo;
-    VideoEncoder m_encoder;  // null for full frames
+    FrameEncoder m_encoder;  // not open for full frames
     std::unique_ptr<AVFrame, FfmpegRelease>
         m_upright;  // the DIB's rows top row first, padded for swscale
     std::unique_ptr<SwsContext, FfmpegRelease>
-        m_converter;                                  // m_upright to the encoder's pixel format
-    std::unique_ptr<AVFrame, FfmpegRelease> m_frame;  // what the encoder takes
-    std::unique_ptr<AVPacket, FfmpegRelease> m_packet;
+        m_converter;                                    // m_upright to the encoder's pixel format
+    std::unique_ptr<AVPacket, FfmpegRelease> m_packet;  // a full frame
     bool m_headerWritten = false;
 };
 

@@ -396,8 +396,8 @@ void readNumbers(PlotModel& model, const SettingsLine& line, const std::string& 
 void readFlag(PlotModel& model, const SettingsLine& line, const std::string& text) {
     long value = 0;
     if (std::sscanf(text.c_str(), pattern(line, kFlagFormat).c_str(), &value) != 1) value = 0;
-    flagOf(model, line) = static_cast<Flag>(
-        std::clamp<long>(value, std::numeric_limits<Flag>::min(), std::numeric_limits<Flag>::max()));
+    flagOf(model, line) = static_cast<Flag>(std::clamp<long>(
+        value, std::numeric_limits<Flag>::min(), std::numeric_limits<Flag>::max()));
 }
 
 void readValue(PlotModel& model, const SettingsLine& line, const std::string& text) {

@@ -1,7 +1,8 @@
 #include "io/video_codecs.h"
 
 #include <cerrno>
-#include <utility>
+
+#include "io/frame_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -44,22 +45,6 @@ const KnownEncoder* knownEncoder(const std::string& name) {
     return nullptr;
 }
 
-// A codec that lists no formats is taken to accept any.
-bool offersPixelFormat(const AVCodec* codec, AVPixelFormat format) {
-    if (!codec->pix_fmts) return true;
-    for (const AVPixelFormat* f = codec->pix_fmts; *f != AV_PIX_FMT_NONE; ++f)
-        if (*f == format) return true;
-    return false;
-}
-
-// The known encoder's format when the codec takes it, else RGB555 itself when it does, else
-// FFmpeg's closest match to RGB555.
-AVPixelFormat pixelFormatFor(const AVCodec* codec, const KnownEncoder* known) {
-    if (known && offersPixelFormat(codec, known->pixelFormat)) return known->pixelFormat;
-    if (offersPixelFormat(codec, AV_PIX_FMT_RGB555LE)) return AV_PIX_FMT_RGB555LE;
-    return avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, AV_PIX_FMT_RGB555LE, 0, nullptr);
-}
-
 void applyQuality(AVCodecContext* context, QualityKind kind, int quality) {
     if (quality < 0) return;
     if (quality > 100) quality = 100;
@@ -98,32 +83,24 @@ std::vector<VideoCodecChoice> availableVideoCodecs() {
     return choices;
 }
 
-void EncoderDeleter::operator()(AVCodecContext* encoder) const {
-    avcodec_free_context(&encoder);
-}
-
-OpenedEncoder openVideoEncoder(const CompressionOptions& options, int width, int height,
-                               int framesPerSecond, bool globalHeader) {
-    if (!encoderUsableInAvi(options.encoder)) return {nullptr, AVERROR_ENCODER_NOT_FOUND};
+int openAviEncoder(FrameEncoder& encoder, const CompressionOptions& options, int width, int height,
+                   FrameRate rate, bool globalHeader) {
+    if (!encoderUsableInAvi(options.encoder)) return AVERROR_ENCODER_NOT_FOUND;
     const AVCodec* codec = avcodec_find_encoder_by_name(options.encoder.c_str());
-    VideoEncoder context(avcodec_alloc_context3(codec));
-    if (!context) return {nullptr, AVERROR(ENOMEM)};
     const KnownEncoder* known = knownEncoder(options.encoder);
-    context->width = width;
-    context->height = height;
-    context->time_base = AVRational{1, framesPerSecond};
-    context->framerate = AVRational{framesPerSecond, 1};
-    context->pix_fmt = pixelFormatFor(codec, known);
-    context->sample_aspect_ratio = AVRational{1, 1};
+    const EncoderSetup setup{width, height, rate,
+                             encoderPixelFormat(codec, known ? known->pixelFormat : AV_PIX_FMT_NONE,
+                                                AV_PIX_FMT_RGB555LE),
+                             globalHeader};
+    const int created = encoder.create(codec, setup);
+    if (created < 0) return created;
+    AVCodecContext* context = encoder.context();
     // A recording is stepped through frame by frame, so every frame stands on its own.
     context->gop_size = 1;
     context->keyint_min = known ? known->keyintMin : 1;
     context->max_b_frames = 0;
-    if (globalHeader) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (known) applyQuality(context.get(), known->quality, options.quality);
-    const int status = avcodec_open2(context.get(), codec, nullptr);
-    if (status < 0) return {nullptr, status};
-    return {std::move(context), status};
+    if (known) applyQuality(context, known->quality, options.quality);
+    return encoder.open();
 }
 
 }  // namespace zrt

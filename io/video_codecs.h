@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct AVCodecContext;
+#include "io/frame_rate.h"
 
 namespace zrt {
 
@@ -45,22 +45,12 @@ bool isFullFrames(const CompressionOptions& options);
 // True when name is an installed video encoder whose codec the AVI muxer can store.
 bool encoderUsableInAvi(const std::string& name);
 
-struct EncoderDeleter {
-    void operator()(AVCodecContext* encoder) const;
-};
+class FrameEncoder;
 
-using VideoEncoder = std::unique_ptr<AVCodecContext, EncoderDeleter>;
-
-// An encoder that openVideoEncoder opened, or none with the FFmpeg status that refused it.
-struct OpenedEncoder {
-    VideoEncoder encoder;
-    int status = 0;
-};
-
-// An opened encoder for width x height frames at framesPerSecond, every frame a key frame where
-// the codec allows, in the pixel format that suits the codec; none with FFmpeg's error code
-// when the encoder is missing or refuses to open.
-OpenedEncoder openVideoEncoder(const CompressionOptions& options, int width, int height,
-                               int framesPerSecond, bool globalHeader);
+// Opens encoder as options name it for width x height frames at rate, every frame a key frame
+// where the codec allows, in the pixel format that suits the codec; FFmpeg's error code when the
+// encoder is missing or refuses to open.
+int openAviEncoder(FrameEncoder& encoder, const CompressionOptions& options, int width, int height,
+                   FrameRate rate, bool globalHeader);
 
 }  // namespace zrt

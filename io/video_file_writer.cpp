@@ -1,5 +1,6 @@
 #include "io/video_file_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -27,13 +28,16 @@ struct KnownEncoder {
     const char* name;
     AVPixelFormat pixelFormat;
     QualityKind quality;
-    double worstCrf = 0;  // the constant rate factor of quality 0; quality 100 is 0
+    double worstCrf = 0;  // the constant rate factor of quality 0
+    // The constant rate factor of quality 100: x264 turns lossless at 0, in a profile (High
+    // 4:4:4 Predictive) that browsers and phones refuse.
+    double bestCrf = 0;
 };
 
 // The pixel formats web players and viewers expect of each; FFV1 and APNG keep every bit of the
 // picture, and GIF takes a palette of its own for every frame.
 constexpr KnownEncoder kKnownEncoders[] = {
-    {"libx264", AV_PIX_FMT_YUV420P, QualityKind::ConstantRateFactor, 51},
+    {"libx264", AV_PIX_FMT_YUV420P, QualityKind::ConstantRateFactor, 51, 1},
     {"libvpx-vp9", AV_PIX_FMT_YUV420P, QualityKind::ConstantRateFactor, 63},
     {"libvpx", AV_PIX_FMT_YUV420P, QualityKind::ConstantRateFactor, 63},
     {"gif", AV_PIX_FMT_PAL8, QualityKind::None},
@@ -50,19 +54,6 @@ const KnownEncoder* knownEncoder(const char* name) {
     return nullptr;
 }
 
-bool offersPixelFormat(const AVCodec* codec, AVPixelFormat format) {
-    if (!codec->pix_fmts) return true;
-    for (const AVPixelFormat* f = codec->pix_fmts; *f != AV_PIX_FMT_NONE; ++f)
-        if (*f == format) return true;
-    return false;
-}
-
-AVPixelFormat pixelFormatFor(const AVCodec* codec, const KnownEncoder* known) {
-    if (known && offersPixelFormat(codec, known->pixelFormat)) return known->pixelFormat;
-    if (offersPixelFormat(codec, AV_PIX_FMT_RGB24)) return AV_PIX_FMT_RGB24;
-    return avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, AV_PIX_FMT_RGB24, 0, nullptr);
-}
-
 bool halvesChroma(AVPixelFormat format) {
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
     return descriptor && (descriptor->log2_chroma_w > 0 || descriptor->log2_chroma_h > 0);
@@ -73,8 +64,8 @@ void applyQuality(AVCodecContext* encoder, const KnownEncoder* known, int qualit
     if (quality > 100) quality = 100;
     switch (known->quality) {
         case QualityKind::ConstantRateFactor:
-            av_opt_set_double(encoder->priv_data, "crf", known->worstCrf * (100 - quality) / 100,
-                              0);
+            av_opt_set_double(encoder->priv_data, "crf",
+                              std::max(known->bestCrf, known->worstCrf * (100 - quality) / 100), 0);
             // Without a bit rate libvpx holds the picture to the constant quality alone.
             encoder->bit_rate = 0;
             break;
@@ -163,7 +154,7 @@ VideoFileWriter::~VideoFileWriter() = default;
 
 int VideoFileWriter::open(const std::string& path, const VideoContainer& container,
                           const VideoRequest& request, PixelLayout layout) {
-    if (request.width <= 0 || request.height <= 0 || request.framesPerSecond <= 0)
+    if (request.width <= 0 || request.height <= 0 || !request.frameRate.valid())
         return AVERROR(EINVAL);
     const std::string encoder =
         request.encoder.empty() ? container.defaultEncoder : request.encoder;
@@ -181,10 +172,14 @@ int VideoFileWriter::open(const std::string& path, const VideoContainer& contain
 
     m_stream = avformat_new_stream(m_file.get(), nullptr);
     if (!m_stream) return AVERROR(ENOMEM);
-    m_stream->time_base = m_encoder->time_base;
-    m_stream->avg_frame_rate = m_encoder->framerate;
-    const int copied = avcodec_parameters_from_context(m_stream->codecpar, m_encoder.get());
+    const AVCodecContext* context = m_encoder.context();
+    m_stream->time_base = context->time_base;
+    m_stream->avg_frame_rate = context->framerate;
+    const int copied = avcodec_parameters_from_context(m_stream->codecpar, context);
     if (copied < 0) return copied;
+    // Apple's players take HEVC in MP4 only under this tag, which every other player takes too.
+    if (context->codec_id == AV_CODEC_ID_HEVC && std::strcmp(muxer->name, "mp4") == 0)
+        m_stream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
 
     const int created = avio_open(&m_file->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (created < 0) return created;
@@ -205,22 +200,17 @@ int VideoFileWriter::openEncoder(const std::string& name, const VideoRequest& re
     const AVCodec* codec = usableEncoder(name, m_file->oformat);
     if (!codec) return missingEncoderStatus();
     m_encoderName = codec->name;
-    m_encoder.reset(avcodec_alloc_context3(codec));
-    m_frame.reset(av_frame_alloc());
-    m_packet.reset(av_packet_alloc());
-    if (!m_encoder || !m_frame || !m_packet) return AVERROR(ENOMEM);
-
     const KnownEncoder* known = knownEncoder(codec->name);
-    AVCodecContext* encoder = m_encoder.get();
-    encoder->width = request.width;
-    encoder->height = request.height;
-    encoder->time_base = AVRational{1, request.framesPerSecond};
-    encoder->framerate = AVRational{request.framesPerSecond, 1};
-    encoder->pix_fmt = pixelFormatFor(codec, known);
-    if (encoder->pix_fmt == AV_PIX_FMT_NONE) return AVERROR(EINVAL);
-    if (halvesChroma(encoder->pix_fmt) && (request.width % 2 != 0 || request.height % 2 != 0))
+    const EncoderSetup setup{
+        request.width, request.height, request.frameRate,
+        encoderPixelFormat(codec, known ? known->pixelFormat : AV_PIX_FMT_NONE, AV_PIX_FMT_RGB24),
+        globalHeader};
+    if (setup.pixelFormat == AV_PIX_FMT_NONE) return AVERROR(EINVAL);
+    if (halvesChroma(setup.pixelFormat) && (request.width % 2 != 0 || request.height % 2 != 0))
         return oddSizeStatus();
-    encoder->sample_aspect_ratio = AVRational{1, 1};
+    const int created = m_encoder.create(codec, setup);
+    if (created < 0) return created;
+    AVCodecContext* encoder = m_encoder.context();
     // libswscale's YUV is that of standard-definition video in its limited range.
     encoder->colorspace = AVCOL_SPC_SMPTE170M;
     encoder->color_range = AVCOL_RANGE_MPEG;
@@ -230,28 +220,28 @@ int VideoFileWriter::openEncoder(const std::string& name, const VideoRequest& re
         av_opt_set_int(encoder->priv_data, "cpu-used", 4, 0);
         av_opt_set_int(encoder->priv_data, "row-mt", 1, 0);
     }
-    if (globalHeader) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // 4:2:0 in High, the profile every player plays.
+    if (codec->id == AV_CODEC_ID_H264) av_opt_set(encoder->priv_data, "profile", "high", 0);
+    // x265 prints its settings itself unless told otherwise; FFmpeg's own log level says how
+    // much is wanted.
+    if (codec->id == AV_CODEC_ID_HEVC && av_log_get_level() < AV_LOG_INFO)
+        av_opt_set(encoder->priv_data, "x265-params", "log-level=error", 0);
     applyQuality(encoder, known, request.quality);
-    const int opened = avcodec_open2(encoder, codec, nullptr);
-    if (opened < 0) return opened;
-
-    m_frame->format = encoder->pix_fmt;
-    m_frame->width = request.width;
-    m_frame->height = request.height;
-    return av_frame_get_buffer(m_frame.get(), 0);
+    return m_encoder.open();
 }
 
 int VideoFileWriter::openConverter(PixelLayout layout) {
     const bool alpha = layout == PixelLayout::Rgba8888;
     m_pixelBytes = alpha ? 4 : 3;
     // libswscale has no palettes to offer; a palette is made for each picture instead.
-    if (m_encoder->pix_fmt == AV_PIX_FMT_PAL8) {
-        m_palette = std::make_unique<GifPalette>(m_encoder->width);
+    const AVCodecContext* encoder = m_encoder.context();
+    if (encoder->pix_fmt == AV_PIX_FMT_PAL8) {
+        m_palette = std::make_unique<GifPalette>(encoder->width);
         return 0;
     }
     const AVPixelFormat source = alpha ? AV_PIX_FMT_RGB0 : AV_PIX_FMT_RGB24;
-    const int width = m_encoder->width, height = m_encoder->height;
-    m_converter.reset(sws_getContext(width, height, source, width, height, m_encoder->pix_fmt,
+    const int width = encoder->width, height = encoder->height;
+    m_converter.reset(sws_getContext(width, height, source, width, height, encoder->pix_fmt,
                                      SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
                                      nullptr, nullptr));
     return m_converter ? 0 : AVERROR(EINVAL);
@@ -259,44 +249,28 @@ int VideoFileWriter::openConverter(PixelLayout layout) {
 
 int VideoFileWriter::writeFrame(const uint8_t* pixels) {
     if (!m_headerWritten) return AVERROR(EINVAL);
-    AVFrame* frame = m_frame.get();
-    const int writable = av_frame_make_writable(frame);
+    AVFrame* frame = nullptr;
+    const int writable = m_encoder.frameToFill(frame);
     if (writable < 0) return writable;
+    const int width = m_encoder.context()->width, height = m_encoder.context()->height;
     if (m_palette) {
-        m_palette->quantize(pixels, m_pixelBytes, m_encoder->width, m_encoder->height,
-                            frame->data[0], frame->linesize[0],
+        m_palette->quantize(pixels, m_pixelBytes, width, height, frame->data[0], frame->linesize[0],
                             reinterpret_cast<uint32_t*>(frame->data[1]));
     } else {
         const uint8_t* const source[4] = {pixels, nullptr, nullptr, nullptr};
-        const int sourceStride[4] = {m_encoder->width * m_pixelBytes, 0, 0, 0};
-        sws_scale(m_converter.get(), source, sourceStride, 0, m_encoder->height, frame->data,
-                  frame->linesize);
+        const int sourceStride[4] = {width * m_pixelBytes, 0, 0, 0};
+        sws_scale(m_converter.get(), source, sourceStride, 0, height, frame->data, frame->linesize);
     }
-    frame->pts = m_nextIndex++;
-    if (m_encoder->flags & AV_CODEC_FLAG_QSCALE) frame->quality = m_encoder->global_quality;
-    const int sent = avcodec_send_frame(m_encoder.get(), frame);
+    const int sent = m_encoder.send(m_nextIndex++);
     if (sent < 0) return sent;
-    return writeEncodedPackets();
-}
-
-int VideoFileWriter::writeEncodedPackets() {
-    AVPacket* packet = m_packet.get();
-    for (;;) {
-        const int received = avcodec_receive_packet(m_encoder.get(), packet);
-        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return 0;
-        if (received < 0) return received;
-        av_packet_rescale_ts(packet, m_encoder->time_base, m_stream->time_base);
-        packet->stream_index = m_stream->index;
-        const int written = av_interleaved_write_frame(m_file.get(), packet);
-        if (written < 0) return written;
-    }
+    return m_encoder.writePackets(m_file.get(), m_stream, true);
 }
 
 int VideoFileWriter::finish() {
     int status = 0;
     if (m_headerWritten) {
-        status = avcodec_send_frame(m_encoder.get(), nullptr);
-        if (status >= 0) status = writeEncodedPackets();
+        status = m_encoder.finish();
+        if (status >= 0) status = m_encoder.writePackets(m_file.get(), m_stream, true);
         const int trailer = av_write_trailer(m_file.get());
         if (status >= 0) status = trailer;
         m_headerWritten = false;

@@ -11,6 +11,7 @@
 
 #include "io/ffmpeg_release.h"
 #include "io/frame_dib.h"
+#include "io/frame_encoder.h"
 #include "io/video_format.h"
 
 struct AVStream;
@@ -61,14 +62,11 @@ class VideoFileWriter {
   private:
     int openEncoder(const std::string& name, const VideoRequest& request, bool globalHeader);
     int openConverter(PixelLayout layout);
-    int writeEncodedPackets();
 
     std::unique_ptr<AVFormatContext, FfmpegRelease> m_file;
     AVStream* m_stream = nullptr;  // owned by m_file
-    std::unique_ptr<AVCodecContext, FfmpegRelease> m_encoder;
-    std::unique_ptr<AVFrame, FfmpegRelease> m_frame;  // what the encoder takes
-    std::unique_ptr<AVPacket, FfmpegRelease> m_packet;
-    std::unique_ptr<SwsContext, FfmpegRelease> m_converter;  // the pictures to m_frame's format
+    FrameEncoder m_encoder;
+    std::unique_ptr<SwsContext, FfmpegRelease> m_converter;  // the pictures to the encoder's format
     std::unique_ptr<GifPalette> m_palette;                   // instead, for a paletted format
     int m_pixelBytes = 3;
     std::string m_encoderName;

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "io/frame_rate.h"
+
 namespace zrt {
 
 struct VideoContainer {
@@ -25,13 +27,13 @@ const VideoContainer* videoContainerForPath(const std::string& path);
 // by another separator ("mp4|mkv|...").
 std::string videoExtensionList(const char* separator = ", ");
 
-// What an orbit video shows: frameCount frames of width x height at framesPerSecond, the camera
+// What an orbit video shows: frameCount frames of width x height at frameRate, the camera
 // turning turnSteps right steps over the whole video (left ones when negative).
 struct VideoRequest {
     int width = 640;
     int height = 480;
     int frameCount = 120;
-    int framesPerSecond = 30;
+    FrameRate frameRate = 30;
     int turnSteps = 120;
     std::string encoder;  // empty: the container's default
     int quality = 75;     // 0 (smallest file) to 100 (best picture), where the encoder has one

@@ -15,9 +15,9 @@ AviRecorder::AviRecorder(PlotModel& model, FrameCanvas& canvas, CompressionChoos
     : m_model(model), m_canvas(canvas), m_chooser(chooser), m_prompts(prompts) {}
 
 AviResult AviRecorder::writeAviFile(const std::string& path, int width, int height, int frameCount,
-                                    int framesPerSecond) {
+                                    FrameRate rate) {
     AviFileWriter file;
-    const Ending ending = recordFrames(file, path, width, height, frameCount, framesPerSecond);
+    const Ending ending = recordFrames(file, path, width, height, frameCount, rate);
     if (ending == Ending::Cancelled) {
         file.close();
         removeRegularFile(path);
@@ -34,16 +34,15 @@ AviResult AviRecorder::writeAviFile(const std::string& path, int width, int heig
 
 AviRecorder::Ending AviRecorder::recordFrames(AviFileWriter& file, const std::string& path,
                                               int width, int height, int frameCount,
-                                              int framesPerSecond) {
-    if (width <= 0 || height <= 0 || framesPerSecond <= 0 || frameCount < 0)
-        return Ending::WritingFailed;
+                                              FrameRate rate) {
+    if (width <= 0 || height <= 0 || !rate.valid() || frameCount < 0) return Ending::WritingFailed;
     AviStreamInfo info;
     {
         const PackedDib format = captureFrameDib(kAviFrameBitCount, width, height);
         if (!format) return Ending::Stopped;
         const BitmapInfoHeader header = dibHeader(format.get());
-        info.scale = 1;
-        info.rate = static_cast<uint32_t>(framesPerSecond);
+        info.scale = static_cast<uint32_t>(rate.seconds);
+        info.rate = static_cast<uint32_t>(rate.frames);
         info.frameRight = header.biWidth;
         info.frameBottom = header.biHeight;
     }

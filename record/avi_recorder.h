@@ -36,11 +36,11 @@ class AviRecorder {
     AviRecorder(PlotModel& model, FrameCanvas& canvas, CompressionChooser& chooser,
                 Prompts& prompts);
 
-    // Records frameCount frames of width x height at framesPerSecond into path after one
+    // Records frameCount frames of width x height at rate into path after one
     // capture that gives the format. The file is made before the compression is asked for, so
     // that a path that cannot be written fails first; a cancelled choice removes it again.
     AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
-                           int framesPerSecond);
+                           FrameRate rate);
 
     // A bitCount-bit DIB of the next frame; null, with "MAKEDIB ERROR!" shown, when the frame
     // could not be had.
@@ -60,7 +60,7 @@ class AviRecorder {
     enum class Ending { Complete, Cancelled, Stopped, WritingFailed };
 
     Ending recordFrames(AviFileWriter& file, const std::string& path, int width, int height,
-                        int frameCount, int framesPerSecond);
+                        int frameCount, FrameRate rate);
 
     PlotModel& m_model;
     FrameCanvas& m_canvas;

@@ -18,7 +18,7 @@ constexpr int kLargestSide = 32768;
 
 bool requestInRange(const VideoRequest& request) {
     return request.width > 0 && request.height > 0 && request.width <= kLargestSide &&
-           request.height <= kLargestSide && request.frameCount > 0 && request.framesPerSecond > 0;
+           request.height <= kLargestSide && request.frameCount > 0 && request.frameRate.valid();
 }
 
 // The orbit's whole steps go through the camera's own steps, so that an orbit of one step a

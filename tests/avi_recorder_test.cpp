@@ -22,6 +22,7 @@
 
 #include "io/avi_file_writer.h"
 #include "io/frame_dib.h"
+#include "io/frame_encoder.h"
 #include "io/video_codecs.h"
 #include "plot/camera.h"
 #include "render/headless_context.h"
@@ -486,24 +487,26 @@ TEST(VideoCodecsTest, OpenedEncodersAndTheStatusOfThoseRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.encoder) + " " + std::to_string(c.width));
-        const OpenedEncoder opened =
-            openVideoEncoder({c.encoder, kDefaultVideoQuality}, c.width, c.height, 3, false);
+        FrameEncoder encoder;
+        const int status =
+            openAviEncoder(encoder, {c.encoder, kDefaultVideoQuality}, c.width, c.height, 3, false);
         if (!c.opens) {
-            EXPECT_EQ(opened.encoder, nullptr);
+            EXPECT_FALSE(encoder.isOpen());
             if (c.status != 0) {
-                EXPECT_EQ(opened.status, c.status);
+                EXPECT_EQ(status, c.status);
             } else {
-                EXPECT_LT(opened.status, 0);
+                EXPECT_LT(status, 0);
             }
             continue;
         }
-        ASSERT_NE(opened.encoder, nullptr) << opened.status;
-        EXPECT_GE(opened.status, 0);
-        EXPECT_TRUE(avcodec_is_open(opened.encoder.get()));
-        EXPECT_EQ(opened.encoder->width, c.width);
-        EXPECT_EQ(opened.encoder->height, c.height);
-        EXPECT_EQ(av_cmp_q(opened.encoder->time_base, AVRational{1, 3}), 0);
-        EXPECT_EQ(opened.encoder->gop_size, 1) << "every frame a key frame";
+        ASSERT_TRUE(encoder.isOpen()) << status;
+        EXPECT_GE(status, 0);
+        const AVCodecContext* context = encoder.context();
+        EXPECT_TRUE(avcodec_is_open(const_cast<AVCodecContext*>(context)));
+        EXPECT_EQ(context->width, c.width);
+        EXPECT_EQ(context->height, c.height);
+        EXPECT_EQ(av_cmp_q(context->time_base, AVRational{1, 3}), 0);
+        EXPECT_EQ(context->gop_size, 1) << "every frame a key frame";
     }
 }
 

@@ -62,14 +62,14 @@ cases=(
     "mesh torus.zrt part.stl --|--fit --format --help --threads"
     "avi torus.zrt |plots turn.avi"
     "avi torus.zrt turn.avi --codec |$avi_encoders"
-    "avi torus.zrt turn.avi --|--axes --codec --fps --frames --help --light --samples --size --threads"
+    "avi torus.zrt turn.avi --|--axes --codec --fps --frames --help --light --samples --size --threads --verbose"
     "video torus.zrt |orbit.gif orbit.mp4 plots turn.avi"
     "video torus.zrt orbit.mp4 --codec |libx264"
     "video torus.zrt orbit.webm --codec |libvpx-vp9"
     "video torus.zrt orbit.GIF --codec |gif"
     "video torus.zrt --codec |apng ffv1 gif libvpx-vp9 libx264"
     "video torus.zrt --frames 60 orbit.mkv --codec lib|libx264"
-    "video torus.zrt orbit.mp4 --|--codec --format --fps --frames --help --quality --size --threads --turn"
+    "video torus.zrt orbit.mp4 --|--axes --codec --format --fps --frames --help --light --quality --samples --size --threads --turn --verbose"
     "render |"
 )
 

@@ -12,6 +12,10 @@
 #include "tests/support/cli_run.h"
 #include "tests/video_reader.h"
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
 using namespace zrt;
 
 namespace fs = std::filesystem;
@@ -81,6 +85,76 @@ TEST_F(VideoCliTest, TheOptionsMakeTheVideo) {
     }
 }
 
+// What phones, browsers and Apple's players play: H.264 High in 4:2:0 at the best quality too,
+// HEVC tagged hvc1, 4:2:0 from encoders ZRT knows nothing of, RGB kept by the lossless ones;
+// the NTSC rate exact; the encoders quiet.
+TEST_F(VideoCliTest, VideosEveryPlayerPlays) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        const char* encoder;  // needed in this FFmpeg; nullptr: always there
+        const char* codec;
+        const char* profile;
+        const char* tag;
+        const char* pixelFormat;
+        const char* rate;
+    };
+    const Case cases[] = {
+        {"best.mp4", {"--quality", "100"}, nullptr, "h264", "High", "avc1", "yuv420p", "30/1"},
+        {"ntsc.mp4", {"--fps", "29.97"}, nullptr, "h264", "High", "avc1", "yuv420p", "30000/1001"},
+        {"film.mkv", {"--fps", "24000/1001"}, nullptr, "h264", "High", "", "yuv420p", "24000/1001"},
+        {"hevc.mp4", {"--codec", "libx265"}, "libx265", "hevc", "Main", "hvc1", "yuv420p", "30/1"},
+        {"av1.mkv", {"--codec", "libaom-av1"}, "libaom-av1", "av1", "Main", "", "yuv420p", "30/1"},
+        {"lossless.avi", {}, nullptr, "ffv1", "", "FFV1", "bgr0", "30/1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.encoder && !avcodec_find_encoder_by_name(c.encoder)) continue;
+        const std::string out = pathOf(c.name);
+        std::vector<std::string> args{m_torus, out, "--size", "64x48", "--frames", "3"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const ProbedVideo probed = probeVideo(out);
+        EXPECT_EQ(probed.codec, c.codec);
+        if (*c.profile) {
+            EXPECT_EQ(probed.profile, c.profile);
+        }
+        if (*c.tag) {
+            EXPECT_EQ(probed.tag, c.tag);
+        }
+        EXPECT_EQ(probed.pixelFormat, c.pixelFormat);
+        EXPECT_EQ(probed.frameRate, c.rate);
+        EXPECT_EQ(probed.frames, 3);
+    }
+    // Asked for, the encoders tell what they do.
+    const CliRun told =
+        run({m_torus, pathOf("told.mp4"), "--size", "64x48", "--frames", "2", "-v"});
+    EXPECT_EQ(told.exitCode, 0);
+    EXPECT_NE(told.err.find("libx264"), std::string::npos) << told.err;
+}
+
+// The view switches reach the frames, and only the sample counts the drivers offer are taken.
+TEST_F(VideoCliTest, ViewSwitchesAndSampleCounts) {
+    const std::string plain = pathOf("plain.mkv"), lit = pathOf("lit.mkv");
+    const std::vector<std::string> common = {"--size", "64x48", "--frames", "2", "--codec", "ffv1"};
+    std::vector<std::string> plainArgs{m_torus, plain},
+        litArgs{m_torus, lit, "--light", "--axes", "--samples", "4"};
+    plainArgs.insert(plainArgs.end(), common.begin(), common.end());
+    litArgs.insert(litArgs.end(), common.begin(), common.end());
+    ASSERT_EQ(run(plainArgs).exitCode, 0);
+    ASSERT_EQ(run(litArgs).exitCode, 0);
+    EXPECT_NE(decodeVideoFrames(plain), decodeVideoFrames(lit));
+    for (const char* samples : {"1", "3", "32", "four"}) {
+        const CliRun r = run({m_torus, pathOf("x.mkv"), "--samples", samples});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find("--samples wants 0, 2, 4, 8 or 16, not \"" + std::string(samples)),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
 TEST_F(VideoCliTest, DefaultsAreOneOrbitOfH264) {
     const std::string out = pathOf("orbit.mp4");
     const CliRun r = run({m_torus, out});
@@ -146,7 +220,9 @@ TEST_F(VideoCliTest, Refusals) {
          "zrt-cli video: " + pathOf("no/x.gif") +
              ": FFmpeg could not write the file: No such file or directory\n"},
         {"no frames", {m_torus, out, "--frames", "0"}, "--frames wants 1 to 1000000, not \"0\""},
-        {"rate of zero", {m_torus, out, "--fps", "0"}, "--fps wants 1 to 1000, not \"0\""},
+        {"rate of zero",
+         {m_torus, out, "--fps", "0"},
+         "--fps wants a rate above 0 and at most 1000 (30, 29.97, 30000/1001), not \"0\""},
         {"turn not a number",
          {m_torus, out, "--turn", "once"},
          "--turn wants -36000 to 36000 degrees, not \"once\""},

@@ -34,7 +34,7 @@ TEST(VideoFormatTest, ContainersByExtension) {
 TEST(VideoFormatTest, OneOrbitIsOneHundredTwentyRightSteps) {
     EXPECT_EQ(VideoRequest{}.turnSteps, 120);
     EXPECT_EQ(VideoRequest{}.frameCount, 120);
-    EXPECT_EQ(VideoRequest{}.framesPerSecond, 30);
+    EXPECT_EQ(VideoRequest{}.frameRate, FrameRate(30, 1));
     struct Case {
         double degrees;
         int steps;

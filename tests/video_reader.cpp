@@ -55,7 +55,9 @@ ProbedVideo probeVideo(const std::string& path) {
     ProbedVideo probed;
     const std::string command =
         "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-        "stream=codec_name,width,height,r_frame_rate,nb_read_frames -of "
+        "stream=codec_name,width,height,r_frame_rate,nb_read_frames,profile,codec_tag_string,pix_"
+        "fmt "
+        "-of "
         "default=noprint_wrappers=1 '" +
         path + "'";
     const Owned<std::FILE> pipe(popen(command.c_str(), "r"));
@@ -73,6 +75,9 @@ ProbedVideo probeVideo(const std::string& path) {
         if (key == "height") probed.height = std::stoi(value);
         if (key == "r_frame_rate") probed.frameRate = value;
         if (key == "nb_read_frames") probed.frames = std::stoi(value);
+        if (key == "profile") probed.profile = value;
+        if (key == "codec_tag_string") probed.tag = value;
+        if (key == "pix_fmt") probed.pixelFormat = value;
     }
     return probed;
 }

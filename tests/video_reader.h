@@ -12,8 +12,11 @@ namespace zrt {
 struct ProbedVideo {
     std::string codec;  // codec_name, as "h264"
     int width = 0, height = 0;
-    std::string frameRate;  // r_frame_rate, as "30/1"
-    int frames = 0;         // nb_read_frames
+    std::string frameRate;    // r_frame_rate, as "30/1"
+    int frames = 0;           // nb_read_frames
+    std::string profile;      // as "High"
+    std::string tag;          // codec_tag_string, as "avc1"
+    std::string pixelFormat;  // pix_fmt, as "yuv420p"
 };
 
 // Runs ffprobe on path; all fields empty or 0 when it cannot read the file.

@@ -145,7 +145,7 @@ TEST_F(VideoRecorderTest, EveryContainerHoldsTheDrawnOrbit) {
         request.width = kWidth;
         request.height = kHeight;
         request.frameCount = kFrames;
-        request.framesPerSecond = kRate;
+        request.frameRate = kRate;
         request.turnSteps = kFrames;
         const VideoOutcome outcome = recorder.record(out, request);
         ASSERT_EQ(outcome.result, VideoResult::Written) << describeVideoOutcome(outcome);

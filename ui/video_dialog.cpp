@@ -36,7 +36,7 @@ VideoDialog::VideoDialog(QWidget* parent) : QDialog(parent) {
     m_width = spinBox(this, 2, kLargestSide, defaults.width, 2);
     m_height = spinBox(this, 2, kLargestSide, defaults.height, 2);
     m_frames = spinBox(this, 1, 100000, defaults.frameCount);
-    m_rate = spinBox(this, 1, 240, defaults.framesPerSecond);
+    m_rate = spinBox(this, 1, 240, defaults.frameRate.frames);
     m_qualitySlider = new QSlider(Qt::Horizontal, this);
     m_qualitySlider->setRange(0, 100);
     m_qualitySlider->setValue(defaults.quality);
@@ -95,7 +95,7 @@ bool VideoDialog::choose(int width, int height, const VideoContainer*& container
     request.width = m_width->value();
     request.height = m_height->value();
     request.frameCount = m_frames->value();
-    request.framesPerSecond = m_rate->value();
+    request.frameRate = m_rate->value();
     request.quality = m_quality->value();
     return true;
 }
