@@ -50,7 +50,7 @@ bool sameBits(double a, double b) {
 bool sameGrid(const MeshGrid& a, const MeshGrid& b) {
     return sameBits(a.uMin, b.uMin) && sameBits(a.uMax, b.uMax) &&
            sameBits(a.uDivisions, b.uDivisions) && sameBits(a.vMin, b.vMin) &&
-           sameBits(a.vMax, b.vMax) && sameBits(a.vDivisions, b.vDivisions);
+           sameBits(a.vMax, b.vMax) && sameBits(a.vDivisions, b.vDivisions) && sameBits(a.t, b.t);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ class KeptMesh::Builder : public MeshRowSink {
 };
 
 bool KeptMesh::isMadeFor(const Graph& graph, const MeshGrid& grid, bool wireframe) const {
-    if (!m_made || wireframe != m_wireframe || graph.autoColor != m_autoColor ||
+    if (!m_made || wireframe != m_wireframe || (graph.autoColor != 0) != m_autoColor ||
         !sameGrid(grid, m_grid))
         return false;
     for (int part = kPartX; part <= kPartZ; ++part) {
@@ -150,7 +150,7 @@ MeshMaking KeptMesh::make(const Graph& graph, const MeshGrid& grid, bool wirefra
     m_rowCount = counts.rows;
     m_bytes = bytes;
     m_grid = grid;
-    m_autoColor = graph.autoColor;
+    m_autoColor = graph.autoColor != 0;
     m_wireframe = wireframe;
     m_made = true;
     return MeshMaking::Made;
