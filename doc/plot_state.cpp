@@ -43,6 +43,11 @@ bool sameGraphState(const GraphState& a, const GraphState& b) {
            a.autoColor == b.autoColor;
 }
 
+bool sameParameter(const PlotParameter& a, const PlotParameter& b) {
+    return a.defined == b.defined && sameBits(a.from, b.from) && sameBits(a.to, b.to) &&
+           sameBits(a.steps, b.steps) && sameBits(a.value, b.value);
+}
+
 bool sameBox(const ViewBox& a, const ViewBox& b) {
     return sameBits(a.xMin, b.xMin) && sameBits(a.xMax, b.xMax) && sameBits(a.yMin, b.yMin) &&
            sameBits(a.yMax, b.yMax) && sameBits(a.zMin, b.zMin) && sameBits(a.zMax, b.zMax);
@@ -54,6 +59,7 @@ PlotState plotStateOf(const PlotModel& model) {
     PlotState state;
     for (int g = 0; g < 2; ++g) state.graphs[g] = graphStateOf(model.graphs[g]);
     state.box = model.box;
+    state.t = model.t;
     state.showGraph2 = model.showGraph2;
     state.wireframe = model.wireframe;
     return state;
@@ -62,13 +68,15 @@ PlotState plotStateOf(const PlotModel& model) {
 void applyPlotState(const PlotState& state, PlotModel& model) {
     for (int g = 0; g < 2; ++g) applyGraphState(state.graphs[g], model.graphs[g]);
     model.box = state.box;
+    model.t = state.t;
     model.showGraph2 = state.showGraph2;
     model.wireframe = state.wireframe;
 }
 
 bool samePlotState(const PlotState& a, const PlotState& b) {
     return sameGraphState(a.graphs[0], b.graphs[0]) && sameGraphState(a.graphs[1], b.graphs[1]) &&
-           sameBox(a.box, b.box) && a.showGraph2 == b.showGraph2 && a.wireframe == b.wireframe;
+           sameBox(a.box, b.box) && sameParameter(a.t, b.t) && a.showGraph2 == b.showGraph2 &&
+           a.wireframe == b.wireframe;
 }
 
 }  // namespace zrt

@@ -19,6 +19,7 @@ struct GraphState {
 struct PlotState {
     std::array<GraphState, 2> graphs;
     ViewBox box;
+    PlotParameter t;
     decltype(PlotModel::showGraph2) showGraph2{};
     decltype(PlotModel::wireframe) wireframe{};
 };

@@ -101,6 +101,13 @@ const std::vector<Command>& changingCommands() {
          [](PlotDocument& d) { d.fitViewBox(); }},
         {"fit equal", "Fit View Box, Equal Scale", [](ScriptedHost&, RecordingPrompts&) {},
          [](PlotDocument& d) { d.fitViewBoxEqualScale(); }},
+        {"parameter t", "t", [](ScriptedHost&, RecordingPrompts&) {},
+         [](PlotDocument& d) {
+             d.edit(QStringLiteral("t"), [](PlotModel& model) {
+                 model.t.defined = true;
+                 model.t.to = 2;
+             });
+         }},
         {"an edited field", "graph 1 Z", [](ScriptedHost&, RecordingPrompts&) {},
          [](PlotDocument& d) {
              d.edit(QStringLiteral("graph 1 Z"),

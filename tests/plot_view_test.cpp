@@ -512,8 +512,8 @@ class PlotViewTest : public QObject {
         replace("autocolor1=0", "autocolor1=99999999999");
         std::ofstream(in, std::ios::binary) << file;
         m_prompts.paths = {in, out};
-        m_view->openSettings();
-        m_view->saveSettingsAs();
+        m_document->open();
+        m_document->saveAs();
         QVERIFY(m_prompts.messages.empty());
         std::ifstream written(out, std::ios::binary);
         const std::string back((std::istreambuf_iterator<char>(written)),
