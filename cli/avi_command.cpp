@@ -13,7 +13,6 @@
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
 #include "cli/thread_option.h"
-#include "io/regular_file.h"
 #include "io/settings_file.h"
 #include "io/video_codecs.h"
 #include "plot/plot_model.h"
@@ -157,7 +156,6 @@ int aviCommand(int argc, char** argv) {
         makeCommandContext("avi", options.width, options.height, options.view.samples);
     if (!context) return 2;
 
-    removeRegularFile(options.outputPath);
     const int width = aviFrameExtent(options.width);
     const int height = aviFrameExtent(options.height);
     if (width == 0 || height == 0) {

@@ -13,6 +13,7 @@
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
 #include "cli/thread_option.h"
+#include "io/picture_file.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "render/headless_context.h"
@@ -174,7 +175,7 @@ int pngCommand(int argc, char** argv) {
         if (model.showGraph2) checkGraph(model, 1);
     }
     const char* format = options.format ? options.format : pictureFormatOfPath(options.outputPath);
-    if (!target.image().save(QString::fromLocal8Bit(options.outputPath), format)) {
+    if (writePictureFile(options.outputPath, target.image(), format)) {
         std::fprintf(stderr, "zrt-cli png: cannot write %s\n", options.outputPath);
         return 2;
     }
