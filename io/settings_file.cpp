@@ -1,16 +1,20 @@
 #include "io/settings_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include "io/c_locale.h"
 #include "io/replace_file.h"
+#include "io/scan_number.h"
 #include "plot/plot_model.h"
 
 namespace zrt {
@@ -23,7 +27,7 @@ enum class LineKind { Magic, Range, Scale, Camera, Text, Parameter, Flag, EndMar
 
 enum Axis { kAxisX, kAxisY, kAxisZ };
 enum Parameter { kParameterU, kParameterV };
-enum Flag { kFlagShowGraph2, kFlagWireframe, kFlagAutoColor };
+enum FlagField { kFlagShowGraph2, kFlagWireframe, kFlagAutoColor };
 
 // One line: its kind, the key it begins with, and where its value lives in the model: the
 // graph of a text, parameter or automatic-colour line and, within it or the model, the axis,
@@ -168,10 +172,13 @@ void appendLine(std::string& out, const PlotModel& model, const SettingsLine& li
             out.append(text, strnlen(text, Graph::textCapacity(line.field)));
             break;
         }
-        case LineKind::Flag:
-            out += line.key;
-            out += flagOf(model, line) ? '1' : '0';
+        case LineKind::Flag: {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, pattern(line, kFlagFormat).c_str(),
+                          static_cast<long>(flagOf(model, line)));
+            out += buffer;
             break;
+        }
         case LineKind::EndMark: out += line.key; break;
         default: appendNumbers(out, model, line); break;
     }
@@ -222,28 +229,49 @@ ReadResult readFileLines(std::FILE* file, ReadLines& lines, std::size_t& count) 
     return std::ferror(file) != 0 ? ReadResult::CannotOpen : ReadResult::Read;
 }
 
+// How many numbers text yields read against a pattern of literal characters and "%lg" numbers, as
+// sscanf reads it: each literal matches one character, each number is read by scanNumber.
+int scanPattern(std::string_view text, std::string_view pattern, std::array<double, 3>& values) {
+    constexpr std::string_view kNumber = "%lg";
+    std::size_t at = 0;
+    int count = 0;
+    for (std::size_t i = 0; i < pattern.size();) {
+        if (pattern.substr(i, kNumber.size()) == kNumber) {
+            std::size_t length = 0;
+            if (count == int(values.size()) || !scanNumber(text.substr(at), values[count], length))
+                return count;
+            at += length;
+            ++count;
+            i += kNumber.size();
+        } else {
+            if (at >= text.size() || text[at] != pattern[i]) return count;
+            ++at;
+            ++i;
+        }
+    }
+    return count;
+}
+
 bool isMagicLine(const std::string& text) {
-    ScopedCLocale inC;
-    double version;
-    return std::sscanf(text.c_str(), pattern(kLines[0], kVersionFormat).c_str(), &version) == 1;
+    std::array<double, 3> version{};
+    return scanPattern(text, pattern(kLines[0], kVersionFormat), version) == 1;
 }
 
 void readNumbers(PlotModel& model, const SettingsLine& line, const std::string& text) {
     const NumberLayout layout = numberLayout(line.kind);
     std::array<double, 3> values{};
-    // A format that takes fewer numbers than given leaves the rest untouched.
-    const bool matched = std::sscanf(text.c_str(), pattern(line, layout.format).c_str(), &values[0],
-                                     &values[1], &values[2]) == layout.count;
-    if (!matched) values = layout.fallback;
+    if (scanPattern(text, pattern(line, layout.format), values) != layout.count)
+        values = layout.fallback;
     const auto numbers = numbersOf(model, line);
     for (int i = 0; i < layout.count; ++i) *numbers[i] = values[i];
 }
 
-// Any number but zero turns a flag on.
+// The value is kept as it stands (any number but zero is on), held at the nearest 32-bit value.
 void readFlag(PlotModel& model, const SettingsLine& line, const std::string& text) {
-    long value;
-    flagOf(model, line) =
-        std::sscanf(text.c_str(), pattern(line, kFlagFormat).c_str(), &value) == 1 && value != 0;
+    long value = 0;
+    if (std::sscanf(text.c_str(), pattern(line, kFlagFormat).c_str(), &value) != 1) value = 0;
+    flagOf(model, line) = static_cast<Flag>(
+        std::clamp<long>(value, std::numeric_limits<Flag>::min(), std::numeric_limits<Flag>::max()));
 }
 
 void readValue(PlotModel& model, const SettingsLine& line, const std::string& text) {

@@ -101,7 +101,7 @@ class KeptMesh::Builder : public MeshRowSink {
 };
 
 bool KeptMesh::isMadeFor(const Graph& graph, const MeshGrid& grid, bool wireframe) const {
-    if (!m_made || wireframe != m_wireframe || graph.autoColor != m_autoColor ||
+    if (!m_made || wireframe != m_wireframe || (graph.autoColor != 0) != m_autoColor ||
         !sameGrid(grid, m_grid))
         return false;
     for (int part = kPartX; part <= kPartZ; ++part) {
@@ -150,7 +150,7 @@ MeshMaking KeptMesh::make(const Graph& graph, const MeshGrid& grid, bool wirefra
     m_rowCount = counts.rows;
     m_bytes = bytes;
     m_grid = grid;
-    m_autoColor = graph.autoColor;
+    m_autoColor = graph.autoColor != 0;
     m_wireframe = wireframe;
     m_made = true;
     return MeshMaking::Made;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "expr/expr_program.h"
 
@@ -11,6 +12,16 @@ namespace zrt {
 
 constexpr std::size_t kSurfaceTextCapacity = 1000;  // X, Y, Z texts, NUL included
 constexpr std::size_t kColourTextCapacity = 200;    // red, green, blue texts, NUL included
+
+// A flag of what the file stores: any value but 0 means on. The value itself is kept as the file
+// gave it (normally 0 or 1), so that a file read and saved again keeps its bytes.
+using Flag = std::int32_t;
+
+// Sets flag on or off, keeping a value that is already on: a check box left as it was must not
+// turn a 2 read from a file into a 1.
+constexpr void setFlag(Flag& flag, bool on) {
+    if (on != (flag != 0)) flag = on ? 1 : 0;
+}
 
 // The six texts and programs of a graph, in this order everywhere.
 enum GraphPart { kPartX = 0, kPartY, kPartZ, kPartRed, kPartGreen, kPartBlue, kGraphParts };
@@ -33,7 +44,7 @@ struct Graph {
     ExprProgram xProgram, yProgram, zProgram;
     ExprProgram redProgram, greenProgram, blueProgram;
 
-    bool autoColor = false;
+    Flag autoColor = 0;
 
     // Capacity of text part p, NUL included.
     static constexpr std::size_t textCapacity(int part) {
@@ -69,8 +80,8 @@ struct PlotModel {
 
     bool playing = false;
     bool settingsDialogOpen = false;
-    bool showGraph2 = false;
-    bool wireframe = false;
+    Flag showGraph2 = 0;
+    Flag wireframe = 0;
 };
 
 // Copies text into a buffer of capacity bytes, cut so that the NUL fits and no UTF-8 character

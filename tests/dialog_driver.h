@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <cstdint>
 #include <functional>
 
 #include "ui/settings_dialog.h"
@@ -66,6 +67,43 @@ inline void pressOk(SettingsDialog& dialog) {
 
 inline void pressCancel(SettingsDialog& dialog) {
     click(dialog.cancelButton());
+}
+
+// The rows of a flag's check box: the value stored before, the clicks on the box, OK or Cancel,
+// and the value stored after. The box shows any value but 0 as on; only a box left changed
+// stores 0 or 1, so that a 2 read from a file is written back as 2.
+inline void addFlagCheckBoxRows() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("after");
+    const int values[] = {0, 1, 2, -7, 2147483647, -2147483647 - 1};
+    for (int value : values) {
+        const QByteArray name = QByteArray::number(value);
+        QTest::newRow(name + ", left") << value << 0 << true << value;
+        QTest::newRow(name + ", clicked") << value << 1 << true << (value != 0 ? 0 : 1);
+        QTest::newRow(name + ", clicked twice") << value << 2 << true << value;
+        QTest::newRow(name + ", clicked, Cancel") << value << 1 << false << value;
+    }
+}
+
+// Runs one row of addFlagCheckBoxRows on the check box field: the flag must show as on when
+// non-zero and hold the row's value afterwards.
+template <typename Run>
+void checkFlagCheckBoxRow(int field, std::int32_t& flag, Run run) {
+    QFETCH(int, before);
+    QFETCH(int, clicks);
+    QFETCH(bool, ok);
+    QFETCH(int, after);
+    flag = before;
+    bool shown = before == 0;
+    run([&](SettingsDialog& d) {
+        shown = d.isChecked(field);
+        for (int i = 0; i < clicks; ++i) press(d, field);
+        ok ? pressOk(d) : pressCancel(d);
+    });
+    QCOMPARE(shown, before != 0);
+    QCOMPARE(int(flag), after);
 }
 
 }  // namespace zrt

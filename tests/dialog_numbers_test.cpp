@@ -6,34 +6,21 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/number_texts.h"
+
 using namespace zrt;
 
 namespace {
 
 constexpr double kKept = -12345.25;  // what the target held before the field was read
 
-struct ReadCase {
-    const char* text;
-    bool found;
-    double value;  // kKept when nothing is read
-};
-
-TEST(ReadNumberField, TakesTheLongestNumberAfterBlanks) {
-    const ReadCase cases[] = {
-        {"2.5", true, 2.5},    {"2.5abc", true, 2.5},     {" 3", true, 3},
-        {"\t\n 3 4", true, 3}, {"-7", true, -7},          {"+7", true, 7},
-        {".5", true, 0.5},     {"5.", true, 5},           {"1e3", true, 1000},
-        {"1E-2x", true, 0.01}, {"1e", true, 1},           {"1e+", true, 1},
-        {"2.5e+x", true, 2.5}, {"0x10", true, 0},         {"1,5", true, 1},
-        {"12.7", true, 12.7},  {"1e999", true, HUGE_VAL}, {"-1e999", true, -HUGE_VAL},
-        {"", false, kKept},    {"abc", false, kKept},     {"   ", false, kKept},
-        {"-", false, kKept},   {".", false, kKept},       {"+.e5", false, kKept},
-        {"x1", false, kKept},  {"inf", false, kKept},     {"nan", false, kKept},
-    };
-    for (const ReadCase& c : cases) {
+// A field reads a number as the settings file does: the same table as the file's reader.
+TEST(ReadNumberField, ReadsAsTheSettingsFileReads) {
+    for (const test::NumberText& c : test::numberTexts()) {
+        SCOPED_TRACE(std::string("\"") + c.text + '"');
         double target = kKept;
-        EXPECT_EQ(readNumberField(c.text, target), c.found) << '"' << c.text << '"';
-        EXPECT_EQ(target, c.value) << '"' << c.text << '"';
+        EXPECT_EQ(readNumberField(c.text, target), c.found);
+        EXPECT_TRUE(test::sameNumber(target, c.found ? c.value : kKept)) << target;
     }
 }
 

@@ -83,6 +83,10 @@ class DrawingDialogTest : public QObject {
         QTest::newRow("eye 2.5abc") << int(kProjectEyeY) << "2.5abc" << 2.5;
         QTest::newRow("eye blank then 3") << int(kProjectEyeZ) << " 3" << 3.0;
         QTest::newRow("bounds in either order") << int(kProjectXMax) << "-5" << -5.0;
+        QTest::newRow("hexadecimal") << int(kProjectXMax) << "0x10" << 16.0;
+        QTest::newRow("infinity") << int(kProjectYMax) << "inf" << qInf();
+        QTest::newRow("not a number") << int(kProjectZMax) << "nan" << qQNaN();
+        QTest::newRow("0x alone keeps") << int(kProjectScale) << "0x" << 0.75;
         QTest::newRow("only 199 characters")
             << int(kProjectZMin) << "1" + QString(249, '0') << 1e198;
     }
@@ -118,27 +122,10 @@ class DrawingDialogTest : public QObject {
         QCOMPARE(m_model->box.yMax, yMax);
     }
 
-    void checkBoxGivesWireframe_data() {
-        QTest::addColumn<int>("before");
-        QTest::addColumn<bool>("click");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<int>("after");
-        QTest::newRow("on, clicked, OK") << 1 << true << true << 0;
-        QTest::newRow("off, clicked, OK") << 0 << true << true << 1;
-        QTest::newRow("off, clicked, Cancel") << 0 << true << false << 0;
-        QTest::newRow("any non-zero is on") << -1 << false << true << 1;
-    }
+    void checkBoxGivesWireframe_data() { addFlagCheckBoxRows(); }
     void checkBoxGivesWireframe() {
-        QFETCH(int, before);
-        QFETCH(bool, click);
-        QFETCH(bool, ok);
-        QFETCH(int, after);
-        m_model->wireframe = before;
-        run([&](SettingsDialog& d) {
-            if (click) press(d, kProjectWireframe);
-            ok ? pressOk(d) : pressCancel(d);
-        });
-        QCOMPARE(m_model->wireframe, after);
+        checkFlagCheckBoxRow(kProjectWireframe, m_model->wireframe,
+                             [&](const DialogAction& act) { run(act); });
     }
 
     void cancelStoresNothing() {

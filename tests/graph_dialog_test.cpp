@@ -147,7 +147,7 @@ class GraphDialogTest : public QObject {
         QCOMPARE(slot.vMin, 1e-7);
         QCOMPARE(slot.vMax, 2.0);
         QCOMPARE(slot.vDivisions, -3.0);
-        QCOMPARE(slot.autoColor, false);
+        QCOMPARE(slot.autoColor, 0);
         QCOMPARE(m_model->graphs[0].zText, "sin(u)");
         QCOMPARE(m_model->graphs[0].blueText, "0.5");
     }
@@ -164,6 +164,9 @@ class GraphDialogTest : public QObject {
         QTest::newRow("exponent") << int(kGraphVMin) << "-1e-3" << -0.001;
         QTest::newRow("fractional division") << int(kGraphUDivisions) << "7.5" << 7.5;
         QTest::newRow("division keeps") << int(kGraphVDivisions) << "many" << -3.9;
+        QTest::newRow("hexadecimal") << int(kGraphUMax) << "0x10" << 16.0;
+        QTest::newRow("infinity") << int(kGraphVMin) << "-inf" << -qInf();
+        QTest::newRow("not a number") << int(kGraphUDivisions) << "nan" << qQNaN();
         QTest::newRow("only 189 characters") << int(kGraphVMax) << "1" + QString(199, '0') << 1e188;
     }
     void okReadsTheNumberFields() {
@@ -248,29 +251,15 @@ class GraphDialogTest : public QObject {
         const double numbers[6] = {slot.uMin, slot.uMax, slot.uDivisions,
                                    slot.vMin, slot.vMax, slot.vDivisions};
         for (int i = 0; i < 6; ++i) QCOMPARE(numbers[i], kGraph2Numbers[i]);
-        QCOMPARE(slot.autoColor, true);
+        QCOMPARE(slot.autoColor, 1);
         QCOMPARE(m_model->graphs[1].xText, "cos(u)");
         QCOMPARE(m_model->graphs[1].blueText, "色");
     }
 
-    void checkBoxGivesAutoColor_data() {
-        QTest::addColumn<bool>("before");
-        QTest::addColumn<bool>("click");
-        QTest::addColumn<bool>("after");
-        QTest::newRow("off, clicked") << false << true << true;
-        QTest::newRow("on, clicked") << true << true << false;
-        QTest::newRow("on, left") << true << false << true;
-    }
+    void checkBoxGivesAutoColor_data() { addFlagCheckBoxRows(); }
     void checkBoxGivesAutoColor() {
-        QFETCH(bool, before);
-        QFETCH(bool, click);
-        QFETCH(bool, after);
-        m_model->graphs[0].autoColor = before;
-        run(0, [&](SettingsDialog& d) {
-            if (click) press(d, kGraphAutoColor);
-            pressOk(d);
-        });
-        QCOMPARE(m_model->graphs[0].autoColor, after);
+        checkFlagCheckBoxRow(kGraphAutoColor, m_model->graphs[0].autoColor,
+                             [&](const DialogAction& act) { run(0, act); });
     }
 
     void wrongExpressionIsMarkedWhileTyped_data() {

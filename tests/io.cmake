@@ -4,6 +4,7 @@
 find_program(ZRT_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(ZRT_PYTHON3 NAMES python3)
 zrt_add_test(NAME settings_file_test SOURCES settings_file_test.cpp LIBS zrt_io CORE)
+zrt_add_test(NAME scan_number_test SOURCES scan_number_test.cpp LIBS zrt_io CORE)
 zrt_add_test(NAME dxf_writer_test SOURCES dxf_writer_test.cpp LIBS zrt_io CORE)
 target_compile_definitions(dxf_writer_test PRIVATE ZRT_PYTHON3="${ZRT_PYTHON3}")
 # STL, OBJ and PLY files, read back by Debian's meshio and by assimp.

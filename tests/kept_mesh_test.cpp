@@ -187,6 +187,14 @@ TEST(KeptMeshTest, AnythingThatShapesTheWalkMakesTheMeshStale) {
     }
     const Graph& same = made->graphs[0];
     EXPECT_FALSE(mesh.isMadeFor(same, drawingGrid(same), true)) << "wire frame";
+
+    // Any non-zero colouring flag is the same colouring: a 2 read from a file is still on.
+    made->graphs[0].autoColor = 1;
+    ASSERT_EQ(makeWithin(mesh, made->graphs[0], false, kKeptMeshBudget), MeshMaking::Made);
+    for (const Flag on : {2, -7}) {
+        made->graphs[0].autoColor = on;
+        EXPECT_TRUE(mesh.isMadeFor(same, drawingGrid(same), false)) << "colouring " << on;
+    }
 }
 
 // Bit for bit what a mesh holds: its rows, then each vertex.

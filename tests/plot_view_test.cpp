@@ -6,7 +6,9 @@
 #include <QtTest>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -475,6 +477,33 @@ class PlotViewTest : public QObject {
         PlotModel read;
         QCOMPARE(readSettingsFile(read, path.c_str(), m_prompts), ReadResult::Read);
         QCOMPARE(read.camera.scale, 2.5);
+    }
+
+    // A flag keeps the number the file gave it, through the window's Open and Save As.
+    void openThenSaveAsKeepsTheFlagsAsRead() {
+        QTemporaryDir dir;
+        const std::string in = dir.filePath("in.zrt").toStdString();
+        const std::string out = dir.filePath("out.zrt").toStdString();
+        PlotModel fresh;
+        std::ostringstream text;
+        QVERIFY(writeSettings(text, fresh));
+        std::string file = text.str();
+        const auto replace = [&](const std::string& from, const std::string& to) {
+            file.replace(file.find(from), from.size(), to);
+        };
+        replace("draw=0", "draw=2");
+        replace("wire=0", "wire=-7");
+        replace("autocolor1=0", "autocolor1=99999999999");
+        std::ofstream(in, std::ios::binary) << file;
+        m_prompts.paths = {in, out};
+        m_view->openSettings();
+        m_view->saveSettingsAs();
+        QVERIFY(m_prompts.messages.empty());
+        std::ifstream written(out, std::ios::binary);
+        const std::string back((std::istreambuf_iterator<char>(written)),
+                               std::istreambuf_iterator<char>());
+        replace("autocolor1=99999999999", "autocolor1=2147483647");
+        QCOMPARE(back, file);
     }
 
     void openAndSaveAsDoNothingWhilePlaying() {

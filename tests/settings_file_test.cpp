@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -17,9 +18,11 @@
 #include <memory>
 #include <sstream>
 #include <streambuf>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "tests/support/number_texts.h"
 #include "tests/support/recording_prompts.h"
 
 using namespace zrt;
@@ -167,17 +170,23 @@ TEST(SettingsWrite, NumbersAsPercentLg) {
     }
 }
 
-TEST(SettingsWrite, FlagsAsZeroOrOne) {
-    auto model = freshModel();
-    model->showGraph2 = true;
-    model->wireframe = false;
-    model->graphs[0].autoColor = true;
-    model->graphs[1].autoColor = false;
-    const auto lines = splitLines(settingsOf(*model));
-    EXPECT_EQ(lines[22], "draw=1");
-    EXPECT_EQ(lines[23], "wire=0");
-    EXPECT_EQ(lines[24], "autocolor1=1");
-    EXPECT_EQ(lines[25], "autocolor2=0");
+TEST(SettingsWrite, FlagsAsTheValuesStored) {
+    const std::pair<Flag, const char*> cases[] = {
+        {0, "0"}, {1, "1"}, {2, "2"}, {-7, "-7"}, {2147483647, "2147483647"},
+        {-2147483647 - 1, "-2147483648"},
+    };
+    for (const auto& [value, text] : cases) {
+        auto model = freshModel();
+        model->showGraph2 = value;
+        model->wireframe = value;
+        model->graphs[0].autoColor = value;
+        model->graphs[1].autoColor = value;
+        const auto lines = splitLines(settingsOf(*model));
+        EXPECT_EQ(lines[22], std::string("draw=") + text);
+        EXPECT_EQ(lines[23], std::string("wire=") + text);
+        EXPECT_EQ(lines[24], std::string("autocolor1=") + text);
+        EXPECT_EQ(lines[25], std::string("autocolor2=") + text);
+    }
 }
 
 // Takes the first bytes offered and then refuses, as a full disk does.
@@ -394,14 +403,20 @@ TEST_F(SettingsFileTest, NumericLinesAndTheirFallbacks) {
         {10, "u=-1;1/20", Field::U1, {0, 1, 10}},
         {19, "v=2,3/4", Field::V2, {2, 3, 4}},
         {19, "u=2,3/4", Field::V2, {0, 1, 10}},
-        {23, "draw=2", Field::Draw, {1}},
-        {23, "draw=-1", Field::Draw, {1}},
+        {2, "xrange:0x10~inf", Field::XRange, {16, HUGE_VAL}},
+        {5, "scale:-infinity", Field::Scale, {-HUGE_VAL}},
+        {5, "scale:0x1p-2", Field::Scale, {0.25}},
+        {5, "scale:0x", Field::Scale, {1}},
+        {6, "camera:(1e,2e+,3)", Field::Camera, {1, 2, 3}},
+        {23, "draw=2", Field::Draw, {2}},
+        {23, "draw=-1", Field::Draw, {-1}},
         {23, "draw=0", Field::Draw, {0}},
         {23, "draw= 1", Field::Draw, {1}},
         {23, "draw=1.9", Field::Draw, {1}},
         {23, "draw=x", Field::Draw, {0}},
-        {23, "draw=99999999999", Field::Draw, {1}},
-        {23, "draw=-99999999999", Field::Draw, {1}},
+        {23, "draw=2147483648", Field::Draw, {2147483647}},
+        {23, "draw=99999999999", Field::Draw, {2147483647}},
+        {23, "draw=-99999999999", Field::Draw, {-2147483648.0}},
         {24, "wire=1", Field::Wire, {1}},
         {24, "wire:1", Field::Wire, {0}},
         {26, "autocolor2=1", Field::AutoColor2, {1}},
@@ -418,13 +433,41 @@ TEST_F(SettingsFileTest, NumericLinesAndTheirFallbacks) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-TEST_F(SettingsFileTest, FlagTwoIsOnAndWrittenBackAsOne) {
-    std::vector<std::string> lines = splitLines(kDefaultsText);
-    lines[22] = "draw=2";
-    auto model = freshModel();
-    ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
-    EXPECT_TRUE(model->showGraph2);
-    EXPECT_EQ(splitLines(settingsOf(*model))[22], "draw=1");
+// The scale line reads its number as every reader of numbers does.
+TEST_F(SettingsFileTest, NumbersReadAsTheSharedTableSays) {
+    for (const test::NumberText& c : test::numberTexts()) {
+        if (std::strchr(c.text, '\n')) continue;  // a line cannot hold its own end
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> lines = splitLines(kDefaultsText);
+        lines[4] = std::string("scale:") + c.text;
+        auto model = primedModel();
+        ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+        EXPECT_TRUE(test::sameNumber(model->camera.scale, c.found ? c.value : 1));
+    }
+}
+
+// A flag reads as the number the file holds, held to 32 bits, and is written back as read.
+TEST_F(SettingsFileTest, FlagsKeepTheirValuesFromReadingToWriting) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "0"},
+        {"1", "1"},
+        {"2", "2"},
+        {"-7", "-7"},
+        {"2147483647", "2147483647"},
+        {"2147483648", "2147483647"},
+        {"99999999999", "2147483647"},
+        {"-99999999999", "-2147483648"},
+    };
+    for (const auto& [text, written] : cases) {
+        SCOPED_TRACE(text);
+        std::vector<std::string> lines = splitLines(kDefaultsText);
+        for (int i = 22; i < 26; ++i) lines[i] = lines[i].substr(0, lines[i].find('=') + 1) + text;
+        auto model = freshModel();
+        ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+        const auto back = splitLines(settingsOf(*model));
+        for (int i = 22; i < 26; ++i)
+            EXPECT_EQ(back[i], lines[i].substr(0, lines[i].find('=') + 1) + written);
+    }
 }
 
 // ---- text lines

@@ -2,55 +2,14 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
-#include "io/c_locale.h"
+#include "io/scan_number.h"
 
 namespace zrt {
 
-namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Length of the longest prefix of text that is a decimal floating-point number, 0 for none.
-std::size_t numberLength(std::string_view text) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < n && isDigit(text[i])) ++i, ++digits;
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (i < n && isDigit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0) return 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < n && isDigit(text[j])) {
-            while (j < n && isDigit(text[j])) ++j;
-            i = j;
-        }
-    }
-    return i;
-}
-
-}  // namespace
-
 bool readNumberField(std::string_view text, double& target) {
-    std::size_t start = 0;
-    while (start < text.size() && isBlank(text[start])) ++start;
-    const std::string number(text.substr(start, numberLength(text.substr(start))));
-    if (number.empty()) return false;
-    // strtod rounds correctly and turns overflow into infinity, as the runtime's input does.
-    target = strtod_l(number.c_str(), nullptr, cLocale());
-    return true;
+    std::size_t length = 0;
+    return scanNumber(text, target, length);
 }
 
 std::string formatNumber(double value) {

@@ -1,6 +1,7 @@
 #pragma once
-// Conversions between the settings dialogs' field texts and the model: numbers read and shown as
-// the C runtime's "%lg" does in the C locale, and texts cut to what a model buffer takes.
+// Conversions between the settings dialogs' field texts and the model: numbers read as the
+// settings file reads them and shown as "%lg" writes them in the C locale, and texts cut to what
+// a model buffer takes.
 
 #include <string>
 #include <string_view>
@@ -10,8 +11,9 @@
 
 namespace zrt {
 
-// Reads the number at the start of text as "%lg" input does: leading blanks skipped, the longest
-// decimal prefix converted, the rest ignored. Returns false and leaves target alone without one.
+// Reads the number at the start of text as the settings file reads one (scanNumber: leading
+// blanks skipped, the longest "%lg" prefix, hexadecimal, "inf" and "nan" included), the rest
+// ignored. Returns false and leaves target alone without one.
 bool readNumberField(std::string_view text, double& target);
 
 // The value as "%lg" prints it: six significant digits, "." as decimal point.

@@ -110,7 +110,7 @@ bool DrawingDialog::fillFields() {
 void DrawingDialog::acceptFields() {
     for (const NumberField& field : kRangeFields)
         readNumberField(itemText(field.id, kNumberLimit), m_model.box.*field.member);
-    m_model.wireframe = isChecked(kProjectWireframe);
+    setFlag(m_model.wireframe, isChecked(kProjectWireframe));
     for (int axis = 0; axis < 3; ++axis)
         readNumberField(itemText(kEyeFields[axis], kNumberLimit), m_model.camera.eye[axis]);
     readNumberField(itemText(kProjectScale, kNumberLimit), m_model.camera.scale);

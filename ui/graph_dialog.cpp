@@ -177,7 +177,7 @@ void GraphDialog::acceptFields() {
     readNumberField(itemText(kGraphVMin, kNumberLimit), slot.vMin);
     readNumberField(itemText(kGraphVMax, kNumberLimit), slot.vMax);
     readNumberField(itemText(kGraphVDivisions, kNumberLimit), slot.vDivisions);
-    slot.autoColor = isChecked(kGraphAutoColor);
+    setFlag(slot.autoColor, isChecked(kGraphAutoColor));
     SettingsDialog::acceptFields();
 }
 
