@@ -173,6 +173,33 @@ TEST_F(DxfTest, DefaultGridGivesAHundredFacesRowByRow) {
     EXPECT_EQ(entities.back().group("22"), "1.000000");
 }
 
+TEST_F(DxfTest, CellsWithACornerThatIsNotANumberAreLeftOut) {
+    struct Case {
+        const char* z;
+        int faces;
+        const char* firstU;  // group 10 of the first face written
+    };
+    // Over u = 0, 0.25, ..., 1 and v = 0, 0.5, 1: eight cells, two to a row.
+    const Case cases[] = {
+        {"SQR(u-0.5)", 4, "0.500000"},       // no number below u = 0.5
+        {"1/(u-0.5)", 4, "0.000000"},        // infinite on u = 0.5
+        {"(v-1)/(v-1)", 4, "0.000000"},      // no number on v = 1
+        {"1/(u-0.5)+SQR(0.5-v)", 2, "0.000000"},
+        {"u*v", 8, "0.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        setSurface(0, "u", "v", c.z);
+        setGrid(0, 0, 1, 4, 0, 1, 2);
+        const std::string text = dxfText();
+        for (const char* bad : {"nan", "inf"}) EXPECT_EQ(text.find(bad), std::string::npos) << bad;
+        const std::vector<Entity> entities = entitiesOf(text);
+        EXPECT_EQ(countOf(entities, "3DFACE", "the3Dobj1"), c.faces);
+        ASSERT_FALSE(entities.empty());
+        EXPECT_EQ(entities.front().group("10"), c.firstU);
+    }
+}
+
 TEST_F(DxfTest, DivisionsDecideTheShapeAndAreTruncatedInTheModel) {
     struct Case {
         double U, V;
