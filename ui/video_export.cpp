@@ -8,6 +8,7 @@
 #include <string>
 
 #include "doc/plot_document.h"
+#include "io/picture_file.h"
 #include "io/video_file_writer.h"
 #include "io/video_format.h"
 #include "render/offscreen_picture.h"
@@ -62,7 +63,7 @@ bool writeViewPicture(PlotView& view, const std::string& path) {
     const QImage picture =
         drawOffscreenPicture(view, view.sceneRenderer(), document.drawnModel(), document.prompts(),
                              OffscreenPicture::Picture, view.viewOptions());
-    return !picture.isNull() && picture.save(QString::fromStdString(path), pictureFormatOf(path));
+    return !picture.isNull() && !writePictureFile(path, picture, pictureFormatOf(path));
 }
 
 void runVideoRecording(PlotView& view, VideoDialog& dialog) {
