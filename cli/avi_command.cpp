@@ -13,7 +13,6 @@
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
 #include "cli/offscreen_drawing.h"
-#include "io/regular_file.h"
 #include "io/settings_file.h"
 #include "io/video_codecs.h"
 #include "plot/plot_model.h"
@@ -118,7 +117,6 @@ int aviCommand(CommandLine& line) {
 
     const OutputOperand output(options.outputPath, ".avi");
     if (!output.prepare("avi", prompts)) return 2;
-    removeRegularFile(output.path());
     const int width = aviFrameExtent(options.width);
     const int height = aviFrameExtent(options.height);
     if (width == 0 || height == 0) {
@@ -139,7 +137,9 @@ int aviCommand(CommandLine& line) {
     const AviResult result =
         writer.writeAviFile(output.path(), width, height, options.frames, options.rate);
     if (result != AviResult::Written) {
-        prompts.fileMessage(kAviFailedMessage, true);
+        // errno has been through the writer's clean-up since it failed: no reason is better
+        // than a wrong one.
+        prompts.fileMessage(kAviFailedMessage, false);
         return 2;
     }
     return output.finish("avi") ? 0 : 2;

@@ -1,11 +1,9 @@
 #pragma once
 // The picture formats that png writes, by the names that --format and OUT's extension give them
 // (in any case): those of Qt's image writer here, PNG, JPEG and BMP among them, WebP where its
-// plug-in is installed. Formats that Qt does not draw, the vector ones, join in this file, and
-// writePicture is where each is written.
+// plug-in is installed. Formats that Qt does not write, the vector ones, join the names here.
 
 #include <QByteArray>
-#include <QImage>
 #include <optional>
 #include <string>
 
@@ -17,9 +15,5 @@ std::optional<QByteArray> pictureFormatNamed(const std::string& name);
 std::optional<QByteArray> pictureFormatOfPath(const std::string& path);
 // The names, joined by separator: "bmp|jpeg|jpg|png".
 std::string pictureFormatNames(const char* separator);
-
-// Writes image to path in format; false with the reason in error.
-bool writePicture(const QImage& image, const std::string& path, const QByteArray& format,
-                  std::string& error);
 
 }  // namespace zrt

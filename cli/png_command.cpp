@@ -13,6 +13,7 @@
 #include "cli/command_files.h"
 #include "cli/offscreen_drawing.h"
 #include "cli/picture_format.h"
+#include "io/picture_file.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "render/headless_context.h"
@@ -118,10 +119,10 @@ int pngCommand(CommandLine& line) {
     }
     const OutputOperand output(options.outputPath, "");
     if (!output.prepare("png", prompts)) return 2;
-    std::string error;
-    if (!writePicture(target.image(), output.path(), *options.format, error)) {
+    if (const std::error_code error =
+            writePictureFile(output.path(), target.image(), options.format->constData())) {
         std::fprintf(stderr, "zrt-cli png: cannot write %s: %s\n", output.path().c_str(),
-                     error.c_str());
+                     error.message().c_str());
         return 2;
     }
     if (!output.finish("png")) return 2;

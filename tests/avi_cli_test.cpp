@@ -115,11 +115,11 @@ TEST_F(AviCliTest, Failures) {
         {"output directory missing",
          {m_torus, pathOf("no/x.avi"), "--frames", "2"},
          "AVI ERR: WritingERR\nZRT: AVIファイル書き込み中にエラーが発生しました。 " +
-             pathOf("no/x.avi") + ": No such file or directory\n"},
+             pathOf("no/x.avi") + "\n"},
         {"output is a directory",
          {m_torus, folder, "--frames", "2"},
          "AVI ERR: WritingERR\nZRT: AVIファイル書き込み中にエラーが発生しました。 " + folder +
-             ": Is a directory\n"},
+             "\n"},
         {"no frames", {m_torus, out, "--frames", "0"}, "usage:"},
         {"bad size", {m_torus, out, "--size", "640"}, "usage:"},
         {"too many samples", {m_torus, out, "--samples", "17"}, "usage:"},
