@@ -6,6 +6,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
+#include "cli/parameter_option.h"
 #include "io/dxf_writer.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
@@ -20,12 +21,15 @@ int dxfCommand(CommandLine& line) {
     line.operand("FILE", settingsPath);
     line.operand("OUT.dxf", outputPath);
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
+    std::optional<double> t;
+    declareParameterOption(line, t);
     if (const std::optional<int> status = line.parse()) return *status;
     // Two graphs with their programs are too large for the stack.
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
     if (readSettingsOperand(model, settingsPath, prompts) != ReadResult::Read) return 2;
+    if (!applyParameterOption("dxf", t, model)) return 2;
     const OutputOperand output(outputPath, ".dxf");
     if (!output.prepare("dxf", prompts)) return 2;
     ThreadPool pool(threads);

@@ -6,6 +6,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
+#include "cli/parameter_option.h"
 #include "io/mesh_export.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
@@ -27,6 +28,8 @@ int meshCommand(CommandLine& line) {
         format = meshFormatOfPath("." + text);
         return format.has_value();
     });
+    std::optional<double> t;
+    declareParameterOption(line, t);
     if (const std::optional<int> status = line.parse()) return *status;
     if (!format) format = meshFormatOfPath(outputPath);
     if (!format && outputPath == kStandardStream) {
@@ -44,6 +47,7 @@ int meshCommand(CommandLine& line) {
     PlotModel& model = *owned;
     CliPrompts prompts;
     if (readSettingsOperand(model, settingsPath, prompts) != ReadResult::Read) return 2;
+    if (!applyParameterOption("mesh", t, model)) return 2;
     const OutputOperand output(outputPath, "");
     if (!output.prepare("mesh", prompts)) return 2;
     ThreadPool pool(threads);

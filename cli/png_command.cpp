@@ -12,6 +12,7 @@
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
 #include "cli/offscreen_drawing.h"
+#include "cli/parameter_option.h"
 #include "cli/picture_format.h"
 #include "io/picture_file.h"
 #include "io/settings_file.h"
@@ -39,6 +40,7 @@ struct PngOptions {
     ViewOptions view;
     int threads = machineThreadCount();
     std::optional<QByteArray> format;  // nullopt: from OUT's extension
+    std::optional<double> t;
 };
 
 bool parseEye(const std::string& text, PngOptions& options) {
@@ -82,6 +84,7 @@ int pngCommand(CommandLine& line) {
         options.format = pictureFormatNamed(text);
         return options.format.has_value();
     });
+    declareParameterOption(line, options.t);
     if (const std::optional<int> status = line.parse()) return *status;
     // Standard output takes PNG unless told otherwise; a file takes the format of its name.
     if (!options.format && options.outputPath == kStandardStream) options.format = "png";
@@ -97,6 +100,7 @@ int pngCommand(CommandLine& line) {
     PlotModel& model = *owned;
     CliPrompts prompts;
     if (readSettingsOperand(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
+    if (!applyParameterOption("png", options.t, model)) return 2;
     if (options.eyeGiven) {
         for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
     }

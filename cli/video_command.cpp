@@ -44,6 +44,8 @@ struct VideoOptions {
     int threads = machineThreadCount();
     ViewOptions view;
     bool verbose = false;
+    bool turnGiven = false;
+    bool orbit = false;
 };
 
 bool parseDegrees(const std::string& text, int& steps) {
@@ -61,12 +63,14 @@ void printHelp() {
     const VideoRequest defaults;
     std::printf(
         "\nRecords FILE's camera turning about the box: N frames (default %d) of WxH pixels\n"
-        "(default %dx%d) at R frames per second (default %d; 29.97 is 30000/1001, and so are\n"
-        "fractions kept), the camera turning DEGREES\n"
+        "(default %dx%d) at R frames per second (default %d; a fraction or a decimal, 29.97\n"
+        "being 30000/1001), the camera turning DEGREES\n"
         "(default 360) over the whole video, in right steps of %.4g degrees (a negative turn\n"
         "goes left); frame i shows the camera turned by i/N of the turn. Q is the quality of\n"
         "the encoders that have one, 0 to 100 (default %d); T threads evaluate the grids\n"
-        "(default %d). The extension names the container; NAME is an FFmpeg encoder it holds:\n",
+        "(default %d). With --sweep the parameter t runs from the start of its range (first\n"
+        "frame) to its end (last frame) while the camera stays, unless --orbit or --turn turns\n"
+        "it too. The extension names the container; NAME is an FFmpeg encoder it holds:\n",
         defaults.frameCount, defaults.width, defaults.height, defaults.frameRate.frames,
         kCameraStepAngle * 180 / std::numbers::pi, defaults.quality, machineThreadCount());
     for (const VideoContainer& container : videoContainers()) {
@@ -91,11 +95,15 @@ int videoCommand(CommandLine& line) {
         return readFrameRate(text, request.frameRate);
     });
     line.text("--codec", "NAME", request.encoder);
-    line.option(
-        "--turn", "DEGREES", "-36000 to 36000 degrees",
-        [&request](const std::string& text) { return parseDegrees(text, request.turnSteps); });
+    line.option("--turn", "DEGREES", "-36000 to 36000 degrees",
+                [&options](const std::string& text) {
+                    options.turnGiven = true;
+                    return parseDegrees(text, options.request.turnSteps);
+                });
     line.number("--quality", "Q", request.quality, 0, 100);
     line.number("--threads", "T", options.threads, 1, kMaxPoolThreads);
+    line.flag("--sweep", request.sweep);
+    line.flag("--orbit", options.orbit);
     line.flag("--light", options.view.lighting);
     line.option("--samples", "N", kSampleCounts, [&options](const std::string& text) {
         return parseSampleCount(text, options.view.samples);
@@ -129,6 +137,12 @@ int videoCommand(CommandLine& line) {
     PlotModel& model = *owned;
     CliPrompts prompts;
     if (readSettingsOperand(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
+    if (request.sweep && !model.t.defined) {
+        std::fprintf(stderr,
+                     "zrt-cli video: --sweep: the plot defines no parameter t (no t= line)\n");
+        return 2;
+    }
+    if (request.sweep && !options.orbit && !options.turnGiven) request.turnSteps = 0;
 
     av_log_set_level(options.verbose ? AV_LOG_INFO : AV_LOG_ERROR);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();

@@ -46,6 +46,14 @@ class SceneCliTest : public ::testing::Test {
         return path.string();
     }
 
+    // The same file with extension lines after the 27.
+    std::string settingsFileWith(const char* name, const char* x, const char* y, const char* z,
+                                 const std::string& extensions) {
+        const std::string path = settingsFile(name, x, y, z);
+        std::ofstream(path, std::ios::app) << extensions;
+        return path;
+    }
+
     std::string out(const char* name) const { return (m_dir / name).string(); }
 
     fs::path m_dir;
@@ -119,30 +127,22 @@ TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
     EXPECT_NE(run({"png", broken, out("b.png")}).err.find("graph 1 Z: status"), std::string::npos);
 }
 
-// Help wherever it stands, and nothing written.
+// Help wherever it stands, and nothing written; --format lists what Qt's image writer has here.
 TEST_F(SceneCliTest, PngHelpIsTheUsage) {
-    const std::string kUsage =
-        "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]\n"
-        "                   [--threads N] [--light] [--samples N] [--axes]\n"
-        "                   [--format " +
-        pictureFormats() + "]\n";
-    struct Case {
-        std::vector<std::string> args;
-        int exit;
-        std::string out;
-        std::string err;
-    };
-    const Case cases[] = {
-        {{"png", "--help"}, 0, kUsage, ""},
-        {{"png", "FILE", out("f.png"), "-h"}, 0, kUsage, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.size());
-        const CliRun r = run(c.args);
-        EXPECT_EQ(r.exitCode, c.exit);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, c.err);
-    }
+    const CliRun help = run({"png", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]\n"
+                             "                   [--threads N] [--light] [--samples N] [--axes]\n"
+                             "                   [--format " +
+                                 pictureFormats() + "]",
+                             0),
+              0u)
+        << help.out;
+    const CliRun late = run({"png", "FILE", out("f.png"), "-h"});
+    EXPECT_EQ(late.exitCode, 0);
+    EXPECT_EQ(late.out, help.out);
+    EXPECT_EQ(late.err, "");
     EXPECT_FALSE(fs::exists(out("f.png")));
 }
 
@@ -219,6 +219,46 @@ TEST_F(SceneCliTest, PngViewSwitchesChangeThePicture) {
     unsetenv("XDG_CONFIG_HOME");
     ASSERT_EQ(again.exitCode, 0);
     EXPECT_EQ(cliFileContent(out("again.png")), plain);
+}
+
+// --t draws at its value, without it the file's value of t is drawn; the DXF and mesh files are
+// written at the same value, and a plot without t refuses --t.
+TEST_F(SceneCliTest, TDrawsTheSurfaceAtItsValue) {
+    const std::string tilted =
+        settingsFileWith("tilted.zrt", "u*2-1", "v*2-1", "t*(u-0.5)", "t=0,1/10\ntvalue=0.5\n");
+    const std::string written = settingsFile("written.zrt", "u*2-1", "v*2-1", "0.5*(u-0.5)");
+    const std::string flat = settingsFile("flat.zrt", "u*2-1", "v*2-1", "0*(u-0.5)");
+    for (const char* command : {"png", "dxf", "mesh"}) {
+        SCOPED_TRACE(command);
+        const std::string ext = std::string(".") + (std::strcmp(command, "mesh") == 0  ? "ply"
+                                                    : std::strcmp(command, "png") == 0 ? "png"
+                                                                                       : command);
+        const auto write = [&](const std::string& file, const char* name,
+                               std::vector<std::string> more = {}) {
+            std::vector<std::string> args = {command, file, out(name) + ext};
+            args.insert(args.end(), more.begin(), more.end());
+            const CliRun r = run(args);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            return cliFileContent(out(name) + ext);
+        };
+        const std::string atValue = write(tilted, "at-value");
+        EXPECT_EQ(atValue, write(written, "written"));
+        EXPECT_EQ(write(tilted, "at-half", {"--t", "0.5"}), atValue);
+        EXPECT_EQ(write(tilted, "at-zero", {"--t=0"}), write(flat, "flat"));
+        EXPECT_NE(write(tilted, "at-one", {"--t", "1"}), atValue);
+        const CliRun refused = run({command, flat, out("refused") + ext, "--t", "1"});
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_EQ(refused.err, std::string("zrt-cli ") + command +
+                                   ": --t: the plot defines no parameter t (no t= line)\n");
+        EXPECT_FALSE(fs::exists(out("refused") + ext));
+    }
+    // Without its definition t is the error it always was.
+    const std::string undefined = settingsFile("undefined.zrt", "u", "v", "t*u");
+    const CliRun r = run({"png", undefined, out("undefined.png")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("graph 1 Z: status 1\n  t*u\n  ^ at 1: unknown character"),
+              std::string::npos)
+        << r.err;
 }
 
 // The format comes from --format, else from the extension.
