@@ -108,7 +108,10 @@ int GifPalette::nearest(int bin, const uint32_t* palette, int colours) {
 
 void GifPalette::quantize(const uint8_t* pixels, int pixelBytes, int width, int height,
                           uint8_t* indices, int indexStride, uint32_t* palette) {
-    width = std::min(width, m_width);
+    if (width > m_width) {
+        m_width = width;
+        m_errors.resize(2 * 3 * (static_cast<std::size_t>(m_width) + 2));
+    }
     countColours(pixels, pixelBytes, width, height);
     const int colours = m_usedBins > 0 ? cutBoxes() : 0;
     for (int i = 0; i < kColours; ++i) palette[i] = 0xFF000000u;
@@ -128,7 +131,7 @@ void GifPalette::quantize(const uint8_t* pixels, int pixelBytes, int width, int 
     std::fill(m_errors.begin(), m_errors.end(), 0);
     // Errors are kept in sixteenths; each row's entries sit one pixel in, so the neighbours of
     // the edge pixels need no test.
-    const std::size_t rowEntries = 3 * (static_cast<std::size_t>(m_width) + 2);
+    const std::size_t rowEntries = 3 * (static_cast<std::size_t>(width) + 2);
     for (int y = 0; y < height; ++y) {
         int* current = m_errors.data() + (y % 2) * rowEntries;
         int* next = m_errors.data() + ((y + 1) % 2) * rowEntries;

@@ -13,7 +13,8 @@ class GifPalette {
   public:
     static constexpr int kColours = 256;
 
-    // Room for pictures of width pixels a row; quantize itself allocates nothing.
+    // Room for pictures of width pixels a row; quantize allocates nothing for them, only for a
+    // wider picture, once.
     explicit GifPalette(int width);
 
     // Maps width x height pixels (pixelBytes 3 for RGB, 4 for RGBA with alpha ignored; rows
@@ -38,7 +39,7 @@ class GifPalette {
     std::vector<int> m_errors;       // the diffused error of this row and the next, per channel
     std::array<Box, kColours> m_boxes{};
     int m_usedBins = 0;
-    int m_width = 0;
+    int m_width = 0;  // the widest picture that m_errors has room for
 };
 
 }  // namespace zrt

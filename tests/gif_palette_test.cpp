@@ -113,6 +113,27 @@ TEST(GifPaletteTest, ShadingOfManyColoursStaysClose) {
     }
 }
 
+// A palette made for one width maps a picture of another, wider or narrower, as one made for it.
+TEST(GifPaletteTest, PicturesOfAnotherWidth) {
+    GifPalette palette(32);
+    for (const int width : {64, 16, 33}) {
+        SCOPED_TRACE(width);
+        const int height = 24;
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.insert(pixels.end(), {static_cast<uint8_t>(x * 255 / width),
+                                             static_cast<uint8_t>(y * 10), 128});
+        Mapped mapped;
+        mapped.indices.assign(static_cast<std::size_t>(width) * height, 0xEE);
+        palette.quantize(pixels.data(), 3, width, height, mapped.indices.data(), width,
+                         mapped.palette.data());
+        const Mapped fresh = quantized(pixels, 3, width, height);
+        EXPECT_EQ(mapped.indices, fresh.indices);
+        EXPECT_EQ(mapped.palette, fresh.palette);
+    }
+}
+
 TEST(GifPaletteTest, MappingTakesNoMemory) {
     const std::vector<uint8_t> pixels = quadrants(64, 48);
     GifPalette palette(64);
