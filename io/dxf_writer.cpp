@@ -4,12 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string_view>
 
 #include "expr/expression.h"
-#include "io/regular_file.h"
+#include "io/replace_file.h"
 #include "plot/mesh.h"
 
 namespace zrt {
@@ -188,21 +187,17 @@ DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts, Thread
 DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& prompts,
                        ThreadPool* pool) {
     if (!dxfGraph1CompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
+    FileReplacement file(path);
+    if (!file.isOpen()) {
         prompts.message(kDxfCannotOpenMessage);
         return DxfResult::CannotWrite;
     }
     const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1], model.t.variables());
-    const DxfReport report = writeDxfMesh(file, model, graph2, pool);
-    file.close();
+    const DxfReport report = writeDxfMesh(file.stream(), model, graph2, pool);
     applyWalkEffects(model, report.effects, prompts);
     DxfResult result = report.result;
-    if (result == DxfResult::Written && file.fail()) result = DxfResult::CannotWrite;
-    if (result != DxfResult::Written) {
-        removeRegularFile(path);
-        if (result == DxfResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
-    }
+    if (result == DxfResult::Written && !file.commit()) result = DxfResult::CannotWrite;
+    if (result == DxfResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
     return result;
 }
 

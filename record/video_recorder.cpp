@@ -6,7 +6,6 @@
 #include <memory>
 #include <new>
 
-#include "io/regular_file.h"
 #include "io/video_file_writer.h"
 #include "plot/camera.h"
 
@@ -62,14 +61,9 @@ VideoOutcome VideoRecorder::record(const std::string& path, const VideoRequest& 
     const VideoContainer* container = videoContainerForPath(path);
     if (!container || !requestInRange(request))
         return failure(VideoResult::BadRequest, request, container);
+    // A recording that ends early leaves the file as it was: the writer is not finished.
     VideoFileWriter writer;
-    const VideoOutcome outcome = recordFrames(writer, path, request, *container);
-    // A file the writer never made may be an older one that stays.
-    if (outcome.result != VideoResult::Written && writer.createdFile()) {
-        writer.finish();
-        removeRegularFile(path);
-    }
-    return outcome;
+    return recordFrames(writer, path, request, *container);
 }
 
 VideoOutcome VideoRecorder::recordFrames(VideoFileWriter& writer, const std::string& path,
@@ -87,7 +81,10 @@ VideoOutcome VideoRecorder::recordFrames(VideoFileWriter& writer, const std::str
     if (!pixels) return failure(VideoResult::DrawingFailed, request, &container);
 
     int stepsTaken = 0;
+    const double tKept = m_model.t.value;
     for (int frame = 1; frame <= request.frameCount; ++frame) {
+        if (request.sweep)
+            m_model.t.value = parameterSweepValue(m_model.t, frame - 1, request.frameCount);
         const long long due = static_cast<long long>(request.turnSteps) * frame;
         const int wholeSteps = static_cast<int>(due / request.frameCount);
         const double partStep = static_cast<double>(due % request.frameCount) / request.frameCount;
@@ -100,6 +97,7 @@ VideoOutcome VideoRecorder::recordFrames(VideoFileWriter& writer, const std::str
         std::memset(pixels.get(), 0xFF, bytes);
         const bool drawn = m_canvas.drawFrame(request.width, request.height, pixels.get());
         m_model.camera = stepped;
+        if (request.sweep) m_model.t.value = tKept;
         if (!drawn) return failure(VideoResult::DrawingFailed, request, &container);
         const int written = writer.writeFrame(pixels.get());
         if (written < 0) return failure(VideoResult::WritingFailed, request, &container, written);

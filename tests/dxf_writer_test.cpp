@@ -406,7 +406,7 @@ TEST_F(DxfTest, FileThatCannotBeOpenedIsTold) {
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST_F(DxfTest, FailedWriteRemovesTheFileAndIsTold) {
+TEST_F(DxfTest, FailedWriteKeepsTheOldFileAndIsTold) {
     // A file size limit makes the writes fail: while the faces are written (some 40 kB), or
     // only when the last buffered bytes of a small file go out.
     struct Case {
@@ -420,6 +420,7 @@ TEST_F(DxfTest, FailedWriteRemovesTheFileAndIsTold) {
         setGrid(0, 0, 1, c.divisions, 0, 1, c.divisions);
         prompts.messages.clear();
         const fs::path path = dir / "too big.dxf";
+        std::ofstream(path) << "an older file";
         rlimit saved{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
         rlimit small = saved;
@@ -432,11 +433,11 @@ TEST_F(DxfTest, FailedWriteRemovesTheFileAndIsTold) {
 
         EXPECT_EQ(result, DxfResult::CannotWrite);
         EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
-        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(readFile(path), "an older file");
     }
 }
 
-TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndRemovesTheFile) {
+TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndKeepsTheOldFile) {
     struct Case {
         const char* name;
         int g;
@@ -462,7 +463,7 @@ TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndRemovesTheFile) {
         const fs::path path = dir / "plane.dxf";
         std::ofstream(path) << "an older file";
         EXPECT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::OutOfMemory);
-        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(readFile(path), "an older file");
         EXPECT_EQ(prompts.messages,
                   std::vector<std::string>{"Vの分割数が大きすぎ、メモリが不足しました"});
         for (int g = 0; g < 2; ++g) {
