@@ -102,7 +102,7 @@ DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !graph2) break;
         const char* layer = g == 0 ? "the3Dobj1" : "the3Dobj2";
-        MeshGrid grid = wholeGrid(model.graphs[g]);
+        MeshGrid grid = wholeGrid(model.graphs[g], model.t.value);
         effects.walking(g, grid);
         const bool polyline = grid.vDivisions < 1;
         if (polyline) {
@@ -131,7 +131,7 @@ DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
 }  // namespace
 
 bool dxfGraph1CompilesOrTell(PlotModel& model, Prompts& prompts) {
-    if (compileSurface(model.graphs[0])) return true;
+    if (compileSurface(model.graphs[0], model.t.variables())) return true;
     prompts.message(kDxfExpressionErrorMessage);
     return false;
 }
@@ -144,7 +144,7 @@ DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, bool graph2, T
 
 DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts, ThreadPool* pool) {
     if (!dxfGraph1CompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
-    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1]);
+    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1], model.t.variables());
     const DxfReport report = writeDxfMesh(out, model, graph2, pool);
     applyWalkEffects(model, report.effects, prompts);
     return report.result;
@@ -158,7 +158,7 @@ DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& promp
         prompts.message(kDxfCannotOpenMessage);
         return DxfResult::CannotWrite;
     }
-    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1]);
+    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1], model.t.variables());
     const DxfReport report = writeDxfMesh(file, model, graph2, pool);
     file.close();
     applyWalkEffects(model, report.effects, prompts);

@@ -50,17 +50,17 @@ bool triangulate(MeshSink& sink, const Graph& graph, const MeshGrid& grid, bool 
 // The file after graph 1's surface has compiled.
 MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
                          const MeshOptions& options) {
-    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1]);
+    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1], model.t.variables());
     // With the surface compiled, compileGraph tells whether the colours did.
-    const bool colours[2] = {compileGraph(model.graphs[0]),
-                             graph2 && compileGraph(model.graphs[1])};
+    const bool colours[2] = {compileGraph(model.graphs[0], model.t.variables()),
+                             graph2 && compileGraph(model.graphs[1], model.t.variables())};
     const MeshPlacement placement = options.fit ? viewBoxPlacement(model.box) : kSurfacePlacement;
     WalkEffects effects;
     MeshResult result = MeshResult::Written;
     int64_t vertices = 0;
     for (int g = 0; g < 2 && result == MeshResult::Written; ++g) {
         if (g == 1 && !graph2) break;
-        const MeshGrid grid = wholeGrid(model.graphs[g]);
+        const MeshGrid grid = wholeGrid(model.graphs[g], model.t.value);
         effects.walking(g, grid);
         sink.beginGraph(g);
         if (!triangulate(sink, model.graphs[g], grid, colours[g], options, placement, vertices,

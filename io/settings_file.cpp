@@ -26,7 +26,18 @@ namespace {
 
 // What a line of the settings file holds. A line of numbers is its key followed by the numbers
 // in the layout of its kind.
-enum class LineKind { Magic, Range, Scale, Camera, Text, Parameter, Flag, EndMark };
+enum class LineKind {
+    Magic,
+    Range,
+    Scale,
+    Camera,
+    Text,
+    Parameter,
+    Flag,
+    EndMark,
+    TRange,
+    TValue,
+};
 
 enum Axis { kAxisX, kAxisY, kAxisZ };
 enum Parameter { kParameterU, kParameterV };
@@ -75,8 +86,19 @@ static_assert(std::size(kLines) == 27);
 static_assert(kLines[0].kind == LineKind::Magic);
 static_assert(kLines[std::size(kLines) - 1].kind == LineKind::EndMark);
 
-// The end mark and whatever follows it are never read.
+// The end mark is never read.
 constexpr std::size_t kReadLines = std::size(kLines) - 1;
+
+// The lines after the end mark: each optional, in any order, written only for what the plot
+// defines. A line that matches no row, or does not match its row's layout, is left alone.
+constexpr SettingsLine kExtensionLines[] = {
+    {LineKind::TRange, "t="},
+    {LineKind::TValue, "tvalue="},
+};
+
+// Lines after the end mark that a reader looks at; a file may hold anything there, also
+// without end.
+constexpr std::size_t kExtensionLinesRead = 1024;
 
 // Bytes of one line that the reader keeps; the rest of a longer line is skipped.
 constexpr std::size_t kSettingsLineKeep = 65536;
@@ -100,6 +122,8 @@ constexpr NumberLayout numberLayout(LineKind kind) {
         case LineKind::Scale: return {"%lg", 1, {1, 0, 0}};
         case LineKind::Camera: return {"(%lg,%lg,%lg)", 3, {4, 2, 4}};
         case LineKind::Parameter: return {"%lg,%lg/%lg", 3, {0, 1, 10}};
+        case LineKind::TRange: return {"%lg,%lg/%lg", 3, {}};
+        case LineKind::TValue: return {"%lg", 1, {}};
         default: return {"", 0, {}};
     }
 }
@@ -131,6 +155,8 @@ auto numbersOf(Model& model, const SettingsLine& line) {
             else
                 numbers = {&graph.vMin, &graph.vMax, &graph.vDivisions};
             break;
+        case LineKind::TRange: numbers = {&model.t.from, &model.t.to, &model.t.steps}; break;
+        case LineKind::TValue: numbers = {&model.t.value}; break;
         default: break;
     }
     return numbers;
@@ -188,10 +214,22 @@ void appendLine(std::string& out, const PlotModel& model, const SettingsLine& li
     out += '\n';
 }
 
+// Whether the model holds what an extension line stores.
+bool isDefined(const PlotModel& model, const SettingsLine& line) {
+    switch (line.kind) {
+        case LineKind::TRange:
+        case LineKind::TValue: return model.t.defined;
+        default: return false;
+    }
+}
+
 std::string settingsText(const PlotModel& model) {
     ScopedCLocale inC;
     std::string out;
     for (const SettingsLine& line : kLines) appendLine(out, model, line);
+    for (const SettingsLine& line : kExtensionLines) {
+        if (isDefined(model, line)) appendLine(out, model, line);
+    }
     return out;
 }
 
@@ -337,13 +375,21 @@ bool isMagicLine(const std::string& text) {
     return scanPattern(text, pattern(kLines[0], kVersionFormat), version) == 1;
 }
 
-void readNumbers(PlotModel& model, const SettingsLine& line, const std::string& text) {
+// Whether text holds every number of line's layout, which go to values.
+bool scanNumbers(const SettingsLine& line, const std::string& text, std::array<double, 3>& values) {
     const NumberLayout layout = numberLayout(line.kind);
-    std::array<double, 3> values{};
-    if (scanPattern(text, pattern(line, layout.format), values) != layout.count)
-        values = layout.fallback;
+    return scanPattern(text, pattern(line, layout.format), values) == layout.count;
+}
+
+void storeNumbers(PlotModel& model, const SettingsLine& line, const std::array<double, 3>& values) {
     const auto numbers = numbersOf(model, line);
-    for (int i = 0; i < layout.count; ++i) *numbers[i] = values[i];
+    for (int i = 0; i < numberLayout(line.kind).count; ++i) *numbers[i] = values[i];
+}
+
+void readNumbers(PlotModel& model, const SettingsLine& line, const std::string& text) {
+    std::array<double, 3> values{};
+    if (!scanNumbers(line, text, values)) values = numberLayout(line.kind).fallback;
+    storeNumbers(model, line, values);
 }
 
 // The value is kept as it stands (any number but zero is on), held at the nearest 32-bit value.
@@ -371,6 +417,39 @@ void readLines(PlotModel& model, const ReadLines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) readValue(model, kLines[i], lines[i]);
 }
 
+// Stores an extension line whose numbers all match its row's layout; any other line changes
+// nothing. tValueRead tells whether a value of t was read.
+void readExtension(PlotModel& model, const std::string& text, bool& tValueRead) {
+    for (const SettingsLine& line : kExtensionLines) {
+        std::array<double, 3> values{};
+        if (text.compare(0, std::strlen(line.key), line.key) != 0) continue;
+        if (!scanNumbers(line, text, values)) return;
+        storeNumbers(model, line, values);
+        if (line.kind == LineKind::TRange) model.t.defined = true;
+        if (line.kind == LineKind::TValue) tValueRead = true;
+        return;
+    }
+}
+
+// The lines after the end mark, when the file has one: the plot has only what they define, t
+// at the start of its range unless a value is given. The end mark's own line is not looked at;
+// a line too long for a settings file, or a fault of the stream, ends them as the end of the
+// file would.
+void readExtensionLines(std::FILE* file, PlotModel& model) {
+    model.t = PlotParameter{};
+    bool tValueRead = false;
+    std::string text;
+    for (std::size_t i = 0; i <= kExtensionLinesRead; ++i) {
+        if (readLine(file, text) != LineRead::Line) break;
+        if (i > 0) readExtension(model, text, tValueRead);
+    }
+    if (!model.t.defined) {
+        model.t = PlotParameter{};
+    } else if (!tValueRead) {
+        model.t.value = model.t.from;
+    }
+}
+
 }  // namespace
 
 bool writeSettings(std::ostream& out, const PlotModel& model) {
@@ -395,7 +474,14 @@ ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts) {
     switch (result) {
         case ReadResult::CannotOpen: prompts.message(kFileCannotBeOpenedMessage); break;
         case ReadResult::NotZrt: prompts.message(kNotZrtFileMessage); break;
-        case ReadResult::Read: readLines(model, lines); break;
+        case ReadResult::Read:
+            readLines(model, lines);
+            if (count == lines.size()) {
+                readExtensionLines(file, model);
+            } else {
+                model.t = PlotParameter{};
+            }
+            break;
     }
     return result;
 }

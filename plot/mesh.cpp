@@ -79,13 +79,13 @@ int evaluateRun(const Graph& graph, const MeshGrid& g, double u, int64_t k0, boo
         ++n;
     }
     if (n == 0) return 0;
-    s.block.evaluateRow(graph.xProgram, u, s.v, n, s.x);
-    s.block.evaluateRow(graph.yProgram, u, s.v, n, s.y);
-    s.block.evaluateRow(graph.zProgram, u, s.v, n, s.z);
+    s.block.evaluateRow(graph.xProgram, u, s.v, n, s.x, g.t);
+    s.block.evaluateRow(graph.yProgram, u, s.v, n, s.y, g.t);
+    s.block.evaluateRow(graph.zProgram, u, s.v, n, s.z, g.t);
     if (colours) {
-        s.block.evaluateRow(graph.redProgram, u, s.v, n, s.red);
-        s.block.evaluateRow(graph.greenProgram, u, s.v, n, s.green);
-        s.block.evaluateRow(graph.blueProgram, u, s.v, n, s.blue);
+        s.block.evaluateRow(graph.redProgram, u, s.v, n, s.red, g.t);
+        s.block.evaluateRow(graph.greenProgram, u, s.v, n, s.green, g.t);
+        s.block.evaluateRow(graph.blueProgram, u, s.v, n, s.blue, g.t);
     }
     return n;
 }
@@ -140,7 +140,7 @@ class GridWalk {
         : m_graph(graph),
           m_grid(grid),
           m_colouring(graph, grid, colours),
-          m_surface(graph),
+          m_surface(graph, grid.t),
           m_buffer(buffer),
           m_stride(stride) {}
 
@@ -408,7 +408,7 @@ class PipelinedWalk : public PoolTask {
             const int64_t end = std::min(m_columns, k0 + kExprBlockPoints);
             MeshPoint start{};
             if (k0 == 0) {
-                SurfaceEvaluator surface(m_graph);
+                SurfaceEvaluator surface(m_graph, g.t);
                 alongColumnZero(surface, g, gridValue(g.uMin, g.uMax, g.uDivisions, j), start);
             }
             for (int64_t k = k0; k < end; ++k)
@@ -608,31 +608,33 @@ RowBuffer allocateRowBuffer(double vDivisions) {
     return RowBuffer(static_cast<MeshPoint*>(bytes != 0 ? std::malloc(bytes) : nullptr));
 }
 
-MeshGrid drawingGrid(const Graph& graph) {
+MeshGrid drawingGrid(const Graph& graph, double t) {
     return {graph.uMin, graph.uMax, normalisedDivisions(graph.uDivisions),
-            graph.vMin, graph.vMax, normalisedDivisions(graph.vDivisions)};
+            graph.vMin, graph.vMax, normalisedDivisions(graph.vDivisions),
+            t};
 }
 
-MeshGrid wholeGrid(const Graph& graph) {
+MeshGrid wholeGrid(const Graph& graph, double t) {
     return {graph.uMin, graph.uMax, wholeCount(graph.uDivisions),
-            graph.vMin, graph.vMax, wholeCount(graph.vDivisions)};
+            graph.vMin, graph.vMax, wholeCount(graph.vDivisions),
+            t};
 }
 
-bool compileGraph(Graph& graph) {
+bool compileGraph(Graph& graph, ExprVariables variables) {
     int statuses = 0;
     int colourStatuses = 0;
     for (int part : {kPartBlue, kPartGreen, kPartRed})
-        colourStatuses += compileExpression(graph.program(part), graph.text(part));
+        colourStatuses += compileExpression(graph.program(part), graph.text(part), variables);
     for (int part : {kPartY, kPartX, kPartZ})
-        statuses += compileExpression(graph.program(part), graph.text(part));
+        statuses += compileExpression(graph.program(part), graph.text(part), variables);
     if (!graph.autoColor) statuses += colourStatuses;
     return statuses == 0;
 }
 
-bool compileSurface(Graph& graph) {
+bool compileSurface(Graph& graph, ExprVariables variables) {
     int statuses = 0;
     for (int part : {kPartY, kPartZ, kPartX})
-        statuses += compileExpression(graph.program(part), graph.text(part));
+        statuses += compileExpression(graph.program(part), graph.text(part), variables);
     return statuses == 0;
 }
 

@@ -736,6 +736,48 @@ TEST_F(MeshTest, ThreadsLeaveEveryPointAndCallAsTheyWere) {
     }
 }
 
+// A graph in t walks as the same graph with t's value written in its place, on every path of
+// the walk: alone, on a pool, with colours by the programs and by the orientation.
+TEST_F(MeshTest, TWalksAsItsValueWrittenIn) {
+    const char* const texts[kGraphParts] = {"u+t*v", "v*t", "SIN(u*t)+v", "t", "u*t", "0.5-t"};
+    const auto replaced = [](const char* text, const std::string& value) {
+        std::string out;
+        for (const char* p = text; *p != '\0'; ++p)
+            out += *p == 't' ? "(" + value + ")" : std::string(1, *p);
+        return out;
+    };
+    ThreadPool pool(3);
+    for (const double t : {0.7, -2.5}) {
+        for (const bool automatic : {false, true}) {
+            SCOPED_TRACE(std::to_string(t) + (automatic ? ", automatic colours" : ""));
+            auto written = std::make_unique<PlotModel>();
+            for (PlotModel* model : {m_model.get(), written.get()}) {
+                ::setGrid(*model, 0, -1, 1, 300, 0, 2, 40);
+                model->graphs[0].autoColor = automatic;
+            }
+            for (int part = 0; part < kGraphParts; ++part) {
+                copyText(m_model->graphs[0].text(part), Graph::textCapacity(part), texts[part]);
+                copyText(written->graphs[0].text(part), Graph::textCapacity(part),
+                         replaced(texts[part], t < 0 ? "-2.5" : "0.7").c_str());
+            }
+            EXPECT_FALSE(compileGraph(m_model->graphs[0]))
+                << "t is not known without its definition";
+            ASSERT_TRUE(compileGraph(m_model->graphs[0], ExprVariables::UVT));
+            ASSERT_TRUE(compileGraph(written->graphs[0]));
+            for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
+                DigestReceiver withT(true, -1), withValue(true, -1);
+                ASSERT_EQ(walkGraph(m_model->graphs[0], drawingGrid(m_model->graphs[0], t), withT,
+                                    MeshColours::Evaluated, p),
+                          WalkResult::Completed);
+                ASSERT_EQ(walkGraph(written->graphs[0], drawingGrid(written->graphs[0]), withValue,
+                                    MeshColours::Evaluated, p),
+                          WalkResult::Completed);
+                EXPECT_EQ(withT.digest, withValue.digest) << (p ? "on a pool" : "alone");
+            }
+        }
+    }
+}
+
 // Records on which thread each task of a batch ran, and how often.
 class CountingTask : public PoolTask {
   public:
