@@ -116,10 +116,10 @@ void placeMarks(const ViewBox& box, const double eye[3], const Projection& proje
 
 }  // namespace
 
-void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels) {
+void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels, double ink) {
     AxisMarks marks;
     placeMarks(box, eye, GlProjection(), marks);
-    glColor3d(1, 1, 1);
+    glColor3d(ink, ink, ink);
     glBegin(GL_LINES);
     for (const AxisTick& tick : marks.allTicks()) {
         glVertex3d(tick.from[0], tick.from[1], tick.from[2]);
@@ -127,6 +127,7 @@ void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels) {
     }
     glEnd();
     labels = marks.labels;
+    labels.ink = static_cast<std::uint8_t>(std::lround(ink * 255));
 }
 
 void markAxes(const ViewBox& box, const double eye[3], const ViewProjection& projection,

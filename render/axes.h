@@ -62,9 +62,10 @@ struct AxisMarks {
 
 class ViewProjection;
 
-// Draws the tick marks, white like the box, with the model view of the fitted box and the
-// projection and viewport current, and puts the labels that go with them into labels.
-void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels);
+// Draws the tick marks in the grey level ink (0 to 1) of the box, with the model view of the
+// fitted box and the projection and viewport current, and puts the labels that go with them,
+// in the same ink, into labels.
+void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels, double ink = 1);
 
 // The tick marks and labels that drawAxes draws, placed by projection instead of OpenGL.
 void markAxes(const ViewBox& box, const double eye[3], const ViewProjection& projection,

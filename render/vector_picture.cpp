@@ -17,6 +17,7 @@
 #include "plot/mesh.h"
 #include "render/axes.h"
 #include "render/error_text.h"
+#include "render/grid_lines.h"
 #include "render/view_projection.h"
 
 namespace zrt {
@@ -308,16 +309,24 @@ QColor colourOf(const VectorItem& item) {
     return QColor(item.red, item.green, item.blue);
 }
 
-void paintItem(QPainter& painter, const VectorItem& item, QRgb& last) {
+// Paints item, with the pen and brush changed only where its colour or kind is not the last's;
+// with grid lines a face's outline is their shade of its colour.
+void paintItem(QPainter& painter, const VectorItem& item, bool gridLines, QRgb& last) {
     const QColor colour = colourOf(item);
-    if (colour.rgb() != last || painter.brush().style() == Qt::NoBrush) {
+    const bool face = item.corners == 4;
+    if (colour.rgb() != last || (painter.brush().style() == Qt::NoBrush) == face) {
         last = colour.rgb();
-        QPen pen(colour, item.corners == 4 ? kFaceOutline : kLineWidth);
+        const QColor outline =
+            face && gridLines ? QColor::fromRgbF(colour.redF() * kGridLineShade,
+                                                 colour.greenF() * kGridLineShade,
+                                                 colour.blueF() * kGridLineShade)
+                              : colour;
+        QPen pen(outline, face ? kFaceOutline : kLineWidth);
         pen.setJoinStyle(Qt::BevelJoin);
         painter.setPen(pen);
-        painter.setBrush(item.corners == 4 ? QBrush(colour) : QBrush());
+        painter.setBrush(face ? QBrush(colour) : QBrush());
     }
-    if (item.corners == 4) {
+    if (face) {
         const QPointF corners[4] = {{item.x[0], item.y[0]},
                                     {item.x[1], item.y[1]},
                                     {item.x[2], item.y[2]},
@@ -363,7 +372,7 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
     int64_t needed = kBoxEdges * kEdgePieces + SceneLabels::kCapacity;
     int64_t corners = 0;
     for (int g = 0; g < 2 && drawn[g]; ++g) {
-        const MeshGrid grid = drawingGrid(model.graphs[g]);
+        const MeshGrid grid = drawingGrid(model.graphs[g], model.t.value);
         rows[g].count = gridLineCount(grid.uDivisions);
         columns[g].count = gridLineCount(grid.vDivisions);
         chooseSteps(rows[g], columns[g], kMostVectorFaces);
@@ -397,7 +406,7 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
 
     report.scene.result = SceneResult::Drawn;
     for (int g = 0; g < 2 && drawn[g]; ++g) {
-        const MeshGrid grid = drawingGrid(model.graphs[g]);
+        const MeshGrid grid = drawingGrid(model.graphs[g], model.t.value);
         report.scene.effects.walking(g, grid);
         report.scene.walked[g] = true;
         FaceCollector faces(placing, lit ? &light : nullptr, rows[g], columns[g],
@@ -426,7 +435,9 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
                          QColor(background.red, background.green, background.blue));
     QRgb last = 0;
     painter.setBrush(Qt::NoBrush);
-    items.paintBackToFront([&](const VectorItem& item) { paintItem(painter, item, last); });
+    const bool gridLines = options.gridLines && !model.wireframe;
+    items.paintBackToFront(
+        [&](const VectorItem& item) { paintItem(painter, item, gridLines, last); });
     marks.labels.ink = ink;
     paintSceneLabels(painter, marks.labels);
     if (graphs.faults[1].part >= 0) {

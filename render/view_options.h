@@ -3,7 +3,7 @@
 // its preferences and zrt-cli takes them from its switches. All off, the pictures are those the
 // program has always drawn.
 
-#include <cstdint>
+#include "render/background.h"
 
 namespace zrt {
 
@@ -11,18 +11,6 @@ namespace zrt {
 constexpr int kSmoothEdgeSamples = 4;
 // The most samples a pixel may take; the drivers offer no more.
 constexpr int kMostSamples = 16;
-
-// What lies behind the surfaces: a colour, or nothing at all where the picture keeps alpha.
-struct Background {
-    std::uint8_t red = 0, green = 0, blue = 0;
-    bool transparent = false;
-
-    // Whether lines and text over it must be dark to be read: a light colour, or nothing, which
-    // a page or a slide shows white.
-    bool isLight() const {
-        return transparent || 0.299 * red + 0.587 * green + 0.114 * blue > 127.5;
-    }
-};
 
 struct ViewOptions {
     // Faces shaded by a lamp at the eye (the wire frame and the box stay as they are).
@@ -34,6 +22,8 @@ struct ViewOptions {
     bool axes = false;
     // Black, the picture as it has always been, unless chosen otherwise.
     Background background{};
+    // The wire frame drawn over the filled faces, each line a darker shade of its face.
+    bool gridLines = false;
 };
 
 }  // namespace zrt
