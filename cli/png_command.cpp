@@ -1,7 +1,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QString>
 #include <cerrno>
 #include <cmath>
@@ -15,6 +15,8 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
+#include "io/picture_file.h"
+#include "io/replace_file.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
@@ -65,16 +67,20 @@ int writeVectorFile(PlotModel& model, const PngOptions& options, const char* for
     model.camera.aspect = aspectOf(options.width, options.height);
     const SceneGraphs graphs = compileSceneGraphs(model);
     ThreadPool pool(options.threads);
-    QSaveFile file(QString::fromStdString(options.outputPath));
-    VectorReport report;
-    if (file.open(QIODevice::WriteOnly)) {
-        report = writeVectorPicture(
-            file, std::strcmp(format, "SVG") == 0 ? VectorFormat::Svg : VectorFormat::Pdf,
-            options.width, options.height, model, graphs, options.view, &pool);
-    }
-    if (!file.isOpen() || report.result != VectorResult::Written || !file.commit()) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const VectorReport report = writeVectorPicture(
+        buffer, std::strcmp(format, "SVG") == 0 ? VectorFormat::Svg : VectorFormat::Pdf,
+        options.width, options.height, model, graphs, options.view, &pool);
+    const std::error_code failure =
+        report.result == VectorResult::Written
+            ? replaceFileWith(options.outputPath, std::string_view(bytes.constData(),
+                                                                   static_cast<std::size_t>(bytes.size())))
+            : std::make_error_code(std::errc::io_error);
+    if (failure) {
         std::fprintf(stderr, "zrt-cli png: cannot write %s: %s\n", options.outputPath.c_str(),
-                     file.errorString().toLocal8Bit().constData());
+                     failure.message().c_str());
         return 2;
     }
     applyWalkEffects(model, report.scene.effects, prompts);
@@ -175,7 +181,7 @@ int pngCommand(CommandLine& line) {
         checkGraph(model, 0);
         if (model.showGraph2) checkGraph(model, 1);
     }
-    if (!target.image().save(QString::fromLocal8Bit(options.outputPath.c_str()), format)) {
+    if (writePictureFile(options.outputPath, target.image(), format)) {
         std::fprintf(stderr, "zrt-cli png: cannot write %s\n", options.outputPath.c_str());
         return 2;
     }

@@ -1,13 +1,11 @@
 #include "io/mesh_export.h"
 
 #include <cctype>
-#include <fstream>
 
 #include "io/dxf_writer.h"
 #include "io/obj_writer.h"
 #include "io/ply_writer.h"
-#include "io/regular_file.h"
-#include "io/scratch_file.h"
+#include "io/replace_file.h"
 #include "io/stl_writer.h"
 #include "plot/mesh.h"
 
@@ -121,18 +119,14 @@ MeshResult writeMesh(MeshSink& sink, PlotModel& model, Prompts& prompts,
 MeshResult writeMeshFile(const std::string& path, MeshFormat format, PlotModel& model,
                          Prompts& prompts, const MeshOptions& options) {
     if (!dxfGraph1CompilesOrTell(model, prompts)) return MeshResult::ExpressionError;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
+    FileReplacement file(path);
+    if (!file.isOpen()) {
         prompts.message(kDxfCannotOpenMessage);
         return MeshResult::CannotWrite;
     }
-    MeshResult result = writeFormat(file, path, format, model, prompts, options);
-    file.close();
-    if (result == MeshResult::Written && file.fail()) result = MeshResult::CannotWrite;
-    if (result != MeshResult::Written) {
-        removeRegularFile(path);
-        if (result == MeshResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
-    }
+    MeshResult result = writeFormat(file.stream(), path, format, model, prompts, options);
+    if (result == MeshResult::Written && !file.commit()) result = MeshResult::CannotWrite;
+    if (result == MeshResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
     return result;
 }
 

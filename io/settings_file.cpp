@@ -1,11 +1,7 @@
 #include "io/settings_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +13,7 @@
 #include <utility>
 
 #include "io/c_locale.h"
+#include "io/replace_file.h"
 #include "io/scan_number.h"
 #include "plot/plot_model.h"
 
@@ -233,83 +230,6 @@ std::string settingsText(const PlotModel& model) {
     return out;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-std::string parentDirectory(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-struct FreeDeleter {
-    void operator()(char* bytes) const { std::free(bytes); }
-};
-
-// A symbolic link stays a link: the file it points at is what gets replaced.
-std::string replacedFile(const std::string& path) {
-    struct stat info;
-    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        const std::unique_ptr<char, FreeDeleter> resolved(realpath(path.c_str(), nullptr));
-        if (resolved) return resolved.get();
-    }
-    return path;
-}
-
-// The replacement keeps the permissions of the file it replaces, or gets those of a new file.
-mode_t replacementMode(const std::string& target) {
-    struct stat info;
-    if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// An open descriptor, closed when it goes unless closed before. Closing it by hand tells
-// whether the bytes written through it reached the file, which a save must know.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    bool isOpen() const { return m_fd >= 0; }
-    int get() const { return m_fd; }
-    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
-
-  private:
-    int m_fd;
-};
-
-bool replaceFile(const std::string& path, const std::string& bytes) {
-    const std::string target = replacedFile(path);
-    // Renaming would replace a file that the user may not write; opening it would fail.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return false;
-    std::string temporary = parentDirectory(target) + "/.zrt-save-XXXXXX";
-    FileDescriptor file(mkstemp(temporary.data()));
-    if (!file.isOpen()) return false;
-    bool ok = fchmod(file.get(), replacementMode(target)) == 0 && writeAll(file.get(), bytes) &&
-              fsync(file.get()) == 0;
-    ok = file.close() && ok;
-    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -460,7 +380,7 @@ bool writeSettings(std::ostream& out, const PlotModel& model) {
 }
 
 bool saveSettingsFile(const std::string& path, const PlotModel& model, Prompts& prompts) {
-    if (replaceFile(path, settingsText(model))) return true;
+    if (!replaceFileWith(path, settingsText(model))) return true;
     prompts.message(kFileCannotBeOpenedMessage);
     return false;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -12,7 +13,11 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <thread>
 #include <vector>
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
 
 #include "expr/expression.h"
 #include "plot/thread_pool.h"
@@ -778,36 +783,32 @@ TEST_F(MeshTest, TWalksAsItsValueWrittenIn) {
     }
 }
 
-// Records on which thread each task of a batch ran, and how often.
-class CountingTask : public PoolTask {
-  public:
-    explicit CountingTask(int64_t count) : runs(static_cast<std::size_t>(count)) {}
-    void run(int64_t index, int thread) override {
-        runs[static_cast<std::size_t>(index)].fetch_add(1);
-        threads[static_cast<std::size_t>(index) % threads.size()].store(thread);
-    }
-    std::vector<std::atomic<int>> runs;
-    std::array<std::atomic<int>, 16> threads{};
-};
-
-TEST(ThreadPool, EveryTaskOfEveryBatchRunsOnceOnAThreadOfThePool) {
+// The pool lends oneTBB's algorithms no more threads than it was made with.
+TEST(ThreadPool, RunsOnAtMostItsThreads) {
+    // Static and only ever touched atomically: ThreadSanitizer does not see oneTBB hand the
+    // tasks over, so counts made on this thread's stack would look raced.
+    static constinit std::atomic<int> busy{0};
+    static constinit std::atomic<int> mostBusy{0};
     for (int size : {1, 2, 3, 8}) {
         ThreadPool pool(size);
         ASSERT_EQ(pool.threadCount(), size);
-        // Batches one after another, so that a worker late for one cannot run the next's tasks.
-        for (int batch = 0; batch < 200; ++batch) {
-            const int64_t count = batch % 4 == 0 ? 0 : batch % 7 + batch * 3;
-            CountingTask task(count);
-            pool.start(task, count);
-            pool.finish();
-            for (int64_t i = 0; i < count; ++i) {
-                ASSERT_EQ(task.runs[static_cast<std::size_t>(i)].load(), 1)
-                    << size << " threads, batch " << batch << ", task " << i;
-            }
-            for (const auto& thread : task.threads) {
-                ASSERT_GE(thread.load(), 0);
-                ASSERT_LT(thread.load(), size);
-            }
+        mostBusy.store(0);
+        auto work = [] {
+            tbb::parallel_for(tbb::blocked_range<int>(0, 400), [](tbb::blocked_range<int>) {
+                const int now = busy.fetch_add(1) + 1;
+                int seen = mostBusy.load();
+                while (now > seen && !mostBusy.compare_exchange_weak(seen, now)) {
+                }
+                // Long enough for every thread the arena has to join in.
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                busy.fetch_sub(1);
+            });
+        };
+        pool.run(work);
+        EXPECT_EQ(busy.load(), 0);
+        EXPECT_LE(mostBusy.load(), size);
+        if (size > 1) {
+            EXPECT_GT(mostBusy.load(), 1);
         }
     }
 }
