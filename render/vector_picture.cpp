@@ -15,6 +15,7 @@
 
 #include "plot/head_light.h"
 #include "plot/mesh.h"
+#include "plot/vector3.h"
 #include "render/axes.h"
 #include "render/error_text.h"
 #include "render/grid_lines.h"
@@ -219,13 +220,16 @@ class FaceCollector : public MeshReceiver {
         sum[0] = sum[1] = sum[2] = sum[3] = 0;
         if (m_light) {
             // The block's normal is that of its diagonals, seen from its middle.
-            const MeshPoint middle{(a.x + b.x + cc.x + d.x) / 4, (a.y + b.y + cc.y + d.y) / 4,
-                                   (a.z + b.z + cc.z + d.z) / 4, 0, 0, 0};
-            const MeshPoint across{middle.x + (cc.x - a.x) / 2, middle.y + (cc.y - a.y) / 2,
-                                   middle.z + (cc.z - a.z) / 2, 0, 0, 0};
-            const MeshPoint along{middle.x + (d.x - b.x) / 2, middle.y + (d.y - b.y) / 2,
-                                  middle.z + (d.z - b.z) / 2, 0, 0, 0};
-            const double brightness = m_light->brightness(middle, across, along);
+            const double ac[3] = {cc.x - a.x, cc.y - a.y, cc.z - a.z};
+            const double bd[3] = {d.x - b.x, d.y - b.y, d.z - b.z};
+            double normal[3];
+            cross3(ac, bd, normal);
+            const float middle[3] = {static_cast<float>((a.x + b.x + cc.x + d.x) / 4),
+                                     static_cast<float>((a.y + b.y + cc.y + d.y) / 4),
+                                     static_cast<float>((a.z + b.z + cc.z + d.z) / 4)};
+            const float facing[3] = {static_cast<float>(normal[0]), static_cast<float>(normal[1]),
+                                     static_cast<float>(normal[2])};
+            const double brightness = m_light->brightness(middle, facing);
             for (double& part : colour) part *= brightness;
         }
         const MeshPoint* points[4] = {&a, &b, &cc, &d};
