@@ -1,14 +1,20 @@
 #include "io/mesh_export.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "io/dxf_writer.h"
+#include "io/glb_writer.h"
 #include "io/obj_writer.h"
 #include "io/ply_writer.h"
 #include "io/regular_file.h"
 #include "io/scratch_file.h"
 #include "io/stl_writer.h"
+#include "io/three_mf_writer.h"
+#include "io/welded_triangulator.h"
 #include "plot/mesh.h"
 
 namespace zrt {
@@ -23,27 +29,97 @@ bool sameLetters(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The bounds of the vertices handed to it.
+class BoundsSink : public MeshSink {
+  public:
+    void beginGraph(int) override {}
+    void vertex(const MeshVertex& vertex) override {
+        for (int i = 0; i < 3; ++i) {
+            min[i] = std::min(min[i], double(vertex.position[i]));
+            max[i] = std::max(max[i], double(vertex.position[i]));
+        }
+    }
+    void triangle(const MeshTriangle&) override {}
+    void finish() override {}
+    bool good() const override { return true; }
+
+    // The longest side of the bounds; 0 when nothing was handed over.
+    double longestSide() const {
+        double side = 0;
+        for (int i = 0; i < 3; ++i) side = std::max(side, max[i] - min[i]);
+        return side;
+    }
+
+  private:
+    double min[3] = {kHuge, kHuge, kHuge};
+    double max[3] = {-kHuge, -kHuge, -kHuge};
+    static constexpr double kHuge = std::numeric_limits<double>::infinity();
+};
+
+// What one pass over the graphs hands the sink: where and how thick.
+struct MeshPass {
+    MeshPlacement placement;
+    double thickness = 0;
+};
+
 // One graph's triangles; false, with effects told so, when its rows cannot be had.
 bool triangulate(MeshSink& sink, const Graph& graph, const MeshGrid& grid, bool colours,
-                 const MeshOptions& options, const MeshPlacement& placement, int64_t& vertices,
-                 WalkEffects& effects) {
+                 const MeshOptions& options, const MeshPass& pass, int64_t& vertices,
+                 int64_t& corners, WalkEffects& effects) {
     // A grid without cells has no triangles; its walk is left out.
     if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1)) return true;
-    const CornerRows rows = rowBufferBytes(grid.vDivisions) != 0
-                                ? allocateCornerRows(static_cast<int64_t>(grid.vDivisions) + 2)
-                                : CornerRows{};
-    if (!rows.corners) {
+    if (rowBufferBytes(grid.vDivisions) == 0) {
         effects.outOfMemory = true;
         return false;
     }
-    MeshTriangulator triangulator(sink, placement, colours, rows, vertices);
-    if (walkGraph(graph, grid, triangulator, colours ? MeshColours::Evaluated : MeshColours::Left,
-                  options.pool) == WalkResult::OutOfMemory) {
+    const MeshColours colouring = colours ? MeshColours::Evaluated : MeshColours::Left;
+    // The grid as it was written before welding, byte for byte, where nothing asks for more.
+    if (!options.weld && !(pass.thickness > 0) && !sink.wantsCorners()) {
+        const CornerRows rows = allocateCornerRows(static_cast<int64_t>(grid.vDivisions) + 2);
+        if (!rows.corners) {
+            effects.outOfMemory = true;
+            return false;
+        }
+        MeshTriangulator triangulator(sink, pass.placement, colours, rows, vertices);
+        if (walkGraph(graph, grid, triangulator, colouring, options.pool) ==
+            WalkResult::OutOfMemory) {
+            effects.outOfMemory = true;
+            return false;
+        }
+        triangulator.finishGraph();
+        vertices = triangulator.vertexCount();
+        return true;
+    }
+    const WeldedGrid welded = weldedGridOf(graph, grid, options.weld);
+    WeldedTriangulator triangulator(sink, pass.placement, colours, welded, pass.thickness,
+                                    vertices, corners);
+    if (!triangulator.isReady() ||
+        walkGraph(graph, grid, triangulator, colouring, options.pool) == WalkResult::OutOfMemory) {
         effects.outOfMemory = true;
         return false;
     }
     triangulator.finishGraph();
     vertices = triangulator.vertexCount();
+    corners = triangulator.cornerCount();
+    return true;
+}
+
+// Hands the graphs to sink (graph 2 when graph2); false, with effects told so, when memory ran
+// out.
+bool writeGraphs(MeshSink& sink, PlotModel& model, bool graph2, const bool colours[2],
+                 const MeshOptions& options, const MeshPass& pass, WalkEffects& effects) {
+    int64_t vertices = 0;
+    int64_t corners = 0;
+    for (int g = 0; g < 2; ++g) {
+        if (g == 1 && !graph2) break;
+        const MeshGrid grid = wholeGrid(model.graphs[g]);
+        effects.walking(g, grid);
+        sink.beginGraph(g);
+        if (!triangulate(sink, model.graphs[g], grid, colours[g], options, pass, vertices,
+                         corners, effects))
+            return false;
+        if (!sink.good()) return true;
+    }
     return true;
 }
 
@@ -54,21 +130,25 @@ MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
     // With the surface compiled, compileGraph tells whether the colours did.
     const bool colours[2] = {compileGraph(model.graphs[0]),
                              graph2 && compileGraph(model.graphs[1])};
-    const MeshPlacement placement = options.fit ? viewBoxPlacement(model.box) : kSurfacePlacement;
+    MeshPass pass{options.fit ? viewBoxPlacement(model.box) : kSurfacePlacement,
+                  options.thickness};
     WalkEffects effects;
-    MeshResult result = MeshResult::Written;
-    int64_t vertices = 0;
-    for (int g = 0; g < 2 && result == MeshResult::Written; ++g) {
-        if (g == 1 && !graph2) break;
-        const MeshGrid grid = wholeGrid(model.graphs[g]);
-        effects.walking(g, grid);
-        sink.beginGraph(g);
-        if (!triangulate(sink, model.graphs[g], grid, colours[g], options, placement, vertices,
-                         effects)) {
-            result = MeshResult::OutOfMemory;
-        } else if (!sink.good()) {
-            result = MeshResult::CannotWrite;
+    bool enoughMemory = true;
+    if (options.sizeMm > 0) {
+        // The size is known once the surfaces have been walked through once.
+        BoundsSink bounds;
+        enoughMemory = writeGraphs(bounds, model, graph2, colours, options,
+                                   {pass.placement, 0}, effects);
+        const double side = bounds.longestSide();
+        if (side > 0 && std::isfinite(side)) {
+            for (double& extent : pass.placement.extent) extent *= side / options.sizeMm;
         }
+    }
+    MeshResult result = MeshResult::Written;
+    if (!enoughMemory || !writeGraphs(sink, model, graph2, colours, options, pass, effects)) {
+        result = MeshResult::OutOfMemory;
+    } else if (!sink.good()) {
+        result = MeshResult::CannotWrite;
     }
     if (result == MeshResult::Written) {
         sink.finish();
@@ -82,16 +162,32 @@ MeshResult writeFormat(std::ostream& file, const std::string& path, MeshFormat f
                        PlotModel& model, Prompts& prompts, const MeshOptions& options) {
     switch (format) {
         case MeshFormat::Stl: {
+            if (options.asciiStl) {
+                StlTextWriter writer(file);
+                return writeCompiled(writer, model, prompts, options);
+            }
             StlWriter writer(file);
             return writeCompiled(writer, model, prompts, options);
         }
         case MeshFormat::Obj: {
-            ObjWriter writer(file);
+            ObjWriter writer(file, options.weld || options.thickness > 0);
             return writeCompiled(writer, model, prompts, options);
         }
         case MeshFormat::Ply: {
             ScratchFile faces(path);
             PlyWriter writer(file, faces.stream());
+            return writeCompiled(writer, model, prompts, options);
+        }
+        case MeshFormat::Glb: {
+            ScratchFile corners(path);
+            ScratchFile indices(path);
+            GlbWriter writer(file, corners.stream(), indices.stream());
+            return writeCompiled(writer, model, prompts, options);
+        }
+        case MeshFormat::ThreeMf: {
+            ScratchFile vertices(path), colours(path), triangles(path), model3mf(path);
+            ThreeMfWriter writer(file, {vertices.stream(), colours.stream(), triangles.stream(),
+                                        model3mf.stream()});
             return writeCompiled(writer, model, prompts, options);
         }
     }
@@ -109,6 +205,8 @@ std::optional<MeshFormat> meshFormatOfPath(std::string_view path) {
     if (sameLetters(extension, "stl")) return MeshFormat::Stl;
     if (sameLetters(extension, "obj")) return MeshFormat::Obj;
     if (sameLetters(extension, "ply")) return MeshFormat::Ply;
+    if (sameLetters(extension, "glb")) return MeshFormat::Glb;
+    if (sameLetters(extension, "3mf")) return MeshFormat::ThreeMf;
     return std::nullopt;
 }
 

@@ -19,9 +19,11 @@
 #include <tuple>
 #include <vector>
 
+#include "io/glb_writer.h"
 #include "io/obj_writer.h"
 #include "io/ply_writer.h"
 #include "io/stl_writer.h"
+#include "io/three_mf_writer.h"
 #include "plot/mesh.h"
 #include "tests/support/allocation_count.h"
 #include "tests/support/model_setup.h"
@@ -159,6 +161,9 @@ std::string plyDump(const std::string& bytes) {
     return text;
 }
 
+// The grid as it is, each grid point on its own: the files as they were before welding.
+constexpr MeshOptions kUnwelded{.weld = false};
+
 class MeshTest : public ::testing::Test {
   public:
     void SetUp() override {
@@ -176,20 +181,35 @@ class MeshTest : public ::testing::Test {
     void setGrid(int g, double uMin, double uMax, double U, double vMin, double vMax, double V) {
         ::setGrid(*model, g, uMin, uMax, U, vMin, vMax, V);
     }
-    RecordingSink recorded(MeshResult expected = MeshResult::Written, MeshOptions options = {}) {
+    RecordingSink recorded(MeshResult expected = MeshResult::Written,
+                           MeshOptions options = kUnwelded) {
         RecordingSink sink;
         EXPECT_EQ(writeMesh(sink, *model, prompts, options), expected);
         return sink;
     }
     // The file's bytes, written to memory.
-    std::string bytesOf(MeshFormat format, MeshOptions options = {}) {
-        std::ostringstream out;
-        std::stringstream faces;
+    std::string bytesOf(MeshFormat format, MeshOptions options = kUnwelded) {
+        std::stringstream out;
+        std::stringstream scratch[4];
         std::unique_ptr<MeshSink> writer;
+        const bool welded = options.weld || options.thickness > 0;
         switch (format) {
-            case MeshFormat::Stl: writer = std::make_unique<StlWriter>(out); break;
-            case MeshFormat::Obj: writer = std::make_unique<ObjWriter>(out); break;
-            case MeshFormat::Ply: writer = std::make_unique<PlyWriter>(out, faces); break;
+            case MeshFormat::Stl:
+                if (options.asciiStl) {
+                    writer = std::make_unique<StlTextWriter>(out);
+                } else {
+                    writer = std::make_unique<StlWriter>(out);
+                }
+                break;
+            case MeshFormat::Obj: writer = std::make_unique<ObjWriter>(out, welded); break;
+            case MeshFormat::Ply: writer = std::make_unique<PlyWriter>(out, scratch[0]); break;
+            case MeshFormat::Glb:
+                writer = std::make_unique<GlbWriter>(out, scratch[0], scratch[1]);
+                break;
+            case MeshFormat::ThreeMf:
+                writer = std::make_unique<ThreeMfWriter>(
+                    out, ThreeMfScratch{scratch[0], scratch[1], scratch[2], scratch[3]});
+                break;
         }
         EXPECT_EQ(writeMesh(*writer, *model, prompts, options), MeshResult::Written);
         return out.str();
@@ -410,7 +430,7 @@ TEST_F(MeshTest, FitPutsTheViewBoxOntoTheUnitCube) {
     setGrid(0, 100, 101, 2, 0, 1, 2);
     model->box = {101, 100, 0, 4, -1, 1};  // the order of the bounds does not matter
     const RecordingSink own = recorded();
-    const RecordingSink fitted = recorded(MeshResult::Written, {.fit = true});
+    const RecordingSink fitted = recorded(MeshResult::Written, {.fit = true, .weld = false});
     ASSERT_EQ(own.vertices.size(), 9u);
     ASSERT_EQ(fitted.vertices.size(), 9u);
     for (std::size_t i = 0; i < 9; ++i) {
@@ -457,7 +477,7 @@ TEST_F(MeshTest, GraphsAsTheDxfExportTakesThem) {
     EXPECT_TRUE(sink.graphs.empty());
     EXPECT_EQ(sink.finished, 0);
     const fs::path path = dir / "never.stl";
-    EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Stl, *model, prompts),
+    EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Stl, *model, prompts, kUnwelded),
               MeshResult::ExpressionError);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(prompts.messages,
@@ -487,7 +507,7 @@ TEST_F(MeshTest, FilesAreWrittenWholeAndLeaveNothingElse) {
         const std::string expected = bytesOf(kFormats[f]);
         const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
         std::ofstream(path) << "an older file, longer than nothing at all, much longer than this";
-        EXPECT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts), MeshResult::Written);
+        EXPECT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, kUnwelded), MeshResult::Written);
         EXPECT_EQ(readFile(path), expected);
     }
     int files = 0;
@@ -506,7 +526,7 @@ TEST_F(MeshTest, AllocationsDoNotGrowWithTheRows) {
         for (int run = 0; run < 2; ++run) {
             setGrid(0, 0, 1, run == 0 ? 4 : 400, 0, 1, 8);
             const long before = allocationCount();
-            ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts),
+            ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, kUnwelded),
                       MeshResult::Written);
             taken[run] = allocationCount() - before;
         }
@@ -517,7 +537,7 @@ TEST_F(MeshTest, AllocationsDoNotGrowWithTheRows) {
 TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
     setGrid(0, 0, 1, 20, 0, 1, 20);
     const fs::path missing = dir / "no such folder" / "mesh.stl";
-    EXPECT_EQ(writeMeshFile(missing.string(), MeshFormat::Stl, *model, prompts),
+    EXPECT_EQ(writeMeshFile(missing.string(), MeshFormat::Stl, *model, prompts, kUnwelded),
               MeshResult::CannotWrite);
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
 
@@ -535,7 +555,7 @@ TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
             small.rlim_cur = limit;
             auto* previous = signal(SIGXFSZ, SIG_IGN);
             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-            const MeshResult result = writeMeshFile(path.string(), kFormats[f], *model, prompts);
+            const MeshResult result = writeMeshFile(path.string(), kFormats[f], *model, prompts, kUnwelded);
             setrlimit(RLIMIT_FSIZE, &saved);
             signal(SIGXFSZ, previous);
             EXPECT_EQ(result, MeshResult::CannotWrite);
@@ -552,7 +572,7 @@ TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
     model->graphs[1].vDivisions = 1e15;
     prompts.messages.clear();
     const fs::path path = dir / "mesh.obj";
-    EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Obj, *model, prompts),
+    EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Obj, *model, prompts, kUnwelded),
               MeshResult::OutOfMemory);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(prompts.messages,
@@ -585,7 +605,7 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
             setColours(*model, 1, "1", "0", "0.7");
             c.setUp(*this);
             const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
-            ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts),
+            ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, kUnwelded),
                       MeshResult::Written);
             std::string checks =
                 "triangles=" + std::to_string(c.triangles) + " unit " + c.direction;
@@ -601,7 +621,7 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
     sphere(*this);
     setColours(*model, 0, "0.2", "0.5", "1");
     const fs::path path = dir / "sphere.ply";
-    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Ply, *model, prompts), MeshResult::Written);
+    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Ply, *model, prompts, kUnwelded), MeshResult::Written);
     EXPECT_EQ(readBack(path, "triangles=48 vertices=29 unit outward colour=51,128,255"), 0);
     for (const char* wrong : {"triangles=49", "vertices=30", "inward", "colour=51,128,254"})
         EXPECT_EQ(readBack(path, wrong, true), 1) << wrong;
