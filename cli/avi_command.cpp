@@ -5,14 +5,13 @@
 
 #include <QGuiApplication>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
-#include "cli/thread_option.h"
 #include "io/regular_file.h"
 #include "io/settings_file.h"
 #include "io/video_codecs.h"
@@ -30,14 +29,9 @@ namespace zrt {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: zrt-cli avi FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R]\n"
-    "                   [--threads T] [--light] [--samples N] [--axes]\n"
-    "       zrt-cli avi --help\n";
-
 struct AviOptions {
-    const char* settingsPath = nullptr;
-    const char* outputPath = nullptr;
+    std::string settingsPath;
+    std::string outputPath;
     int width = 640;
     int height = 480;
     std::string codec = kFullFramesEncoder;
@@ -47,58 +41,7 @@ struct AviOptions {
     ViewOptions view;
 };
 
-bool parseArguments(int argc, char** argv, AviOptions& options) {
-    int positional = 0;
-    for (int i = 0; i < argc; ++i) {
-        const char* arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        bool valid = true;
-        if (std::strcmp(arg, "--light") == 0) {
-            options.view.lighting = true;
-            continue;
-        } else if (std::strcmp(arg, "--axes") == 0) {
-            options.view.axes = true;
-            continue;
-        } else if (std::strcmp(arg, "--samples") == 0 && value) {
-            valid = parseWholeNumber(value, 0, kMostSamples, options.view.samples);
-            ++i;
-        } else if (std::strcmp(arg, "--size") == 0 && value) {
-            valid = parseClientSize(value, options.width, options.height);
-            ++i;
-        } else if (std::strcmp(arg, "--codec") == 0 && value) {
-            options.codec = value;
-            ++i;
-        } else if (std::strcmp(arg, "--frames") == 0 && value) {
-            valid = parseWholeNumber(value, 1, 1000000, options.frames);
-            ++i;
-        } else if (std::strcmp(arg, "--fps") == 0 && value) {
-            valid = parseWholeNumber(value, 1, 1000, options.framesPerSecond);
-            ++i;
-        } else if (std::strcmp(arg, kThreadsOption) == 0 && value) {
-            valid = parseThreadCount(value, options.threads);
-            ++i;
-        } else if (positional < 2 && (arg[0] != '-' || arg[1] == '\0')) {
-            (positional == 0 ? options.settingsPath : options.outputPath) = arg;
-            ++positional;
-            continue;
-        } else {
-            std::fprintf(stderr, "zrt-cli avi: unexpected argument \"%s\"\n%s", arg, kUsage);
-            return false;
-        }
-        if (!valid) {
-            std::fprintf(stderr, "zrt-cli avi: %s does not take \"%s\"\n%s", arg, value, kUsage);
-            return false;
-        }
-    }
-    if (positional < 2) {
-        std::fputs(kUsage, stderr);
-        return false;
-    }
-    return true;
-}
-
 void printHelp() {
-    std::fputs(kUsage, stdout);
     std::printf(
         "\nRecords FILE's camera turning right, one step a frame, as the window's AVI output\n"
         "does: WxH (default 640x480) is the client size, frames are that size rounded down to\n"
@@ -130,13 +73,22 @@ class FixedChooser : public CompressionChooser {
 
 }  // namespace
 
-int aviCommand(int argc, char** argv) {
-    if (argc == 1 && std::strcmp(argv[0], "--help") == 0) {
-        printHelp();
-        return 0;
-    }
+int aviCommand(CommandLine& line) {
     AviOptions options;
-    if (!parseArguments(argc, argv, options)) return kUsageExit;
+    line.operand("FILE", options.settingsPath);
+    line.operand("OUT.avi", options.outputPath);
+    line.option("--size", "WxH", "WxH in pixels", [&options](const std::string& text) {
+        return parseClientSize(text.c_str(), options.width, options.height);
+    });
+    line.text("--codec", "NAME", options.codec);
+    line.number("--frames", "N", options.frames, 1, 1000000);
+    line.number("--fps", "R", options.framesPerSecond, 1, 1000);
+    line.number("--threads", "T", options.threads, 1, kMaxPoolThreads);
+    line.flag("--light", options.view.lighting);
+    line.number("--samples", "N", options.view.samples, 0, kMostSamples);
+    line.flag("--axes", options.view.axes);
+    line.setMoreHelp(printHelp);
+    if (const std::optional<int> status = line.parse()) return *status;
     if (!isFullFrames({options.codec}) && !encoderUsableInAvi(options.codec)) {
         std::fprintf(stderr,
                      "zrt-cli avi: \"%s\" is no FFmpeg video encoder that AVI can hold; "
@@ -149,7 +101,8 @@ int aviCommand(int argc, char** argv) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
+    if (readSettingsFile(model, options.settingsPath.c_str(), prompts) != ReadResult::Read)
+        return 2;
 
     av_log_set_level(AV_LOG_ERROR);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
@@ -157,7 +110,7 @@ int aviCommand(int argc, char** argv) {
         makeCommandContext("avi", options.width, options.height, options.view.samples);
     if (!context) return 2;
 
-    removeRegularFile(options.outputPath);
+    removeRegularFile(options.outputPath.c_str());
     const int width = aviFrameExtent(options.width);
     const int height = aviFrameExtent(options.height);
     if (width == 0 || height == 0) {
@@ -175,8 +128,8 @@ int aviCommand(int argc, char** argv) {
             if (written == total) std::fputc('\n', stderr);
         });
     }
-    const AviResult result = writer.writeAviFile(options.outputPath, width, height, options.frames,
-                                                 options.framesPerSecond);
+    const AviResult result = writer.writeAviFile(options.outputPath.c_str(), width, height,
+                                                 options.frames, options.framesPerSecond);
     if (result != AviResult::Written) {
         prompts.message(kAviFailedMessage);
         return 2;

@@ -1,8 +1,8 @@
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
@@ -17,34 +17,6 @@ namespace zrt {
 namespace {
 
 constexpr const char* kPartNames[kGraphParts] = {"X", "Y", "Z", "red", "green", "blue"};
-constexpr const char* kUsage = "usage: zrt-cli check FILE [--fit | --fit-equal]\n";
-
-struct CheckOptions {
-    const char* settingsPath = nullptr;
-    std::optional<ViewBoxScale> fit;
-};
-
-// Only the two switches are switches: a settings file may be named "-x.zrt", as Open reads it.
-bool parseArguments(int argc, char** argv, CheckOptions& options) {
-    for (int i = 0; i < argc; ++i) {
-        const char* arg = argv[i];
-        const bool perAxis = std::strcmp(arg, "--fit") == 0;
-        const bool equal = std::strcmp(arg, "--fit-equal") == 0;
-        if ((perAxis || equal) && !options.fit) {
-            options.fit = perAxis ? ViewBoxScale::PerAxis : ViewBoxScale::Equal;
-        } else if (!perAxis && !equal && !options.settingsPath) {
-            options.settingsPath = arg;
-        } else {
-            std::fprintf(stderr, "zrt-cli check: unexpected argument \"%s\"\n%s", arg, kUsage);
-            return false;
-        }
-    }
-    if (!options.settingsPath) {
-        std::fputs(kUsage, stderr);
-        return false;
-    }
-    return true;
-}
 
 // Fits the model's box as the window's Set menu does; false, the box kept and the reason told,
 // when it cannot be fitted.
@@ -88,15 +60,22 @@ bool checkGraph(PlotModel& model, int g) {
     return ok;
 }
 
-int checkCommand(int argc, char** argv) {
-    CheckOptions options;
-    if (!parseArguments(argc, argv, options)) return kUsageExit;
+int checkCommand(CommandLine& line) {
+    std::string settingsPath;
+    bool fitPerAxis = false;
+    bool fitEqual = false;
+    line.operand("FILE", settingsPath);
+    line.eitherFlag("--fit", fitPerAxis, "--fit-equal", fitEqual);
+    if (const std::optional<int> status = line.parse()) return *status;
+    std::optional<ViewBoxScale> fit;
+    if (fitPerAxis) fit = ViewBoxScale::PerAxis;
+    if (fitEqual) fit = ViewBoxScale::Equal;
     // Two graphs with their programs are too large for the stack.
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
-    const bool fitted = !options.fit || fitBox(model, *options.fit, prompts);
+    if (readSettingsFile(model, settingsPath.c_str(), prompts) != ReadResult::Read) return 2;
+    const bool fitted = !fit || fitBox(model, *fit, prompts);
     if (!writeSettings(std::cout, model)) {
         std::fprintf(stderr, "zrt-cli check: cannot write to standard output\n");
         return 2;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "cli/cli_command.h"
 #include "expr/expression.h"
@@ -10,8 +11,14 @@ namespace zrt {
 
 namespace {
 
-double parameterArgument(int argc, char** argv, int index) {
-    return index < argc ? std::strtod(argv[index], nullptr) : 0.0;
+// The whole of text as a number as strtod reads it, "nan" and "-inf" included; a value too
+// small or too large keeps what strtod makes of it.
+bool readParameter(const std::string& text, double& value) {
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0') return false;
+    value = number;
+    return true;
 }
 
 // A number with all the digits that tell it apart; a non-number as one word, whatever its sign
@@ -27,17 +34,29 @@ void printValue(double value) {
 
 }  // namespace
 
-int evalCommand(int argc, char** argv) {
+int evalCommand(CommandLine& line) {
+    std::string text;
+    double u = 0.0;
+    double v = 0.0;
+    line.operand("EXPR", text);
+    line.optionalOperand("U", "a number",
+                         [&u](const std::string& t) { return readParameter(t, u); });
+    line.optionalOperand("V", "a number",
+                         [&v](const std::string& t) { return readParameter(t, v); });
+    // An expression may begin with a minus: "eval -u -1.5".
+    line.takeWordsAsOperands();
+    if (const std::optional<int> status = line.parse()) return *status;
+
     const auto owned = std::make_unique<ExprProgram>();  // 16 KB of items
     ExprProgram& program = *owned;
     ExprDiagnostic where;
-    const int16_t status = compileExpression(program, argv[0], where);
+    const int16_t status = compileExpression(program, text.c_str(), where);
     if (status != kExprOk) {
         std::fprintf(stderr, "zrt-cli eval: the expression does not compile (status %d)\n", status);
-        printFault(stderr, argv[0], where);
+        printFault(stderr, text.c_str(), where);
         return 1;
     }
-    const ExprVars vars = {0.0, parameterArgument(argc, argv, 1), parameterArgument(argc, argv, 2)};
+    const ExprVars vars = {0.0, u, v};
     printValue(evaluateExpression(program, vars));
     return 0;
 }

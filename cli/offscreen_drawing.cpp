@@ -56,15 +56,12 @@ std::unique_ptr<HeadlessContext> makeCommandContext(const char* command, int wid
     return context;
 }
 
-bool parseWholeNumber(const char* text, int low, int high, int& value) {
-    return parseWhole(text, text + std::strlen(text), low, high, value);
-}
-
 bool parseClientSize(const char* text, int& width, int& height) {
     const char* x = std::strchr(text, 'x');
     int w = 0;
     int h = 0;
-    if (!x || !parseWhole(text, x, 1, kMaxPixels, w) || !parseWholeNumber(x + 1, 1, kMaxPixels, h))
+    if (!x || !parseWhole(text, x, 1, kMaxPixels, w) ||
+        !parseWhole(x + 1, x + std::strlen(x), 1, kMaxPixels, h))
         return false;
     width = w;
     height = h;

@@ -21,7 +21,4 @@ std::unique_ptr<HeadlessContext> makeCommandContext(const char* command, int wid
 // Reads "WxH", each a whole number of pixels from 1 to 32768; false (nothing set) otherwise.
 bool parseClientSize(const char* text, int& width, int& height);
 
-// Reads the whole of text as a whole number from low to high; false (nothing set) otherwise.
-bool parseWholeNumber(const char* text, int low, int high, int& value);
-
 }  // namespace zrt

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
-#include "cli/thread_option.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "render/headless_context.h"
@@ -28,8 +28,8 @@ constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 
 struct PngOptions {
-    const char* settingsPath = nullptr;
-    const char* outputPath = nullptr;
+    std::string settingsPath;
+    std::string outputPath;
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     bool eyeGiven = false;
@@ -39,11 +39,6 @@ struct PngOptions {
     int threads = machineThreadCount();
     const char* format = nullptr;  // Qt's image format name; nullptr: from OUT's extension
 };
-
-constexpr const char* kUsage =
-    "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] [--light]"
-    " [--samples N] [--axes]\n"
-    "                   [--format png|jpg]\n";
 
 // The picture formats by the names --format and the extensions give them.
 struct PictureFormat {
@@ -70,8 +65,8 @@ const char* pictureFormatOfPath(const char* path) {
     return named ? named : "PNG";
 }
 
-bool parseEye(const char* text, PngOptions& options) {
-    const char* p = text;
+bool parseEye(const std::string& text, PngOptions& options) {
+    const char* p = text.c_str();
     for (int i = 0; i < 3; ++i) {
         char* end = nullptr;
         errno = 0;
@@ -87,72 +82,34 @@ bool parseEye(const char* text, PngOptions& options) {
     return *p == '\0';
 }
 
-bool parseArguments(int argc, char** argv, PngOptions& options) {
-    int positional = 0;
-    for (int i = 0; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strcmp(arg, "--wire") == 0) {
-            options.wireframe = true;
-        } else if (std::strcmp(arg, "--light") == 0) {
-            options.view.lighting = true;
-        } else if (std::strcmp(arg, "--axes") == 0) {
-            options.view.axes = true;
-        } else if (std::strcmp(arg, "--samples") == 0 && i + 1 < argc) {
-            if (!parseWholeNumber(argv[++i], 0, kMostSamples, options.view.samples)) {
-                std::fprintf(stderr, "zrt-cli png: --samples wants 0 to %d, not \"%s\"\n%s",
-                             kMostSamples, argv[i], kUsage);
-                return false;
-            }
-        } else if (std::strcmp(arg, "--size") == 0 && i + 1 < argc) {
-            if (!parseClientSize(argv[++i], options.width, options.height)) {
-                std::fprintf(stderr, "zrt-cli png: --size wants WxH in pixels, not \"%s\"\n",
-                             argv[i]);
-                return false;
-            }
-        } else if (std::strcmp(arg, "--eye") == 0 && i + 1 < argc) {
-            if (!parseEye(argv[++i], options)) {
-                std::fprintf(stderr, "zrt-cli png: --eye wants X,Y,Z, not \"%s\"\n", argv[i]);
-                return false;
-            }
-        } else if (std::strcmp(arg, "--format") == 0 && i + 1 < argc) {
-            options.format = pictureFormatNamed(QString::fromLocal8Bit(argv[++i]));
-            if (!options.format) {
-                std::fprintf(stderr, "zrt-cli png: --format wants png or jpg, not \"%s\"\n%s",
-                             argv[i], kUsage);
-                return false;
-            }
-        } else if (std::strcmp(arg, kThreadsOption) == 0 && i + 1 < argc) {
-            if (!parseThreadCount(argv[++i], options.threads)) {
-                std::fprintf(stderr, "zrt-cli png: --threads wants 1 to %d, not \"%s\"\n%s",
-                             kMaxPoolThreads, argv[i], kUsage);
-                return false;
-            }
-        } else if (positional < 2 && (arg[0] != '-' || arg[1] == '\0')) {
-            (positional == 0 ? options.settingsPath : options.outputPath) = arg;
-            ++positional;
-        } else {
-            std::fprintf(stderr, "zrt-cli png: unexpected argument \"%s\"\n", arg);
-            return false;
-        }
-    }
-    if (positional < 2) {
-        std::fputs(kUsage, stderr);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-int pngCommand(int argc, char** argv) {
+int pngCommand(CommandLine& line) {
     PngOptions options;
-    if (!parseArguments(argc, argv, options)) return kUsageExit;
+    line.operand("FILE", options.settingsPath);
+    line.operand("OUT.png", options.outputPath);
+    line.option("--size", "WxH", "WxH in pixels", [&options](const std::string& text) {
+        return parseClientSize(text.c_str(), options.width, options.height);
+    });
+    line.option("--eye", "X,Y,Z", "X,Y,Z",
+                [&options](const std::string& text) { return parseEye(text, options); });
+    line.flag("--wire", options.wireframe);
+    line.number("--threads", "N", options.threads, 1, kMaxPoolThreads);
+    line.flag("--light", options.view.lighting);
+    line.number("--samples", "N", options.view.samples, 0, kMostSamples);
+    line.flag("--axes", options.view.axes);
+    line.option("--format", "png|jpg", "png or jpg", [&options](const std::string& text) {
+        options.format = pictureFormatNamed(QString::fromStdString(text));
+        return options.format != nullptr;
+    });
+    if (const std::optional<int> status = line.parse()) return *status;
 
     // Two graphs with their programs are too large for the stack.
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
+    if (readSettingsFile(model, options.settingsPath.c_str(), prompts) != ReadResult::Read)
+        return 2;
     if (options.eyeGiven) {
         for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
     }
@@ -173,9 +130,10 @@ int pngCommand(int argc, char** argv) {
         checkGraph(model, 0);
         if (model.showGraph2) checkGraph(model, 1);
     }
-    const char* format = options.format ? options.format : pictureFormatOfPath(options.outputPath);
-    if (!target.image().save(QString::fromLocal8Bit(options.outputPath), format)) {
-        std::fprintf(stderr, "zrt-cli png: cannot write %s\n", options.outputPath);
+    const char* format =
+        options.format ? options.format : pictureFormatOfPath(options.outputPath.c_str());
+    if (!target.image().save(QString::fromLocal8Bit(options.outputPath.c_str()), format)) {
+        std::fprintf(stderr, "zrt-cli png: cannot write %s\n", options.outputPath.c_str());
         return 2;
     }
     return result == SceneResult::Drawn ? 0 : 1;

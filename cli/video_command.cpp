@@ -8,15 +8,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
-#include "cli/thread_option.h"
 #include "io/settings_file.h"
 #include "io/video_file_writer.h"
 #include "io/video_format.h"
@@ -34,79 +33,27 @@ namespace zrt {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: zrt-cli video FILE OUT.{mp4,mkv,webm,gif,apng,avi} [--size WxH] [--frames N]\n"
-    "                     [--fps R] [--codec NAME] [--turn DEGREES] [--quality Q] [--threads T]\n"
-    "       zrt-cli video --help\n";
-
 constexpr double kLargestTurn = 36000;
 
 struct VideoOptions {
-    const char* settingsPath = nullptr;
-    const char* outputPath = nullptr;
+    std::string settingsPath;
+    std::string outputPath;
     VideoRequest request;
     int threads = machineThreadCount();
 };
 
-bool parseDegrees(const char* text, int& steps) {
+bool parseDegrees(const std::string& text, int& steps) {
     char* end = nullptr;
     errno = 0;
-    const double degrees = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno == ERANGE || !(std::fabs(degrees) <= kLargestTurn))
+    const double degrees = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || errno == ERANGE ||
+        !(std::fabs(degrees) <= kLargestTurn))
         return false;
     steps = turnStepsForDegrees(degrees);
     return true;
 }
 
-bool parseArguments(int argc, char** argv, VideoOptions& options) {
-    VideoRequest& request = options.request;
-    int positional = 0;
-    for (int i = 0; i < argc; ++i) {
-        const char* arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        bool valid = true;
-        if (std::strcmp(arg, "--size") == 0 && value) {
-            valid = parseClientSize(value, request.width, request.height);
-        } else if (std::strcmp(arg, "--frames") == 0 && value) {
-            valid = parseWholeNumber(value, 1, 1000000, request.frameCount);
-        } else if (std::strcmp(arg, "--fps") == 0 && value) {
-            valid = parseWholeNumber(value, 1, 1000, request.framesPerSecond);
-        } else if (std::strcmp(arg, "--codec") == 0 && value) {
-            request.encoder = value;
-        } else if (std::strcmp(arg, "--turn") == 0 && value) {
-            valid = parseDegrees(value, request.turnSteps);
-        } else if (std::strcmp(arg, "--quality") == 0 && value) {
-            valid = parseWholeNumber(value, 0, 100, request.quality);
-        } else if (std::strcmp(arg, kThreadsOption) == 0 && value) {
-            valid = parseThreadCount(value, options.threads);
-        } else if (positional < 2 && (arg[0] != '-' || arg[1] == '\0')) {
-            (positional == 0 ? options.settingsPath : options.outputPath) = arg;
-            ++positional;
-            continue;
-        } else {
-            std::fprintf(stderr, "zrt-cli video: unexpected argument \"%s\"\n%s", arg, kUsage);
-            return false;
-        }
-        if (!valid) {
-            std::fprintf(stderr, "zrt-cli video: %s does not take \"%s\"\n%s", arg, value, kUsage);
-            return false;
-        }
-        ++i;
-    }
-    if (positional < 2) {
-        std::fputs(kUsage, stderr);
-        return false;
-    }
-    if (!videoContainerForPath(options.outputPath)) {
-        std::fprintf(stderr, "zrt-cli video: %s ends in none of %s\n%s", options.outputPath,
-                     videoExtensionList().c_str(), kUsage);
-        return false;
-    }
-    return true;
-}
-
 void printHelp() {
-    std::fputs(kUsage, stdout);
     const VideoRequest defaults;
     std::printf(
         "\nRecords FILE's camera turning about the box: N frames (default %d) of WxH pixels\n"
@@ -126,23 +73,39 @@ void printHelp() {
 
 }  // namespace
 
-int videoCommand(int argc, char** argv) {
-    if (argc == 1 && std::strcmp(argv[0], "--help") == 0) {
-        printHelp();
-        return 0;
-    }
+int videoCommand(CommandLine& line) {
     VideoOptions options;
-    if (!parseArguments(argc, argv, options)) return kUsageExit;
+    VideoRequest& request = options.request;
+    line.operand("FILE", options.settingsPath);
+    line.operand("OUT.{mp4,mkv,webm,gif,apng,avi}", options.outputPath);
+    line.option("--size", "WxH", "WxH in pixels", [&request](const std::string& text) {
+        return parseClientSize(text.c_str(), request.width, request.height);
+    });
+    line.number("--frames", "N", request.frameCount, 1, 1000000);
+    line.number("--fps", "R", request.framesPerSecond, 1, 1000);
+    line.text("--codec", "NAME", request.encoder);
+    line.option(
+        "--turn", "DEGREES", "-36000 to 36000 degrees",
+        [&request](const std::string& text) { return parseDegrees(text, request.turnSteps); });
+    line.number("--quality", "Q", request.quality, 0, 100);
+    line.number("--threads", "T", options.threads, 1, kMaxPoolThreads);
+    line.setMoreHelp(printHelp);
+    if (const std::optional<int> status = line.parse()) return *status;
+    if (!videoContainerForPath(options.outputPath)) {
+        std::fprintf(stderr, "zrt-cli video: %s ends in none of %s\n%s", options.outputPath.c_str(),
+                     videoExtensionList().c_str(), line.usage().c_str());
+        return kUsageExit;
+    }
 
     // Two graphs with their programs are too large for the stack.
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
+    if (readSettingsFile(model, options.settingsPath.c_str(), prompts) != ReadResult::Read)
+        return 2;
 
     av_log_set_level(AV_LOG_ERROR);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
-    const VideoRequest& request = options.request;
     const std::unique_ptr<HeadlessContext> context =
         makeCommandContext("video", request.width, request.height);
     if (!context) return 2;

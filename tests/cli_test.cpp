@@ -59,7 +59,6 @@ TEST(CliEval, ValuesAndFailures) {
         {{"eval", "-u", "-1.5"}, 0, "1.5\n", ""},
         {{"eval", "u", "0.1"}, 0, "0.10000000000000001\n", ""},
         {{"eval", "u", "1e3"}, 0, "1000\n", ""},
-        {{"eval", "u", "abc"}, 0, "0\n", ""},
         {{"eval", "POW(u,v)", "2", "10"}, 0, "1024\n", ""},
         {{"eval", "(u<v)&(v<3)", "1", "2"}, 0, "1\n", ""},
         {{"eval", longSum(500), "1"}, 0, "500\n", ""},
@@ -76,10 +75,6 @@ TEST(CliEval, ValuesAndFailures) {
          1,
          "",
          kNotCompiled + "(status 2)\n" + fault("   ", "   ^ at 4: no value")},
-        {{"eval", "--help", "1"},
-         1,
-         "",
-         kNotCompiled + "(status 1)\n" + fault("--help", "  ^ at 3: unknown character")},
         {{"eval", "SIN(u)+*v"},
          1,
          "",
@@ -103,7 +98,6 @@ TEST(CliEval, ValuesAndFailures) {
          "",
          kNotCompiled + "(status 1)\n" + fault("1+\xe8\x89\xb2", "  ^ at 3: unknown character")},
         {{"eval"}, 2, "", kEvalUsage},
-        {{"eval", "u", "1", "2", "3"}, 2, "", kEvalUsage},
     });
 }
 
@@ -147,25 +141,107 @@ TEST(CliCommandLine, VersionHelpAndUsage) {
     EXPECT_EQ(runCli({"frobnicate"}).err.rfind("zrt-cli: unknown command \"frobnicate\"\n", 0), 0u);
 }
 
-// "--help" alone after a command prints its usage; beside other arguments it is one of them.
+// -h and --help print a command's usage wherever they stand before "--"; the words of eval are
+// operands, so its "--HELP" is an expression.
 TEST(CliCommandLine, HelpOfEachCommand) {
     const std::string kDxfUsage = "usage: zrt-cli dxf FILE OUT.dxf [--threads N]\n";
     expectRuns({
         {{"eval", "--help"}, 0, kEvalUsage, ""},
+        {{"eval", "u", "-h"}, 0, kEvalUsage, ""},
         {{"check", "--help"}, 0, kCheckUsage, ""},
         {{"dxf", "--help"}, 0, kDxfUsage, ""},
         {{"eval", "--HELP"},
          1,
          "",
          kNotCompiled + "(status 1)\n" + fault("--HELP", "  ^ at 3: unknown name")},
-        {{"check", "--help", "--help"},
+        {{"eval", "--", "--help"},
+         1,
+         "",
+         kNotCompiled + "(status 1)\n" + fault("--help", "  ^ at 3: unknown character")},
+        {{"check", "--help", "--help"}, 0, kCheckUsage, ""},
+        {{"dxf", "--help", "out.dxf"}, 0, kDxfUsage, ""},
+    });
+}
+
+// The usage lines of "zrt-cli --help" without "usage:", one a command: "dxf FILE OUT.dxf ...".
+std::vector<std::string> listedUsages() {
+    std::istringstream help(runCli({"--help"}).out);
+    std::vector<std::string> usages;
+    for (std::string line; std::getline(help, line);) {
+        const std::size_t at = line.find("zrt-cli ");
+        if (at == std::string::npos || line.compare(at + 8, 2, "--") == 0) continue;
+        if (line.rfind("usage: ", 0) == 0 || line.rfind("       ", 0) == 0)
+            usages.push_back(line.substr(at + 8));
+    }
+    return usages;
+}
+
+// The words of text, whatever the blanks between them.
+std::string words(const std::string& text) {
+    std::istringstream in(text);
+    std::string joined;
+    for (std::string word; in >> word;) joined += (joined.empty() ? "" : " ") + word;
+    return joined;
+}
+
+// Each command's -h is the line that --help lists for it, wrapped.
+TEST(CliCommandLine, EachCommandsHelpIsItsListedUsage) {
+    const std::vector<std::string> usages = listedUsages();
+    EXPECT_GE(usages.size(), 4u);
+    for (const std::string& usage : usages) {
+        const std::string command = usage.substr(0, usage.find(' '));
+        for (const char* help : {"-h", "--help"}) {
+            SCOPED_TRACE(command + " " + help);
+            const CliRun run = runCli({command, help});
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(words(run.out.substr(0, run.out.find("\n\n"))), "usage: zrt-cli " + usage);
+        }
+    }
+}
+
+// Switches as other tools take them: "=", "--", the last of two, and values that say what they
+// take when refused.
+TEST(CliCommandLine, SwitchesAndTheirValues) {
+    const std::string kDxfUsage = "usage: zrt-cli dxf FILE OUT.dxf [--threads N]\n";
+    const std::string kThreads = "zrt-cli dxf: --threads wants 1 to 64, not ";
+    const std::string missing = "/nonexistent/none.zrt";
+    expectRuns({
+        {{"dxf", "--threads=0", missing, "out.dxf"}, 2, "", kThreads + "\"0\"\n" + kDxfUsage},
+        {{"dxf", missing, "out.dxf", "--threads", "65"}, 2, "", kThreads + "\"65\"\n" + kDxfUsage},
+        {{"dxf", missing, "out.dxf", "--threads", "two"},
          2,
          "",
-         "zrt-cli check: unexpected argument \"--help\"\n" + kCheckUsage},
-        {{"dxf", "--help", "out.dxf"},
+         kThreads + "\"two\"\n" + kDxfUsage},
+        {{"dxf", missing, "out.dxf", "--threads=2.5"}, 2, "", kThreads + "\"2.5\"\n" + kDxfUsage},
+        {{"dxf", missing, "out.dxf", "--threads="},
          2,
          "",
-         "zrt-cli dxf: unexpected argument \"--help\"\n" + kDxfUsage},
+         "zrt-cli dxf: --threads wants 1 to 64\n" + kDxfUsage},
+        {{"dxf", missing, "out.dxf", "--threads"},
+         2,
+         "",
+         "zrt-cli dxf: --threads wants 1 to 64\n" + kDxfUsage},
+        {{"dxf", missing, "out.dxf", "--threads", "0", "--threads", "2"},
+         2,
+         "",
+         "ZRT: File Cannot be opened!\n"},
+        {{"dxf", missing, "out.dxf", "--", "--threads"},
+         2,
+         "",
+         "zrt-cli dxf: unexpected argument \"--threads\"\n" + kDxfUsage},
+        {{"dxf", missing, "-x"}, 2, "", "zrt-cli dxf: unexpected argument \"-x\"\n" + kDxfUsage},
+        {{"eval", "u", "1", "2", "3"},
+         2,
+         "",
+         "zrt-cli eval: unexpected argument \"3\"\n" + kEvalUsage},
+        {{"eval", "u", "abc"}, 2, "", "zrt-cli eval: U wants a number, not \"abc\"\n" + kEvalUsage},
+        {{"eval", "u", "1", "2x"},
+         2,
+         "",
+         "zrt-cli eval: V wants a number, not \"2x\"\n" + kEvalUsage},
+        {{"eval", "--", "-u", "-2"}, 0, "2\n", ""},
+        {{"check", "--fit=1", missing}, 2, "", "ZRT: File Cannot be opened!\n"},
     });
 }
 
@@ -319,19 +395,19 @@ TEST_F(CliCheck, RefusedFiles) {
     std::ofstream(notZrt) << "hello\n";
     expectRuns({
         {{"check", (m_dir / "missing.zrt").string()}, 2, "", "ZRT: File Cannot be opened!\n"},
-        {{"check", "-missing.zrt"}, 2, "", "ZRT: File Cannot be opened!\n"},
+        {{"check", "--", "-missing.zrt"}, 2, "", "ZRT: File Cannot be opened!\n"},
         {{"check", notZrt}, 2, "", "ZRT: not ZRT file format...\n"},
         {{"check"}, 2, "", kCheckUsage},
         {{"check", notZrt, notZrt},
          2,
          "",
          "zrt-cli check: unexpected argument \"" + notZrt + "\"\n" + kCheckUsage},
-        {{"check", notZrt, "--fit", "--fit-equal"}, 2, "", kCheckUsage},
-        {{"check", "--fit"}, 2, "", kCheckUsage},
-        {{"check", "--fit", "--fit-equal"},
+        {{"check", notZrt, "--fit", "--fit-equal"},
          2,
          "",
-         "zrt-cli check: unexpected argument \"--fit-equal\"\n" + kCheckUsage},
+         "zrt-cli check: --fit excludes --fit-equal\n" + kCheckUsage},
+        {{"check", "--fit"}, 2, "", kCheckUsage},
+        {{"check", "--fit", "--fit-equal"}, 2, "", kCheckUsage},
         {{"check", notZrt, "-x"},
          2,
          "",

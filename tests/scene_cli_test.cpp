@@ -106,10 +106,12 @@ TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
     EXPECT_NE(run({"png", broken, out("b.png")}).err.find("graph 1 Z: status"), std::string::npos);
 }
 
-TEST_F(SceneCliTest, PngHelpAloneIsTheUsage) {
+// Help wherever it stands, and nothing written.
+TEST_F(SceneCliTest, PngHelpIsTheUsage) {
     const std::string kUsage =
-        "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] "
-        "[--light] [--samples N] [--axes] [--format png|jpg]\n";
+        "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]\n"
+        "                   [--threads N] [--light] [--samples N] [--axes]\n"
+        "                   [--format png|jpg]\n";
     struct Case {
         std::vector<std::string> args;
         int exit;
@@ -118,7 +120,7 @@ TEST_F(SceneCliTest, PngHelpAloneIsTheUsage) {
     };
     const Case cases[] = {
         {{"png", "--help"}, 0, kUsage, ""},
-        {{"png", "--help", out("f.png")}, 2, "", "zrt-cli png: unexpected argument \"--help\"\n"},
+        {{"png", "FILE", out("f.png"), "-h"}, 0, kUsage, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.size());
