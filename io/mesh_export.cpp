@@ -16,6 +16,7 @@
 #include "io/three_mf_writer.h"
 #include "io/welded_triangulator.h"
 #include "plot/mesh.h"
+#include "plot/vector3.h"
 
 namespace zrt {
 
@@ -29,41 +30,56 @@ bool sameLetters(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The bounds of the vertices handed to it.
-class BoundsSink : public MeshSink {
+// What a first pass over the graphs finds: the bounds of the vertices and each graph's volume
+// (positive when its triangles face outward).
+class SurveySink : public MeshSink {
   public:
-    void beginGraph(int) override {}
+    void beginGraph(int g) override { m_graph = g; }
     void vertex(const MeshVertex& vertex) override {
         for (int i = 0; i < 3; ++i) {
-            min[i] = std::min(min[i], double(vertex.position[i]));
-            max[i] = std::max(max[i], double(vertex.position[i]));
+            m_min[i] = std::min(m_min[i], double(vertex.position[i]));
+            m_max[i] = std::max(m_max[i], double(vertex.position[i]));
         }
     }
-    void triangle(const MeshTriangle&) override {}
+    void triangle(const MeshTriangle& t) override {
+        double a[3], b[3], c[3], cross[3];
+        for (int i = 0; i < 3; ++i) {
+            a[i] = t.corner[0][i];
+            b[i] = t.corner[1][i];
+            c[i] = t.corner[2][i];
+        }
+        cross3(b, c, cross);
+        m_volume[m_graph] += (a[0] * cross[0] + a[1] * cross[1] + a[2] * cross[2]) / 6;
+    }
     void finish() override {}
     bool good() const override { return true; }
 
     // The longest side of the bounds; 0 when nothing was handed over.
     double longestSide() const {
         double side = 0;
-        for (int i = 0; i < 3; ++i) side = std::max(side, max[i] - min[i]);
+        for (int i = 0; i < 3; ++i) side = std::max(side, m_max[i] - m_min[i]);
         return side;
     }
+    double volume(int g) const { return m_volume[g]; }
 
   private:
-    double min[3] = {kHuge, kHuge, kHuge};
-    double max[3] = {-kHuge, -kHuge, -kHuge};
     static constexpr double kHuge = std::numeric_limits<double>::infinity();
+    double m_min[3] = {kHuge, kHuge, kHuge};
+    double m_max[3] = {-kHuge, -kHuge, -kHuge};
+    double m_volume[2] = {0, 0};
+    int m_graph = 0;
 };
 
-// What one pass over the graphs hands the sink: where and how thick.
+// What one pass over the graphs hands the sink: where, how thick, which way round.
 struct MeshPass {
     MeshPlacement placement;
     double thickness = 0;
+    const WeldedGrid* welds = nullptr;  // each graph's, when the pass welds
+    bool turnOver[2] = {false, false};
 };
 
 // One graph's triangles; false, with effects told so, when its rows cannot be had.
-bool triangulate(MeshSink& sink, const Graph& graph, const MeshGrid& grid, bool colours,
+bool triangulate(MeshSink& sink, int g, const Graph& graph, const MeshGrid& grid, bool colours,
                  const MeshOptions& options, const MeshPass& pass, int64_t& vertices,
                  int64_t& corners, WalkEffects& effects) {
     // A grid without cells has no triangles; its walk is left out.
@@ -73,8 +89,7 @@ bool triangulate(MeshSink& sink, const Graph& graph, const MeshGrid& grid, bool 
         return false;
     }
     const MeshColours colouring = colours ? MeshColours::Evaluated : MeshColours::Left;
-    // The grid as it was written before welding, byte for byte, where nothing asks for more.
-    if (!options.weld && !(pass.thickness > 0) && !sink.wantsCorners()) {
+    if (pass.welds == nullptr) {
         const CornerRows rows = allocateCornerRows(static_cast<int64_t>(grid.vDivisions) + 2);
         if (!rows.corners) {
             effects.outOfMemory = true;
@@ -90,9 +105,8 @@ bool triangulate(MeshSink& sink, const Graph& graph, const MeshGrid& grid, bool 
         vertices = triangulator.vertexCount();
         return true;
     }
-    const WeldedGrid welded = weldedGridOf(graph, grid, options.weld);
-    WeldedTriangulator triangulator(sink, pass.placement, colours, welded, pass.thickness,
-                                    vertices, corners);
+    WeldedTriangulator triangulator(sink, pass.placement, colours, pass.welds[g], pass.thickness,
+                                    pass.turnOver[g], vertices, corners);
     if (!triangulator.isReady() ||
         walkGraph(graph, grid, triangulator, colouring, options.pool) == WalkResult::OutOfMemory) {
         effects.outOfMemory = true;
@@ -115,7 +129,7 @@ bool writeGraphs(MeshSink& sink, PlotModel& model, bool graph2, const bool colou
         const MeshGrid grid = wholeGrid(model.graphs[g]);
         effects.walking(g, grid);
         sink.beginGraph(g);
-        if (!triangulate(sink, model.graphs[g], grid, colours[g], options, pass, vertices,
+        if (!triangulate(sink, g, model.graphs[g], grid, colours[g], options, pass, vertices,
                          corners, effects))
             return false;
         if (!sink.good()) return true;
@@ -132,17 +146,40 @@ MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
                              graph2 && compileGraph(model.graphs[1])};
     MeshPass pass{options.fit ? viewBoxPlacement(model.box) : kSurfacePlacement,
                   options.thickness};
+    // The grid as it was written before welding, byte for byte, where nothing asks for more.
+    WeldedGrid welds[2];
+    const bool welded = options.weld || options.thickness > 0 || sink.wantsCorners();
+    bool anyClosed = false;
+    for (int g = 0; g < 2 && welded; ++g) {
+        if (g == 1 && !graph2) break;
+        const MeshGrid grid = wholeGrid(model.graphs[g]);
+        if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1) || rowBufferBytes(grid.vDivisions) == 0)
+            continue;
+        welds[g] = weldedGridOf(model.graphs[g], grid, options.weld);
+        anyClosed = anyClosed || welds[g].weld.isClosed();
+    }
+    if (welded) pass.welds = welds;
     WalkEffects effects;
     bool enoughMemory = true;
-    if (options.sizeMm > 0) {
-        // The size is known once the surfaces have been walked through once.
-        BoundsSink bounds;
-        enoughMemory = writeGraphs(bounds, model, graph2, colours, options,
-                                   {pass.placement, 0}, effects);
-        const double side = bounds.longestSide();
-        if (side > 0 && std::isfinite(side)) {
+    for (int g = 0; g < 2; ++g) {
+        if (welds[g].held) continue;
+        effects.walking(g, wholeGrid(model.graphs[g]));
+        effects.outOfMemory = true;
+        enoughMemory = false;
+    }
+    // The size, and which way round a closed surface faces, are known once the surfaces have
+    // been walked through once.
+    if (enoughMemory && (options.sizeMm > 0 || anyClosed)) {
+        SurveySink survey;
+        MeshPass first = pass;
+        first.thickness = 0;
+        enoughMemory = writeGraphs(survey, model, graph2, colours, options, first, effects);
+        const double side = survey.longestSide();
+        if (options.sizeMm > 0 && side > 0 && std::isfinite(side)) {
             for (double& extent : pass.placement.extent) extent *= side / options.sizeMm;
         }
+        for (int g = 0; g < 2; ++g)
+            pass.turnOver[g] = welds[g].weld.isClosed() && survey.volume(g) < 0;
     }
     MeshResult result = MeshResult::Written;
     if (!enoughMemory || !writeGraphs(sink, model, graph2, colours, options, pass, effects)) {

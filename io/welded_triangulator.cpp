@@ -40,6 +40,7 @@ WeldedGrid weldedGridOf(const Graph& graph, const MeshGrid& grid, bool weld) {
         return welded;
     }
     welded.frame = evaluateGridFrame(graph, grid);
+    welded.held = welded.frame.isHeld();
     welded.weld = weldOf(welded.frame);
     welded.poles = PoleNormals(welded.weld, welded.frame);
     return welded;
@@ -47,7 +48,7 @@ WeldedGrid weldedGridOf(const Graph& graph, const MeshGrid& grid, bool weld) {
 
 WeldedTriangulator::WeldedTriangulator(MeshSink& sink, const MeshPlacement& placement,
                                        bool colours, const WeldedGrid& grid, double thickness,
-                                       int64_t firstVertex, int64_t firstCorner)
+                                       bool turnOver, int64_t firstVertex, int64_t firstCorner)
     : m_sink(sink),
       m_placement(placement),
       m_colours(colours),
@@ -55,6 +56,7 @@ WeldedTriangulator::WeldedTriangulator(MeshSink& sink, const MeshPlacement& plac
       m_weld(grid.weld),
       m_solid(thickness > 0 && !grid.weld.isClosed()),
       m_halfThickness(m_solid ? thickness / 2 : 0),
+      m_turnOver(turnOver),
       m_rows(grid.weld.size.rows),
       m_columns(grid.weld.size.columns),
       m_cellColumns(m_columns > 1 ? m_columns - 1 : 0),
@@ -116,7 +118,7 @@ void WeldedTriangulator::place(Point& point, const double normal[3]) const {
     for (int i = 0; i < 3; ++i) {
         placed[i] = (point.position[i] - m_placement.centre[i]) / m_placement.extent[i];
         // Dividing the coordinates by the extents multiplies the normal by them.
-        n[i] = normal[i] * m_placement.extent[i];
+        n[i] = normal[i] * m_placement.extent[i] * (m_turnOver ? -1 : 1);
     }
     unitOrZero(n, n);
     for (int i = 0; i < 3; ++i) {
@@ -268,9 +270,11 @@ void WeldedTriangulator::writeTriangle(const Point* const p[3], const int64_t co
                                        const bool far[3]) {
     MeshTriangle triangle;
     for (int i = 0; i < 3; ++i) {
-        triangle.index[i] = p[i]->vertex + (far[i] ? 1 : 0);
-        triangle.cornerIndex[i] = corner[i] + (far[i] ? 1 : 0);
-        triangle.corner[i] = far[i] ? p[i]->farSide : p[i]->nearSide;
+        // Turned over, the second and third corners change places.
+        const int to = m_turnOver && i > 0 ? 3 - i : i;
+        triangle.index[to] = p[i]->vertex + (far[i] ? 1 : 0);
+        triangle.cornerIndex[to] = corner[i] + (far[i] ? 1 : 0);
+        triangle.corner[to] = far[i] ? p[i]->farSide : p[i]->nearSide;
     }
     facetNormal(triangle.corner[0], triangle.corner[1], triangle.corner[2], triangle.normal);
     m_sink.triangle(triangle);

@@ -26,6 +26,7 @@ struct WeldedGrid {
     GridFrame frame;
     GridWeld weld;
     PoleNormals poles;
+    bool held = true;  // false when the frame's memory could not be had
 };
 
 // The weld of graph over grid by the rule of plot/weld.h, or none when weld is false.
@@ -34,10 +35,11 @@ WeldedGrid weldedGridOf(const Graph& graph, const MeshGrid& grid, bool weld);
 class WeldedTriangulator : public MeshReceiver {
   public:
     // thickness 0 writes the surface itself; a closed surface is always written as it is.
+    // turnOver reverses every triangle and normal (a closed surface whose grid faces inward).
     // firstVertex and firstCorner count what earlier graphs wrote.
     WeldedTriangulator(MeshSink& sink, const MeshPlacement& placement, bool colours,
-                       const WeldedGrid& grid, double thickness, int64_t firstVertex,
-                       int64_t firstCorner);
+                       const WeldedGrid& grid, double thickness, bool turnOver,
+                       int64_t firstVertex, int64_t firstCorner);
     ~WeldedTriangulator() override;
 
     // Whether the rows could be had; a triangulator without them must not be walked.
@@ -80,6 +82,7 @@ class WeldedTriangulator : public MeshReceiver {
     const GridWeld& m_weld;
     const bool m_solid;
     const double m_halfThickness;
+    const bool m_turnOver;
     const int64_t m_rows;
     const int64_t m_columns;
     const int64_t m_cellColumns;

@@ -78,8 +78,8 @@ class PoleNormals {
     PoleNormals() = default;
     PoleNormals(const GridWeld& weld, const GridFrame& frame);
 
-    // The unit normal of the pole that canonical corner c stands for.
-    void normalOf(const GridWeld& weld, GridPointIndex c, double out[3]) const;
+    // The unit normal of the pole that grid point p of weld lies on.
+    void normalOf(const GridWeld& weld, GridPointIndex p, double out[3]) const;
 
   private:
     double m_sums[4][3] = {};  // by corner: (0, 0), (0, last), (last, 0), (last, last)

@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -25,6 +27,7 @@
 #include "io/stl_writer.h"
 #include "io/three_mf_writer.h"
 #include "plot/mesh.h"
+#include "plot/vector3.h"
 #include "tests/support/allocation_count.h"
 #include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
@@ -42,13 +45,18 @@ struct RecordingSink : MeshSink {
         float corner[3][3];
         float normal[3];
         int64_t verticesBefore;  // vertices handed out before it
+        int64_t cornerIndex[3];
+        int64_t cornersBefore;
     };
     void beginGraph(int g) override { graphs.push_back(g); }
     void vertex(const MeshVertex& v) override { vertices.push_back(v); }
+    void corner(const MeshCorner& c) override { corners.push_back(c); }
     void triangle(const MeshTriangle& t) override {
         Triangle kept{};
+        kept.cornersBefore = static_cast<int64_t>(corners.size());
         for (int c = 0; c < 3; ++c) {
             kept.index[c] = t.index[c];
+            kept.cornerIndex[c] = t.cornerIndex[c];
             for (int i = 0; i < 3; ++i) kept.corner[c][i] = t.corner[c][i];
             kept.normal[c] = t.normal[c];
         }
@@ -60,6 +68,7 @@ struct RecordingSink : MeshSink {
 
     std::vector<int> graphs;
     std::vector<MeshVertex> vertices;
+    std::vector<MeshCorner> corners;
     std::vector<Triangle> triangles;
     int finished = 0;
 };
@@ -625,6 +634,239 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
     EXPECT_EQ(readBack(path, "triangles=48 vertices=29 unit outward colour=51,128,255"), 0);
     for (const char* wrong : {"triangles=49", "vertices=30", "inward", "colour=51,128,254"})
         EXPECT_EQ(readBack(path, wrong, true), 1) << wrong;
+}
+
+// Welded meshes: seams and poles as one point, solids, sizes, and the glTF and 3MF files.
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kTorusVolume = 2 * std::numbers::pi * std::numbers::pi * 2;  // R = 2, r = 1
+constexpr double kSphereVolume = 4 * std::numbers::pi / 3;
+
+void torusOn(MeshTest& t, double uMax, double vMax) {
+    t.setSurface(0, "(2+COS(v))*COS(u)", "(2+COS(v))*SIN(u)", "SIN(v)");
+    t.setGrid(0, 0, uMax, 48, 0, vMax, 32);
+    t.model->graphs[0].autoColor = 1;
+}
+
+void sphereOn(MeshTest& t, double uMax, double vMax) {
+    t.setSurface(0, "COS(u)*COS(v)", "SIN(u)*COS(v)", "SIN(v)");
+    t.setGrid(0, 0, uMax, 48, -vMax, vMax, 32);
+}
+
+void saddle(MeshTest& t) {
+    t.setSurface(0, "u", "v", "u*u-v*v");
+    t.setGrid(0, -1, 1, 40, -1, 1, 40);
+}
+
+// The directed edges of the triangles by vertex index, and those not met once each way.
+int unpairedEdges(const RecordingSink& sink) {
+    std::map<std::pair<int64_t, int64_t>, int> edges;
+    for (const RecordingSink::Triangle& t : sink.triangles) {
+        for (int e = 0; e < 3; ++e) ++edges[{t.index[e], t.index[(e + 1) % 3]}];
+    }
+    int unpaired = 0;
+    for (const auto& [edge, n] : edges) {
+        const auto twin = edges.find({edge.second, edge.first});
+        if (n != 1 || twin == edges.end() || twin->second != 1) ++unpaired;
+    }
+    return unpaired;
+}
+
+double volumeOf(const RecordingSink& sink) {
+    double volume = 0;
+    for (const RecordingSink::Triangle& t : sink.triangles) {
+        double a[3], b[3], c[3], cross[3];
+        for (int i = 0; i < 3; ++i) {
+            a[i] = t.corner[0][i];
+            b[i] = t.corner[1][i];
+            c[i] = t.corner[2][i];
+        }
+        cross3(b, c, cross);
+        volume += (a[0] * cross[0] + a[1] * cross[1] + a[2] * cross[2]) / 6;
+    }
+    return volume;
+}
+
+double areaOf(const RecordingSink& sink) {
+    double area = 0;
+    for (const RecordingSink::Triangle& t : sink.triangles) {
+        double ab[3], ac[3], cross[3];
+        for (int i = 0; i < 3; ++i) {
+            ab[i] = double(t.corner[1][i]) - t.corner[0][i];
+            ac[i] = double(t.corner[2][i]) - t.corner[0][i];
+        }
+        cross3(ab, ac, cross);
+        area += length3(cross) / 2;
+    }
+    return area;
+}
+
+// What every welded mesh is besides sound: three different vertices a triangle, and corners
+// that come before their triangles and belong to the triangles' vertices.
+void expectWeldedSound(const RecordingSink& sink) {
+    expectSound(sink);
+    for (const RecordingSink::Triangle& t : sink.triangles) {
+        EXPECT_NE(t.index[0], t.index[1]);
+        EXPECT_NE(t.index[1], t.index[2]);
+        EXPECT_NE(t.index[0], t.index[2]);
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_LT(t.cornerIndex[c], t.cornersBefore);
+            const MeshCorner& corner = sink.corners[static_cast<std::size_t>(t.cornerIndex[c])];
+            EXPECT_EQ(corner.vertex, t.index[c]);
+            EXPECT_EQ(std::memcmp(corner.position, t.corner[c], sizeof corner.position), 0);
+            for (float x : corner.texture) {
+                EXPECT_GE(x, 0);
+                EXPECT_LE(x, 1);
+            }
+        }
+    }
+}
+
+struct ClosedCase {
+    const char* name;
+    void (*setUp)(MeshTest&);
+    double volume;
+    std::size_t vertices;
+};
+
+const ClosedCase kClosed[] = {
+    {"the example torus", [](MeshTest& t) { torusOn(t, 6.28319, 6.28319); }, kTorusVolume, 1536},
+    {"a 2π torus", [](MeshTest& t) { torusOn(t, kTwoPi, kTwoPi); }, kTorusVolume, 1536},
+    // Poles at ±1.5708 are a few millionths off the axis; at ±π/2 they are on it.
+    {"the example sphere", [](MeshTest& t) { sphereOn(t, 6.28319, 1.5708); }, kSphereVolume,
+     48 * 31 + 2},
+    {"a sphere with its poles at ±π/2", [](MeshTest& t) { sphereOn(t, kTwoPi, kTwoPi / 4); },
+     kSphereVolume, 48 * 31 + 2},
+    {"a sphere with its poles along rows",
+     [](MeshTest& t) {
+         t.setSurface(0, "COS(v)*COS(u)", "SIN(v)*COS(u)", "SIN(u)");
+         t.setGrid(0, -1.5708, 1.5708, 20, 0, 6.28319, 30);
+     },
+     kSphereVolume, 30 * 19 + 2},
+};
+
+TEST_F(MeshTest, ClosedSurfacesBecomeClosedMeshes) {
+    for (const ClosedCase& c : kClosed) {
+        SCOPED_TRACE(c.name);
+        model = std::make_unique<PlotModel>();
+        c.setUp(*this);
+        const RecordingSink sink = recorded(MeshResult::Written, {});
+        expectWeldedSound(sink);
+        EXPECT_EQ(sink.vertices.size(), c.vertices);
+        EXPECT_EQ(unpairedEdges(sink), 0);
+        EXPECT_NEAR(volumeOf(sink), c.volume, 0.03 * c.volume);
+        // Unwelded, the seams and poles stay open.
+        EXPECT_GT(unpairedEdges(recorded()), 0);
+        for (const char* extension : {"stl", "ply", "obj"}) {
+            const fs::path path = dir / (std::string("closed.") + extension);
+            ASSERT_EQ(writeMeshFile(path.string(), *meshFormatOfPath(path.string()), *model,
+                                    prompts),
+                      MeshResult::Written);
+            const std::string checks = "closed slivers=0 unit volume=" + std::to_string(c.volume);
+            EXPECT_EQ(readBack(path, checks), 0) << extension << " " << checks;
+        }
+    }
+    // The check fails on the unwelded file.
+    model = std::make_unique<PlotModel>();
+    torusOn(*this, 6.28319, 6.28319);
+    const fs::path path = dir / "open.stl";
+    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Stl, *model, prompts, kUnwelded),
+              MeshResult::Written);
+    EXPECT_EQ(readBack(path, "closed", true), 1);
+}
+
+TEST_F(MeshTest, WeldedNormalsAreAlikeOnBothSidesOfASeam) {
+    // The torus's vertices on the seam u = 0 point straight away from the tube's centre circle,
+    // as those a quarter turn on do, where one side alone was some 7 degrees off.
+    torusOn(*this, 6.28319, 6.28319);
+    const RecordingSink sink = recorded(MeshResult::Written, {});
+    int seen = 0;
+    for (const MeshVertex& v : sink.vertices) {
+        if (std::fabs(v.position[1]) > 1e-6f || v.position[0] < 0) continue;
+        const double away[3] = {v.position[0] - 2.0, 0, v.position[2]};
+        const double dot = (v.normal[0] * away[0] + v.normal[2] * away[2]) / length3(away);
+        EXPECT_GT(dot, std::cos(0.5 * std::numbers::pi / 180)) << v.position[0];
+        ++seen;
+    }
+    EXPECT_EQ(seen, 32);
+}
+
+TEST_F(MeshTest, ThicknessMakesAnOpenSurfaceASolid) {
+    struct Case {
+        const char* name;
+        void (*setUp)(MeshTest&);
+    };
+    const Case cases[] = {
+        {"saddle", saddle},
+        // Undefined outside the unit disc: the rim follows the cells that are left.
+        {"hemisphere on a square",
+         [](MeshTest& t) {
+             t.setSurface(0, "u", "v", "SQR(1-u*u-v*v)");
+             t.setGrid(0, -1, 1, 20, -1, 1, 20);
+         }},
+        // A pole in the middle and an open rim.
+        {"dish",
+         [](MeshTest& t) {
+             t.setSurface(0, "u*COS(v)", "u*SIN(v)", "0.3*u*u");
+             t.setGrid(0, 0, 1, 8, 0, 6.28319, 24);
+         }},
+        // Closed one way only: a tube.
+        {"tube",
+         [](MeshTest& t) {
+             t.setSurface(0, "COS(u)", "SIN(u)", "v");
+             t.setGrid(0, 0, 6.28319, 24, 0, 2, 4);
+         }},
+    };
+    constexpr double kThickness = 0.1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = std::make_unique<PlotModel>();
+        c.setUp(*this);
+        const RecordingSink sheet = recorded(MeshResult::Written, {});
+        EXPECT_GT(unpairedEdges(sheet), 0);
+        const RecordingSink solid = recorded(MeshResult::Written, {.thickness = kThickness});
+        expectWeldedSound(solid);
+        EXPECT_EQ(solid.vertices.size(), 2 * sheet.vertices.size());
+        EXPECT_EQ(unpairedEdges(solid), 0);
+        const double expected = areaOf(sheet) * kThickness;
+        EXPECT_NEAR(volumeOf(solid), expected, 0.01 * expected);
+        const fs::path path = dir / "solid.stl";
+        ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Stl, *model, prompts,
+                                {.thickness = kThickness}),
+                  MeshResult::Written);
+        const std::string checks = "closed slivers=0 volume=" + std::to_string(expected);
+        EXPECT_EQ(readBack(path, checks), 0) << checks;
+    }
+    // A closed surface is written as it is.
+    model = std::make_unique<PlotModel>();
+    torusOn(*this, 6.28319, 6.28319);
+    EXPECT_EQ(bytesOf(MeshFormat::Stl, {.thickness = kThickness}), bytesOf(MeshFormat::Stl, {}));
+}
+
+TEST_F(MeshTest, SizeMakesTheLongestSideSoManyMillimetres) {
+    torusOn(*this, 6.28319, 6.28319);
+    model->box = {-1, 1, -2, 2, -3, 3};
+    for (const MeshOptions& options :
+         {MeshOptions{.sizeMm = 50}, MeshOptions{.fit = true, .sizeMm = 50},
+          MeshOptions{.weld = false, .sizeMm = 50}}) {
+        float low[3] = {1e9f, 1e9f, 1e9f}, high[3] = {-1e9f, -1e9f, -1e9f};
+        for (const MeshVertex& v : recorded(MeshResult::Written, options).vertices) {
+            for (int i = 0; i < 3; ++i) {
+                low[i] = std::min(low[i], v.position[i]);
+                high[i] = std::max(high[i], v.position[i]);
+            }
+        }
+        EXPECT_FLOAT_EQ(std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]}), 50);
+        // The torus is 6 by 6 by 2 in its own units; fitted into the box, 3 by 1.5 by 1/3.
+        EXPECT_FLOAT_EQ(high[2] - low[2], options.fit ? 50.0f / 9 : 50.0f / 3);
+    }
+    const fs::path path = dir / "torus.3mf";
+    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, prompts, {.sizeMm = 50}),
+              MeshResult::Written);
+    const fs::path stl = dir / "torus.stl";
+    ASSERT_EQ(writeMeshFile(stl.string(), MeshFormat::Stl, *model, prompts, {.sizeMm = 50}),
+              MeshResult::Written);
+    EXPECT_EQ(readBack(stl, "closed longest=50"), 0);
 }
 
 }  // namespace
