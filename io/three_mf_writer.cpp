@@ -199,14 +199,21 @@ struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 
-bool addText(zip_t* archive, const char* name, std::string_view text) {
-    zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
+// Entries dated at the start of the zip format's time, so that the same mesh gives the same bytes.
+constexpr time_t kEntryTime = 315532800;  // 1980-01-01 00:00 UTC
+
+bool addEntry(zip_t* archive, const char* name, zip_source_t* source) {
     if (source == nullptr) return false;
-    if (zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t index = zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
         zip_source_free(source);
         return false;
     }
-    return true;
+    return zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kEntryTime, 0) == 0;
+}
+
+bool addText(zip_t* archive, const char* name, std::string_view text) {
+    return addEntry(archive, name, zip_source_buffer(archive, text.data(), text.size(), 0));
 }
 
 }  // namespace
@@ -305,14 +312,11 @@ bool ThreeMfWriter::writeArchive() {
         return false;
     }
     StreamEntry model(m_scratch.model, m_modelBytes);
-    zip_source_t* modelSource = zip_source_function(archive.get(), StreamEntry::callback, &model);
     if (!addText(archive.get(), "[Content_Types].xml", kContentTypes) ||
-        !addText(archive.get(), "_rels/.rels", kRelationships) || modelSource == nullptr)
+        !addText(archive.get(), "_rels/.rels", kRelationships) ||
+        !addEntry(archive.get(), "3D/3dmodel.model",
+                  zip_source_function(archive.get(), StreamEntry::callback, &model)))
         return false;
-    if (zip_file_add(archive.get(), "3D/3dmodel.model", modelSource, ZIP_FL_ENC_UTF_8) < 0) {
-        zip_source_free(modelSource);
-        return false;
-    }
     // A closed archive is freed; one that failed to close is still to be discarded.
     if (zip_close(archive.get()) != 0) return false;
     archive.release();

@@ -155,7 +155,8 @@ void WeldedTriangulator::rowEnd() {
 }
 
 void WeldedTriangulator::finishGraph() {
-    if (!m_points || m_row < 1) return;
+    // A walk that a failed sink ended early has no last row to finish.
+    if (!m_points || m_row < 1 || m_row != m_rows || !m_sink.good()) return;
     finishRow(m_row - 1);
     if (m_row >= 2) writeCells(m_row - 2);
 }

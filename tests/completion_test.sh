@@ -53,7 +53,7 @@ cases=(
     "dxf torus.zrt |old.dxf plots"
     "dxf torus.zrt old.dxf --|--help --threads"
     "mesh torus.zrt |part.OBJ part.ply part.stl plots"
-    "mesh torus.zrt part.stl --|--fit --help --threads"
+    "mesh torus.zrt part.stl --|--ascii --fit --help --no-weld --size-mm --thickness --threads"
     "avi torus.zrt |plots turn.avi"
     "avi torus.zrt turn.avi --codec |$avi_encoders"
     "avi torus.zrt turn.avi --|--axes --codec --fps --frames --help --light --samples --size --threads"

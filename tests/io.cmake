@@ -16,7 +16,8 @@ target_compile_definitions(mesh_export_test PRIVATE ZRT_PYTHON3="${ZRT_PYTHON3}"
 # cache) are there.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZRT_TEST_3MF REQUIRED IMPORTED_TARGET lib3MF libzip)
-target_link_libraries(mesh_export_test PRIVATE PkgConfig::ZRT_TEST_3MF)
+find_package(nlohmann_json 3 REQUIRED)
+target_link_libraries(mesh_export_test PRIVATE PkgConfig::ZRT_TEST_3MF nlohmann_json::nlohmann_json)
 find_program(ZRT_NODE NAMES node nodejs)
 set(ZRT_GLTF_VALIDATOR "$ENV{HOME}/.cache/zrt-node/node_modules/gltf-validator"
     CACHE PATH "the gltf-validator module that checks the glTF files")

@@ -1,21 +1,27 @@
 #include "io/mesh_export.h"
 
+#include <Model/COM/NMR_DLLInterfaces.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <zip.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -173,6 +179,64 @@ std::string plyDump(const std::string& bytes) {
 // The grid as it is, each grid point on its own: the files as they were before welding.
 constexpr MeshOptions kUnwelded{.weld = false};
 
+// A binary glTF file as text: its JSON, then a line per corner and per triangle of each mesh.
+std::string glbDump(const std::string& bytes) {
+    if (bytes.size() < 20 || uintAt(bytes, 0) != 0x46546C67 || uintAt(bytes, 4) != 2)
+        return "no glTF header";
+    if (uintAt(bytes, 8) != bytes.size()) return "wrong length";
+    const std::size_t jsonBytes = uintAt(bytes, 12);
+    const std::string json = bytes.substr(20, jsonBytes);
+    std::string text = "json " + json + "\n";
+    const std::size_t binary = 20 + jsonBytes + 8;
+    const nlohmann::json document = nlohmann::json::parse(json);
+    for (const auto& mesh : document.value("meshes", nlohmann::json::array())) {
+        const auto& primitive = mesh["primitives"][0];
+        const auto& position = document["accessors"][primitive["attributes"]["POSITION"].get<int>()];
+        const auto& indices = document["accessors"][primitive["indices"].get<int>()];
+        const auto& vertexView = document["bufferViews"][position["bufferView"].get<int>()];
+        const auto& indexView = document["bufferViews"][indices["bufferView"].get<int>()];
+        text += "mesh " + mesh["name"].get<std::string>() + "\n";
+        for (std::size_t c = 0; c < position["count"].get<std::size_t>(); ++c) {
+            const std::size_t at = binary + vertexView["byteOffset"].get<std::size_t>() + 36 * c;
+            text += "corner " + floats(bytes, at, 3) + " | " + floats(bytes, at + 12, 3) + " | " +
+                    floats(bytes, at + 24, 2) + " | " + std::to_string(uint8_t(bytes[at + 32])) +
+                    " " + std::to_string(uint8_t(bytes[at + 33])) + " " +
+                    std::to_string(uint8_t(bytes[at + 34])) + "\n";
+        }
+        for (std::size_t t = 0; t < indices["count"].get<std::size_t>() / 3; ++t) {
+            const std::size_t at = binary + indexView["byteOffset"].get<std::size_t>() + 12 * t;
+            text += "triangle " + std::to_string(uintAt(bytes, at)) + " " +
+                    std::to_string(uintAt(bytes, at + 4)) + " " +
+                    std::to_string(uintAt(bytes, at + 8)) + "\n";
+        }
+    }
+    return text;
+}
+
+// The names of a zip archive's entries, then the text of the entry named wanted.
+std::string zipEntries(const std::string& bytes, const char* wanted) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        if (source != nullptr) zip_source_free(source);
+        return "not a zip archive";
+    }
+    std::string text;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
+        text += std::string("entry ") + zip_get_name(archive, static_cast<zip_uint64_t>(i), 0) + "\n";
+    if (zip_file_t* file = zip_fopen(archive, wanted, 0)) {
+        char block[4096];
+        for (zip_int64_t n; (n = zip_fread(file, block, sizeof block)) > 0;)
+            text.append(block, static_cast<std::size_t>(n));
+        zip_fclose(file);
+    }
+    zip_close(archive);
+    return text;
+}
+
 class MeshTest : public ::testing::Test {
   public:
     void SetUp() override {
@@ -229,8 +293,13 @@ class MeshTest : public ::testing::Test {
     fs::path dir;
 };
 
-const MeshFormat kFormats[] = {MeshFormat::Stl, MeshFormat::Obj, MeshFormat::Ply};
-const char* const kExtensions[] = {"stl", "obj", "ply"};
+// The formats before welding first, then those of welded meshes alone.
+const MeshFormat kFormats[] = {MeshFormat::Stl, MeshFormat::Obj, MeshFormat::Ply,
+                               MeshFormat::Glb, MeshFormat::ThreeMf};
+const char* const kExtensions[] = {"stl", "obj", "ply", "glb", "3mf"};
+constexpr int kFormatCount = 5;
+// Each format welded and not.
+const MeshOptions kWeldings[] = {kUnwelded, MeshOptions{}};
 
 TEST_F(MeshTest, GoldenFiles) {
     struct Case {
@@ -511,35 +580,40 @@ TEST_F(MeshTest, FormatFromTheName) {
 TEST_F(MeshTest, FilesAreWrittenWholeAndLeaveNothingElse) {
     setSurface(0, "u", "v", "u*v");
     setGrid(0, 0, 1, 3, 0, 1, 2);
-    for (int f = 0; f < 3; ++f) {
-        SCOPED_TRACE(kExtensions[f]);
-        const std::string expected = bytesOf(kFormats[f]);
-        const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
-        std::ofstream(path) << "an older file, longer than nothing at all, much longer than this";
-        EXPECT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, kUnwelded), MeshResult::Written);
-        EXPECT_EQ(readFile(path), expected);
+    for (const MeshOptions& options : kWeldings) {
+        for (int f = 0; f < kFormatCount; ++f) {
+            SCOPED_TRACE(std::string(kExtensions[f]) + (options.weld ? " welded" : ""));
+            const std::string expected = bytesOf(kFormats[f], options);
+            const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
+            std::ofstream(path) << "an older file, longer than nothing at all, much longer";
+            EXPECT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, options),
+                      MeshResult::Written);
+            EXPECT_EQ(readFile(path), expected);
+        }
     }
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file();
-    EXPECT_EQ(files, 3) << "a scratch file was left behind";
+    EXPECT_EQ(files, kFormatCount) << "a scratch file was left behind";
     EXPECT_TRUE(prompts.messages.empty());
 }
 
 // What streams to the disk takes the same blocks for a grid of a hundred times the rows.
 TEST_F(MeshTest, AllocationsDoNotGrowWithTheRows) {
     setSurface(0, "u", "v", "SIN(u*v)");
-    for (int f = 0; f < 3; ++f) {
-        SCOPED_TRACE(kExtensions[f]);
-        const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
-        long taken[2];
-        for (int run = 0; run < 2; ++run) {
-            setGrid(0, 0, 1, run == 0 ? 4 : 400, 0, 1, 8);
-            const long before = allocationCount();
-            ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, kUnwelded),
-                      MeshResult::Written);
-            taken[run] = allocationCount() - before;
+    for (const MeshOptions& options : {kUnwelded, MeshOptions{}, MeshOptions{.thickness = 0.1}}) {
+        for (int f = 0; f < kFormatCount; ++f) {
+            SCOPED_TRACE(std::string(kExtensions[f]) + (options.weld ? " welded" : ""));
+            const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
+            long taken[2];
+            for (int run = 0; run < 2; ++run) {
+                setGrid(0, 0, 1, run == 0 ? 4 : 400, 0, 1, 8);
+                const long before = allocationCount();
+                ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, options),
+                          MeshResult::Written);
+                taken[run] = allocationCount() - before;
+            }
+            EXPECT_EQ(taken[1], taken[0]);
         }
-        EXPECT_EQ(taken[1], taken[0]);
     }
 }
 
@@ -551,25 +625,30 @@ TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
 
     // A file size limit makes the writes fail: while the triangles go out, or only when the
-    // last bytes do (for PLY, when the triangles join the vertices).
-    for (int f = 0; f < 3; ++f) {
-        const rlim_t size = bytesOf(kFormats[f]).size();
-        for (const rlim_t limit : {size / 2, size - 1}) {
-            SCOPED_TRACE(std::string(kExtensions[f]) + " limit " + std::to_string(limit));
-            prompts.messages.clear();
-            const fs::path path = dir / (std::string("too big.") + kExtensions[f]);
-            rlimit saved{};
-            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-            rlimit small = saved;
-            small.rlim_cur = limit;
-            auto* previous = signal(SIGXFSZ, SIG_IGN);
-            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-            const MeshResult result = writeMeshFile(path.string(), kFormats[f], *model, prompts, kUnwelded);
-            setrlimit(RLIMIT_FSIZE, &saved);
-            signal(SIGXFSZ, previous);
-            EXPECT_EQ(result, MeshResult::CannotWrite);
-            EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
-            EXPECT_FALSE(fs::exists(path));
+    // last bytes do (for PLY and glTF, when the triangles join the vertices; for 3MF, when
+    // the archive is written).
+    for (const MeshOptions& options : kWeldings) {
+        for (int f = 0; f < kFormatCount; ++f) {
+            const rlim_t size = bytesOf(kFormats[f], options).size();
+            for (const rlim_t limit : {size / 2, size - 1}) {
+                SCOPED_TRACE(std::string(kExtensions[f]) + (options.weld ? " welded" : "") +
+                             " limit " + std::to_string(limit));
+                prompts.messages.clear();
+                const fs::path path = dir / (std::string("too big.") + kExtensions[f]);
+                rlimit saved{};
+                ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+                rlimit small = saved;
+                small.rlim_cur = limit;
+                auto* previous = signal(SIGXFSZ, SIG_IGN);
+                ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+                const MeshResult result =
+                    writeMeshFile(path.string(), kFormats[f], *model, prompts, options);
+                setrlimit(RLIMIT_FSIZE, &saved);
+                signal(SIGXFSZ, previous);
+                EXPECT_EQ(result, MeshResult::CannotWrite);
+                EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+                EXPECT_FALSE(fs::exists(path));
+            }
         }
     }
     EXPECT_TRUE(fs::is_empty(dir)) << "a scratch file was left behind";
@@ -867,6 +946,235 @@ TEST_F(MeshTest, SizeMakesTheLongestSideSoManyMillimetres) {
     ASSERT_EQ(writeMeshFile(stl.string(), MeshFormat::Stl, *model, prompts, {.sizeMm = 50}),
               MeshResult::Written);
     EXPECT_EQ(readBack(stl, "closed longest=50"), 0);
+}
+
+TEST_F(MeshTest, WeldedGoldenFiles) {
+    struct Case {
+        const char* golden;
+        MeshFormat format;
+        MeshOptions options;
+        std::string (*dump)(const std::string&);
+    };
+    const auto same = [](const std::string& bytes) { return bytes; };
+    const auto model3mf = [](const std::string& bytes) {
+        return zipEntries(bytes, "3D/3dmodel.model");
+    };
+    // The plane of GoldenFiles, where nothing welds: OBJ gains its texture coordinates; and a
+    // torus of 3 x 3 cells, whose seams weld.
+    const Case plane[] = {
+        {"mesh_plane_2x2_welded.obj", MeshFormat::Obj, {}, same},
+        {"mesh_plane_2x2_ascii.stl", MeshFormat::Stl, {.asciiStl = true}, same},
+        {"mesh_plane_2x2.glb.txt", MeshFormat::Glb, {}, glbDump},
+        {"mesh_plane_2x2.3mf.txt", MeshFormat::ThreeMf, {}, model3mf},
+    };
+    const Case torus[] = {
+        {"mesh_torus_3x3_welded.obj", MeshFormat::Obj, {}, same},
+        {"mesh_torus_3x3.glb.txt", MeshFormat::Glb, {}, glbDump},
+    };
+    for (int set = 0; set < 2; ++set) {
+        model = std::make_unique<PlotModel>();
+        if (set == 0) {
+            setSurface(0, "u", "v", "0");
+            setGrid(0, 0, 1, 2, 0, 1, 2);
+            setColours(*model, 0, "u", "v", "1");
+        } else {
+            setSurface(0, "(2+COS(v))*COS(u)", "(2+COS(v))*SIN(u)", "SIN(v)");
+            setGrid(0, 0, 6.28319, 3, 0, 6.28319, 3);
+            setColours(*model, 0, "u/6.28319", "v/6.28319", "1");
+        }
+        for (const Case& c :
+             set == 0 ? std::span<const Case>(plane) : std::span<const Case>(torus)) {
+            SCOPED_TRACE(c.golden);
+            const std::string actual = c.dump(bytesOf(c.format, c.options));
+            const std::string expected =
+                readFile(fs::path(ZRT_SOURCE_DIR) / "tests/golden" / c.golden);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(actual, expected);
+        }
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// What lib3mf reads in a 3MF file.
+struct ThreeMfReading {
+    bool read = false;
+    uint32_t unit = 0;
+    struct Object {
+        std::string name;
+        uint32_t vertices = 0, triangles = 0;
+        std::vector<std::array<int, 3>> colours;  // of each triangle's first corner
+    };
+    std::vector<Object> objects;
+};
+
+ThreeMfReading readThreeMf(const fs::path& path) {
+    using namespace NMR;
+    ThreeMfReading reading;
+    PLib3MFModel* model = nullptr;
+    if (lib3mf_createmodel(&model) != LIB3MF_OK) return reading;
+    PLib3MFModelReader* reader = nullptr;
+    if (lib3mf_model_queryreader(model, "3mf", &reader) == LIB3MF_OK &&
+        lib3mf_reader_readfromfileutf8(reader, path.c_str()) == LIB3MF_OK) {
+        reading.read = true;
+        lib3mf_model_getunit(model, &reading.unit);
+        PLib3MFModelResourceIterator* objects = nullptr;
+        lib3mf_model_getmeshobjects(model, &objects);
+        BOOL more = false;
+        while (lib3mf_resourceiterator_movenext(objects, &more) == LIB3MF_OK && more) {
+            PLib3MFModelResource* mesh = nullptr;
+            lib3mf_resourceiterator_getcurrent(objects, &mesh);
+            ThreeMfReading::Object object;
+            char name[64] = {};
+            ULONG needed = 0;
+            lib3mf_object_getnameutf8(mesh, name, sizeof name, &needed);
+            object.name = name;
+            lib3mf_meshobject_getvertexcount(mesh, &object.vertices);
+            lib3mf_meshobject_gettrianglecount(mesh, &object.triangles);
+            PLib3MFPropertyHandler* properties = nullptr;
+            lib3mf_meshobject_createpropertyhandler(mesh, &properties);
+            for (DWORD t = 0; t < object.triangles; ++t) {
+                MODELMESH_TRIANGLECOLOR_SRGB colour{};
+                lib3mf_propertyhandler_getcolor(properties, t, &colour);
+                object.colours.push_back(
+                    {colour.m_Colors[0].m_Red, colour.m_Colors[0].m_Green, colour.m_Colors[0].m_Blue});
+            }
+            lib3mf_release(properties);
+            lib3mf_release(mesh);
+            reading.objects.push_back(object);
+        }
+        lib3mf_release(objects);
+    }
+    if (reader != nullptr) lib3mf_release(reader);
+    lib3mf_release(model);
+    return reading;
+}
+
+TEST_F(MeshTest, ThreeMfReadsBackWithItsUnitsCountsAndColours) {
+    torusOn(*this, 6.28319, 6.28319);
+    model->graphs[0].autoColor = 0;
+    setColours(*model, 0, "0.2", "0.5", "1");
+    setSurface(1, "u", "v", "1");
+    setGrid(1, 0, 1, 2, 0, 1, 3);
+    setColours(*model, 1, "1", "0", "0");
+    model->showGraph2 = 1;
+    const fs::path path = dir / "two graphs.3mf";
+    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, prompts),
+              MeshResult::Written);
+    const ThreeMfReading reading = readThreeMf(path);
+    ASSERT_TRUE(reading.read);
+    EXPECT_EQ(reading.unit, static_cast<uint32_t>(NMR::MODELUNIT_MILLIMETER));
+    ASSERT_EQ(reading.objects.size(), 2u);
+    const std::array<int, 3> blue{51, 128, 255}, red{255, 0, 0};
+    const struct {
+        const char* name;
+        uint32_t vertices, triangles;
+        std::array<int, 3> colour;
+    } expected[] = {{"graph1", 1536, 3072, blue}, {"graph2", 12, 12, red}};
+    for (int g = 0; g < 2; ++g) {
+        const ThreeMfReading::Object& object = reading.objects[static_cast<std::size_t>(g)];
+        EXPECT_EQ(object.name, expected[g].name);
+        EXPECT_EQ(object.vertices, expected[g].vertices);
+        EXPECT_EQ(object.triangles, expected[g].triangles);
+        for (const auto& colour : object.colours) EXPECT_EQ(colour, expected[g].colour);
+    }
+}
+
+#if defined(ZRT_NODE) && defined(ZRT_GLTF_VALIDATOR)
+// The validator's verdict on a file: "errors=0 warnings=0 ..." and the messages of each.
+std::string validatorReport(const fs::path& file) {
+    const std::string command = std::string("'") + ZRT_NODE + "' '" + ZRT_SOURCE_DIR +
+                                "/tests/gltf_validate.js' '" + ZRT_GLTF_VALIDATOR + "' '" +
+                                file.string() + "'";
+    std::string report;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char block[512];
+        for (std::size_t n; (n = std::fread(block, 1, sizeof block, out)) > 0;) report.append(block, n);
+        pclose(out);
+    }
+    return report;
+}
+#endif
+
+TEST_F(MeshTest, GltfPassesTheValidatorAndReadsBack) {
+    struct Case {
+        const char* name;
+        void (*setUp)(MeshTest&);
+        MeshOptions options;
+    };
+    const Case cases[] = {
+        {"torus", [](MeshTest& t) { torusOn(t, 6.28319, 6.28319); }, {}},
+        {"sphere", [](MeshTest& t) { sphereOn(t, 6.28319, 1.5708); }, {}},
+        {"solid dish",
+         [](MeshTest& t) {
+             t.setSurface(0, "u*COS(v)", "u*SIN(v)", "0.3*u*u");
+             t.setGrid(0, 0, 1, 8, 0, 6.28319, 24);
+         },
+         {.thickness = 0.05}},
+        {"two graphs, the second with holes",
+         [](MeshTest& t) {
+             t.setGrid(0, 0, 1, 2, 0, 1, 2);
+             t.setSurface(1, "u", "v", "SQR(1-u*u-v*v)");
+             t.setGrid(1, -1, 1, 10, -1, 1, 10);
+             t.model->showGraph2 = 1;
+         },
+         {.fit = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = std::make_unique<PlotModel>();
+        setSurface(0, "u", "v", "0");
+        c.setUp(*this);
+        const fs::path path = dir / "mesh.glb";
+        ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Glb, *model, prompts, c.options),
+                  MeshResult::Written);
+        const std::size_t triangles = recorded(MeshResult::Written, c.options).triangles.size();
+        EXPECT_EQ(readBack(path, "triangles=" + std::to_string(triangles) + " unit"), 0);
+#if defined(ZRT_NODE) && defined(ZRT_GLTF_VALIDATOR)
+        const std::string report = validatorReport(path);
+        EXPECT_EQ(report.substr(0, report.find(" infos")), "errors=0 warnings=0") << report;
+#endif
+    }
+#if !defined(ZRT_NODE) || !defined(ZRT_GLTF_VALIDATOR)
+    GTEST_SKIP() << "no node or gltf-validator: the files were read back but not validated";
+#endif
+}
+
+TEST_F(MeshTest, ObjHasATextureCoordinatePerCorner) {
+    sphereOn(*this, 6.28319, 1.5708);
+    const std::string text = bytesOf(MeshFormat::Obj, {});
+    std::istringstream lines(text);
+    int vertices = 0, normals = 0, textures = 0, faces = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string keyword;
+        words >> keyword;
+        if (keyword == "v") ++vertices;
+        if (keyword == "vn") ++normals;
+        if (keyword == "vt") {
+            ++textures;
+            float u = -1, v = -1;
+            words >> u >> v;
+            EXPECT_TRUE(u >= 0 && u <= 1 && v >= 0 && v <= 1) << line;
+        }
+        if (keyword == "f") {
+            ++faces;
+            for (std::string corner; words >> corner;) {
+                int a = 0, t = 0, n = 0;
+                ASSERT_EQ(std::sscanf(corner.c_str(), "%d/%d/%d", &a, &t, &n), 3) << line;
+                EXPECT_EQ(a, n);
+                EXPECT_TRUE(a >= 1 && a <= vertices && t >= 1 && t <= textures) << line;
+            }
+        }
+    }
+    // Every grid point that a triangle uses: both sides of the seam, and all but one of each
+    // pole's (the cell at the pole's end keeps only the triangle without it).
+    EXPECT_EQ(textures, 49 * 33 - 2);
+    EXPECT_EQ(vertices, 48 * 31 + 2);
+    EXPECT_EQ(normals, vertices);
+    EXPECT_EQ(faces, 2976);
+    const fs::path path = dir / "sphere.obj";
+    std::ofstream(path, std::ios::binary) << text;
+    EXPECT_EQ(readBack(path, "triangles=2976 closed unit outward"), 0);
 }
 
 }  // namespace

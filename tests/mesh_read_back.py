@@ -1,5 +1,5 @@
-"""Reads an STL, OBJ or PLY file with meshio and with assimp, and checks what the export should
-have put in it.
+"""Reads an STL, OBJ, PLY, glTF or 3MF file with meshio (not glTF or 3MF) and with assimp, and
+checks what the export should have put in it.
 
 usage: mesh_read_back.py FILE CHECK...
   triangles=N    both readers find N triangles (and nothing else)
@@ -47,6 +47,8 @@ class Reading:
 
 def read_meshio(path):
     kind = os.path.splitext(path)[1].lower()
+    if kind in (".glb", ".3mf"):
+        return None
     if kind == ".obj":
         with open(path) as f:
             lines = f.read().splitlines()
