@@ -1,6 +1,7 @@
 # make run   installs what is missing, builds, and starts ZRT on an example
 # make test  installs what is missing, builds, and runs every test (also under sanitizers)
 # make bench installs what is missing, builds the benchmarks optimised, and runs them
+# make test-tsan builds with ThreadSanitizer and runs the tests that compare thread counts
 # make fuzz  installs what is missing, builds the fuzz targets with clang, and runs each of them
 #            for FUZZ_SECONDS (60 unless given, e.g. FUZZ_SECONDS=3600 make fuzz)
 # make package installs what is missing, builds, and makes the Debian package in build/
@@ -8,10 +9,11 @@ BUILD       := build
 ASAN_BUILD  := build-asan
 BENCH_BUILD := build-bench
 FUZZ_BUILD  := build-fuzz
+TSAN_BUILD  := build-tsan
 FUZZ_SECONDS ?= 60
 JOBS       := $(shell nproc)
 
-.PHONY: all deps configure build test test-asan test-fuzz fuzz-build fuzz bench run package clean
+.PHONY: all deps configure build test test-asan test-tsan test-fuzz fuzz-build fuzz bench run package clean
 
 all: build
 
@@ -31,6 +33,14 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZRT_CORE_ONLY=ON -DZRT_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The tests that walk on several threads and compare with one, under ThreadSanitizer.
+TSAN_TESTS := mesh_test|kept_mesh_test|view_box_fit_test|mesh_export_test
+test-tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRT_TSAN=ON >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(subst |, ,$(TSAN_TESTS))
+	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tools/tsan-suppressions.txt" ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) \
+	    -R '^($(TSAN_TESTS))$$'
 
 # A Release build of its own, so that the figures are not those of a debug-info build.
 bench: deps
@@ -57,4 +67,4 @@ package: build
 	@cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

@@ -12,7 +12,6 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
-#include "io/regular_file.h"
 #include "io/settings_file.h"
 #include "io/video_codecs.h"
 #include "plot/plot_model.h"
@@ -110,7 +109,6 @@ int aviCommand(CommandLine& line) {
         makeCommandContext("avi", options.width, options.height, options.view.samples);
     if (!context) return 2;
 
-    removeRegularFile(options.outputPath.c_str());
     const int width = aviFrameExtent(options.width);
     const int height = aviFrameExtent(options.height);
     if (width == 0 || height == 0) {

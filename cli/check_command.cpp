@@ -50,7 +50,8 @@ bool checkGraph(PlotModel& model, int g) {
     for (int part = kPartX; part <= lastPart; ++part) {
         const char* text = model.graphs[g].text(part);
         ExprDiagnostic where;
-        const int16_t status = compileExpression(model.graphs[g].program(part), text, where);
+        const int16_t status =
+            compileExpression(model.graphs[g].program(part), text, where, model.t.variables());
         if (status != kExprOk) {
             std::fprintf(stderr, "graph %d %s: status %d\n", g + 1, kPartNames[part], status);
             printFault(stderr, text, where);

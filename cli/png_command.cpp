@@ -13,6 +13,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
+#include "io/picture_file.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "render/headless_context.h"
@@ -132,7 +133,7 @@ int pngCommand(CommandLine& line) {
     }
     const char* format =
         options.format ? options.format : pictureFormatOfPath(options.outputPath.c_str());
-    if (!target.image().save(QString::fromLocal8Bit(options.outputPath.c_str()), format)) {
+    if (writePictureFile(options.outputPath, target.image(), format)) {
         std::fprintf(stderr, "zrt-cli png: cannot write %s\n", options.outputPath.c_str());
         return 2;
     }

@@ -27,13 +27,15 @@ int deepestStack(const ExprProgram& program, const ExprOperation* operations) {
 }  // namespace
 
 void ExprBlockEvaluator::evaluate(const ExprProgram& program, const double* u, const double* v,
-                                  int count, double* out) {
+                                  int count, double* out, double t) {
+    m_t = t;
     evaluateRuns(program, {u, false}, {v, false}, count, out);
 }
 
 void ExprBlockEvaluator::evaluateRow(const ExprProgram& program, double u, const double* v,
-                                     int count, double* out) {
+                                     int count, double* out, double t) {
     m_u = u;
+    m_t = t;
     evaluateRuns(program, {&m_u, true}, {v, false}, count, out);
 }
 
@@ -52,6 +54,13 @@ void ExprBlockEvaluator::evaluateRuns(const ExprProgram& program, Value u, Value
 double* ExprBlockEvaluator::slotFor(int depth, const double* operand) {
     double* const first = m_store + 2 * (depth - 1) * m_runLength;
     return operand == first ? first + m_runLength : first;
+}
+
+ExprBlockEvaluator::Value ExprBlockEvaluator::variable(const ExprItem& item, Value u,
+                                                       Value v) const {
+    if (item.varIndex == kExprVarU) return u;
+    if (item.varIndex == kExprVarV) return v;
+    return {&m_t, true};
 }
 
 const ExprItem* ExprBlockEvaluator::fuse(const ExprOperation* operations, const ExprItem* item,
@@ -80,9 +89,8 @@ const ExprItem* ExprBlockEvaluator::fuse(const ExprOperation* operations, const 
     if (second < 0) return nullptr;
     // The first result is the first operand of the next operator; a constant or a variable is
     // the second.
-    const Value c = leaf->kind == ExprKind::Constant ? Value{&leaf->value, true}
-                    : leaf->varIndex == 1            ? u
-                                                     : v;
+    const Value c =
+        leaf->kind == ExprKind::Constant ? Value{&leaf->value, true} : variable(*leaf, u, v);
     Value& a = m_stack[top - 1];
     const bool fixed = a.fixed && b.fixed && c.fixed;
     double* result = slotFor(top - 1, a.data);
@@ -100,7 +108,7 @@ void ExprBlockEvaluator::run(const ExprProgram& program, Value u, Value v, int c
     for (const ExprItem* item = program.items;; ++item) {
         switch (item->kind) {
             case ExprKind::Constant: stack[++top] = {&item->value, true}; break;
-            case ExprKind::Variable: stack[++top] = item->varIndex == 1 ? u : v; break;
+            case ExprKind::Variable: stack[++top] = variable(*item, u, v); break;
             case ExprKind::Function: {
                 const ExprOperation& operation = operations[item->operation];
                 const ExprItem* last = nullptr;

@@ -15,13 +15,15 @@ constexpr int kExprBlockPoints = 256;
 // allocates; not to be shared between threads.
 class ExprBlockEvaluator {
   public:
-    // out[i] = the value of program, compiled with status 0, at (u[i], v[i]) for i < count.
+    // out[i] = the value of program, compiled with status 0, at (u[i], v[i]) for i < count, with
+    // t the same at every point (a program compiled without t never reads it).
     void evaluate(const ExprProgram& program, const double* u, const double* v, int count,
-                  double* out);
+                  double* out, double t = 0);
 
-    // The same along a grid row, where u is the same for every point: whatever depends on u and
-    // the constants alone is worked out once per run instead of once per point.
-    void evaluateRow(const ExprProgram& program, double u, const double* v, int count, double* out);
+    // The same along a grid row, where u is the same for every point: whatever depends on u, t
+    // and the constants alone is worked out once per run instead of once per point.
+    void evaluateRow(const ExprProgram& program, double u, const double* v, int count, double* out,
+                     double t = 0);
 
   private:
     // A value of the program's stack for the current run: count values, or one value that is
@@ -37,6 +39,8 @@ class ExprBlockEvaluator {
     // and writes a result into the one its operand does not hold; constants and variables are
     // not copied, their values are read where they are.
     double* slotFor(int depth, const double* operand);
+    // The value that a Variable item pushes.
+    Value variable(const ExprItem& item, Value u, Value v) const;
     // Where the arithmetic operator item and the next one, straight after it or after one
     // constant or variable, run as one pass: runs it, leaves top at the stack's new top and
     // returns the last item it took; otherwise nullptr.
@@ -51,6 +55,7 @@ class ExprBlockEvaluator {
     Value m_stack[kExprProgramItems];
     int m_runLength = 0;
     double m_u = 0;
+    double m_t = 0;
 };
 
 }  // namespace zrt

@@ -262,8 +262,12 @@ OperatorToken readOperator(const char* p, int16_t previous) {
 // A read that refuses leaves the reason in m_fault; m_token is where that token starts.
 class Reader {
   public:
-    Reader(ExprProgram& program, const char* text, std::size_t* positions)
-        : m_translation(program, positions), m_text(text), m_p(text), m_token(text) {}
+    Reader(ExprProgram& program, const char* text, std::size_t* positions, ExprVariables variables)
+        : m_translation(program, positions),
+          m_text(text),
+          m_p(text),
+          m_token(text),
+          m_withT(variables == ExprVariables::UVT) {}
 
     bool readAll() {
         while (*m_p != '\0') {
@@ -297,15 +301,17 @@ class Reader {
     bool translated(bool ok) { return ok || refuse(m_translation.fault()); }
 
     bool valueEnded() const { return m_previous == kLevelOperand || m_previous == kLevelClosing; }
-    static bool beginsValue(char c) {
-        return isCapital(c) || isDigit(c) || c == 'u' || c == 'v' || c == '(';
+    bool isVariable(char c) const { return c == 'u' || c == 'v' || (m_withT && c == 't'); }
+    bool beginsValue(char c) const {
+        return isCapital(c) || isDigit(c) || isVariable(c) || c == '(';
     }
 
     bool readToken() {
         const char c = *m_p;
         if (isCapital(c)) return readName();
         if (isDigit(c)) return readNumber();
-        if (c == 'u' || c == 'v') return readVariable(c == 'u' ? 1 : 2);
+        if (isVariable(c))
+            return readVariable(c == 'u' ? kExprVarU : c == 'v' ? kExprVarV : kExprVarT);
         if (c == '(') return readOpening();
         if (c == ')') return readClosing();
         return readOperatorToken();
@@ -388,24 +394,26 @@ class Reader {
     const char* m_p;
     const char* m_token;
     const char* m_adjacent = nullptr;
+    bool m_withT;
     int16_t m_previous = kPreviousStart;
     ExprReason m_fault = ExprReason::None;
 };
 
 }  // namespace
 
-int16_t compileExpression(ExprProgram& program, const char* text) {
+int16_t compileExpression(ExprProgram& program, const char* text, ExprVariables variables) {
     ExprDiagnostic where;
-    return compileExpression(program, text, where);
+    return compileExpression(program, text, where, variables);
 }
 
-int16_t compileExpression(ExprProgram& program, const char* text, ExprDiagnostic& where) {
+int16_t compileExpression(ExprProgram& program, const char* text, ExprDiagnostic& where,
+                          ExprVariables variables) {
     if (text[0] == '\0') {
         where = {kExprBadText, 0, ExprReason::EmptyText};
         return where.status;
     }
     std::size_t positions[kExprProgramItems];
-    Reader reader(program, text, positions);
+    Reader reader(program, text, positions, variables);
     if (!reader.readAll()) {
         where = {kExprBadText, reader.faultPosition(), reader.fault()};
         return where.status;

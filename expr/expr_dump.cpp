@@ -24,7 +24,10 @@ std::string dumpProgram(const ExprProgram& program) {
                 break;
             }
             case ExprKind::Variable:
-                out += item.varIndex == 1 ? "var u" : item.varIndex == 2 ? "var v" : "var ?";
+                out += item.varIndex == kExprVarU   ? "var u"
+                       : item.varIndex == kExprVarV ? "var v"
+                       : item.varIndex == kExprVarT ? "var t"
+                                                    : "var ?";
                 break;
         }
         out += '\n';

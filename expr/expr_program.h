@@ -16,9 +16,14 @@ constexpr int16_t kExprDryRun = 1;
 
 enum class ExprKind : uint8_t { End = 0, Function = 1, Constant = 2, Variable = 3 };
 
+// The variables' numbers: their places in ExprVars.
+constexpr int8_t kExprVarU = 1;
+constexpr int8_t kExprVarV = 2;
+constexpr int8_t kExprVarT = 3;
+
 struct ExprItem {
     ExprKind kind;
-    int8_t varIndex;    // Variable items: 1 for u, 2 for v
+    int8_t varIndex;    // Variable items: kExprVarU, kExprVarV or kExprVarT
     uint8_t operation;  // Function items: the function's row of exprOperations()
     union {
         ExprFunction function;  // Function items
@@ -36,8 +41,13 @@ struct ExprProgram {
     ExprItem items[kExprProgramItems];
 };
 
-// Variable table of one evaluation: element 1 holds u, element 2 holds v, element 0 is unused.
-using ExprVars = std::array<double, 3>;
+// The variables a text may name: u and v always; t too when the plot defines its parameter,
+// and otherwise t is a character outside the language like any other small letter.
+enum class ExprVariables : uint8_t { UV, UVT };
+
+// Variable table of one evaluation: element 1 holds u, element 2 holds v, element 3 holds t
+// (read only by programs compiled with t), element 0 is unused.
+using ExprVars = std::array<double, 4>;
 
 // Compiler statuses; callers add the statuses of all the texts they compile.
 constexpr int16_t kExprOk = 0;

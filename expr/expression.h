@@ -1,5 +1,5 @@
 #pragma once
-// Compiling and evaluating expression texts in u and v.
+// Compiling and evaluating expression texts in u, v and, when the plot defines it, t.
 
 #include <string>
 
@@ -10,15 +10,18 @@ namespace zrt {
 
 // Compiles a NUL-terminated text into program; returns kExprOk, kExprBadText or
 // kExprBadOperands. After a non-zero status the program must not be evaluated. Never allocates.
-int16_t compileExpression(ExprProgram& program, const char* text);
+int16_t compileExpression(ExprProgram& program, const char* text,
+                          ExprVariables variables = ExprVariables::UV);
 
 // The same compilation, which also fills where with the status and, when it is not kExprOk, the
 // position and reason of the first fault: the first token that cannot be read for status 1, the
 // token where the operands first run short (or the first value left over) for status 2. Never
 // allocates.
-int16_t compileExpression(ExprProgram& program, const char* text, ExprDiagnostic& where);
+int16_t compileExpression(ExprProgram& program, const char* text, ExprDiagnostic& where,
+                          ExprVariables variables = ExprVariables::UV);
 
-// Runs a program compiled with status 0 at vars[1] = u, vars[2] = v. Never fails, never allocates.
+// Runs a program compiled with status 0 at vars[1] = u, vars[2] = v, vars[3] = t. Never fails,
+// never allocates.
 double evaluateExpression(const ExprProgram& program, const ExprVars& vars);
 
 // One line per item up to the End item ("const 2", "var u", "fn add", "end"), for test messages.

@@ -1,7 +1,8 @@
 // Any bytes as an expression text, uncut and cut to either capacity as the program cuts what it
-// stores: the compiler takes every text without a fault, its diagnosing form agrees, and a
-// program it accepts evaluates at zero, negative, huge, non-number and infinite points with the
-// block evaluator giving the one-point evaluator's values.
+// stores, compiled with and without t: the compiler takes every text without a fault, its
+// diagnosing form agrees, a text without t compiles alike either way, and a program it accepts
+// evaluates at zero, negative, huge, non-number and infinite points with the block evaluator
+// giving the one-point evaluator's values.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,14 +33,14 @@ struct Work {
     double row[kCount];
 };
 
-void compileAndEvaluate(Work& w, const char* text) {
-    const int16_t status = compileExpression(w.program, text);
+ExprDiagnostic compileAndEvaluate(Work& w, const char* text, ExprVariables variables, double t) {
+    const int16_t status = compileExpression(w.program, text, variables);
     ExprDiagnostic where;
-    fuzzCheck(compileExpression(w.diagnosed, text, where) == status);
+    fuzzCheck(compileExpression(w.diagnosed, text, where, variables) == status);
     fuzzCheck(where.status == status);
     fuzzCheck((status == kExprOk) == (where.reason == ExprReason::None));
     fuzzCheck(where.position <= std::strlen(text));
-    if (status != kExprOk) return;
+    if (status != kExprOk) return where;
 
     for (int i = 0; i < kCount; ++i) {
         for (int k = 0; k < kCount; ++k) {
@@ -47,14 +48,25 @@ void compileAndEvaluate(Work& w, const char* text) {
             w.v[i * kCount + k] = kPoints[k];
         }
     }
-    w.block.evaluate(w.program, w.u, w.v, kCount * kCount, w.values);
+    w.block.evaluate(w.program, w.u, w.v, kCount * kCount, w.values, t);
     for (int i = 0; i < kCount; ++i) {
-        w.block.evaluateRow(w.program, kPoints[i], kPoints, kCount, w.row);
+        w.block.evaluateRow(w.program, kPoints[i], kPoints, kCount, w.row, t);
         for (int k = 0; k < kCount; ++k) {
-            const double one = evaluateExpression(w.program, {0, kPoints[i], kPoints[k]});
+            const double one = evaluateExpression(w.program, {0, kPoints[i], kPoints[k], t});
             fuzzCheck(sameValue(one, w.values[i * kCount + k]));
             fuzzCheck(sameValue(one, w.row[k]));
         }
+    }
+    return where;
+}
+
+void compileBothWays(Work& w, const char* text) {
+    const ExprDiagnostic withoutT = compileAndEvaluate(w, text, ExprVariables::UV, 0);
+    const ExprDiagnostic withT =
+        compileAndEvaluate(w, text, ExprVariables::UVT, kPoints[std::strlen(text) % kCount]);
+    if (std::strchr(text, 't') == nullptr) {
+        fuzzCheck(withT.status == withoutT.status && withT.position == withoutT.position &&
+                  withT.reason == withoutT.reason);
     }
 }
 
@@ -66,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // than the run.
     static Work work;
     // A text that fits a capacity is stored whole, so it is compiled once for all of them.
-    compileAndEvaluate(work, bytes.c_str());
+    compileBothWays(work, bytes.c_str());
     for (std::size_t capacity : {kSurfaceTextCapacity, kColourTextCapacity}) {
         char text[kSurfaceTextCapacity];
         copyText(text, capacity, bytes.c_str());
-        if (std::strcmp(text, bytes.c_str()) != 0) compileAndEvaluate(work, text);
+        if (std::strcmp(text, bytes.c_str()) != 0) compileBothWays(work, text);
     }
     return 0;
 }

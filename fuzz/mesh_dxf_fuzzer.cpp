@@ -63,9 +63,9 @@ bool samePoints(const std::vector<MeshPoint>& a, const std::vector<MeshPoint>& b
     return true;
 }
 
-void walkAsTheDrawingPass(Graph& graph, ThreadPool& pool) {
-    if (!compileGraph(graph)) return;
-    const MeshGrid grid = drawingGrid(graph);
+void walkAsTheDrawingPass(Graph& graph, const PlotParameter& t, ThreadPool& pool) {
+    if (!compileGraph(graph, t.variables())) return;
+    const MeshGrid grid = drawingGrid(graph, t.value);
     RecordingReceiver alone;
     RecordingReceiver shared;
     fuzzCheck(walkGraph(graph, grid, alone) == WalkResult::Completed);
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         graph.vDivisions = smallCount(graph.vDivisions);
     }
     // The walk first: the export makes the counts whole, fractions and all.
-    for (Graph& graph : model.graphs) walkAsTheDrawingPass(graph, pool);
+    for (Graph& graph : model.graphs) walkAsTheDrawingPass(graph, model.t, pool);
     writeAsTheDxfExport(model, pool);
     return 0;
 }

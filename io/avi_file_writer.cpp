@@ -45,11 +45,14 @@ AviFileWriter::AviFileWriter() = default;
 AviFileWriter::~AviFileWriter() = default;
 
 int AviFileWriter::open(const std::string& path, const AviStreamInfo& info) {
+    m_target.emplace(path);
+    if (!m_target->isOpen()) return AVERROR(m_target->error().value());
+    const char* written = m_target->writtenPath().c_str();
     AVFormatContext* file = nullptr;
-    const int allocated = avformat_alloc_output_context2(&file, nullptr, "avi", path.c_str());
+    const int allocated = avformat_alloc_output_context2(&file, nullptr, "avi", written);
     m_file.reset(file);
     if (allocated < 0) return allocated;
-    const int opened = avio_open(&m_file->pb, path.c_str(), AVIO_FLAG_WRITE);
+    const int opened = avio_open(&m_file->pb, written, AVIO_FLAG_WRITE);
     if (opened < 0) return opened;
 
     m_stream = avformat_new_stream(m_file.get(), nullptr);
@@ -171,15 +174,14 @@ int AviFileWriter::writeEncodedPackets() {
 }
 
 int AviFileWriter::close() {
-    int status = 0;
-    if (m_headerWritten) {
-        status = av_write_trailer(m_file.get());
-        m_headerWritten = false;
-    }
+    int status = m_headerWritten ? av_write_trailer(m_file.get()) : AVERROR(EINVAL);
+    m_headerWritten = false;
     if (m_file && m_file->pb) {
         const int closed = avio_closep(&m_file->pb);
         if (status >= 0) status = closed;
     }
+    if (status >= 0 && m_target && !m_target->commit()) status = AVERROR(m_target->error().value());
+    m_target.reset();
     return status;
 }
 

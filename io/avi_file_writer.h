@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "io/ffmpeg_release.h"
+#include "io/replace_file.h"
 #include "io/video_codecs.h"
 
 struct AVStream;
@@ -32,8 +34,9 @@ class AviFileWriter {
     AviFileWriter(const AviFileWriter&) = delete;
     AviFileWriter& operator=(const AviFileWriter&) = delete;
 
-    // Creates path with one video stream of info's frame rectangle and rate. The compression is
-    // asked for afterwards, so a file that cannot be made fails before the user is asked.
+    // Starts replacing path (see FileReplacement) with a file of one video stream of info's
+    // frame rectangle and rate. The compression is asked for afterwards, so a file that cannot
+    // be made fails before the user is asked.
     int open(const std::string& path, const AviStreamInfo& info);
     // Sets up the compression on the opened stream and writes the file's header.
     int start(const CompressionOptions& options);
@@ -41,8 +44,9 @@ class AviFileWriter {
     int writeFrame(const uint8_t* dib, int64_t index);
     // Writes what the encoder still holds after the last frame; nothing for full frames.
     int flush();
-    // Writes the trailer when the header was written and closes the file; the first failure of
-    // the two. A writer destroyed without close closes its file without a trailer.
+    // Writes the trailer, closes the file and puts it in the target's place; the first failure.
+    // Without a header there is no file to put there. A writer destroyed without close, or
+    // whose close failed, leaves the target as it was.
     int close();
 
   private:
@@ -50,6 +54,7 @@ class AviFileWriter {
     int openEncoder(const CompressionOptions& options);
     int writeEncodedPackets();
 
+    std::optional<FileReplacement> m_target;
     std::unique_ptr<AVFormatContext, FfmpegRelease> m_file;
     AVStream* m_stream = nullptr;  // owned by m_file
     AviStreamInfo m_streamInfo;

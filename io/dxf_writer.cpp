@@ -1,12 +1,14 @@
 #include "io/dxf_writer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <memory>
 #include <string_view>
 
 #include "expr/expression.h"
-#include "io/regular_file.h"
+#include "io/replace_file.h"
 #include "plot/mesh.h"
 
 namespace zrt {
@@ -14,22 +16,33 @@ namespace zrt {
 namespace {
 
 // Line by line in the DXF text form: CR LF after every line, numbers as "%lf" gives them in the
-// C locale, whatever locale the process runs in.
+// C locale, whatever locale the process runs in. The lines gather in a block that goes to the
+// stream whole, one call for many thousand numbers.
 class DxfLines {
   public:
-    explicit DxfLines(std::ostream& out) : m_out(out) {}
+    explicit DxfLines(std::ostream& out) : m_out(out), m_block(new char[kBlockBytes]) {}
 
     void line(std::string_view text) {
-        m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        m_out.write("\r\n", 2);
+        if (text.size() + 2 > kBlockBytes - m_used) flush();
+        if (text.size() + 2 > kBlockBytes) {
+            m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            m_out.write("\r\n", 2);
+            return;
+        }
+        char* out = m_block.get() + m_used;
+        out = std::copy(text.begin(), text.end(), out);
+        *out++ = '\r';
+        *out++ = '\n';
+        m_used = static_cast<std::size_t>(out - m_block.get());
     }
 
     void number(double value) {
-        // Room for the 309 digits of the largest double before the point.
-        char digits[400];
-        const auto end =
-            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6).ptr;
-        line(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+        if (kBlockBytes - m_used < kNumberBytes) flush();
+        char* out = m_block.get() + m_used;
+        out = std::to_chars(out, out + kNumberBytes, value, std::chars_format::fixed, 6).ptr;
+        *out++ = '\r';
+        *out++ = '\n';
+        m_used = static_cast<std::size_t>(out - m_block.get());
     }
 
     // Groups 1c, 2c, 3c with a point's x, y and z, for corner c (0 for a vertex or first corner).
@@ -51,13 +64,29 @@ class DxfLines {
         line(layer);
     }
 
+    // Hands the lines gathered so far to the stream.
+    void flush() {
+        m_out.write(m_block.get(), static_cast<std::streamsize>(m_used));
+        m_used = 0;
+    }
+
     // Whether the sink still takes lines; one that has failed takes nothing more, so the loops
     // stop evaluating for it.
     bool good() const { return static_cast<bool>(m_out); }
 
   private:
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    // Room for the 309 digits of the largest double before the point, the six after it and CR LF.
+    static constexpr std::size_t kNumberBytes = 400;
+
     std::ostream& m_out;
+    const std::unique_ptr<char[]> m_block;
+    std::size_t m_used = 0;
 };
+
+bool isFinite(const MeshPoint& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
 
 // A graph's mesh as 3-D faces, each over the cell that point (j, k) closes; a graph without v
 // divisions as one polyline along u at vMin.
@@ -75,11 +104,14 @@ class DxfMeshReceiver : public MeshReceiver {
             return;
         }
         if (j < 1 || k < 1) return;
+        const MeshPoint* const corners[4] = {&rows.at(j - 1, k - 1), &rows.at(j, k - 1),
+                                             &rows.at(j, k), &rows.at(j - 1, k)};
+        // A reader takes no face with a corner where the surface is not defined.
+        for (const MeshPoint* corner : corners) {
+            if (!isFinite(*corner)) return;
+        }
         m_dxf.entity("3DFACE", m_layer);
-        m_dxf.corner(0, rows.at(j - 1, k - 1));
-        m_dxf.corner(1, rows.at(j, k - 1));
-        m_dxf.corner(2, rows.at(j, k));
-        m_dxf.corner(3, rows.at(j - 1, k));
+        for (int c = 0; c < 4; ++c) m_dxf.corner(c, *corners[c]);
     }
 
     void rowEnd() override {}
@@ -102,7 +134,7 @@ DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !graph2) break;
         const char* layer = g == 0 ? "the3Dobj1" : "the3Dobj2";
-        MeshGrid grid = wholeGrid(model.graphs[g]);
+        MeshGrid grid = wholeGrid(model.graphs[g], model.t.value);
         effects.walking(g, grid);
         const bool polyline = grid.vDivisions < 1;
         if (polyline) {
@@ -114,6 +146,7 @@ DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
         if (walkGraph(model.graphs[g], grid, receiver, MeshColours::Left, pool) ==
             WalkResult::OutOfMemory) {
             effects.outOfMemory = true;
+            dxf.flush();
             return DxfResult::OutOfMemory;
         }
         if (!dxf.good()) return DxfResult::CannotWrite;
@@ -124,6 +157,7 @@ DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
     }
 
     for (const char* line : {"0", "ENDSEC", "0", "EOF", ""}) dxf.line(line);
+    dxf.flush();
     out.flush();
     return out ? DxfResult::Written : DxfResult::CannotWrite;
 }
@@ -131,7 +165,7 @@ DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
 }  // namespace
 
 bool dxfGraph1CompilesOrTell(PlotModel& model, Prompts& prompts) {
-    if (compileSurface(model.graphs[0])) return true;
+    if (compileSurface(model.graphs[0], model.t.variables())) return true;
     prompts.message(kDxfExpressionErrorMessage);
     return false;
 }
@@ -144,7 +178,7 @@ DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, bool graph2, T
 
 DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts, ThreadPool* pool) {
     if (!dxfGraph1CompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
-    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1]);
+    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1], model.t.variables());
     const DxfReport report = writeDxfMesh(out, model, graph2, pool);
     applyWalkEffects(model, report.effects, prompts);
     return report.result;
@@ -153,21 +187,17 @@ DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts, Thread
 DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& prompts,
                        ThreadPool* pool) {
     if (!dxfGraph1CompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
+    FileReplacement file(path);
+    if (!file.isOpen()) {
         prompts.message(kDxfCannotOpenMessage);
         return DxfResult::CannotWrite;
     }
-    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1]);
-    const DxfReport report = writeDxfMesh(file, model, graph2, pool);
-    file.close();
+    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1], model.t.variables());
+    const DxfReport report = writeDxfMesh(file.stream(), model, graph2, pool);
     applyWalkEffects(model, report.effects, prompts);
     DxfResult result = report.result;
-    if (result == DxfResult::Written && file.fail()) result = DxfResult::CannotWrite;
-    if (result != DxfResult::Written) {
-        removeRegularFile(path);
-        if (result == DxfResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
-    }
+    if (result == DxfResult::Written && !file.commit()) result = DxfResult::CannotWrite;
+    if (result == DxfResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
     return result;
 }
 

@@ -37,8 +37,8 @@ DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, bool graph2,
 DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts,
                    ThreadPool* pool = nullptr);
 
-// writeDxf into the file at path, created or emptied. Every failure is told through prompts, and
-// a file that could not be finished is removed.
+// writeDxf into the file at path, which it replaces only once the whole file is written (see
+// FileReplacement). Every failure is told through prompts and leaves the file as it was.
 DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& prompts,
                        ThreadPool* pool = nullptr);
 

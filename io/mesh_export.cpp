@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include "io/dxf_writer.h"
 #include "io/glb_writer.h"
 #include "io/obj_writer.h"
 #include "io/ply_writer.h"
-#include "io/regular_file.h"
-#include "io/scratch_file.h"
+#include "io/replace_file.h"
 #include "io/stl_writer.h"
 #include "io/three_mf_writer.h"
 #include "io/welded_triangulator.h"
@@ -126,7 +124,7 @@ bool writeGraphs(MeshSink& sink, PlotModel& model, bool graph2, const bool colou
     int64_t corners = 0;
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !graph2) break;
-        const MeshGrid grid = wholeGrid(model.graphs[g]);
+        const MeshGrid grid = wholeGrid(model.graphs[g], model.t.value);
         effects.walking(g, grid);
         sink.beginGraph(g);
         if (!triangulate(sink, g, model.graphs[g], grid, colours[g], options, pass, vertices,
@@ -140,10 +138,10 @@ bool writeGraphs(MeshSink& sink, PlotModel& model, bool graph2, const bool colou
 // The file after graph 1's surface has compiled.
 MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
                          const MeshOptions& options) {
-    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1]);
+    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1], model.t.variables());
     // With the surface compiled, compileGraph tells whether the colours did.
-    const bool colours[2] = {compileGraph(model.graphs[0]),
-                             graph2 && compileGraph(model.graphs[1])};
+    const bool colours[2] = {compileGraph(model.graphs[0], model.t.variables()),
+                             graph2 && compileGraph(model.graphs[1], model.t.variables())};
     MeshPass pass{options.fit ? viewBoxPlacement(model.box) : kSurfacePlacement,
                   options.thickness};
     // The grid as it was written before welding, byte for byte, where nothing asks for more.
@@ -152,7 +150,7 @@ MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
     bool anyClosed = false;
     for (int g = 0; g < 2 && welded; ++g) {
         if (g == 1 && !graph2) break;
-        const MeshGrid grid = wholeGrid(model.graphs[g]);
+        const MeshGrid grid = wholeGrid(model.graphs[g], model.t.value);
         if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1) || rowBufferBytes(grid.vDivisions) == 0)
             continue;
         welds[g] = weldedGridOf(model.graphs[g], grid, options.weld);
@@ -163,7 +161,7 @@ MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
     bool enoughMemory = true;
     for (int g = 0; g < 2; ++g) {
         if (welds[g].held) continue;
-        effects.walking(g, wholeGrid(model.graphs[g]));
+        effects.walking(g, wholeGrid(model.graphs[g], model.t.value));
         effects.outOfMemory = true;
         enoughMemory = false;
     }
@@ -256,18 +254,14 @@ MeshResult writeMesh(MeshSink& sink, PlotModel& model, Prompts& prompts,
 MeshResult writeMeshFile(const std::string& path, MeshFormat format, PlotModel& model,
                          Prompts& prompts, const MeshOptions& options) {
     if (!dxfGraph1CompilesOrTell(model, prompts)) return MeshResult::ExpressionError;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
+    FileReplacement file(path);
+    if (!file.isOpen()) {
         prompts.message(kDxfCannotOpenMessage);
         return MeshResult::CannotWrite;
     }
-    MeshResult result = writeFormat(file, path, format, model, prompts, options);
-    file.close();
-    if (result == MeshResult::Written && file.fail()) result = MeshResult::CannotWrite;
-    if (result != MeshResult::Written) {
-        removeRegularFile(path);
-        if (result == MeshResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
-    }
+    MeshResult result = writeFormat(file.stream(), path, format, model, prompts, options);
+    if (result == MeshResult::Written && !file.commit()) result = MeshResult::CannotWrite;
+    if (result == MeshResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
     return result;
 }
 

@@ -48,9 +48,9 @@ struct MeshOptions {
 MeshResult writeMesh(MeshSink& sink, PlotModel& model, Prompts& prompts,
                      const MeshOptions& options = {});
 
-// writeMesh in format into the file at path, created or emptied. Every failure is told through
-// prompts (a write error as kDxfCannotOpenMessage), and a file that could not be finished is
-// removed.
+// writeMesh in format into the file at path, which it replaces only once the whole file is
+// written (see FileReplacement). Every failure is told through prompts (a write error as
+// kDxfCannotOpenMessage) and leaves the file as it was.
 MeshResult writeMeshFile(const std::string& path, MeshFormat format, PlotModel& model,
                          Prompts& prompts, const MeshOptions& options = {});
 

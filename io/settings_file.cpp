@@ -1,11 +1,7 @@
 #include "io/settings_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +13,7 @@
 #include <utility>
 
 #include "io/c_locale.h"
+#include "io/replace_file.h"
 #include "io/scan_number.h"
 #include "plot/plot_model.h"
 
@@ -26,7 +23,18 @@ namespace {
 
 // What a line of the settings file holds. A line of numbers is its key followed by the numbers
 // in the layout of its kind.
-enum class LineKind { Magic, Range, Scale, Camera, Text, Parameter, Flag, EndMark };
+enum class LineKind {
+    Magic,
+    Range,
+    Scale,
+    Camera,
+    Text,
+    Parameter,
+    Flag,
+    EndMark,
+    TRange,
+    TValue,
+};
 
 enum Axis { kAxisX, kAxisY, kAxisZ };
 enum Parameter { kParameterU, kParameterV };
@@ -75,8 +83,19 @@ static_assert(std::size(kLines) == 27);
 static_assert(kLines[0].kind == LineKind::Magic);
 static_assert(kLines[std::size(kLines) - 1].kind == LineKind::EndMark);
 
-// The end mark and whatever follows it are never read.
+// The end mark is never read.
 constexpr std::size_t kReadLines = std::size(kLines) - 1;
+
+// The lines after the end mark: each optional, in any order, written only for what the plot
+// defines. A line that matches no row, or does not match its row's layout, is left alone.
+constexpr SettingsLine kExtensionLines[] = {
+    {LineKind::TRange, "t="},
+    {LineKind::TValue, "tvalue="},
+};
+
+// Lines after the end mark that a reader looks at; a file may hold anything there, also
+// without end.
+constexpr std::size_t kExtensionLinesRead = 1024;
 
 // Bytes of one line that the reader keeps; the rest of a longer line is skipped.
 constexpr std::size_t kSettingsLineKeep = 65536;
@@ -100,6 +119,8 @@ constexpr NumberLayout numberLayout(LineKind kind) {
         case LineKind::Scale: return {"%lg", 1, {1, 0, 0}};
         case LineKind::Camera: return {"(%lg,%lg,%lg)", 3, {4, 2, 4}};
         case LineKind::Parameter: return {"%lg,%lg/%lg", 3, {0, 1, 10}};
+        case LineKind::TRange: return {"%lg,%lg/%lg", 3, {}};
+        case LineKind::TValue: return {"%lg", 1, {}};
         default: return {"", 0, {}};
     }
 }
@@ -131,6 +152,8 @@ auto numbersOf(Model& model, const SettingsLine& line) {
             else
                 numbers = {&graph.vMin, &graph.vMax, &graph.vDivisions};
             break;
+        case LineKind::TRange: numbers = {&model.t.from, &model.t.to, &model.t.steps}; break;
+        case LineKind::TValue: numbers = {&model.t.value}; break;
         default: break;
     }
     return numbers;
@@ -188,88 +211,23 @@ void appendLine(std::string& out, const PlotModel& model, const SettingsLine& li
     out += '\n';
 }
 
+// Whether the model holds what an extension line stores.
+bool isDefined(const PlotModel& model, const SettingsLine& line) {
+    switch (line.kind) {
+        case LineKind::TRange:
+        case LineKind::TValue: return model.t.defined;
+        default: return false;
+    }
+}
+
 std::string settingsText(const PlotModel& model) {
     ScopedCLocale inC;
     std::string out;
     for (const SettingsLine& line : kLines) appendLine(out, model, line);
+    for (const SettingsLine& line : kExtensionLines) {
+        if (isDefined(model, line)) appendLine(out, model, line);
+    }
     return out;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-std::string parentDirectory(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-struct FreeDeleter {
-    void operator()(char* bytes) const { std::free(bytes); }
-};
-
-// A symbolic link stays a link: the file it points at is what gets replaced.
-std::string replacedFile(const std::string& path) {
-    struct stat info;
-    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        const std::unique_ptr<char, FreeDeleter> resolved(realpath(path.c_str(), nullptr));
-        if (resolved) return resolved.get();
-    }
-    return path;
-}
-
-// The replacement keeps the permissions of the file it replaces, or gets those of a new file.
-mode_t replacementMode(const std::string& target) {
-    struct stat info;
-    if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// An open descriptor, closed when it goes unless closed before. Closing it by hand tells
-// whether the bytes written through it reached the file, which a save must know.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    bool isOpen() const { return m_fd >= 0; }
-    int get() const { return m_fd; }
-    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
-
-  private:
-    int m_fd;
-};
-
-bool replaceFile(const std::string& path, const std::string& bytes) {
-    const std::string target = replacedFile(path);
-    // Renaming would replace a file that the user may not write; opening it would fail.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return false;
-    std::string temporary = parentDirectory(target) + "/.zrt-save-XXXXXX";
-    FileDescriptor file(mkstemp(temporary.data()));
-    if (!file.isOpen()) return false;
-    bool ok = fchmod(file.get(), replacementMode(target)) == 0 && writeAll(file.get(), bytes) &&
-              fsync(file.get()) == 0;
-    ok = file.close() && ok;
-    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
 }
 
 struct FileCloser {
@@ -337,13 +295,21 @@ bool isMagicLine(const std::string& text) {
     return scanPattern(text, pattern(kLines[0], kVersionFormat), version) == 1;
 }
 
-void readNumbers(PlotModel& model, const SettingsLine& line, const std::string& text) {
+// Whether text holds every number of line's layout, which go to values.
+bool scanNumbers(const SettingsLine& line, const std::string& text, std::array<double, 3>& values) {
     const NumberLayout layout = numberLayout(line.kind);
-    std::array<double, 3> values{};
-    if (scanPattern(text, pattern(line, layout.format), values) != layout.count)
-        values = layout.fallback;
+    return scanPattern(text, pattern(line, layout.format), values) == layout.count;
+}
+
+void storeNumbers(PlotModel& model, const SettingsLine& line, const std::array<double, 3>& values) {
     const auto numbers = numbersOf(model, line);
-    for (int i = 0; i < layout.count; ++i) *numbers[i] = values[i];
+    for (int i = 0; i < numberLayout(line.kind).count; ++i) *numbers[i] = values[i];
+}
+
+void readNumbers(PlotModel& model, const SettingsLine& line, const std::string& text) {
+    std::array<double, 3> values{};
+    if (!scanNumbers(line, text, values)) values = numberLayout(line.kind).fallback;
+    storeNumbers(model, line, values);
 }
 
 // The value is kept as it stands (any number but zero is on), held at the nearest 32-bit value.
@@ -371,6 +337,39 @@ void readLines(PlotModel& model, const ReadLines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) readValue(model, kLines[i], lines[i]);
 }
 
+// Stores an extension line whose numbers all match its row's layout; any other line changes
+// nothing. tValueRead tells whether a value of t was read.
+void readExtension(PlotModel& model, const std::string& text, bool& tValueRead) {
+    for (const SettingsLine& line : kExtensionLines) {
+        std::array<double, 3> values{};
+        if (text.compare(0, std::strlen(line.key), line.key) != 0) continue;
+        if (!scanNumbers(line, text, values)) return;
+        storeNumbers(model, line, values);
+        if (line.kind == LineKind::TRange) model.t.defined = true;
+        if (line.kind == LineKind::TValue) tValueRead = true;
+        return;
+    }
+}
+
+// The lines after the end mark, when the file has one: the plot has only what they define, t
+// at the start of its range unless a value is given. The end mark's own line is not looked at;
+// a line too long for a settings file, or a fault of the stream, ends them as the end of the
+// file would.
+void readExtensionLines(std::FILE* file, PlotModel& model) {
+    model.t = PlotParameter{};
+    bool tValueRead = false;
+    std::string text;
+    for (std::size_t i = 0; i <= kExtensionLinesRead; ++i) {
+        if (readLine(file, text) != LineRead::Line) break;
+        if (i > 0) readExtension(model, text, tValueRead);
+    }
+    if (!model.t.defined) {
+        model.t = PlotParameter{};
+    } else if (!tValueRead) {
+        model.t.value = model.t.from;
+    }
+}
+
 }  // namespace
 
 bool writeSettings(std::ostream& out, const PlotModel& model) {
@@ -381,7 +380,7 @@ bool writeSettings(std::ostream& out, const PlotModel& model) {
 }
 
 bool saveSettingsFile(const std::string& path, const PlotModel& model, Prompts& prompts) {
-    if (replaceFile(path, settingsText(model))) return true;
+    if (!replaceFileWith(path, settingsText(model))) return true;
     prompts.message(kFileCannotBeOpenedMessage);
     return false;
 }
@@ -395,7 +394,14 @@ ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts) {
     switch (result) {
         case ReadResult::CannotOpen: prompts.message(kFileCannotBeOpenedMessage); break;
         case ReadResult::NotZrt: prompts.message(kNotZrtFileMessage); break;
-        case ReadResult::Read: readLines(model, lines); break;
+        case ReadResult::Read:
+            readLines(model, lines);
+            if (count == lines.size()) {
+                readExtensionLines(file, model);
+            } else {
+                model.t = PlotParameter{};
+            }
+            break;
     }
     return result;
 }

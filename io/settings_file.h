@@ -1,7 +1,8 @@
 #pragma once
 // The settings file: the view box, scale, camera, both graphs and the drawing flags as 27 text
-// lines, written by Save As and read by Open and by the command-line open. Numbers are written
-// and read in the C locale whatever the process locale is.
+// lines, and after them extension lines for what the plot defines beyond (the parameter t),
+// written by Save As and read by Open and by the command-line open. Numbers are written and read
+// in the C locale whatever the process locale is.
 
 #include <cstddef>
 #include <cstdio>
@@ -22,7 +23,8 @@ enum class ReadResult { Read, CannotOpen, NotZrt };
 // settings file.
 constexpr std::size_t kSettingsLineLimit = std::size_t{1} << 20;
 
-// Writes the 27 lines of the model with LF line ends; true when the stream took every byte.
+// Writes the 27 lines of the model and its extension lines with LF line ends; true when the
+// stream took every byte.
 bool writeSettings(std::ostream& out, const PlotModel& model);
 
 // Writes the settings file at path through a temporary file beside it, which replaces the
@@ -33,8 +35,8 @@ bool saveSettingsFile(const std::string& path, const PlotModel& model, Prompts& 
 // itself and leaves the model unchanged when the file cannot be read or is not a settings file.
 ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts);
 
-// The same from file, open for reading and left open; reads nothing past the line before the end
-// mark.
+// The same from file, open for reading and left open; past the end mark it reads the extension
+// lines up to the end of the file, a bounded number of them.
 ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts);
 
 // Stores what follows the first "=" of line, without CR and LF, into target; the empty text when

@@ -169,8 +169,12 @@ int VideoFileWriter::open(const std::string& path, const VideoContainer& contain
         request.encoder.empty() ? container.defaultEncoder : request.encoder;
     const AVOutputFormat* muxer = muxerOf(container);
     if (!muxer) return missingEncoderStatus();
+    // The muxer reads its file back by name to move MP4's index to the front.
+    m_target.emplace(path);
+    if (!m_target->isOpen()) return AVERROR(m_target->error().value());
+    const char* name = m_target->writtenPath().c_str();
     AVFormatContext* file = nullptr;
-    const int allocated = avformat_alloc_output_context2(&file, muxer, nullptr, path.c_str());
+    const int allocated = avformat_alloc_output_context2(&file, muxer, nullptr, name);
     m_file.reset(file);
     if (allocated < 0) return allocated;
 
@@ -186,9 +190,8 @@ int VideoFileWriter::open(const std::string& path, const VideoContainer& contain
     const int copied = avcodec_parameters_from_context(m_stream->codecpar, m_encoder.get());
     if (copied < 0) return copied;
 
-    const int created = avio_open(&m_file->pb, path.c_str(), AVIO_FLAG_WRITE);
+    const int created = avio_open(&m_file->pb, name, AVIO_FLAG_WRITE);
     if (created < 0) return created;
-    m_created = true;
     MuxerOptions options;
     // Web pages start playing before the whole file is loaded, and the pictures loop.
     options.set("movflags", "+faststart");
@@ -293,7 +296,7 @@ int VideoFileWriter::writeEncodedPackets() {
 }
 
 int VideoFileWriter::finish() {
-    int status = 0;
+    int status = AVERROR(EINVAL);
     if (m_headerWritten) {
         status = avcodec_send_frame(m_encoder.get(), nullptr);
         if (status >= 0) status = writeEncodedPackets();
@@ -305,6 +308,8 @@ int VideoFileWriter::finish() {
         const int closed = avio_closep(&m_file->pb);
         if (status >= 0) status = closed;
     }
+    if (status >= 0 && !m_target->commit()) status = AVERROR(m_target->error().value());
+    m_target.reset();
     return status;
 }
 

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "io/ffmpeg_release.h"
 #include "io/frame_dib.h"
+#include "io/replace_file.h"
 #include "io/video_format.h"
 
 struct AVStream;
@@ -43,17 +45,17 @@ class VideoFileWriter {
     VideoFileWriter(const VideoFileWriter&) = delete;
     VideoFileWriter& operator=(const VideoFileWriter&) = delete;
 
-    // Creates path in container for the request's size, rate, encoder (the container's default
-    // when empty) and quality, for pictures of layout (alpha is ignored), and writes the header.
+    // Starts replacing path (see FileReplacement) with a file in container for the request's
+    // size, rate, encoder (the container's default when empty) and quality, for pictures of
+    // layout (alpha is ignored), and writes the header.
     int open(const std::string& path, const VideoContainer& container, const VideoRequest& request,
              PixelLayout layout);
     // Encodes the next picture: the opened size in tightly packed rows, top row first.
     int writeFrame(const uint8_t* pixels);
-    // Writes what the encoder still holds and the trailer, and closes the file.
+    // Writes what the encoder still holds and the trailer, closes the file and puts it in the
+    // target's place. A writer destroyed without finish, or whose finish failed, leaves the
+    // target as it was.
     int finish();
-
-    // Whether open got as far as creating the file.
-    bool createdFile() const { return m_created; }
 
     // The encoder that open chose, by FFmpeg's name.
     const std::string& encoderName() const { return m_encoderName; }
@@ -63,6 +65,7 @@ class VideoFileWriter {
     int openConverter(PixelLayout layout);
     int writeEncodedPackets();
 
+    std::optional<FileReplacement> m_target;
     std::unique_ptr<AVFormatContext, FfmpegRelease> m_file;
     AVStream* m_stream = nullptr;  // owned by m_file
     std::unique_ptr<AVCodecContext, FfmpegRelease> m_encoder;
@@ -74,7 +77,6 @@ class VideoFileWriter {
     std::string m_encoderName;
     int64_t m_nextIndex = 0;
     bool m_headerWritten = false;
-    bool m_created = false;
 };
 
 }  // namespace zrt

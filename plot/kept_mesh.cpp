@@ -50,7 +50,7 @@ bool sameBits(double a, double b) {
 bool sameGrid(const MeshGrid& a, const MeshGrid& b) {
     return sameBits(a.uMin, b.uMin) && sameBits(a.uMax, b.uMax) &&
            sameBits(a.uDivisions, b.uDivisions) && sameBits(a.vMin, b.vMin) &&
-           sameBits(a.vMax, b.vMax) && sameBits(a.vDivisions, b.vDivisions);
+           sameBits(a.vMax, b.vMax) && sameBits(a.vDivisions, b.vDivisions) && sameBits(a.t, b.t);
 }
 
 }  // namespace

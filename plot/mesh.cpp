@@ -6,6 +6,13 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <thread>
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/partitioner.h>
+#include <oneapi/tbb/task_arena.h>
+#include <oneapi/tbb/task_group.h>
 
 #include "expr/expr_block.h"
 #include "expr/expression.h"
@@ -79,13 +86,13 @@ int evaluateRun(const Graph& graph, const MeshGrid& g, double u, int64_t k0, boo
         ++n;
     }
     if (n == 0) return 0;
-    s.block.evaluateRow(graph.xProgram, u, s.v, n, s.x);
-    s.block.evaluateRow(graph.yProgram, u, s.v, n, s.y);
-    s.block.evaluateRow(graph.zProgram, u, s.v, n, s.z);
+    s.block.evaluateRow(graph.xProgram, u, s.v, n, s.x, g.t);
+    s.block.evaluateRow(graph.yProgram, u, s.v, n, s.y, g.t);
+    s.block.evaluateRow(graph.zProgram, u, s.v, n, s.z, g.t);
     if (colours) {
-        s.block.evaluateRow(graph.redProgram, u, s.v, n, s.red);
-        s.block.evaluateRow(graph.greenProgram, u, s.v, n, s.green);
-        s.block.evaluateRow(graph.blueProgram, u, s.v, n, s.blue);
+        s.block.evaluateRow(graph.redProgram, u, s.v, n, s.red, g.t);
+        s.block.evaluateRow(graph.greenProgram, u, s.v, n, s.green, g.t);
+        s.block.evaluateRow(graph.blueProgram, u, s.v, n, s.blue, g.t);
     }
     return n;
 }
@@ -132,34 +139,36 @@ void colourFromOrientation(MeshPoint& point, const MeshPoint& across, const Mesh
     clampColours(point);
 }
 
-// The walk on the calling thread alone, in a buffer of two rows.
+// The walk on one thread, in a buffer of rowsHeld rows (at least 2).
 class GridWalk {
   public:
     GridWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshPoint* buffer,
-             int64_t stride)
+             int64_t stride, int64_t rowsHeld)
         : m_graph(graph),
           m_grid(grid),
           m_colouring(graph, grid, colours),
-          m_surface(graph),
+          m_surface(graph, grid.t),
           m_buffer(buffer),
-          m_stride(stride) {}
+          m_stride(stride),
+          m_rowsHeld(rowsHeld) {}
 
     // Hands receiver the rows from first on, up to end or the grid's last; the rows before first
     // that they read are walked too, unseen.
-    void run(MeshReceiver& receiver, int64_t first = 0,
+    template <typename Receiver>
+    void run(Receiver& receiver, int64_t first = 0,
              int64_t end = std::numeric_limits<int64_t>::max()) {
         const MeshGrid& g = m_grid;
         const Colouring& c = m_colouring;
-        const MeshRows rows{m_buffer, m_stride, 2};
+        const MeshRows rows{m_buffer, m_stride, m_rowsHeld};
         // Row first reads row first - 1, whose colours by the orientation read the row before.
         const int64_t start = std::max<int64_t>(first - 1, 0);
         if (start >= 1 && c.oriented) evaluatePositions(start - 1);
         for (int64_t j = start; j < end && withinCount(j, g.uDivisions, 0.001); ++j) {
             const bool seen = j >= first;
             const double u = gridValue(g.uMin, g.uMax, g.uDivisions, j);
-            // Row 0 has no previous row; its neighbour across rows is row 1, which takes the
-            // other half until row 1's own turn.
+            // Row 0 has no previous row; its neighbour across rows is row 1, evaluated ahead.
             if (j == 0 && c.oriented) evaluatePositions(1);
+            const int64_t across = j == 0 ? 1 : j - 1;
             if (seen) receiver.rowStart();
             // The points of a run are evaluated together but written into the row one by one,
             // so that the receiver finds the row as a point-by-point walk would leave it.
@@ -172,8 +181,7 @@ class GridWalk {
                     if (c.oriented) {
                         MeshPoint start;
                         if (k == 0) alongColumnZero(m_surface, g, u, start);
-                        // Row j + 1 is row j - 1, or row 1 evaluated ahead.
-                        colourFromOrientation(point, entry(j + 1, k),
+                        colourFromOrientation(point, entry(across, k),
                                               k >= 1 ? entry(j, k - 1) : start);
                     } else if (c.evaluated) {
                         colourAlone(c, m_run, i, point);
@@ -188,7 +196,7 @@ class GridWalk {
     }
 
   private:
-    MeshPoint& entry(int64_t j, int64_t k) { return m_buffer[(j % 2) * m_stride + k]; }
+    MeshPoint& entry(int64_t j, int64_t k) { return m_buffer[(j % m_rowsHeld) * m_stride + k]; }
 
     // Sets the positions of row j alone.
     void evaluatePositions(int64_t j) {
@@ -205,258 +213,128 @@ class GridWalk {
     SurfaceEvaluator m_surface;
     MeshPoint* m_buffer;
     int64_t m_stride;
+    int64_t m_rowsHeld;
     RunScratch m_run;
 };
 
-// Points of the rows that the pool may evaluate ahead of the row being handed out: enough to keep
-// every thread busy while the calling thread hands rows out, little enough to stay in the caches.
-constexpr int64_t kRingPoints = 32768;
-constexpr int64_t kMinRingRows = 4;
-constexpr int64_t kMaxRingRows = 8192;
-// Rows so long that a ring of the fewest rows, or the two rows of every thread of a strip walk,
-// would take more than this are walked on the calling thread alone, in the two rows it needs.
-constexpr std::size_t kRingBytesLimit = std::size_t{64} << 20;
+// Takes the rows of a walk that only fills its buffer.
+struct RowsLeft {
+    void rowStart() {}
+    void pointFinished(int64_t, int64_t, const MeshRows&) {}
+    void rowEnd() {}
+    bool wantsMoreRows() const { return true; }
+};
 
-// The rows of the walk pass through a ring of slots. The pool's threads take pieces of work in
-// order, one run of a row each: the positions of a run (with the colours that need no
-// neighbours) or, with colours by the orientation, the colours of a run, which wait for the
-// positions of their row and of the row across. The calling thread hands the rows out in order
-// as they are finished and, while the next one is not, takes pieces itself. No thread waits for
-// the others at any point between rows, so none stands idle while work is left.
-//
-// A row may be written into its slot once the receiver has had the row that held the slot before
-// and the row after that, which the receiver reads beside its own and whose orientation colours
-// read it: row j waits until rows j - ringRows + 1 and below are handed out.
-class PipelinedWalk : public PoolTask {
+// Rows so long that the buffers of a threaded walk would take more than this are walked on the
+// calling thread alone, in the two rows it needs.
+constexpr std::size_t kThreadBuffersLimit = std::size_t{64} << 20;
+
+// The walk in order evaluates its rows in chunks of about this many points: enough that the row
+// or two before each chunk, walked again to start it, cost little, few enough to stay in the
+// caches.
+constexpr int64_t kChunkPoints = 32768;
+constexpr int64_t kMinChunkRows = 8;
+// Chunks evaluated ahead of the one being handed out, for each thread.
+constexpr int64_t kChunksPerThread = 2;
+
+// The walk in order on a pool: each chunk of rows is walked by one task into a buffer of its own
+// that also holds the row before the chunk, which its first row reads. The calling thread hands
+// the chunks out in order, which the drawing pass needs since it alone may draw, and waits for
+// each on the task group that runs it, lending a hand to the tasks meanwhile; once a chunk is
+// handed out its buffer takes the chunk that many chunks on.
+class ChunkWalk {
   public:
-    PipelinedWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshPoint* ring,
-                  int64_t stride, int64_t ringRows, RunScratch* scratch,
-                  std::atomic<int64_t>* progress, ThreadPool& pool)
+    ChunkWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshPoint* buffers,
+              int64_t stride, int64_t chunkRows, int64_t held)
         : m_graph(graph),
           m_grid(grid),
-          m_colouring(graph, grid, colours),
-          m_ring(ring),
+          m_colours(colours),
+          m_buffers(buffers),
           m_stride(stride),
-          m_ringRows(ringRows),
-          m_columns(gridLineCount(grid.vDivisions)),
-          m_runs((m_columns + kExprBlockPoints - 1) / kExprBlockPoints),
-          m_gridRows(gridLineCount(grid.uDivisions)),
-          // Row 0 reads row 1 across, even where the grid has no row 1.
-          m_evaluatedRows(m_colouring.oriented ? std::max<int64_t>(m_gridRows, 2) : m_gridRows),
-          m_pieceCount(m_colouring.oriented ? (m_evaluatedRows + kColourLag) * 2 * m_runs
-                                            : m_evaluatedRows * m_runs),
-          m_scratch(scratch),
-          m_positions(progress),
-          m_colours(progress + ringRows),
-          m_pool(pool) {
-        for (int64_t slot = 0; slot < 2 * ringRows; ++slot)
-            progress[slot].store(0, std::memory_order_relaxed);
-    }
+          m_chunkRows(chunkRows),
+          m_held(held),
+          m_rows(gridLineCount(grid.uDivisions)),
+          m_columns(gridLineCount(grid.vDivisions)) {}
 
+    // On a thread of the pool's arena.
     void walk(MeshReceiver& receiver) {
-        const MeshRows rows{m_ring, m_stride, m_ringRows};
-        m_pool.start(*this, m_pool.threadCount() - 1);
-        for (int64_t j = 0; j < m_gridRows; ++j) {
-            awaitRow(j);
-            receiver.rowStart();
-            for (int64_t k = 0; k < m_columns; ++k) receiver.pointFinished(j, k, rows);
-            receiver.rowEnd();
-            if (!receiver.wantsMoreRows()) {
-                m_cancelled.store(true, std::memory_order_relaxed);
-                m_handedOut.store(kAllHandedOut, std::memory_order_release);
-                m_handedOut.notify_all();
+        const std::unique_ptr<tbb::task_group[]> groups(
+            new tbb::task_group[static_cast<std::size_t>(m_held)]);
+        const int64_t chunks = (m_rows + m_chunkRows - 1) / m_chunkRows;
+        const auto launch = [&](int64_t chunk) {
+            m_launched.store(chunk, std::memory_order_release);
+            groups[static_cast<std::size_t>(chunk % m_held)].run([this, chunk] { evaluate(chunk); });
+        };
+        for (int64_t chunk = 0; chunk < std::min(chunks, m_held); ++chunk) launch(chunk);
+        for (int64_t chunk = 0; chunk < chunks; ++chunk) {
+            groups[static_cast<std::size_t>(chunk % m_held)].wait();
+            m_evaluated.load(std::memory_order_acquire);
+            if (!handOut(chunk, receiver)) {
+                m_ended.store(true, std::memory_order_relaxed);
                 break;
             }
-            m_handedOut.store(j + 1, std::memory_order_release);
-            m_handedOut.notify_all();
+            if (chunk + m_held < chunks) launch(chunk + m_held);
         }
-        m_pool.finish();
-    }
-
-    // Each thread of the pool takes pieces until none is left.
-    void run(int64_t, int thread) override {
-        while (!m_cancelled.load(std::memory_order_relaxed)) {
-            const int64_t piece = m_nextPiece.fetch_add(1, std::memory_order_relaxed);
-            if (piece >= m_pieceCount) return;
-            runPiece(piece, m_scratch[thread]);
-        }
+        for (int64_t slot = 0; slot < m_held; ++slot) groups[static_cast<std::size_t>(slot)].wait();
     }
 
   private:
-    static constexpr int64_t kAllHandedOut = std::numeric_limits<int64_t>::max();
-    static constexpr int64_t kColourLag = 2;
-    // The row a colour piece finishes is handed out only after the positions kColourLag rows on
-    // are taken, which wait for the ring: it must hold those rows as well as the two the receiver
-    // reads.
-    static_assert(kMinRingRows >= kColourLag + 2);
-
-    MeshPoint& entry(int64_t j, int64_t k) { return m_ring[(j % m_ringRows) * m_stride + k]; }
-
-    // The row whose positions a piece evaluates or whose colours it sets, and which of the two.
-    struct Piece {
-        int64_t row;
-        int64_t run;
-        bool colours;
-    };
-
-    // Without orientation colours, the pieces are the runs of each row in turn. With them, each
-    // row's positions are followed by the colours of the row kColourLag before, whose own
-    // positions and those of the row across were taken a row earlier still, so that a colour
-    // piece seldom finds the rows it reads unfinished.
-    Piece pieceAt(int64_t piece) const {
-        if (!m_colouring.oriented) return {piece / m_runs, piece % m_runs, false};
-        const int64_t group = piece / (2 * m_runs);
-        const int64_t task = piece % (2 * m_runs);
-        if (task < m_runs) return {group, task, false};
-        return {group - kColourLag, task - m_runs, true};
+    MeshPoint* buffer(int64_t chunk) const {
+        return m_buffers + (chunk % m_held) * (m_chunkRows + 1) * m_stride;
     }
 
-    void runPiece(int64_t index, RunScratch& scratch) {
-        const Piece piece = pieceAt(index);
-        if (!piece.colours) {
-            // Past the last row there are no positions to evaluate (the group that colours the
-            // last row).
-            if (piece.row < m_evaluatedRows) evaluatePositions(piece.row, piece.run, scratch);
-        } else if (piece.row >= 0 && piece.row < m_gridRows) {
-            colourByOrientation(piece.row, piece.run);
+    void evaluate(int64_t chunk) {
+        m_launched.load(std::memory_order_acquire);
+        if (!m_ended.load(std::memory_order_relaxed)) {
+            RowsLeft rows;
+            GridWalk(m_graph, m_grid, m_colours, buffer(chunk), m_stride, m_chunkRows + 1)
+                .run(rows, chunk * m_chunkRows, (chunk + 1) * m_chunkRows);
         }
+        m_evaluated.fetch_add(1, std::memory_order_release);
     }
 
-    // The first piece that may not be taken by the calling thread while it has handed out
-    // handedOut rows: its row would have to wait for the calling thread itself.
-    int64_t pieceLimit(int64_t handedOut) const {
-        const int64_t rows = handedOut + m_ringRows - 1;  // rows that need not wait
-        const int64_t perRow = m_colouring.oriented ? 2 * m_runs : m_runs;
-        return rows >= m_pieceCount / perRow ? m_pieceCount : rows * perRow;
-    }
-
-    // Runs the next piece on the calling thread when there is one it may take; false otherwise.
-    bool helpWith(int64_t handedOut) {
-        const int64_t limit = pieceLimit(handedOut);
-        int64_t piece = m_nextPiece.load(std::memory_order_relaxed);
-        while (piece < limit) {
-            if (m_nextPiece.compare_exchange_weak(piece, piece + 1, std::memory_order_relaxed)) {
-                runPiece(piece, m_scratch[0]);
-                return true;
-            }
+    // Hands the chunk's rows to receiver; false once it wants no more.
+    bool handOut(int64_t chunk, MeshReceiver& receiver) const {
+        const MeshRows rows{buffer(chunk), m_stride, m_chunkRows + 1};
+        const int64_t end = std::min(m_rows, (chunk + 1) * m_chunkRows);
+        for (int64_t j = chunk * m_chunkRows; j < end; ++j) {
+            receiver.rowStart();
+            for (int64_t k = 0; k < m_columns; ++k) receiver.pointFinished(j, k, rows);
+            receiver.rowEnd();
+            if (!receiver.wantsMoreRows()) return false;
         }
-        return false;
-    }
-
-    // Whether progress, a slot's count of finished runs, covers row j of that slot.
-    bool covers(int64_t progress, int64_t j) const {
-        return progress >= (j / m_ringRows + 1) * m_runs;
-    }
-
-    // Waits, helping meanwhile, until row j is finished: its positions and, by the orientation,
-    // its colours.
-    void awaitRow(int64_t j) {
-        // The counts are picked apart from the slot: GCC 12 at -O0 with AddressSanitizer binds a
-        // reference to a subscript of a conditional to the wrong element.
-        std::atomic<int64_t>* const counts = m_colouring.oriented ? m_colours : m_positions;
-        std::atomic<int64_t>& progress = counts[j % m_ringRows];
-        for (;;) {
-            const int64_t seen = progress.load(std::memory_order_acquire);
-            if (covers(seen, j)) return;
-            if (!helpWith(j)) progress.wait(seen, std::memory_order_acquire);
-        }
-    }
-
-    // Waits until the positions of row j are evaluated.
-    void awaitPositions(int64_t j) {
-        std::atomic<int64_t>& progress = m_positions[j % m_ringRows];
-        for (int64_t seen; !covers(seen = progress.load(std::memory_order_acquire), j);)
-            progress.wait(seen, std::memory_order_acquire);
-    }
-
-    // Waits until row j may be written into its slot; false when the walk has been ended.
-    bool awaitSlot(int64_t j) {
-        const int64_t needed = j - m_ringRows + 2;
-        for (int64_t handed; (handed = m_handedOut.load(std::memory_order_acquire)) < needed;)
-            m_handedOut.wait(handed, std::memory_order_acquire);
-        return !m_cancelled.load(std::memory_order_relaxed);
-    }
-
-    static void finished(std::atomic<int64_t>& progress) {
-        progress.fetch_add(1, std::memory_order_acq_rel);
-        progress.notify_all();
-    }
-
-    void evaluatePositions(int64_t j, int64_t run, RunScratch& scratch) {
-        std::atomic<int64_t>& progress = m_positions[j % m_ringRows];
-        if (!awaitSlot(j)) return finished(progress);
-        const MeshGrid& g = m_grid;
-        const Colouring& c = m_colouring;
-        const double u = gridValue(g.uMin, g.uMax, g.uDivisions, j);
-        const int64_t k0 = run * kExprBlockPoints;
-        const int n = evaluateRun(m_graph, g, u, k0, c.programmed, scratch);
-        for (int i = 0; i < n; ++i) {
-            MeshPoint& point = entry(j, k0 + i);
-            takeSurface(scratch, i, point);
-            if (c.evaluated && !c.oriented) colourAlone(c, scratch, i, point);
-        }
-        finished(progress);
-    }
-
-    void colourByOrientation(int64_t j, int64_t run) {
-        const int64_t across = j == 0 ? 1 : j - 1;
-        awaitPositions(j);
-        awaitPositions(across);
-        if (!m_cancelled.load(std::memory_order_relaxed)) {
-            const MeshGrid& g = m_grid;
-            const int64_t k0 = run * kExprBlockPoints;
-            const int64_t end = std::min(m_columns, k0 + kExprBlockPoints);
-            MeshPoint start{};
-            if (k0 == 0) {
-                SurfaceEvaluator surface(m_graph);
-                alongColumnZero(surface, g, gridValue(g.uMin, g.uMax, g.uDivisions, j), start);
-            }
-            for (int64_t k = k0; k < end; ++k)
-                colourFromOrientation(entry(j, k), entry(across, k),
-                                      k >= 1 ? entry(j, k - 1) : start);
-        }
-        finished(m_colours[j % m_ringRows]);
+        return true;
     }
 
     const Graph& m_graph;
     const MeshGrid m_grid;
-    const Colouring m_colouring;
-    MeshPoint* const m_ring;
+    const MeshColours m_colours;
+    MeshPoint* const m_buffers;  // chunkRows + 1 rows for each chunk held
     const int64_t m_stride;
-    const int64_t m_ringRows;
+    const int64_t m_chunkRows;
+    const int64_t m_held;  // chunks evaluated or handed out at once
+    const int64_t m_rows;
     const int64_t m_columns;
-    const int64_t m_runs;  // runs of block evaluation in a row
-    const int64_t m_gridRows;
-    const int64_t m_evaluatedRows;
-    const int64_t m_pieceCount;
-    RunScratch* const m_scratch;  // one for each thread of the pool
-    // For each slot of the ring, the runs finished in it since the walk began: its positions, and
-    // its colours by the orientation. Row j of slot s is finished once (j / ringRows + 1) * runs
-    // are.
-    std::atomic<int64_t>* const m_positions;
-    std::atomic<int64_t>* const m_colours;
-    ThreadPool& m_pool;
-    std::atomic<int64_t> m_nextPiece{0};
-    std::atomic<int64_t> m_handedOut{0};  // rows the receiver has had, or kAllHandedOut once ended
-    std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_ended{false};  // the receiver wants no more rows
+    // The hand-overs between the calling thread and the tasks, in atomics of their own as well:
+    // ThreadSanitizer does not see the ones inside oneTBB's library.
+    std::atomic<int64_t> m_launched{0};   // the last chunk launched
+    std::atomic<int64_t> m_evaluated{0};  // chunks evaluated
 };
 
-// The pipelined walk over grid, when the ring can be had.
-bool walkPipelined(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
-                   MeshColours colours, ThreadPool& pool, int64_t stride) {
-    const int64_t ringRows = std::clamp<int64_t>(kRingPoints / stride, kMinRingRows, kMaxRingRows);
-    const double ringBytes =
-        static_cast<double>(ringRows) * static_cast<double>(stride) * sizeof(MeshPoint);
-    if (ringBytes > static_cast<double>(kRingBytesLimit)) return false;
-    const RowBuffer ring(static_cast<MeshPoint*>(std::malloc(static_cast<std::size_t>(ringBytes))));
-    if (!ring) return false;
-    const std::unique_ptr<RunScratch[]> scratch(
-        new RunScratch[static_cast<std::size_t>(pool.threadCount())]);
-    const std::unique_ptr<std::atomic<int64_t>[]> progress(
-        new std::atomic<int64_t>[static_cast<std::size_t>(2 * ringRows)]);
-    PipelinedWalk(graph, grid, colours, ring.get(), stride, ringRows, scratch.get(), progress.get(),
-                  pool)
-        .walk(receiver);
+// The walk in order over grid on pool, when the buffers of its chunks can be had.
+bool walkInChunks(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
+                  MeshColours colours, ThreadPool& pool, int64_t stride) {
+    const int64_t chunkRows = std::max(kMinChunkRows, kChunkPoints / stride);
+    const int64_t held = kChunksPerThread * pool.threadCount();
+    const double bytes = static_cast<double>(held) * static_cast<double>(chunkRows + 1) *
+                         static_cast<double>(stride) * sizeof(MeshPoint);
+    if (bytes > static_cast<double>(kThreadBuffersLimit)) return false;
+    const RowBuffer buffers(static_cast<MeshPoint*>(std::malloc(static_cast<std::size_t>(bytes))));
+    if (!buffers) return false;
+    ChunkWalk walk(graph, grid, colours, buffers.get(), stride, chunkRows, held);
+    auto work = [&] { walk.walk(receiver); };
+    pool.run(work);
     return true;
 }
 
@@ -484,18 +362,18 @@ class RowsToSink : public MeshReceiver {
     bool m_seen = false;  // whether the row has points
 };
 
-// The rows of a strip walk that one piece walks: enough that the row or two before each strip,
+// The rows of a strip walk that one task walks: enough that the row or two before each strip,
 // walked again to start it, cost little, and strips enough for every thread to keep busy.
 constexpr int64_t kMinStripRows = 8;
 constexpr int64_t kStripsPerThread = 4;
 
-// Walks the grid in strips of rows for a sink, each strip on one thread in two rows of its own,
-// starting at the rows before it that its first row reads. No point leaves the thread that
-// evaluated it but into the sink, and no thread waits for another until the walk ends.
-class StripWalk : public PoolTask {
+// Walks the grid in strips of rows for a sink, each strip on one thread in two rows of that
+// thread's own, starting at the rows before it that its first row reads. No point leaves the
+// thread that evaluated it but into the sink.
+class StripWalk {
   public:
     StripWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshRowSink& sink,
-              RowListener* listener, MeshPoint* buffers, int64_t stride, ThreadPool& pool)
+              RowListener* listener, MeshPoint* buffers, int64_t stride, int threads)
         : m_graph(graph),
           m_grid(grid),
           m_colours(colours),
@@ -504,51 +382,55 @@ class StripWalk : public PoolTask {
           m_buffers(buffers),
           m_stride(stride),
           m_rows(gridLineCount(grid.uDivisions)),
-          m_stripRows(std::max(kMinStripRows, (m_rows + kStripsPerThread * pool.threadCount() - 1) /
-                                                  (kStripsPerThread * pool.threadCount()))),
-          m_pool(pool) {}
+          m_stripRows(std::max(kMinStripRows, (m_rows + kStripsPerThread * threads - 1) /
+                                                  (kStripsPerThread * threads))) {}
 
-    // The points of row buffers a walk on pool over stride takes.
-    static double bufferPoints(const ThreadPool& pool, int64_t stride) {
-        return 2.0 * static_cast<double>(pool.threadCount()) * static_cast<double>(stride);
-    }
-
+    // On a thread of the pool's arena, which is the one the listener is told on.
     void walk() {
-        m_pool.start(*this, (m_rows + m_stripRows - 1) / m_stripRows);
-        m_pool.finish();
+        const std::thread::id caller = std::this_thread::get_id();
+        m_started.store(true, std::memory_order_release);
+        tbb::parallel_for(
+            tbb::blocked_range<int64_t>(0, (m_rows + m_stripRows - 1) / m_stripRows, 1),
+            [&](const tbb::blocked_range<int64_t>& strips) {
+                for (int64_t strip = strips.begin(); strip != strips.end(); ++strip)
+                    walkStrip(strip, caller);
+            },
+            tbb::simple_partitioner());
         tellListener();
     }
 
-    void run(int64_t strip, int thread) override {
-        StripRows rows(*this, thread);
-        GridWalk(m_graph, m_grid, m_colours, m_buffers + 2 * m_stride * thread, m_stride)
+  private:
+    void walkStrip(int64_t strip, std::thread::id caller) {
+        // No two tasks run at once in one slot of the arena, and none of them waits for another.
+        const int slot = tbb::this_task_arena::current_thread_index();
+        m_started.load(std::memory_order_acquire);
+        StripRows rows(*this, std::this_thread::get_id() == caller);
+        GridWalk(m_graph, m_grid, m_colours, m_buffers + 2 * m_stride * slot, m_stride, 2)
             .run(rows, strip * m_stripRows, (strip + 1) * m_stripRows);
     }
 
-  private:
     // Hands a strip's rows to the sink whole as they are finished.
     class StripRows : public RowsToSink {
       public:
-        StripRows(StripWalk& walk, int thread)
-            : RowsToSink(walk.m_sink, nullptr), m_walk(walk), m_thread(thread) {}
+        StripRows(StripWalk& walk, bool onCaller)
+            : RowsToSink(walk.m_sink, nullptr), m_walk(walk), m_onCaller(onCaller) {}
         void rowEnd() override {
             RowsToSink::rowEnd();
-            m_walk.m_rowsDone.fetch_add(1, std::memory_order_relaxed);
-            if (m_thread == 0) m_walk.tellListener();
+            m_walk.m_rowsDone.fetch_add(1, std::memory_order_release);
+            if (m_onCaller) m_walk.tellListener();
         }
 
       private:
         StripWalk& m_walk;
-        const int m_thread;
+        const bool m_onCaller;
     };
 
     // Tells the listener of the rows finished since it was last told; on the calling thread
-    // alone, which is thread 0.
+    // alone.
     void tellListener() {
+        const int64_t done = m_rowsDone.load(std::memory_order_acquire);
         if (!m_listener) return;
-        for (const int64_t done = m_rowsDone.load(std::memory_order_relaxed); m_told < done;
-             ++m_told)
-            m_listener->rowDrawn();
+        for (; m_told < done; ++m_told) m_listener->rowDrawn();
     }
 
     const Graph& m_graph;
@@ -556,23 +438,29 @@ class StripWalk : public PoolTask {
     const MeshColours m_colours;
     MeshRowSink& m_sink;
     RowListener* const m_listener;
-    MeshPoint* const m_buffers;  // two rows for each thread of the pool
+    MeshPoint* const m_buffers;  // two rows for each slot of the arena
     const int64_t m_stride;
     const int64_t m_rows;
     const int64_t m_stripRows;
-    ThreadPool& m_pool;
+    // Rows handed to the sink, and whether the walk has started, in atomics of their own as well
+    // as oneTBB's hand-overs, which ThreadSanitizer does not see inside its library.
     std::atomic<int64_t> m_rowsDone{0};
+    std::atomic<bool> m_started{false};
     int64_t m_told = 0;  // rows the listener has been told of
 };
 
-// The strip walk over grid for sink, when the rows of its threads can be had.
+// The strip walk over grid for sink on pool, when the rows of its threads can be had.
 bool walkInStrips(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshRowSink& sink,
                   RowListener* listener, ThreadPool& pool, int64_t stride) {
-    const double bytes = StripWalk::bufferPoints(pool, stride) * sizeof(MeshPoint);
-    if (bytes > static_cast<double>(kRingBytesLimit)) return false;
+    const double bytes = 2.0 * static_cast<double>(pool.threadCount()) *
+                         static_cast<double>(stride) * sizeof(MeshPoint);
+    if (bytes > static_cast<double>(kThreadBuffersLimit)) return false;
     const RowBuffer buffers(static_cast<MeshPoint*>(std::malloc(static_cast<std::size_t>(bytes))));
     if (!buffers) return false;
-    StripWalk(graph, grid, colours, sink, listener, buffers.get(), stride, pool).walk();
+    StripWalk walk(graph, grid, colours, sink, listener, buffers.get(), stride,
+                   pool.threadCount());
+    auto work = [&] { walk.walk(); };
+    pool.run(work);
     return true;
 }
 
@@ -608,31 +496,33 @@ RowBuffer allocateRowBuffer(double vDivisions) {
     return RowBuffer(static_cast<MeshPoint*>(bytes != 0 ? std::malloc(bytes) : nullptr));
 }
 
-MeshGrid drawingGrid(const Graph& graph) {
+MeshGrid drawingGrid(const Graph& graph, double t) {
     return {graph.uMin, graph.uMax, normalisedDivisions(graph.uDivisions),
-            graph.vMin, graph.vMax, normalisedDivisions(graph.vDivisions)};
+            graph.vMin, graph.vMax, normalisedDivisions(graph.vDivisions),
+            t};
 }
 
-MeshGrid wholeGrid(const Graph& graph) {
+MeshGrid wholeGrid(const Graph& graph, double t) {
     return {graph.uMin, graph.uMax, wholeCount(graph.uDivisions),
-            graph.vMin, graph.vMax, wholeCount(graph.vDivisions)};
+            graph.vMin, graph.vMax, wholeCount(graph.vDivisions),
+            t};
 }
 
-bool compileGraph(Graph& graph) {
+bool compileGraph(Graph& graph, ExprVariables variables) {
     int statuses = 0;
     int colourStatuses = 0;
     for (int part : {kPartBlue, kPartGreen, kPartRed})
-        colourStatuses += compileExpression(graph.program(part), graph.text(part));
+        colourStatuses += compileExpression(graph.program(part), graph.text(part), variables);
     for (int part : {kPartY, kPartX, kPartZ})
-        statuses += compileExpression(graph.program(part), graph.text(part));
+        statuses += compileExpression(graph.program(part), graph.text(part), variables);
     if (!graph.autoColor) statuses += colourStatuses;
     return statuses == 0;
 }
 
-bool compileSurface(Graph& graph) {
+bool compileSurface(Graph& graph, ExprVariables variables) {
     int statuses = 0;
     for (int part : {kPartY, kPartZ, kPartX})
-        statuses += compileExpression(graph.program(part), graph.text(part));
+        statuses += compileExpression(graph.program(part), graph.text(part), variables);
     return statuses == 0;
 }
 
@@ -647,12 +537,12 @@ WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours colours,
         return WalkResult::OutOfMemory;
     const int64_t stride = static_cast<int64_t>(grid.vDivisions) + 2;
     if (pool && pool->threadCount() > 1 &&
-        (receiver ? walkPipelined(graph, grid, *receiver, colours, *pool, stride)
+        (receiver ? walkInChunks(graph, grid, *receiver, colours, *pool, stride)
                   : walkInStrips(graph, grid, colours, *sink, listener, *pool, stride)))
         return WalkResult::Completed;
     const RowBuffer buffer = allocateRowBuffer(grid.vDivisions);
     if (!buffer) return WalkResult::OutOfMemory;
-    GridWalk walk(graph, grid, colours, buffer.get(), stride);
+    GridWalk walk(graph, grid, colours, buffer.get(), stride, 2);
     if (receiver) {
         walk.run(*receiver);
     } else {

@@ -18,11 +18,13 @@ struct MeshPoint {
 };
 
 // The surface of a graph: its X, Y and Z programs, which must have compiled, at one (u, v) at a
-// time. Keeps references to the programs; never allocates.
+// time and the parameter's value t. Keeps references to the programs; never allocates.
 class SurfaceEvaluator {
   public:
-    explicit SurfaceEvaluator(const Graph& graph)
-        : m_x(graph.xProgram), m_y(graph.yProgram), m_z(graph.zProgram) {}
+    SurfaceEvaluator(const Graph& graph, double t)
+        : m_x(graph.xProgram), m_y(graph.yProgram), m_z(graph.zProgram) {
+        m_vars[kExprVarT] = t;
+    }
 
     // Sets point's x, y and z to the surface at (u, v); its colour stays.
     void evaluate(double u, double v, MeshPoint& point) {
@@ -81,27 +83,29 @@ class MeshRowSink {
     virtual void rowFinished(int64_t j, const MeshRows& rows) = 0;
 };
 
-// The grid a walk visits: a graph's ranges with the division counts the walk uses.
+// The grid a walk visits: a graph's ranges with the division counts the walk uses, at the
+// parameter's value t (which programs compiled without t never read).
 struct MeshGrid {
     double uMin = 0, uMax = 0, uDivisions = 0;
     double vMin = 0, vMax = 0, vDivisions = 0;
+    double t = 0;
 };
 
 // The grid the drawing pass walks: counts as whole numbers, negative ones as none.
-MeshGrid drawingGrid(const Graph& graph);
+MeshGrid drawingGrid(const Graph& graph, double t = 0);
 // The grid the DXF writer walks: counts as whole numbers, truncated toward zero.
-MeshGrid wholeGrid(const Graph& graph);
+MeshGrid wholeGrid(const Graph& graph, double t = 0);
 
 // Whether a walk evaluates colours (by the colour programs or the orientation), or leaves them.
 enum class MeshColours { Evaluated, Left };
 
 enum class WalkResult { Completed, OutOfMemory };
 
-// Compiles the graph's six texts (blue, green, red, Y, X, Z); true when every counted status is
-// 0 (the colours count only without automatic colouring).
-bool compileGraph(Graph& graph);
+// Compiles the graph's six texts (blue, green, red, Y, X, Z) naming variables; true when every
+// counted status is 0 (the colours count only without automatic colouring).
+bool compileGraph(Graph& graph, ExprVariables variables = ExprVariables::UV);
 // Compiles the graph's Y, Z and X texts; true when all three compiled.
-bool compileSurface(Graph& graph);
+bool compileSurface(Graph& graph, ExprVariables variables = ExprVariables::UV);
 
 class ThreadPool;
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "expr/expr_program.h"
+#include "plot/plot_parameter.h"
 
 namespace zrt {
 
@@ -77,6 +78,7 @@ struct PlotModel {
     std::array<Graph, 2> graphs;  // element 0 for graph 1
     ViewBox box;
     Camera camera;
+    PlotParameter t;
 
     bool playing = false;
     bool settingsDialogOpen = false;

@@ -77,13 +77,14 @@ ViewBoxFit boxAroundExtent(const PointExtent& extent, ViewBoxScale scale) {
 }
 
 ViewBoxFit fitViewBox(PlotModel& model, ViewBoxScale scale, ThreadPool* pool) {
-    if (!compileGraph(model.graphs[0])) return {ViewBoxFitStatus::Graph1Fails, model.box};
-    const bool graph2 = model.showGraph2 && compileGraph(model.graphs[1]);
+    if (!compileGraph(model.graphs[0], model.t.variables()))
+        return {ViewBoxFitStatus::Graph1Fails, model.box};
+    const bool graph2 = model.showGraph2 && compileGraph(model.graphs[1], model.t.variables());
     ExtentReceiver receiver;
     for (int g = 0; g < (graph2 ? 2 : 1); ++g) {
         const Graph& graph = model.graphs[g];
-        if (walkGraph(graph, drawingGrid(graph), receiver, MeshColours::Left, pool) ==
-            WalkResult::OutOfMemory)
+        if (walkGraph(graph, drawingGrid(graph, model.t.value), receiver, MeshColours::Left,
+                      pool) == WalkResult::OutOfMemory)
             return {ViewBoxFitStatus::OutOfMemory, model.box};
     }
     if (receiver.extent().empty) return {ViewBoxFitStatus::NoFinitePoint, model.box};

@@ -116,7 +116,7 @@ const double* GridFrame::at(int64_t j, int64_t k) const {
 }
 
 GridFrame evaluateGridFrame(const Graph& graph, const MeshGrid& grid) {
-    SurfaceEvaluator surface(graph);
+    SurfaceEvaluator surface(graph, grid.t);
     return GridFrame::of(gridSizeOf(grid), [&](int64_t j, int64_t k, double* out) {
         MeshPoint point{};
         surface.evaluate(gridValue(grid.uMin, grid.uMax, grid.uDivisions, j),

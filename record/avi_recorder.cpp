@@ -5,7 +5,6 @@
 #include <memory>
 #include <new>
 
-#include "io/regular_file.h"
 #include "plot/camera.h"
 
 namespace zrt {
@@ -16,20 +15,16 @@ AviRecorder::AviRecorder(PlotModel& model, FrameCanvas& canvas, CompressionChoos
 
 AviResult AviRecorder::writeAviFile(const std::string& path, int width, int height, int frameCount,
                                     int framesPerSecond) {
+    // Only a whole recording is closed; any other leaves the file as it was.
     AviFileWriter file;
     const Ending ending = recordFrames(file, path, width, height, frameCount, framesPerSecond);
-    if (ending == Ending::Cancelled) {
-        file.close();
-        removeRegularFile(path);
-        return AviResult::Cancelled;
-    }
-    // A recording that stopped early still gets its trailer, so the frames written so far play.
-    const bool writingFailed = file.close() < 0 || ending == Ending::WritingFailed;
-    if (writingFailed) {
+    if (ending == Ending::Cancelled) return AviResult::Cancelled;
+    if (ending == Ending::Stopped) return AviResult::Stopped;
+    if (ending == Ending::WritingFailed || file.close() < 0) {
         m_prompts.message(kWritingErrorMessage, kAviErrorCaption);
         return AviResult::WritingFailed;
     }
-    return ending == Ending::Complete ? AviResult::Written : AviResult::Stopped;
+    return AviResult::Written;
 }
 
 AviRecorder::Ending AviRecorder::recordFrames(AviFileWriter& file, const std::string& path,

@@ -21,11 +21,12 @@ constexpr const char* kAviErrorCaption = "AVI ERR";
 constexpr const char* kMakeDibErrorMessage = "MAKEDIB ERROR!";
 constexpr const char* kWritingErrorMessage = "WritingERR";
 
-// How a recording ended. Only a cancelled compression choice ends it without a message.
+// How a recording ended. Only a cancelled compression choice ends it without a message, and
+// only a written one replaces the file: any other leaves it as it was.
 enum class AviResult {
     Written,
-    Cancelled,      // the user cancelled the compression; no file is left
-    Stopped,        // a capture failed ("MAKEDIB ERROR!" shown); the frames so far are kept
+    Cancelled,      // the user cancelled the compression
+    Stopped,        // a capture failed ("MAKEDIB ERROR!" shown)
     WritingFailed,  // FFmpeg reported an error ("WritingERR" shown)
 };
 
@@ -37,8 +38,8 @@ class AviRecorder {
                 Prompts& prompts);
 
     // Records frameCount frames of width x height at framesPerSecond into path after one
-    // capture that gives the format. The file is made before the compression is asked for, so
-    // that a path that cannot be written fails first; a cancelled choice removes it again.
+    // capture that gives the format. The file is started before the compression is asked for,
+    // so that a path that cannot be written fails first.
     AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
                            int framesPerSecond);
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <new>
 
-#include "io/regular_file.h"
 #include "io/video_file_writer.h"
 #include "plot/camera.h"
 
@@ -62,14 +61,9 @@ VideoOutcome VideoRecorder::record(const std::string& path, const VideoRequest& 
     const VideoContainer* container = videoContainerForPath(path);
     if (!container || !requestInRange(request))
         return failure(VideoResult::BadRequest, request, container);
+    // A recording that ends early leaves the file as it was: the writer is not finished.
     VideoFileWriter writer;
-    const VideoOutcome outcome = recordFrames(writer, path, request, *container);
-    // A file the writer never made may be an older one that stays.
-    if (outcome.result != VideoResult::Written && writer.createdFile()) {
-        writer.finish();
-        removeRegularFile(path);
-    }
-    return outcome;
+    return recordFrames(writer, path, request, *container);
 }
 
 VideoOutcome VideoRecorder::recordFrames(VideoFileWriter& writer, const std::string& path,

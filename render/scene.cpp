@@ -70,11 +70,12 @@ void drawErrorPicture(SceneTarget& target, const SceneGraphs& graphs) {
 
 // The first counted text of graph that does not compile. Compiling a text again writes the
 // program it wrote before, so the programs stay as compileGraph left them.
-GraphFault firstFault(Graph& graph) {
+GraphFault firstFault(Graph& graph, ExprVariables variables) {
     const int lastPart = graph.autoColor ? kPartZ : kPartBlue;
     GraphFault fault;
     for (int part = kPartX; part <= lastPart; ++part) {
-        if (compileExpression(graph.program(part), graph.text(part), fault.where) != kExprOk) {
+        if (compileExpression(graph.program(part), graph.text(part), fault.where, variables) !=
+            kExprOk) {
             fault.part = part;
             return fault;
         }
@@ -169,10 +170,11 @@ void setUpProjection(const PlotModel& model) {
 
 SceneGraphs compileSceneGraphs(PlotModel& model) {
     SceneGraphs graphs;
-    graphs.graph1 = compileGraph(model.graphs[0]);
-    if (!graphs.graph1) graphs.faults[0] = firstFault(model.graphs[0]);
-    graphs.graph2 = model.showGraph2 && compileGraph(model.graphs[1]);
-    if (model.showGraph2 && !graphs.graph2) graphs.faults[1] = firstFault(model.graphs[1]);
+    graphs.graph1 = compileGraph(model.graphs[0], model.t.variables());
+    if (!graphs.graph1) graphs.faults[0] = firstFault(model.graphs[0], model.t.variables());
+    graphs.graph2 = model.showGraph2 && compileGraph(model.graphs[1], model.t.variables());
+    if (model.showGraph2 && !graphs.graph2)
+        graphs.faults[1] = firstFault(model.graphs[1], model.t.variables());
     return graphs;
 }
 
@@ -221,7 +223,7 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
     const HeadLight light(model.box, eye);
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !graphs.graph2) break;
-        const MeshGrid grid = drawingGrid(model.graphs[g]);
+        const MeshGrid grid = drawingGrid(model.graphs[g], model.t.value);
         report.effects.walking(g, grid);
         const WalkResult walk = lit
                                     ? drawLitGraph(g, model, grid, light, target, report.walked[g])
@@ -246,7 +248,8 @@ void SceneRenderer::releaseStaleMeshes(const PlotModel& model, const SceneGraphs
     const bool drawn[2] = {graphs.graph1, graphs.graph1 && graphs.graph2};
     for (int g = 0; g < 2; ++g) {
         const Graph& graph = model.graphs[g];
-        if (!drawn[g] || !m_meshes[g].isMadeFor(graph, drawingGrid(graph), model.wireframe))
+        if (!drawn[g] ||
+            !m_meshes[g].isMadeFor(graph, drawingGrid(graph, model.t.value), model.wireframe))
             m_meshes[g].release();
     }
 }

@@ -396,15 +396,14 @@ TEST_F(AviWriterTest, FfmpegErrorsShowWritingErr) {
     }
 }
 
-TEST_F(AviWriterTest, FailedCaptureStopsTheRecording) {
+TEST_F(AviWriterTest, FailedCaptureStopsTheRecordingAndLeavesNoFile) {
     struct Case {
         const char* what;
         int failingCall;
-        bool fileExpected;
     };
     const Case cases[] = {
-        {"format capture", 1, false},
-        {"third frame", 4, true},
+        {"format capture", 1},
+        {"third frame", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -419,15 +418,12 @@ TEST_F(AviWriterTest, FailedCaptureStopsTheRecording) {
         EXPECT_EQ(prompts.messages, std::vector<std::string>{"MAKEDIB ERROR!"});
         EXPECT_EQ(prompts.captions, std::vector<std::string>{"AVI ERR"});
         EXPECT_EQ(canvas.eyes.size(), static_cast<std::size_t>(c.failingCall));
-        EXPECT_EQ(std::filesystem::exists(path), c.fileExpected);
-        if (c.fileExpected) {
-            EXPECT_EQ(readAvi(path).packets, c.failingCall - 2);
-        }
+        EXPECT_FALSE(std::filesystem::exists(path));
     }
 }
 
 // Each step of the file writer answers for itself: what fails there fails with FFmpeg's status,
-// and a file whose header was never written is closed empty.
+// and a file whose header was never written is never put in the target's place.
 TEST_F(AviWriterTest, FileWriterFailsAtTheStepThatCannotBeDone) {
     struct Case {
         const char* what;
@@ -462,11 +458,8 @@ TEST_F(AviWriterTest, FileWriterFailsAtTheStepThatCannotBeDone) {
         } else {
             EXPECT_LT(opened, 0);
         }
-        EXPECT_EQ(file.close(), 0);
-        EXPECT_EQ(std::filesystem::exists(c.path), c.opens);
-        if (c.opens) {
-            EXPECT_EQ(std::filesystem::file_size(c.path), 0u);
-        }
+        EXPECT_LT(file.close(), 0);
+        EXPECT_FALSE(std::filesystem::exists(c.path));
     }
 }
 

@@ -173,6 +173,33 @@ TEST_F(DxfTest, DefaultGridGivesAHundredFacesRowByRow) {
     EXPECT_EQ(entities.back().group("22"), "1.000000");
 }
 
+TEST_F(DxfTest, CellsWithACornerThatIsNotANumberAreLeftOut) {
+    struct Case {
+        const char* z;
+        int faces;
+        const char* firstU;  // group 10 of the first face written
+    };
+    // Over u = 0, 0.25, ..., 1 and v = 0, 0.5, 1: eight cells, two to a row.
+    const Case cases[] = {
+        {"SQR(u-0.5)", 4, "0.500000"},       // no number below u = 0.5
+        {"1/(u-0.5)", 4, "0.000000"},        // infinite on u = 0.5
+        {"(v-1)/(v-1)", 4, "0.000000"},      // no number on v = 1
+        {"1/(u-0.5)+SQR(0.5-v)", 2, "0.000000"},
+        {"u*v", 8, "0.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        setSurface(0, "u", "v", c.z);
+        setGrid(0, 0, 1, 4, 0, 1, 2);
+        const std::string text = dxfText();
+        for (const char* bad : {"nan", "inf"}) EXPECT_EQ(text.find(bad), std::string::npos) << bad;
+        const std::vector<Entity> entities = entitiesOf(text);
+        EXPECT_EQ(countOf(entities, "3DFACE", "the3Dobj1"), c.faces);
+        ASSERT_FALSE(entities.empty());
+        EXPECT_EQ(entities.front().group("10"), c.firstU);
+    }
+}
+
 TEST_F(DxfTest, DivisionsDecideTheShapeAndAreTruncatedInTheModel) {
     struct Case {
         double U, V;
@@ -379,7 +406,7 @@ TEST_F(DxfTest, FileThatCannotBeOpenedIsTold) {
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST_F(DxfTest, FailedWriteRemovesTheFileAndIsTold) {
+TEST_F(DxfTest, FailedWriteKeepsTheOldFileAndIsTold) {
     // A file size limit makes the writes fail: while the faces are written (some 40 kB), or
     // only when the last buffered bytes of a small file go out.
     struct Case {
@@ -393,6 +420,7 @@ TEST_F(DxfTest, FailedWriteRemovesTheFileAndIsTold) {
         setGrid(0, 0, 1, c.divisions, 0, 1, c.divisions);
         prompts.messages.clear();
         const fs::path path = dir / "too big.dxf";
+        std::ofstream(path) << "an older file";
         rlimit saved{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
         rlimit small = saved;
@@ -405,11 +433,11 @@ TEST_F(DxfTest, FailedWriteRemovesTheFileAndIsTold) {
 
         EXPECT_EQ(result, DxfResult::CannotWrite);
         EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
-        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(readFile(path), "an older file");
     }
 }
 
-TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndRemovesTheFile) {
+TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndKeepsTheOldFile) {
     struct Case {
         const char* name;
         int g;
@@ -435,7 +463,7 @@ TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndRemovesTheFile) {
         const fs::path path = dir / "plane.dxf";
         std::ofstream(path) << "an older file";
         EXPECT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::OutOfMemory);
-        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(readFile(path), "an older file");
         EXPECT_EQ(prompts.messages,
                   std::vector<std::string>{"Vの分割数が大きすぎ、メモリが不足しました"});
         for (int g = 0; g < 2; ++g) {

@@ -4,7 +4,6 @@
 #include "ui/export_commands.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -240,52 +239,11 @@ TEST_F(ExportCommandsTest, AviOutputRecordsAtTheClientSizeInMultiplesOfEight) {
     EXPECT_EQ(call.height, 296);
     EXPECT_EQ(call.frameCount, 120);
     EXPECT_EQ(call.framesPerSecond, 2);
-    EXPECT_TRUE(call.fileGone) << "the old file is deleted before recording";
+    EXPECT_FALSE(call.fileGone) << "the old file stays until a whole recording replaces it";
     EXPECT_TRUE(call.waiting);
     EXPECT_EQ(m_host.waitCursor, 0);
     EXPECT_TRUE(m_prompts.messages.empty());
     EXPECT_EQ(m_host.invalidations, 1);
-}
-
-TEST_F(ExportCommandsTest, AviOutputDeletesOnlyARegularFileOfTheChosenName) {
-    namespace fs = std::filesystem;
-    enum Kind { File, LinkToFile, Pipe, Directory };
-    struct Case {
-        const char* what;
-        Kind kind;
-        bool deleted;
-    };
-    const Case cases[] = {
-        {"regular file", File, true},
-        {"link to a regular file", LinkToFile, true},
-        {"pipe", Pipe, false},
-        {"empty directory", Directory, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const fs::path chosen = pathOf(std::string(c.what) + ".avi");
-        const fs::path linked = pathOf(std::string(c.what) + ".target");
-        switch (c.kind) {
-            case File: std::ofstream(chosen) << "old"; break;
-            case LinkToFile:
-                std::ofstream(linked) << "kept";
-                fs::create_symlink(linked, chosen);
-                break;
-            case Pipe: ASSERT_EQ(mkfifo(chosen.c_str(), 0600), 0); break;
-            case Directory: fs::create_directory(chosen); break;
-        }
-        RecordingHost host;
-        host.prompts().answers.push_back(true);
-        host.prompts().paths.push_back(chosen.string());
-        runAviExport(host);
-
-        ASSERT_EQ(host.aviCalls.size(), 1u);
-        EXPECT_EQ(host.aviCalls[0].fileGone, c.deleted);
-        EXPECT_EQ(fs::exists(fs::symlink_status(chosen)), !c.deleted);
-        if (c.kind == LinkToFile) {
-            EXPECT_TRUE(fs::is_regular_file(linked)) << "only the link goes";
-        }
-    }
 }
 
 TEST_F(ExportCommandsTest, AviOutputRefusalsAndFailures) {
@@ -334,8 +292,7 @@ TEST_F(ExportCommandsTest, AviOutputRefusalsAndFailures) {
         }
         EXPECT_EQ(host.invalidations, c.invalidations);
         EXPECT_EQ(host.waitCursor, 0);
-        const bool pastDialog = !c.playing && c.yes && c.choose;
-        EXPECT_EQ(std::filesystem::exists(path), !pastDialog);
+        EXPECT_TRUE(std::filesystem::exists(path)) << "only the recording replaces the file";
         EXPECT_EQ(host.prompts().questions.size(), c.playing ? 0u : 1u);
         if (c.recordings) {
             EXPECT_EQ(host.aviCalls[0].width, c.width / 8 * 8);

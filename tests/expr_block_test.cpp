@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,33 +95,36 @@ ExprBlockEvaluator& blockEvaluator() {
 
 // Compares the bits of both evaluators over every (u, v) of us x vs, through evaluate over all
 // the points at once (runs of many lengths) and evaluateRow along each u; reports the first
-// difference only.
+// difference only. With t, the text is compiled with t as a variable of that value.
 void expectSameBits(const std::string& text, const std::vector<double>& us,
-                    const std::vector<double>& vs) {
+                    const std::vector<double>& vs, std::optional<double> t = std::nullopt) {
     ExprProgram program;
-    ASSERT_EQ(compileExpression(program, text.c_str()), kExprOk) << '"' << text << '"';
+    const ExprVariables variables = t ? ExprVariables::UVT : ExprVariables::UV;
+    ASSERT_EQ(compileExpression(program, text.c_str(), variables), kExprOk) << '"' << text << '"';
+    const double tValue = t.value_or(0);
     std::vector<double> u, v, expected;
     for (double a : us) {
         for (double b : vs) {
             u.push_back(a);
             v.push_back(b);
-            expected.push_back(evaluateExpression(program, ExprVars{0, a, b}));
+            expected.push_back(evaluateExpression(program, ExprVars{0, a, b, tValue}));
         }
     }
     const int count = static_cast<int>(u.size());
     std::vector<double> points(u.size()), rows(u.size());
-    blockEvaluator().evaluate(program, u.data(), v.data(), count, points.data());
+    blockEvaluator().evaluate(program, u.data(), v.data(), count, points.data(), tValue);
     const int rowLength = static_cast<int>(vs.size());
     for (std::size_t row = 0; row < us.size(); ++row) {
         blockEvaluator().evaluateRow(program, us[row], vs.data(), rowLength,
-                                     rows.data() + row * rowLength);
+                                     rows.data() + row * rowLength, tValue);
     }
     for (int i = 0; i < count; ++i) {
         const uint64_t bits = std::bit_cast<uint64_t>(expected[i]);
         if (std::bit_cast<uint64_t>(points[i]) != bits ||
             std::bit_cast<uint64_t>(rows[i]) != bits) {
             ADD_FAILURE() << '"' << text << "\" at u = " << u[i] << " (" << hexBits(u[i])
-                          << "), v = " << v[i] << " (" << hexBits(v[i]) << "): one point gives "
+                          << "), v = " << v[i] << " (" << hexBits(v[i]) << "), t = " << tValue
+                          << " (" << hexBits(tValue) << "): one point gives "
                           << hexBits(expected[i]) << ", a block " << hexBits(points[i])
                           << ", a row " << hexBits(rows[i]);
             return;
@@ -430,6 +434,21 @@ TEST(ExprBlock, RandomTextsGiveTheSameBits) {
     for (int i = 0; i < 3000; ++i) {
         expectSameBits(generator.expression(1 + i % 6, true), points, points);
         if (HasFailure()) return;
+    }
+}
+
+// t is the same at every point, so block and row treat it as they treat a constant: every
+// operand shape with t in it, fused passes included, must keep the one-point bits.
+TEST(ExprBlock, TGivesTheSameBitsInEveryEvaluator) {
+    const char* const texts[] = {"t",           "u+t",          "t*v",          "t-(u*v)",
+                                 "(u*v)-t",     "(t*u)+v",      "SIN(t)*u-v/t", "POW(t,2)+u",
+                                 "(t+u)*(t-v)", "RND(t*100)+u", "t=u",          "SLER(t,v)*t"};
+    const std::vector<double> values = awkwardValues();
+    for (const char* text : texts) {
+        for (const double t : {0.0, -0.0, 0.5, -2.5, 1e308, kInf, kNaN}) {
+            expectSameBits(text, values, values, t);
+            if (HasFailure()) return;
+        }
     }
 }
 

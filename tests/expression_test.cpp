@@ -214,6 +214,95 @@ TEST(CompileExpression, FirstFaultOfEachText) {
     }
 }
 
+// t is a variable only where the plot defines it; elsewhere it is the unknown small letter it
+// always was, at the same position, and capital T is an unknown name either way.
+struct TCase {
+    std::string text;
+    ExprDiagnostic withoutT;
+    ExprDiagnostic withT;
+};
+
+TEST(CompileExpression, TIsAVariableOnlyWhenThePlotDefinesIt) {
+    const ExprDiagnostic ok{kExprOk, 0, ExprReason::None};
+    const TCase cases[] = {
+        {"t", {kExprBadText, 0, ExprReason::UnknownCharacter}, ok},
+        {"u+t", {kExprBadText, 2, ExprReason::UnknownCharacter}, ok},
+        {"SIN(t*v", {kExprBadText, 4, ExprReason::UnknownCharacter}, ok},
+        {" t \r\n- u", {kExprBadText, 1, ExprReason::UnknownCharacter}, ok},
+        {"T",
+         {kExprBadText, 0, ExprReason::UnknownName},
+         {kExprBadText, 0, ExprReason::UnknownName}},
+        {"u*T(v)",
+         {kExprBadText, 2, ExprReason::UnknownName},
+         {kExprBadText, 2, ExprReason::UnknownName}},
+        {"tan(u)",
+         {kExprBadText, 0, ExprReason::UnknownCharacter},
+         {kExprBadText, 1, ExprReason::UnknownCharacter}},
+        {"t+w",
+         {kExprBadText, 0, ExprReason::UnknownCharacter},
+         {kExprBadText, 2, ExprReason::UnknownCharacter}},
+        {"t+",
+         {kExprBadText, 0, ExprReason::UnknownCharacter},
+         {kExprBadOperands, 1, ExprReason::MissingOperands}},
+        {"u*-t",
+         {kExprBadText, 3, ExprReason::UnknownCharacter},
+         {kExprBadOperands, 1, ExprReason::MissingOperands}},
+        {"u t",
+         {kExprBadText, 2, ExprReason::UnknownCharacter},
+         {kExprBadOperands, 2, ExprReason::ExtraValues}},
+        {"2t",
+         {kExprBadText, 1, ExprReason::UnknownCharacter},
+         {kExprBadOperands, 1, ExprReason::ExtraValues}},
+        {"(t)(u)",
+         {kExprBadText, 1, ExprReason::UnknownCharacter},
+         {kExprBadOperands, 3, ExprReason::ExtraValues}},
+        {"ABS(t,v)",
+         {kExprBadText, 4, ExprReason::UnknownCharacter},
+         {kExprBadOperands, 0, ExprReason::ExtraValues}},
+    };
+    for (const TCase& c : cases) {
+        for (const ExprVariables variables : {ExprVariables::UV, ExprVariables::UVT}) {
+            const bool withT = variables == ExprVariables::UVT;
+            const ExprDiagnostic& expected = withT ? c.withT : c.withoutT;
+            const std::string shown = '"' + c.text + (withT ? "\" with t" : "\" without t");
+            ExprProgram program;
+            ExprDiagnostic where;
+            EXPECT_EQ(compileExpression(program, c.text.c_str(), where, variables), expected.status)
+                << shown;
+            EXPECT_EQ(where.position, expected.position) << shown;
+            EXPECT_EQ(where.reason, expected.reason) << shown << " gave " << describe(where.reason);
+            EXPECT_EQ(compileExpression(program, c.text.c_str(), variables), expected.status)
+                << shown << " without a diagnostic";
+        }
+    }
+}
+
+TEST(EvaluateExpression, TIsReadFromItsOwnPlace) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> items;
+        double u, v, t, value;
+    };
+    const Case cases[] = {
+        {"u+t", {"var u", "var t", "fn add", "fn noop", "end"}, 1, 2, 0.5, 1.5},
+        {"t", {"var t", "fn noop", "end"}, 1, 2, -3, -3},
+        {"-t^2", {"var t", "const 2", "fn power", "fn negate", "fn noop", "end"}, 0, 0, 3, -9},
+        {"(u-v)*t",
+         {"var u", "var v", "fn subtract", "fn noop", "var t", "fn multiply", "fn noop", "end"},
+         5,
+         2,
+         4,
+         12},
+    };
+    for (const Case& c : cases) {
+        ExprProgram program;
+        ASSERT_EQ(compileExpression(program, c.text.c_str(), ExprVariables::UVT), kExprOk)
+            << c.text;
+        EXPECT_EQ(dumpProgram(program), lines(c.items)) << c.text;
+        EXPECT_EQ(evaluateExpression(program, ExprVars{0, c.u, c.v, c.t}), c.value) << c.text;
+    }
+}
+
 TEST(CompileExpression, EachReasonReadsDifferently) {
     std::vector<std::string> seen;
     for (int r = 0; r <= static_cast<int>(ExprReason::ExtraValues); ++r) {

@@ -29,3 +29,6 @@ zrt_add_test(NAME frame_dib_test SOURCES frame_dib_test.cpp LIBS zrt_io CORE)
 zrt_add_test(NAME video_format_test SOURCES video_format_test.cpp LIBS zrt_io CORE)
 zrt_add_test(NAME gif_palette_test SOURCES gif_palette_test.cpp support/allocation_count.cpp
              LIBS zrt_io CORE)
+# Replacing a file: every kind of target, failures, signals and a full disk (a small tmpfs where
+# the test may mount one, as root may), through every writer of the library.
+zrt_add_test(NAME replace_file_test SOURCES replace_file_test.cpp LIBS zrt_io CORE)

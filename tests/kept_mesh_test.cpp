@@ -187,6 +187,8 @@ TEST(KeptMeshTest, AnythingThatShapesTheWalkMakesTheMeshStale) {
     }
     const Graph& same = made->graphs[0];
     EXPECT_FALSE(mesh.isMadeFor(same, drawingGrid(same), true)) << "wire frame";
+    EXPECT_FALSE(mesh.isMadeFor(same, drawingGrid(same, 0.5), false)) << "t";
+    EXPECT_FALSE(mesh.isMadeFor(same, drawingGrid(same, -0.0), false)) << "t of -0";
 
     // Any non-zero colouring flag is the same colouring: a 2 read from a file is still on.
     made->graphs[0].autoColor = 1;
@@ -204,6 +206,27 @@ std::string bitsOf(const KeptMesh& mesh) {
     bits.append(reinterpret_cast<const char*>(mesh.vertices()),
                 static_cast<std::size_t>(mesh.vertexCount()) * sizeof(MeshVertex));
     return bits;
+}
+
+// The strips of a pooled mesh read t as the walk in order does.
+TEST(KeptMeshTest, MeshInTIsTheMeshOfItsValueWrittenIn) {
+    auto model = std::make_unique<PlotModel>();
+    setSurface(*model, 0, "u*t", "v", "SIN(u+t)*v");
+    setColours(*model, 0, "t", "u", "v*t");
+    setSurface(*model, 1, "u*(0.25)", "v", "SIN(u+(0.25))*v");
+    setColours(*model, 1, "(0.25)", "u", "v*(0.25)");
+    for (int g = 0; g < 2; ++g) setGrid(*model, g, 0, 3, 64, -1, 1, 30);
+    ASSERT_TRUE(compileGraph(model->graphs[0], ExprVariables::UVT));
+    ASSERT_TRUE(compileGraph(model->graphs[1]));
+    ThreadPool pool(3);
+    KeptMesh withT, withValue;
+    ASSERT_EQ(withT.make(model->graphs[0], drawingGrid(model->graphs[0], 0.25), false,
+                         kKeptMeshBudget, &pool),
+              MeshMaking::Made);
+    ASSERT_EQ(withValue.make(model->graphs[1], drawingGrid(model->graphs[1]), false,
+                             kKeptMeshBudget, &pool),
+              MeshMaking::Made);
+    EXPECT_EQ(bitsOf(withT), bitsOf(withValue));
 }
 
 TEST(KeptMeshTest, MeshMadeOnAPoolIsTheMeshOfOneThread) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -12,7 +13,11 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <thread>
 #include <vector>
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
 
 #include "expr/expression.h"
 #include "plot/thread_pool.h"
@@ -736,36 +741,74 @@ TEST_F(MeshTest, ThreadsLeaveEveryPointAndCallAsTheyWere) {
     }
 }
 
-// Records on which thread each task of a batch ran, and how often.
-class CountingTask : public PoolTask {
-  public:
-    explicit CountingTask(int64_t count) : runs(static_cast<std::size_t>(count)) {}
-    void run(int64_t index, int thread) override {
-        runs[static_cast<std::size_t>(index)].fetch_add(1);
-        threads[static_cast<std::size_t>(index) % threads.size()].store(thread);
+// A graph in t walks as the same graph with t's value written in its place, on every path of
+// the walk: alone, on a pool, with colours by the programs and by the orientation.
+TEST_F(MeshTest, TWalksAsItsValueWrittenIn) {
+    const char* const texts[kGraphParts] = {"u+t*v", "v*t", "SIN(u*t)+v", "t", "u*t", "0.5-t"};
+    const auto replaced = [](const char* text, const std::string& value) {
+        std::string out;
+        for (const char* p = text; *p != '\0'; ++p)
+            out += *p == 't' ? "(" + value + ")" : std::string(1, *p);
+        return out;
+    };
+    ThreadPool pool(3);
+    for (const double t : {0.7, -2.5}) {
+        for (const bool automatic : {false, true}) {
+            SCOPED_TRACE(std::to_string(t) + (automatic ? ", automatic colours" : ""));
+            auto written = std::make_unique<PlotModel>();
+            for (PlotModel* model : {m_model.get(), written.get()}) {
+                ::setGrid(*model, 0, -1, 1, 300, 0, 2, 40);
+                model->graphs[0].autoColor = automatic;
+            }
+            for (int part = 0; part < kGraphParts; ++part) {
+                copyText(m_model->graphs[0].text(part), Graph::textCapacity(part), texts[part]);
+                copyText(written->graphs[0].text(part), Graph::textCapacity(part),
+                         replaced(texts[part], t < 0 ? "-2.5" : "0.7").c_str());
+            }
+            EXPECT_FALSE(compileGraph(m_model->graphs[0]))
+                << "t is not known without its definition";
+            ASSERT_TRUE(compileGraph(m_model->graphs[0], ExprVariables::UVT));
+            ASSERT_TRUE(compileGraph(written->graphs[0]));
+            for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
+                DigestReceiver withT(true, -1), withValue(true, -1);
+                ASSERT_EQ(walkGraph(m_model->graphs[0], drawingGrid(m_model->graphs[0], t), withT,
+                                    MeshColours::Evaluated, p),
+                          WalkResult::Completed);
+                ASSERT_EQ(walkGraph(written->graphs[0], drawingGrid(written->graphs[0]), withValue,
+                                    MeshColours::Evaluated, p),
+                          WalkResult::Completed);
+                EXPECT_EQ(withT.digest, withValue.digest) << (p ? "on a pool" : "alone");
+            }
+        }
     }
-    std::vector<std::atomic<int>> runs;
-    std::array<std::atomic<int>, 16> threads{};
-};
+}
 
-TEST(ThreadPool, EveryTaskOfEveryBatchRunsOnceOnAThreadOfThePool) {
+// The pool lends oneTBB's algorithms no more threads than it was made with.
+TEST(ThreadPool, RunsOnAtMostItsThreads) {
+    // Static and only ever touched atomically: ThreadSanitizer does not see oneTBB hand the
+    // tasks over, so counts made on this thread's stack would look raced.
+    static constinit std::atomic<int> busy{0};
+    static constinit std::atomic<int> mostBusy{0};
     for (int size : {1, 2, 3, 8}) {
         ThreadPool pool(size);
         ASSERT_EQ(pool.threadCount(), size);
-        // Batches one after another, so that a worker late for one cannot run the next's tasks.
-        for (int batch = 0; batch < 200; ++batch) {
-            const int64_t count = batch % 4 == 0 ? 0 : batch % 7 + batch * 3;
-            CountingTask task(count);
-            pool.start(task, count);
-            pool.finish();
-            for (int64_t i = 0; i < count; ++i) {
-                ASSERT_EQ(task.runs[static_cast<std::size_t>(i)].load(), 1)
-                    << size << " threads, batch " << batch << ", task " << i;
-            }
-            for (const auto& thread : task.threads) {
-                ASSERT_GE(thread.load(), 0);
-                ASSERT_LT(thread.load(), size);
-            }
+        mostBusy.store(0);
+        auto work = [] {
+            tbb::parallel_for(tbb::blocked_range<int>(0, 400), [](tbb::blocked_range<int>) {
+                const int now = busy.fetch_add(1) + 1;
+                int seen = mostBusy.load();
+                while (now > seen && !mostBusy.compare_exchange_weak(seen, now)) {
+                }
+                // Long enough for every thread the arena has to join in.
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                busy.fetch_sub(1);
+            });
+        };
+        pool.run(work);
+        EXPECT_EQ(busy.load(), 0);
+        EXPECT_LE(mostBusy.load(), size);
+        if (size > 1) {
+            EXPECT_GT(mostBusy.load(), 1);
         }
     }
 }

@@ -332,6 +332,9 @@ TEST_F(SceneTest, ErrorPictureNamesTheFirstWrongTextUnderTheSentence) {
              m.showGraph2 = true;
          },
          "graph 1 Y, at 2: \")\" without \"(\""},
+        {"t in a plot that does not define it",
+         [](PlotModel& m) { setGraph(m, 0, "u", "v", "u*t"); },
+         "graph 1 Z, at 3: unknown character"},
     };
     const QString sentence = QString::fromUtf8(kExpressionErrorText);
     const QRect sentenceCell = lineCell(sentence, 100, 100);
@@ -352,6 +355,27 @@ TEST_F(SceneTest, ErrorPictureNamesTheFirstWrongTextUnderTheSentence) {
         EXPECT_EQ(countDifferences(image, expected), 0) << c.name;
         EXPECT_GT(countDifferences(expected, sentenceOnly), 0) << c.name;
     }
+}
+
+// Each value of t is drawn as the plot with that value written in, also when the same renderer
+// drew another value before from the mesh it keeps.
+TEST_F(SceneTest, TMovesTheSurface) {
+    PlotModel model = planeModel();
+    setGraph(model, 0, "u*2-1", "v*2-1", "t*u");
+    model.t = {true, 0, 1, 10, 0};
+    const QImage atZero = render(model);
+    model.t.value = 0.5;
+    const QImage atHalf = render(model);
+    model.t.value = 0;
+    EXPECT_EQ(countDifferences(render(model), atZero), 0);
+    EXPECT_GT(countDifferences(atHalf, atZero), 100);
+    PlotModel written = planeModel();
+    setGraph(written, 0, "u*2-1", "v*2-1", "0.5*u");
+    SceneRenderer fresh;
+    m_context->prepare(written);
+    HeadlessTarget target(*m_context);
+    ASSERT_EQ(drawFrame(fresh, written, target, m_prompts, FrameKind::View), SceneResult::Drawn);
+    EXPECT_EQ(countDifferences(target.image(), atHalf), 0);
 }
 
 TEST_F(SceneTest, WireFrameDrawsTheGridLinesAndLeavesTheCellsOpen) {

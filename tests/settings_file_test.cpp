@@ -709,6 +709,128 @@ TEST_F(SettingsFileTest, StreamsThatNeverEndALineAreRefused) {
     EXPECT_LT(stream.sent, stream.first.size() + kSettingsLineLimit + 65536);
 }
 
+// ---- extension lines
+
+// The parameter t as the file's extension lines give it: {defined, from, to, steps, value}.
+std::vector<double> parameterOf(const PlotModel& m) {
+    return {m.t.defined ? 1.0 : 0.0, m.t.from, m.t.to, m.t.steps, m.t.value};
+}
+
+TEST(SettingsWrite, ParameterFollowsTheEndMark) {
+    struct Case {
+        PlotParameter t;
+        const char* lines;
+    } cases[] = {
+        {{true, 0, 1, 10, 0}, "t=0,1/10\ntvalue=0\n"},
+        {{true, -0.5, 6.28319, 40, 1.25}, "t=-0.5,6.28319/40\ntvalue=1.25\n"},
+        {{true, 1.2345678, 1e-7, 7.5, -2}, "t=1.23457,1e-07/7.5\ntvalue=-2\n"},
+        // The range and value a plot without t still holds are not written.
+        {{false, -3, 3, 60, 2}, ""},
+    };
+    for (const Case& c : cases) {
+        auto model = freshModel();
+        model->t = c.t;
+        EXPECT_EQ(settingsOf(*model), std::string(kDefaultsText) + c.lines);
+    }
+}
+
+TEST_F(SettingsFileTest, ExtensionLinesInAnyOrderEachOptional) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> after;
+        std::vector<double> parameter;
+    } cases[] = {
+        {"none", {}, {0, 0, 1, 10, 0}},
+        {"range and value", {"t=-1,2/30", "tvalue=0.5"}, {1, -1, 2, 30, 0.5}},
+        {"value first", {"tvalue=0.5", "t=-1,2/30"}, {1, -1, 2, 30, 0.5}},
+        {"range alone starts at from", {"t=-1,2/30"}, {1, -1, 2, 30, -1}},
+        {"value alone defines nothing", {"tvalue=0.5"}, {0, 0, 1, 10, 0}},
+        {"unknown lines between", {"colour=7", "", "t=2,4/8", "# x", "tvalue=3"}, {1, 2, 4, 8, 3}},
+        {"a range short of a number is left", {"t=-1,2", "tvalue=0.5"}, {0, 0, 1, 10, 0}},
+        {"a range with blanks before , is left", {"t=-1 ,2/3"}, {0, 0, 1, 10, 0}},
+        {"a range after a bad one", {"t=-1,2", "t=5,6/2"}, {1, 5, 6, 2, 5}},
+        {"a bad value keeps from", {"t=-1,2/3", "tvalue=x"}, {1, -1, 2, 3, -1}},
+        {"the last of two counts", {"t=0,1/2", "tvalue=1", "t=3,4/5", "tvalue=2"}, {1, 3, 4, 5, 2}},
+        {"keys are not trimmed", {" t=0,1/2", "T=0,1/2"}, {0, 0, 1, 10, 0}},
+        {"blanks before numbers", {"t= 1, 2/ 3", "tvalue= 4"}, {1, 1, 2, 3, 4}},
+        {"CR LF", {"t=1,2/3\r", "tvalue=1.5\r"}, {1, 1, 2, 3, 1.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = splitLines(kDefaultsText);
+        lines.insert(lines.end(), c.after.begin(), c.after.end());
+        auto model = freshModel();
+        model->t = {true, 7, 8, 9, 7.5};  // what the file does not define goes
+        ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+        EXPECT_EQ(parameterOf(*model), c.parameter);
+    }
+}
+
+// Extension lines begin after line 27, whatever it holds; a file shorter than that has none.
+TEST_F(SettingsFileTest, ExtensionLinesFollowLineTwentySeven) {
+    std::vector<std::string> lines = splitLines(kDefaultsText);
+    auto model = freshModel();
+    lines[26] = "t=1,2/3";
+    ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+    EXPECT_FALSE(model->t.defined);
+    lines.push_back("t=4,5/6");
+    ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+    EXPECT_EQ(parameterOf(*model), (std::vector<double>{1, 4, 5, 6, 4}));
+    lines.resize(26);
+    lines.push_back("t=4,5/6");
+    ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+    EXPECT_FALSE(model->t.defined);
+}
+
+TEST_F(SettingsFileTest, ParameterComesBackFromSaveAndOpen) {
+    auto saved = freshModel();
+    saved->t = {true, -3.14159, 2.71828, 120, 0.333333};
+    const std::string path = (dir / "t.zrt").string();
+    ASSERT_TRUE(saveSettingsFile(path, *saved, prompts));
+    auto read = freshModel();
+    ASSERT_EQ(readSettingsFile(*read, path.c_str(), prompts), ReadResult::Read);
+    EXPECT_EQ(parameterOf(*read), parameterOf(*saved));
+    EXPECT_EQ(contentOf(path), settingsOf(*read));
+}
+
+// A stream may go on after the end mark for ever, in lines or in one line: the reader stops
+// after a bounded number of lines, and a line too long for a settings file ends them.
+TEST_F(SettingsFileTest, ExtensionLinesAreBounded) {
+    std::vector<std::string> lines = splitLines(kDefaultsText);
+    std::vector<std::string> far = lines;
+    far.insert(far.end(), 2000, "x");
+    far.push_back("t=1,2/3");
+    auto model = freshModel();
+    ASSERT_EQ(readText(*model, joinLines(far)), ReadResult::Read);
+    EXPECT_FALSE(model->t.defined);
+
+    std::vector<std::string> afterLong = lines;
+    afterLong.push_back(std::string(kSettingsLineLimit + 1, 'x'));
+    afterLong.push_back("t=1,2/3");
+    ASSERT_EQ(readText(*model, joinLines(afterLong)), ReadResult::Read);
+    EXPECT_FALSE(model->t.defined);
+    EXPECT_TRUE(prompts.messages.empty());
+
+    struct EndlessLines {
+        std::string start;
+        std::size_t sent = 0;
+        static ssize_t read(void* cookie, char* buffer, std::size_t size) {
+            auto& stream = *static_cast<EndlessLines*>(cookie);
+            for (std::size_t i = 0; i < size; ++i, ++stream.sent)
+                buffer[i] = stream.sent < stream.start.size() ? stream.start[stream.sent]
+                            : stream.sent % 2                 ? '\n'
+                                                              : 't';
+            return static_cast<ssize_t>(size);
+        }
+    } stream{std::string(kDefaultsText) + "t=1,2/3\n"};
+    const std::unique_ptr<std::FILE, FileCloser> file(
+        fopencookie(&stream, "rb", {EndlessLines::read, nullptr, nullptr, nullptr}));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(readSettings(file.get(), *model, prompts), ReadResult::Read);
+    EXPECT_EQ(parameterOf(*model), (std::vector<double>{1, 1, 2, 3, 1}));
+    EXPECT_LT(stream.sent, stream.start.size() + 65536);
+}
+
 // ---- saving
 
 TEST_F(SettingsFileTest, SaveWritesTheFileAndLeavesNothingElse) {

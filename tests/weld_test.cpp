@@ -98,6 +98,17 @@ TEST(Weld, SeamsAndPolesOfSurfaces) {
     }
 }
 
+// A cylinder that closes only when t is 1: the weld is found at the value of t the walk uses.
+TEST(Weld, SeamsAtTheValueOfT) {
+    PlotModel model;
+    setSurface(model, 0, "COS(u*t)", "SIN(u*t)", "v");
+    setGrid(model, 0, 0, 6.28319, 48, 0, 1, 4);
+    Graph& graph = model.graphs[0];
+    ASSERT_TRUE(compileSurface(graph, ExprVariables::UVT));
+    EXPECT_TRUE(weldOf(evaluateGridFrame(graph, wholeGrid(graph, 1))).rowsClose);
+    EXPECT_FALSE(weldOf(evaluateGridFrame(graph, wholeGrid(graph, 0.5))).rowsClose);
+}
+
 TEST(Weld, CanonicalPointsOfASphere) {
     const GridWeld w = weldOfSurface(kSphere);  // 49 rows, 33 columns
     EXPECT_EQ(w.canonical(48, 5), (GridPointIndex{0, 5}));   // the seam
@@ -120,7 +131,7 @@ struct WholeGrid {
     const Graph& graph;
     MeshGrid grid;
     bool operator()(int64_t j, int64_t k, double out[3]) const {
-        SurfaceEvaluator surface(graph);
+        SurfaceEvaluator surface(graph, grid.t);
         MeshPoint p{};
         surface.evaluate(gridValue(grid.uMin, grid.uMax, grid.uDivisions, j),
                          gridValue(grid.vMin, grid.vMax, grid.vDivisions, k), p);

@@ -2,7 +2,6 @@
 
 #include "io/dxf_writer.h"
 #include "io/mesh_export.h"
-#include "io/regular_file.h"
 #include "record/avi_recorder.h"
 
 namespace zrt {
@@ -64,8 +63,6 @@ void runAviExport(ExportHost& host) {
         host.invalidate();
         return;
     }
-    // The file dialog asked before overwriting, so the old file goes even if the recording fails.
-    removeRegularFile(path);
     host.beginWaitCursor();
     const int width = aviFrameExtent(host.clientWidth());
     const int height = aviFrameExtent(host.clientHeight());

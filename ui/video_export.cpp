@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <string>
 
+#include "io/picture_file.h"
 #include "io/video_file_writer.h"
 #include "io/video_format.h"
 #include "render/offscreen_picture.h"
@@ -65,7 +66,7 @@ void runPictureSave(PlotView& view) {
     if (!prompts.chooseFile(saveDialog("*.png", kPictureFilter), path)) return;
     const QImage picture = drawOffscreenPicture(view, view.sceneRenderer(), view.model(), prompts,
                                                 OffscreenPicture::Picture, view.viewOptions());
-    if (picture.isNull() || !picture.save(QString::fromStdString(path), pictureFormatOf(path)))
+    if (writePictureFile(path, picture, pictureFormatOf(path)))
         prompts.message(kPictureNotWrittenMessage);
     view.update();
 }

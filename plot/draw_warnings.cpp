@@ -1,0 +1,77 @@
+#include "plot/draw_warnings.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "plot/mesh.h"
+
+namespace zrt {
+
+namespace {
+
+// A number as the settings file writes it (six significant digits), whatever the locale.
+std::string numberText(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    return std::string(text, end.ptr);
+}
+
+void checkRange(std::vector<DrawWarning>& warnings, int axis, double min, double max) {
+    static constexpr const char* kAxes[] = {"x", "y", "z"};
+    const std::string range = std::string("the view box ") + kAxes[axis] + " range " +
+                              numberText(min) + "~" + numberText(max);
+    if (!std::isfinite(min) || !std::isfinite(max)) {
+        warnings.push_back({DrawWarningKind::ViewBoxRange, 0, axis, range + " is not finite"});
+    } else if (max - min == 0) {
+        warnings.push_back({DrawWarningKind::ViewBoxRange, 0, axis, range + " has length 0"});
+    }
+}
+
+void checkDivisions(std::vector<DrawWarning>& warnings, int graph, int axis, double count) {
+    // A count is walked as its whole part, and one that is not finite as none.
+    if (wholeCount(count) >= 1) return;
+    const std::string what = "graph " + std::to_string(graph + 1) + (axis == 0 ? " u" : " v") +
+                             " divisions " + numberText(count);
+    const char* why = std::isnan(count)   ? " is not a number"
+                      : std::isinf(count) ? " is not finite"
+                                          : " is below 1";
+    warnings.push_back({DrawWarningKind::Divisions, graph, axis, what + why});
+}
+
+}  // namespace
+
+std::vector<DrawWarning> drawWarnings(const PlotModel& model) {
+    std::vector<DrawWarning> warnings;
+    const ViewBox& box = model.box;
+    checkRange(warnings, 0, box.xMin, box.xMax);
+    checkRange(warnings, 1, box.yMin, box.yMax);
+    checkRange(warnings, 2, box.zMin, box.zMax);
+
+    const Camera& camera = model.camera;
+    if (!std::isfinite(camera.scale)) {
+        warnings.push_back({DrawWarningKind::Scale, 0, 0,
+                            "the scale " + numberText(camera.scale) + " is not finite"});
+    } else if (camera.scale == 0) {
+        warnings.push_back({DrawWarningKind::Scale, 0, 0, "the scale is 0"});
+    }
+
+    const double* eye = camera.eye;
+    const std::string at = "the camera (" + numberText(eye[0]) + "," + numberText(eye[1]) + "," +
+                           numberText(eye[2]) + ")";
+    if (!std::isfinite(eye[0]) || !std::isfinite(eye[1]) || !std::isfinite(eye[2])) {
+        warnings.push_back({DrawWarningKind::Camera, 0, 0, at + " is not finite"});
+    } else if (eye[0] == 0 && eye[1] == 0 && eye[2] == 0) {
+        warnings.push_back(
+            {DrawWarningKind::Camera, 0, 0, at + " is at the origin, where it looks"});
+    }
+
+    for (int g = 0; g < (model.showGraph2 ? 2 : 1); ++g) {
+        checkDivisions(warnings, g, 0, model.graphs[g].uDivisions);
+        checkDivisions(warnings, g, 1, model.graphs[g].vDivisions);
+    }
+    return warnings;
+}
+
+}  // namespace zrt

@@ -1,0 +1,32 @@
+#pragma once
+// The settings that make a picture show nothing, though every text compiles: the picture is
+// drawn as ever, and these tell the user why it is empty.
+
+#include <string>
+#include <vector>
+
+#include "plot/plot_model.h"
+
+namespace zrt {
+
+enum class DrawWarningKind {
+    ViewBoxRange,  // a range of length 0, or with an end that is not finite
+    Divisions,     // a division count below 1, or not a number
+    Camera,        // the eye at the point it looks at (the origin), or not finite
+    Scale,         // a scale of 0, or not finite
+};
+
+struct DrawWarning {
+    DrawWarningKind kind = DrawWarningKind::ViewBoxRange;
+    int graph = 0;  // Divisions: 0 or 1 for graph 1 or 2
+    int axis = 0;   // ViewBoxRange: 0, 1, 2 for x, y, z; Divisions: 0 for u, 1 for v
+    // What is wrong, in the words of the settings ("the view box x range 1~1 has length 0").
+    std::string text;
+};
+
+// Every setting of model that draws nothing, in the order of the settings file: the view box
+// ranges, the scale, the camera, then the division counts of graph 1 and, when it is shown, of
+// graph 2. Empty for a model that draws.
+std::vector<DrawWarning> drawWarnings(const PlotModel& model);
+
+}  // namespace zrt
