@@ -6,7 +6,7 @@
 #include <string>
 
 #include "io/little_endian.h"
-#include "io/scratch_file.h"
+#include "io/stream_copy.h"
 
 namespace zrt {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "io/scratch_file.h"
+#include "io/stream_copy.h"
 
 namespace zrt {
 

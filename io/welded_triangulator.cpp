@@ -1,7 +1,7 @@
 #include "io/welded_triangulator.h"
 
 #include <cmath>
-#include <new>
+#include <cstdlib>
 
 namespace zrt {
 
@@ -63,8 +63,11 @@ WeldedTriangulator::WeldedTriangulator(MeshSink& sink, const MeshPlacement& plac
       m_nextVertex(firstVertex),
       m_nextCorner(firstCorner) {
     if (m_rows < 1 || m_columns < 1) return;
-    m_points.reset(new (std::nothrow) Point[static_cast<std::size_t>(4 * m_columns + 4)]);
-    m_cells.reset(new (std::nothrow) Cell[static_cast<std::size_t>(5 * m_cellColumns + 1)]);
+    // Plain blocks, filled before they are read, so that a lack of memory is a value.
+    m_points.reset(static_cast<Point*>(
+        std::malloc(sizeof(Point) * static_cast<std::size_t>(4 * m_columns + 4))));
+    m_cells.reset(static_cast<Cell*>(
+        std::malloc(sizeof(Cell) * static_cast<std::size_t>(5 * m_cellColumns + 1))));
     if (!m_cells) m_points.reset();
     if (!m_points) return;
     for (int64_t j : {int64_t{0}, m_rows - 1}) {

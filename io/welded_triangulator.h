@@ -87,9 +87,9 @@ class WeldedTriangulator : public MeshReceiver {
     const int64_t m_columns;
     const int64_t m_cellColumns;
     // Three rows of the walk, row 0 when the rows close, and the poles by corner.
-    std::unique_ptr<Point[]> m_points;
+    std::unique_ptr<Point[], FreeDeleter> m_points;
     // Three cell rows, the last one (before cell row 0 across a seam), and cell row 0.
-    std::unique_ptr<Cell[]> m_cells;
+    std::unique_ptr<Cell[], FreeDeleter> m_cells;
     int64_t m_row = 0;                  // rows walked
     int64_t m_nextVertex;
     int64_t m_nextCorner;

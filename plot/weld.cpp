@@ -1,7 +1,7 @@
 #include "plot/weld.h"
 
 #include <algorithm>
-#include <new>
+#include <cstdlib>
 
 namespace zrt {
 
@@ -76,8 +76,9 @@ GridSize gridSizeOf(const MeshGrid& grid) {
 
 GridFrame::GridFrame(GridSize size) : m_size(size) {
     const auto allocate = [](int64_t points) {
-        return std::shared_ptr<double[]>(
-            new (std::nothrow) double[static_cast<std::size_t>(3 * std::max<int64_t>(points, 1))]);
+        const double bytes = 3.0 * sizeof(double) * static_cast<double>(std::max<int64_t>(points, 1));
+        return Line(bytes < 1e15 ? static_cast<double*>(std::malloc(static_cast<std::size_t>(bytes)))
+                                 : nullptr);
     };
     m_held = true;
     for (int line = 0; line < 4; ++line) {

@@ -72,20 +72,20 @@ class GridFrame {
     int64_t rowOf(int line) const;
     int64_t columnOf(int line) const;
 
+    using Line = std::unique_ptr<double[], FreeDeleter>;
+
     template <typename Position>
-    static void store(Position& position, int64_t j, int64_t k,
-                      const std::shared_ptr<double[]>& line, int64_t at);
+    static void store(Position& position, int64_t j, int64_t k, const Line& line, int64_t at);
 
     GridSize m_size;
     bool m_held = false;
     // Lines 0..3: the first, second, second-last and last row (or column).
-    std::shared_ptr<double[]> m_rows[4];
-    std::shared_ptr<double[]> m_columns[4];
+    Line m_rows[4];
+    Line m_columns[4];
 };
 
 template <typename Position>
-void GridFrame::store(Position& position, int64_t j, int64_t k,
-                      const std::shared_ptr<double[]>& line, int64_t at) {
+void GridFrame::store(Position& position, int64_t j, int64_t k, const Line& line, int64_t at) {
     double point[3];
     position(j, k, point);
     const bool finite = std::isfinite(point[0]) && std::isfinite(point[1]) &&

@@ -18,6 +18,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZRT_TEST_3MF REQUIRED IMPORTED_TARGET lib3MF libzip)
 find_package(nlohmann_json 3 REQUIRED)
 target_link_libraries(mesh_export_test PRIVATE PkgConfig::ZRT_TEST_3MF nlohmann_json::nlohmann_json)
+set_property(TEST mesh_export_test APPEND PROPERTY ENVIRONMENT
+             "LSAN_OPTIONS=fast_unwind_on_malloc=0:suppressions=${CMAKE_SOURCE_DIR}/tools/lsan-suppressions.txt")
 find_program(ZRT_NODE NAMES node nodejs)
 set(ZRT_GLTF_VALIDATOR "$ENV{HOME}/.cache/zrt-node/node_modules/gltf-validator"
     CACHE PATH "the gltf-validator module that checks the glTF files")
