@@ -6,6 +6,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
+#include "cli/parameter_option.h"
 #include "io/mesh_export.h"
 #include "io/scan_number.h"
 #include "io/settings_file.h"
@@ -44,6 +45,8 @@ int meshCommand(CommandLine& line) {
     line.option("--thickness", "T", "a length above 0", positiveLength(options.thickness));
     line.option("--size-mm", "N", "a length above 0", positiveLength(options.sizeMm));
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
+    std::optional<double> t;
+    declareParameterOption(line, t);
     if (const std::optional<int> status = line.parse()) return *status;
     const std::optional<MeshFormat> format = meshFormatOfPath(outputPath);
     if (!format) {
@@ -62,6 +65,7 @@ int meshCommand(CommandLine& line) {
     PlotModel& model = *owned;
     CliPrompts prompts;
     if (readSettingsFile(model, settingsPath.c_str(), prompts) != ReadResult::Read) return 2;
+    if (!applyParameterOption("mesh", t, model)) return 2;
     ThreadPool pool(threads);
     options.pool = &pool;
     switch (writeMeshFile(outputPath, *format, model, prompts, options)) {
