@@ -136,7 +136,7 @@ MeshMaking KeptMesh::make(const Graph& graph, const MeshGrid& grid, bool wirefra
     // The walk visits the rows and columns that countMesh counted: both count them with
     // gridLineCount.
     Builder builder(m_vertices.get(), gridLines(grid.vDivisions), wireframe);
-    if (walkGraphRows(graph, grid, builder, MeshColours::Evaluated, pool, rows) ==
+    if (walkGraphRows(graph, grid, builder, MeshColours::Evaluated, pool, rows, &m_scratch) ==
         WalkResult::OutOfMemory) {
         release();
         return MeshMaking::OutOfMemory;
@@ -159,6 +159,7 @@ MeshMaking KeptMesh::make(const Graph& graph, const MeshGrid& grid, bool wirefra
 void KeptMesh::release() {
     m_vertices.reset();
     m_rows.reset();
+    m_scratch = WalkScratch{};
     m_vertexCount = 0;
     m_rowCount = 0;
     m_bytes = 0;

@@ -95,6 +95,8 @@ class KeptMesh {
 
     std::unique_ptr<MeshVertex[]> m_vertices;
     std::unique_ptr<MeshRange[]> m_rows;
+    // The walk's rows, kept so that making the mesh again takes no memory.
+    WalkScratch m_scratch;
     Texts m_texts{};
     int64_t m_vertexCount = 0;
     int64_t m_rowCount = 0;
