@@ -265,8 +265,11 @@ void SceneRenderer::releaseStaleMeshes(const PlotModel& model, const SceneGraphs
     const bool drawn[2] = {graphs.graph1, graphs.graph1 && graphs.graph2};
     for (int g = 0; g < 2; ++g) {
         const Graph& graph = model.graphs[g];
-        if (!drawn[g] ||
-            !m_meshes[g].isMadeFor(graph, drawingGrid(graph, model.t.value), model.wireframe))
+        const MeshGrid grid = drawingGrid(graph, model.t.value);
+        // A stale mesh of the size it will have is made again in its own memory, as at every
+        // step of t: letting it go would cost fresh memory every frame.
+        if (!drawn[g] || (!m_meshes[g].isMadeFor(graph, grid, model.wireframe) &&
+                          !m_meshes[g].isSizedFor(grid, model.wireframe)))
             m_meshes[g].release();
     }
 }

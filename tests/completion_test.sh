@@ -56,7 +56,7 @@ cases=(
     "dxf torus.zrt |old.dxf plots"
     "dxf torus.zrt old.dxf --|--help --t --threads"
     "mesh torus.zrt |part.OBJ part.ply part.stl plots"
-    "mesh torus.zrt part.stl --|--fit --help --t --threads"
+    "mesh torus.zrt part.stl --|--ascii --fit --help --no-weld --size-mm --t --thickness --threads"
     "avi torus.zrt |plots turn.avi"
     "avi torus.zrt turn.avi --codec |$avi_encoders"
     "avi torus.zrt turn.avi --|--axes --background --codec --fps --frames --grid-lines --help --light --samples --size --threads"
