@@ -92,9 +92,16 @@ int aviCommand(CommandLine& line) {
         return parseSampleCount(text, options.view.samples);
     });
     line.flag("--axes", options.view.axes);
+    line.option("--background", kBackgroundNames, kBackgroundNames,
+                [&options](const std::string& text) {
+                    return parseBackground(text, options.view.background);
+                });
+    line.flag("--grid-lines", options.view.gridLines);
     line.flag("-v,--verbose", options.verbose);
     line.setMoreHelp(printHelp);
     if (const std::optional<int> status = line.parse()) return *status;
+    // The frames have no alpha: nothing behind the surfaces is white.
+    options.view.background = options.view.background.opaque();
     if (!isFullFrames({options.codec}) && !encoderUsableInAvi(options.codec)) {
         std::fprintf(stderr,
                      "zrt-cli avi: \"%s\" is no FFmpeg video encoder that AVI can hold; "

@@ -1,9 +1,11 @@
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,11 +17,14 @@
 #include "cli/parameter_option.h"
 #include "cli/picture_format.h"
 #include "io/picture_file.h"
+#include "io/replace_file.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
+#include "plot/thread_pool.h"
 #include "render/headless_context.h"
 #include "render/headless_target.h"
 #include "render/scene.h"
+#include "render/vector_picture.h"
 #include "render/view_options.h"
 
 namespace zrt {
@@ -42,6 +47,36 @@ struct PngOptions {
     std::optional<QByteArray> format;  // nullopt: from OUT's extension
     std::optional<double> t;
 };
+
+// The picture drawn by Qt's painters into OUT: no OpenGL context is needed.
+int writeVectorFile(PlotModel& model, const PngOptions& options, const std::string& path,
+                    CliPrompts& prompts) {
+    model.camera.aspect = aspectOf(options.width, options.height);
+    const SceneGraphs graphs = compileSceneGraphs(model);
+    ThreadPool pool(options.threads);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const VectorReport report =
+        writeVectorPicture(buffer, *options.format == "svg" ? VectorFormat::Svg : VectorFormat::Pdf,
+                           options.width, options.height, model, graphs, options.view, &pool);
+    const std::error_code failure =
+        report.result == VectorResult::Written
+            ? replaceFileWith(
+                  path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+            : std::make_error_code(std::errc::io_error);
+    if (failure) {
+        std::fprintf(stderr, "zrt-cli png: cannot write %s: %s\n", path.c_str(),
+                     failure.message().c_str());
+        return 2;
+    }
+    applyWalkEffects(model, report.scene.effects, prompts);
+    if (report.scene.result == SceneResult::ExpressionError) {
+        checkGraph(model, 0);
+        if (model.showGraph2) checkGraph(model, 1);
+    }
+    return report.scene.result == SceneResult::Drawn ? 0 : 1;
+}
 
 bool parseEye(const std::string& text, PngOptions& options) {
     const char* p = text.c_str();
@@ -78,6 +113,11 @@ int pngCommand(CommandLine& line) {
         return parseSampleCount(text, options.view.samples);
     });
     line.flag("--axes", options.view.axes);
+    line.option("--background", kBackgroundNames, kBackgroundNames,
+                [&options](const std::string& text) {
+                    return parseBackground(text, options.view.background);
+                });
+    line.flag("--grid-lines", options.view.gridLines);
     const std::string formats = pictureFormatNames("|");
     const std::string wanted = "one of " + pictureFormatNames(", ");
     line.option("--format", formats.c_str(), wanted.c_str(), [&options](const std::string& text) {
@@ -106,12 +146,21 @@ int pngCommand(CommandLine& line) {
     }
     if (options.wireframe) model.wireframe = true;
 
+    const OutputOperand output(options.outputPath, "");
+    if (!output.prepare("png", prompts)) return 2;
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
+    if (isVectorPictureFormat(*options.format)) {
+        const int status = writeVectorFile(model, options, output.path(), prompts);
+        return status != 2 && !output.finish("png") ? 2 : status;
+    }
+    // Only PNG keeps alpha; the others take white for nothing.
+    const bool alpha = options.view.background.transparent && *options.format == "png";
+    if (!alpha) options.view.background = options.view.background.opaque();
     const std::unique_ptr<HeadlessContext> context =
-        makeCommandContext("png", options.width, options.height, options.view.samples);
+        makeCommandContext("png", options.width, options.height, options.view.samples, alpha);
     if (!context) return 2;
     context->prepare(model);
-    HeadlessTarget target(*context);
+    HeadlessTarget target(*context, alpha);
     // One picture: the grids are streamed as they are walked, with no mesh kept for a next one.
     SceneRenderer renderer(options.threads, 0);
     const SceneGraphs graphs = compileSceneGraphs(model);
@@ -122,8 +171,6 @@ int pngCommand(CommandLine& line) {
         checkGraph(model, 0);
         if (model.showGraph2) checkGraph(model, 1);
     }
-    const OutputOperand output(options.outputPath, "");
-    if (!output.prepare("png", prompts)) return 2;
     if (const std::error_code error =
             writePictureFile(output.path(), target.image(), options.format->constData())) {
         std::fprintf(stderr, "zrt-cli png: cannot write %s: %s\n", output.path().c_str(),
