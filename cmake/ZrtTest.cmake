@@ -11,9 +11,10 @@ function(zrt_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_QTEST)
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt6::Test)
+    target_link_libraries(${T_NAME} PRIVATE zrt_options ${T_LIBS} Qt6::Test)
   else()
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${T_NAME} PRIVATE zrt_options ${T_LIBS} GTest::gtest GTest::gtest_main
+                                            GTest::gmock)
   endif()
   target_compile_definitions(${T_NAME} PRIVATE ZRT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                ZRT_BINARY_DIR="${CMAKE_BINARY_DIR}")

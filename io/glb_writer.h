@@ -22,7 +22,7 @@ class GlbWriter : public MeshSink {
     GlbWriter(std::ostream& out, std::iostream& corners, std::iostream& indices);
 
     void beginGraph(int g) override;
-    void vertex(const MeshVertex&) override {}
+    void vertex(const MeshFileVertex&) override {}
     void corner(const MeshCorner& corner) override;
     bool wantsCorners() const override { return true; }
     void triangle(const MeshTriangle& triangle) override;

@@ -33,7 +33,7 @@ bool sameLetters(std::string_view a, std::string_view b) {
 class SurveySink : public MeshSink {
   public:
     void beginGraph(int g) override { m_graph = g; }
-    void vertex(const MeshVertex& vertex) override {
+    void vertex(const MeshFileVertex& vertex) override {
         for (int i = 0; i < 3; ++i) {
             m_min[i] = std::min(m_min[i], double(vertex.position[i]));
             m_max[i] = std::max(m_max[i], double(vertex.position[i]));

@@ -160,7 +160,7 @@ void MeshTriangulator::writeVertices(int64_t j) {
         for (int64_t k = first; k < end; ++k) {
             for (int i = 0; i < 3; ++i) sum[i] += at(j, k).normal[i];
         }
-        MeshVertex vertex;
+        MeshFileVertex vertex;
         unitOf(sum, vertex.normal);
         for (int64_t from = first; from < end;) {
             int64_t to = from + 1;

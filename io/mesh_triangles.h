@@ -13,7 +13,7 @@ namespace zrt {
 
 // One written grid point. Positions and normals are single precision in every format, so that
 // the three files carry the same mesh.
-struct MeshVertex {
+struct MeshFileVertex {
     float position[3];
     // The normalised sum of the cross products of the point's triangles, each oriented as
     // dP/du x dP/dv (at a pole, of the triangles of all its grid points in the row); 0, 0, 0
@@ -52,7 +52,7 @@ class MeshSink {
     // Before the vertices and triangles of graph g (0 or 1).
     virtual void beginGraph(int g) = 0;
     // The next vertex; it comes before every triangle that uses it.
-    virtual void vertex(const MeshVertex& vertex) = 0;
+    virtual void vertex(const MeshFileVertex& vertex) = 0;
     // The next corner of a welded mesh; it comes after its vertex and before every triangle
     // that uses it. An unwelded mesh has none.
     virtual void corner(const MeshCorner&) {}

@@ -60,7 +60,7 @@ void ObjWriter::beginGraph(int g) {
     line.writeTo(m_out);
 }
 
-void ObjWriter::vertex(const MeshVertex& vertex) {
+void ObjWriter::vertex(const MeshFileVertex& vertex) {
     if (!m_out) return;
     ObjLine position("v");
     for (float c : vertex.position) position.number(c);

@@ -19,7 +19,7 @@ class ObjWriter : public MeshSink {
     explicit ObjWriter(std::ostream& out, bool textureCoordinates = false);
 
     void beginGraph(int g) override;
-    void vertex(const MeshVertex& vertex) override;
+    void vertex(const MeshFileVertex& vertex) override;
     void corner(const MeshCorner& corner) override;
     bool wantsCorners() const override { return m_textured; }
     void triangle(const MeshTriangle& triangle) override;

@@ -65,7 +65,7 @@ PlyWriter::PlyWriter(std::ostream& out, std::iostream& faces)
     writeHeader(m_out, 0, 0);
 }
 
-void PlyWriter::vertex(const MeshVertex& vertex) {
+void PlyWriter::vertex(const MeshFileVertex& vertex) {
     if (!good()) return;
     // Face indices hold 32 bits; a file that would need more fails.
     if (m_vertices == kMaxCount) {

@@ -20,7 +20,7 @@ class PlyWriter : public MeshSink {
     PlyWriter(std::ostream& out, std::iostream& faces);
 
     void beginGraph(int) override {}
-    void vertex(const MeshVertex& vertex) override;
+    void vertex(const MeshFileVertex& vertex) override;
     void triangle(const MeshTriangle& triangle) override;
     // Copies the triangles after the vertices and writes both counts into the header.
     void finish() override;

@@ -225,8 +225,12 @@ void FileReplacement::start(const std::string& path) {
     struct stat made;
     // The owner first, as changing it clears the set-user-ID bits; only a privileged user may
     // give a file away, so for the rest it stays theirs.
-    if (::fstat(m_fd, &made) == 0 && (made.st_uid != target.st_uid || made.st_gid != target.st_gid))
-        (void)::fchown(m_fd, target.st_uid, target.st_gid);
+    if (::fstat(m_fd, &made) == 0 &&
+        (made.st_uid != target.st_uid || made.st_gid != target.st_gid)) {
+        // Refused for the rest, which is no failure; fortified builds want the result taken.
+        const int given = ::fchown(m_fd, target.st_uid, target.st_gid);
+        static_cast<void>(given);
+    }
     if (::fchmod(m_fd, target.st_mode & 07777) != 0) fail(errno);
 }
 

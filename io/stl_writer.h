@@ -15,7 +15,7 @@ class StlWriter : public MeshSink {
     explicit StlWriter(std::ostream& out);
 
     void beginGraph(int) override {}
-    void vertex(const MeshVertex&) override {}
+    void vertex(const MeshFileVertex&) override {}
     void triangle(const MeshTriangle& triangle) override;
     // Writes the number of triangles into the header and leaves out at the end of the file.
     void finish() override;
@@ -36,7 +36,7 @@ class StlTextWriter : public MeshSink {
     explicit StlTextWriter(std::ostream& out);
 
     void beginGraph(int) override {}
-    void vertex(const MeshVertex&) override {}
+    void vertex(const MeshFileVertex&) override {}
     void triangle(const MeshTriangle& triangle) override;
     void finish() override;
     bool good() const override { return static_cast<bool>(m_out); }

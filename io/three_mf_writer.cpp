@@ -236,7 +236,7 @@ void ThreeMfWriter::beginGraph(int g) {
     m_graphs.push_back(graph);
 }
 
-void ThreeMfWriter::vertex(const MeshVertex& vertex) {
+void ThreeMfWriter::vertex(const MeshFileVertex& vertex) {
     if (!good() || m_graphs.empty()) return;
     Graph& graph = m_graphs.back();
     XmlLine line;

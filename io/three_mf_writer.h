@@ -27,7 +27,7 @@ class ThreeMfWriter : public MeshSink {
     ThreeMfWriter(std::ostream& out, const ThreeMfScratch& scratch);
 
     void beginGraph(int g) override;
-    void vertex(const MeshVertex& vertex) override;
+    void vertex(const MeshFileVertex& vertex) override;
     void triangle(const MeshTriangle& triangle) override;
     // Puts the model together and writes the archive, its model compressed.
     void finish() override;

@@ -223,7 +223,7 @@ int64_t WeldedTriangulator::vertexOf(GridPointIndex c, const Point& user) {
     }
     w.vertex = m_nextVertex;
     m_nextVertex += m_solid ? 2 : 1;
-    MeshVertex vertex;
+    MeshFileVertex vertex;
     for (int i = 0; i < 3; ++i) {
         vertex.position[i] = w.nearSide[i];
         vertex.normal[i] = w.normal[i];

@@ -2,7 +2,9 @@
 """Draws the tool bar buttons and the icons of ZRT as PNG files in images/ beside this script.
 
 The pictures are small pixel drawings in the 16 colours of the classic palette; run this script
-again after changing one of them.
+again after changing one of them. The program's icon is also drawn at 64, 128 and 256 pixels,
+its 32-pixel drawing with each pixel a square of 2, 4 or 8, and as an SVG of those squares, which
+the software centres and the desktops scale as they need.
 """
 import math
 import os
@@ -126,6 +128,36 @@ class Canvas:
                     x1, y1 = project(i, j + 1)
                     self.line(round(x), round(y), round(x1), round(y1), colour)
 
+    def scaled(self, factor):
+        canvas = Canvas(self.width * factor, self.height * factor)
+        for y in range(canvas.height):
+            for x in range(canvas.width):
+                canvas.pixels[y][x] = self.pixels[y // factor][x // factor]
+        return canvas
+
+    def svg(self, path):
+        """Each run of one colour in a row as one rectangle, one unit a pixel."""
+        rects = []
+        for y, row in enumerate(self.pixels):
+            x = 0
+            while x < self.width:
+                end = x
+                while end < self.width and row[end] == row[x]:
+                    end += 1
+                if COLOURS[row[x]]:
+                    r, g, b = COLOURS[row[x]]
+                    rects.append(f'<rect x="{x}" y="{y}" width="{end - x}" height="1" '
+                                 f'fill="#{r:02x}{g:02x}{b:02x}"/>')
+                x = end
+        with open(path, 'w', encoding='utf-8') as f:
+            f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                    '<svg xmlns="http://www.w3.org/2000/svg" version="1.1" '
+                    f'width="{self.width * 8}" height="{self.height * 8}" '
+                    f'viewBox="0 0 {self.width} {self.height}" shape-rendering="crispEdges">\n')
+            for rect in rects:
+                f.write(rect + '\n')
+            f.write('</svg>\n')
+
     def png(self, path):
         raw = b''
         for row in self.pixels:
@@ -192,6 +224,9 @@ def main():
     for size in (16, 32):
         app_icon(size).png(os.path.join(here, f'zrt_app_{size}.png'))
         doc_icon(size).png(os.path.join(here, f'zrt_doc_{size}.png'))
+    for size in (64, 128, 256):
+        app_icon(32).scaled(size // 32).png(os.path.join(here, f'zrt_app_{size}.png'))
+    app_icon(32).svg(os.path.join(here, 'zrt_app.svg'))
 
 
 if __name__ == '__main__':

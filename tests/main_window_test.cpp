@@ -117,7 +117,10 @@ QAction* actionNamed(MainWindow* frame, const char* name) {
 
 ModalSeen modalOpenedBy(MainWindow* frame, const char* action) {
     ModalSeen seen;
-    QTimer::singleShot(200, [&] {
+    // A timer of this frame: it cannot fire into seen once the function has returned.
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) return;
         seen.opened = true;
@@ -130,6 +133,7 @@ ModalSeen modalOpenedBy(MainWindow* frame, const char* action) {
         for (QPushButton* b : modal->findChildren<QPushButton*>()) seen.texts += b->text() + "|";
         modal->close();
     });
+    look.start(200);
     actionNamed(frame, action)->trigger();
     QTest::qWait(300);
     return seen;

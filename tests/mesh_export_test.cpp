@@ -55,7 +55,7 @@ struct RecordingSink : MeshSink {
         int64_t cornersBefore;
     };
     void beginGraph(int g) override { graphs.push_back(g); }
-    void vertex(const MeshVertex& v) override { vertices.push_back(v); }
+    void vertex(const MeshFileVertex& v) override { vertices.push_back(v); }
     void corner(const MeshCorner& c) override { corners.push_back(c); }
     void triangle(const MeshTriangle& t) override {
         Triangle kept{};
@@ -73,7 +73,7 @@ struct RecordingSink : MeshSink {
     bool good() const override { return true; }
 
     std::vector<int> graphs;
-    std::vector<MeshVertex> vertices;
+    std::vector<MeshFileVertex> vertices;
     std::vector<MeshCorner> corners;
     std::vector<Triangle> triangles;
     int finished = 0;
@@ -92,7 +92,7 @@ void expectSound(const RecordingSink& sink) {
         for (int c = 0; c < 3; ++c) {
             ASSERT_LT(t.index[c], t.verticesBefore);
             used[static_cast<std::size_t>(t.index[c])] = true;
-            const MeshVertex& v = sink.vertices[static_cast<std::size_t>(t.index[c])];
+            const MeshFileVertex& v = sink.vertices[static_cast<std::size_t>(t.index[c])];
             EXPECT_EQ(std::memcmp(v.position, t.corner[c], sizeof v.position), 0);
             for (float x : t.corner[c]) EXPECT_TRUE(std::isfinite(x));
         }
@@ -102,7 +102,7 @@ void expectSound(const RecordingSink& sink) {
         EXPECT_NEAR(lengthOf(t.normal), 1, 1e-6);
     }
     for (std::size_t i = 0; i < used.size(); ++i) EXPECT_TRUE(used[i]) << "vertex " << i;
-    for (const MeshVertex& v : sink.vertices) EXPECT_NEAR(lengthOf(v.normal), 1, 1e-6);
+    for (const MeshFileVertex& v : sink.vertices) EXPECT_NEAR(lengthOf(v.normal), 1, 1e-6);
 }
 
 std::string readFile(const fs::path& path) {
@@ -427,7 +427,7 @@ TEST_F(MeshTest, NormalsFollowTheGridsOrientation) {
         setSurface(0, "u", y, "0");
         const float z = y[0] == 'v' ? 1.0f : -1.0f;
         const RecordingSink sink = recorded();
-        for (const MeshVertex& v : sink.vertices) {
+        for (const MeshFileVertex& v : sink.vertices) {
             EXPECT_EQ(v.normal[0], 0);
             EXPECT_EQ(v.normal[1], 0);
             EXPECT_EQ(v.normal[2], z);
@@ -439,7 +439,7 @@ TEST_F(MeshTest, NormalsFollowTheGridsOrientation) {
     sphere(*this);
     setGrid(0, -1, 1, 32, 0, 6.2832, 64);
     const RecordingSink sink = recorded();
-    for (const MeshVertex& v : sink.vertices) {
+    for (const MeshFileVertex& v : sink.vertices) {
         const double along = (v.normal[0] * v.position[0] + v.normal[1] * v.position[1] +
                               v.normal[2] * v.position[2]) /
                              lengthOf(v.position);
@@ -483,7 +483,7 @@ TEST_F(MeshTest, ColoursAreTheDrawnOnes) {
                   WalkResult::Completed);
         const RecordingSink sink = recorded();
         ASSERT_EQ(sink.vertices.size(), 48u);
-        for (const MeshVertex& v : sink.vertices) {
+        for (const MeshFileVertex& v : sink.vertices) {
             const auto [red, green, blue] = drawn.colours.at({v.position[0], v.position[1]});
             EXPECT_EQ(v.colour[0], std::lround(red * 255));
             EXPECT_EQ(v.colour[1], std::lround(green * 255));
@@ -495,7 +495,7 @@ TEST_F(MeshTest, ColoursAreTheDrawnOnes) {
     model->graphs[0].autoColor = 0;
     const RecordingSink sink = recorded();
     ASSERT_EQ(sink.vertices.size(), 48u);
-    for (const MeshVertex& v : sink.vertices) {
+    for (const MeshFileVertex& v : sink.vertices) {
         EXPECT_EQ(v.colour[0], 255);
         EXPECT_EQ(v.colour[1], 255);
         EXPECT_EQ(v.colour[2], 255);
@@ -860,7 +860,7 @@ TEST_F(MeshTest, WeldedNormalsAreAlikeOnBothSidesOfASeam) {
     torusOn(*this, 6.28319, 6.28319);
     const RecordingSink sink = recorded(MeshResult::Written, {});
     int seen = 0;
-    for (const MeshVertex& v : sink.vertices) {
+    for (const MeshFileVertex& v : sink.vertices) {
         if (std::fabs(v.position[1]) > 1e-6f || v.position[0] < 0) continue;
         const double away[3] = {v.position[0] - 2.0, 0, v.position[2]};
         const double dot = (v.normal[0] * away[0] + v.normal[2] * away[2]) / length3(away);
@@ -929,7 +929,7 @@ TEST_F(MeshTest, SizeMakesTheLongestSideSoManyMillimetres) {
          {MeshOptions{.sizeMm = 50}, MeshOptions{.fit = true, .sizeMm = 50},
           MeshOptions{.weld = false, .sizeMm = 50}}) {
         float low[3] = {1e9f, 1e9f, 1e9f}, high[3] = {-1e9f, -1e9f, -1e9f};
-        for (const MeshVertex& v : recorded(MeshResult::Written, options).vertices) {
+        for (const MeshFileVertex& v : recorded(MeshResult::Written, options).vertices) {
             for (int i = 0; i < 3; ++i) {
                 low[i] = std::min(low[i], v.position[i]);
                 high[i] = std::max(high[i], v.position[i]);
