@@ -5,8 +5,8 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
+#include "cli/settings_input.h"
 #include "io/mesh_export.h"
-#include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
 
@@ -32,7 +32,9 @@ int meshCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, settingsPath.c_str(), prompts) != ReadResult::Read) return 2;
+    if (const std::optional<int> status =
+            readCommandSettings("mesh", settingsPath, outputPath, model, prompts))
+        return *status;
     ThreadPool pool(threads);
     switch (writeMeshFile(outputPath, *format, model, prompts, {fit, &pool})) {
         case MeshResult::Written: return 0;

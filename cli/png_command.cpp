@@ -13,8 +13,8 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
+#include "cli/settings_input.h"
 #include "io/picture_file.h"
-#include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "render/headless_context.h"
 #include "render/headless_target.h"
@@ -109,12 +109,14 @@ int pngCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, options.settingsPath.c_str(), prompts) != ReadResult::Read)
-        return 2;
+    if (const std::optional<int> status = readCommandSettings(
+            "png", options.settingsPath, options.outputPath, model, prompts))
+        return *status;
     if (options.eyeGiven) {
         for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
     }
     if (options.wireframe) model.wireframe = true;
+    printDrawWarnings("png", model);
 
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
     const std::unique_ptr<HeadlessContext> context =
