@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "doc/plot_document.h"
 #include "ui/main_window.h"
 #include "ui/plot_view.h"
 
@@ -132,7 +133,7 @@ class Soak {
     void playNext() {
         m_example = (m_example + 1) % m_options.examples.size();
         if (m_view.isPlaying()) m_play->trigger();
-        m_view.openSettingsFile(m_options.examples[m_example]);
+        m_view.document().openFile(QString::fromStdString(m_options.examples[m_example]));
         m_play->trigger();
         m_exampleFrames = m_view.framesPainted();
         m_exampleClock.start();

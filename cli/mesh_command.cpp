@@ -5,6 +5,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
+#include "cli/parameter_option.h"
 #include "cli/settings_input.h"
 #include "io/mesh_export.h"
 #include "plot/plot_model.h"
@@ -21,6 +22,8 @@ int meshCommand(CommandLine& line) {
     line.operand("OUT.{stl,obj,ply}", outputPath);
     line.flag("--fit", fit);
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
+    std::optional<double> t;
+    declareParameterOption(line, t);
     if (const std::optional<int> status = line.parse()) return *status;
     const std::optional<MeshFormat> format = meshFormatOfPath(outputPath);
     if (!format) {
@@ -35,6 +38,7 @@ int meshCommand(CommandLine& line) {
     if (const std::optional<int> status =
             readCommandSettings("mesh", settingsPath, outputPath, model, prompts))
         return *status;
+    if (!applyParameterOption("mesh", t, model)) return 2;
     ThreadPool pool(threads);
     switch (writeMeshFile(outputPath, *format, model, prompts, {fit, &pool})) {
         case MeshResult::Written: return 0;

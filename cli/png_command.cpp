@@ -13,6 +13,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
+#include "cli/parameter_option.h"
 #include "cli/settings_input.h"
 #include "io/picture_file.h"
 #include "plot/plot_model.h"
@@ -39,6 +40,7 @@ struct PngOptions {
     ViewOptions view;
     int threads = machineThreadCount();
     const char* format = nullptr;  // Qt's image format name; nullptr: from OUT's extension
+    std::optional<double> t;
 };
 
 // The picture formats by the names --format and the extensions give them.
@@ -103,6 +105,7 @@ int pngCommand(CommandLine& line) {
         options.format = pictureFormatNamed(QString::fromStdString(text));
         return options.format != nullptr;
     });
+    declareParameterOption(line, options.t);
     if (const std::optional<int> status = line.parse()) return *status;
 
     // Two graphs with their programs are too large for the stack.
@@ -112,6 +115,7 @@ int pngCommand(CommandLine& line) {
     if (const std::optional<int> status = readCommandSettings(
             "png", options.settingsPath, options.outputPath, model, prompts))
         return *status;
+    if (!applyParameterOption("png", options.t, model)) return 2;
     if (options.eyeGiven) {
         for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
     }

@@ -14,6 +14,9 @@ struct FileDialogRequest {
     bool overwritePrompt = false;
 };
 
+// The answers to the question about unsaved changes.
+enum class SaveChoice { Save, Discard, Cancel };
+
 class Prompts {
   public:
     virtual ~Prompts() = default;
@@ -23,6 +26,12 @@ class Prompts {
     virtual bool askYesNo(const char* text) {
         (void)text;
         return false;
+    }
+    // Asks whether the unsaved changes of the plot in fileName (empty for a new plot) are saved
+    // before it goes; Cancel keeps it.
+    virtual SaveChoice askSaveChanges(const char* fileName) {
+        (void)fileName;
+        return SaveChoice::Cancel;
     }
     // A file dialog; true with the chosen full path when the user confirmed it.
     virtual bool chooseFile(const FileDialogRequest& request, std::string& path) {

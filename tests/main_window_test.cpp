@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "app/application.h"
+#include "doc/export_commands.h"
+#include "doc/plot_document.h"
 #include "io/dxf_writer.h"
 #include "io/settings_file.h"
 #include "plot/camera.h"
@@ -30,7 +32,6 @@
 #include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/about_dialog.h"
-#include "ui/export_commands.h"
 #include "ui/plot_view.h"
 #include "ui/recent_files.h"
 #include "ui/view_preferences.h"
@@ -46,6 +47,7 @@ struct MenuRow {
 };
 
 const MenuRow kExpectedMenu[] = {
+    {"&File", "actionSave", "上書き保存 (Save)\tCtrl+Shift+S"},
     {"&File", "actionSaveAs", "Save As..."},
     {"&File", "actionOpen", "Open...\tCtrl+O"},
     {"&File", "menuRecentFiles", "最近使ったファイル"},
@@ -60,6 +62,8 @@ const MenuRow kExpectedMenu[] = {
     {"&File", "actionRecordVideo", "動画の記録..."},
     {"&File", nullptr, ""},
     {"&File", "actionExit", "E&xit"},
+    {"編集 (&Edit)", "actionUndo", "元に戻す (Undo)"},
+    {"編集 (&Edit)", "actionRedo", "やり直し (Redo)"},
     {"&Camera", "actionCameraUp", "up (U)"},
     {"&Camera", "actionCameraDown", "down (D)"},
     {"&Camera", "actionCameraLeft", "left (L)"},
@@ -158,7 +162,7 @@ QString cameraText(const PlotModel& model) {
 // the camera, motion, tool bar, window and clipboard where they changed.
 QString effectOf(MainWindow* frame, RecordingPrompts& prompts, const std::function<void()>& act) {
     PlotView* view = frame->view();
-    view->model().camera.eye[0] = kEyeXBefore;
+    view->document().camera().eye[0] = kEyeXBefore;
     const QString cameraBefore = cameraText(view->model());
     QGuiApplication::clipboard()->clear();
     QStringList seen;
@@ -195,6 +199,8 @@ struct MenuEffect {
 
 const std::vector<MenuEffect>& menuEffects() {
     static const std::vector<MenuEffect> effects = {
+        // A new plot has no file of its own yet, so Save asks for one as Save As does.
+        {"actionSave", "file ZRT file (*.ZRT)| *.ZRT ||"},
         {"actionSaveAs", "file ZRT file (*.ZRT)| *.ZRT ||"},
         {"actionOpen", "file All(*.*)or(*.ZRT)|*.*||"},
         {"menuRecentFiles", ""},  // the submenu's own item runs nothing
@@ -206,6 +212,9 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionSavePicture", "file PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg ||"},
         {"actionRecordVideo", "dialog 動画の記録"},
         {"actionExit", "closed"},
+        // A fresh window has nothing to take back or make again.
+        {"actionUndo", ""},
+        {"actionRedo", ""},
         {"actionCameraUp", cameraStepped(stepCameraUp)},
         {"actionCameraDown", cameraStepped(stepCameraDown)},
         {"actionCameraLeft", cameraStepped(stepCameraLeft)},
@@ -437,7 +446,7 @@ class MainWindowTest : public QObject {
         openThroughTheMenu(gone);
         openThroughTheMenu(torus);
         QVERIFY(QFile::remove(gone));
-        m_window->view()->model().graphs[0].xText[0] = '\0';
+        m_window->document()->drawnModel().graphs[0].xText[0] = '\0';
         recentItemNamed("&2 gone.zrt")->trigger();
         QCOMPARE(m_prompts.messages,
                  std::vector<std::string>{
@@ -456,7 +465,7 @@ class MainWindowTest : public QObject {
         openThroughTheMenu(gone);
         openThroughTheMenu(torus);
         QVERIFY(QFile::remove(gone));
-        m_window->view()->model().graphs[0].xText[0] = '\0';
+        m_window->document()->drawnModel().graphs[0].xText[0] = '\0';
         m_window->view()->togglePlay();
         QVERIFY(!actionNamed(m_window, "menuRecentFiles")->isEnabled());
         m_window->openRecentFile(torus);
@@ -469,7 +478,7 @@ class MainWindowTest : public QObject {
 
     void captionIsTheTitle() {
         QCOMPARE(m_window->windowTitle(), QString("ZRT"));
-        m_window->view()->openSettingsFile(examplePath("torus.zrt"));
+        m_window->document()->openFile(QString::fromStdString(examplePath("torus.zrt")));
         QCOMPARE(m_window->windowTitle(), QString("ZRT"));
         QCOMPARE(QCoreApplication::applicationName(), QString("ZRT"));
         QVERIFY(!QCoreApplication::organizationName().isEmpty());
@@ -490,7 +499,7 @@ class MainWindowTest : public QObject {
         std::vector<MenuRow> expected(std::begin(kExpectedMenu), std::end(kExpectedMenu));
         size_t row = 0;
         const QList<QAction*> popups = m_window->menuBar()->actions();
-        QCOMPARE(popups.size(), 5);
+        QCOMPARE(popups.size(), 6);
         for (QAction* popup : popups) {
             for (QAction* item : popup->menu()->actions()) {
                 QVERIFY2(row < expected.size(), "more items than the menu has");
@@ -568,7 +577,7 @@ class MainWindowTest : public QObject {
         QFETCH(QString, key);
         QFETCH(bool, smoothLines);
         const auto picture = [this] {
-            m_window->view()->openSettingsFile(examplePath("torus.zrt"));
+            m_window->document()->openFile(QString::fromStdString(examplePath("torus.zrt")));
             return m_window->view()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
         };
         // Smooth lines leave shades of grey between the white box and the black background.
@@ -617,7 +626,9 @@ class MainWindowTest : public QObject {
         QVERIFY(bar->isMovable());
         QCOMPARE(bar->allowedAreas(), Qt::AllToolBarAreas);
         QVERIFY(bar->isVisible());
-        QVERIFY(!m_window->findChild<QStatusBar*>());
+        // The status bar holds the field that names the file.
+        QCOMPARE(m_window->statusBar()->findChildren<QLabel*>(),
+                 QList<QLabel*>{m_window->fileStatus()});
     }
 
     void viewToolbarTogglesTheBarWithItsCheckMark() {
@@ -665,7 +676,7 @@ class MainWindowTest : public QObject {
     }
 
     void keysChangeTheCamera() {
-        PlotModel& model = m_window->view()->model();
+        PlotModel& model = m_window->document()->drawnModel();
         QTest::keyClick(m_window, Qt::Key_S);
         QCOMPARE(model.camera.scale, 0.95);
         cancellingDialogs([&] { QTest::keyClick(m_window, Qt::Key_S, Qt::ControlModifier); });
@@ -720,16 +731,20 @@ class MainWindowTest : public QObject {
 
     // The commands that do nothing during Play look it: their items, buttons and keys.
     void commandsIdleWhilePlayingAreDisabledMeanwhile() {
-        const QStringList idle = {"actionSaveAs",      "actionOpen",        "actionDxfOutput",
-                                  "actionExportMesh",  "actionAviOutput",   "actionSavePicture",
-                                  "actionRecordVideo", "actionAbout",       "menuRecentFiles"};
-        const auto enabledOf = [this, &idle](bool playing) {
+        // A fresh window has no step to take back or make again.
+        const QStringList noStep = {"actionUndo", "actionRedo"};
+        const QStringList idle = {"actionSave",        "actionSaveAs",      "actionOpen",
+                                  "actionDxfOutput",   "actionExportMesh",  "actionAviOutput",
+                                  "actionSavePicture", "actionRecordVideo", "actionAbout",
+                                  "menuRecentFiles"};
+        const auto enabledOf = [this, &idle, &noStep](bool playing) {
             QStringList wrong;
             for (const MenuRow& row : kExpectedMenu) {
                 if (!row.name) continue;
                 const QString name = QString::fromUtf8(row.name);
                 const bool wanted = !(playing && idle.contains(name));
-                if (actionNamed(m_window, row.name)->isEnabled() != wanted) wrong << name;
+                const bool itemWanted = wanted && !noStep.contains(name);
+                if (actionNamed(m_window, row.name)->isEnabled() != itemWanted) wrong << name;
                 const auto* keys = m_window->findChild<QAction*>(name + "Keys");
                 if (keys && keys->isEnabled() != wanted) wrong << name + "Keys";
             }
@@ -794,11 +809,69 @@ class MainWindowTest : public QObject {
         QCOMPARE(m_window->windowTitle(), QString("ZRT"));
     }
 
+    // A plot without changes, or one whose camera alone was turned, goes without a question.
     void exitClosesTheWindowWithoutAsking() {
+        QTest::keyClick(m_window, Qt::Key_L);
+        QTest::keyClick(m_window, Qt::Key_B);
+        actionNamed(m_window, "actionPlay")->trigger();
+        actionNamed(m_window, "actionPlay")->trigger();
+        QVERIFY(!m_window->document()->isModified());
         actionNamed(m_window, "actionExit")->trigger();
         QVERIFY(!m_window->isVisible());
         QVERIFY(m_prompts.questions.empty());
+        QVERIFY(m_prompts.saveQuestions.empty());
         QVERIFY(m_prompts.messages.empty());
+    }
+
+    // Each way of letting an unsaved plot go asks first; Cancel keeps window, plot and history.
+    void unsavedChangesAreAskedForFirst_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("discard");
+        for (const char* way : {"exit", "close", "open", "recent", "drop"}) {
+            QTest::addRow("%s, cancel", way) << QString::fromUtf8(way) << false;
+            QTest::addRow("%s, discard", way) << QString::fromUtf8(way) << true;
+        }
+    }
+    void unsavedChangesAreAskedForFirst() {
+        QFETCH(QString, way);
+        QFETCH(bool, discard);
+        const QString torus = QString::fromStdString(examplePath("torus.zrt"));
+        openThroughTheMenu(torus);
+        PlotDocument* document = m_window->document();
+        document->edit(QStringLiteral("graph 1 Z"), [](PlotModel& model) {
+            copyText(model.graphs[0].zText, kSurfaceTextCapacity, "0");
+        });
+        QVERIFY(m_window->fileStatus()->text().contains("torus.zrt"));
+        QVERIFY(m_window->fileStatus()->text() != "torus.zrt");
+        const QString saddle = QString::fromStdString(examplePath("saddle.zrt"));
+        m_prompts.saveChoices = {discard ? SaveChoice::Discard : SaveChoice::Cancel};
+        if (way == "exit") {
+            actionNamed(m_window, "actionExit")->trigger();
+        } else if (way == "close") {
+            m_window->close();
+        } else if (way == "open") {
+            openThroughTheMenu(saddle);
+        } else if (way == "recent") {
+            addRecentFile(saddle);
+            m_window->openRecentFile(saddle);
+        } else {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(saddle)});
+            const QPoint centre = m_window->rect().center();
+            QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window, &enter);
+            QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window, &drop);
+        }
+        QCOMPARE(m_prompts.saveQuestions, std::vector<std::string>{"torus.zrt"});
+        const bool closing = way == "exit" || way == "close";
+        QCOMPARE(m_window->isVisible(), !(closing && discard));
+        if (closing) return;
+        QCOMPARE(document->filePath(), discard ? saddle : torus);
+        QCOMPARE(document->isModified(), !discard);
+        QCOMPARE(document->history().canUndo(), !discard);
+        QCOMPARE(m_window->fileStatus()->text(),
+                 discard ? QString("saddle.zrt") : m_window->fileStatus()->text());
     }
 
     void startedWithoutAFileShowsTheErrorPicture() {

@@ -22,13 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "doc/export_commands.h"
+#include "doc/plot_document.h"
 #include "plot/camera.h"
 #include "record/avi_recorder.h"
 #include "tests/avi_reader.h"
 #include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/compression_dialog.h"
-#include "ui/export_commands.h"
 #include "ui/main_window.h"
 #include "ui/plot_view.h"
 
@@ -252,11 +253,11 @@ class OffscreenPictureTest : public QObject {
         const std::string name = example.toStdString();
         open(name.empty() ? nullptr : name.c_str());
         const QImage window = windowPicture();
-        view()->model().settingsDialogOpen = dialogOpen ? 1 : 0;
+        view()->document().drawnModel().settingsDialogOpen = dialogOpen ? 1 : 0;
         const QSize size = pixels(QSize(200, 120));
         const int width = size.width(), height = size.height();
         std::vector<uint8_t> frame(4 * width * height, 0x55);
-        WidgetFrameCanvas canvas(*view(), view()->sceneRenderer(), view()->model(),
+        WidgetFrameCanvas canvas(*view(), view()->sceneRenderer(), view()->document().drawnModel(),
                                  view()->prompts());
         QVERIFY(canvas.drawFrame(width, height, frame.data()));
         const QImage frameImage = QImage(frame.data(), width, height, QImage::Format_RGBA8888)
@@ -279,8 +280,9 @@ class OffscreenPictureTest : public QObject {
     void offscreenPicturesFollowTheViewOptions() {
         open("torus.zrt", QSize(320, 240));
         const auto draw = [this](const ViewOptions& options) {
-            QImage picture = drawOffscreenPicture(*view(), view()->sceneRenderer(), view()->model(),
-                                                  m_prompts, OffscreenPicture::Copy, options)
+            QImage picture = drawOffscreenPicture(*view(), view()->sceneRenderer(),
+                                                  view()->document().drawnModel(), m_prompts,
+                                                  OffscreenPicture::Copy, options)
                                  .convertToFormat(QImage::Format_RGB32);
             picture.setDevicePixelRatio(1);
             return picture;
@@ -312,7 +314,7 @@ class OffscreenPictureTest : public QObject {
         const QSize client = pixels(QSize(96, 64));
         const int width = client.width() + 4, height = client.height();
         std::vector<uint8_t> frame(4 * width * height, 0xFF);
-        WidgetFrameCanvas canvas(*view(), view()->sceneRenderer(), view()->model(),
+        WidgetFrameCanvas canvas(*view(), view()->sceneRenderer(), view()->document().drawnModel(),
                                  view()->prompts());
         QVERIFY(canvas.drawFrame(width, height, frame.data()));
         const QImage frameImage = QImage(frame.data(), width, height, QImage::Format_RGBA8888)
@@ -398,7 +400,7 @@ class OffscreenPictureTest : public QObject {
         QCOMPARE(av_cmp_q(avi.frameRate, AVRational{2, 1}), 0);
 
         // The first frame shows the camera two right steps on, upright.
-        PlotModel& model = view()->model();
+        PlotModel& model = view()->document().drawnModel();
         for (int i = 0; i < 3; ++i) model.camera.eye[i] = start.camera.eye[i];
         stepCameraRight(model.camera);
         stepCameraRight(model.camera);

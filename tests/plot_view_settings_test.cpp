@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/plot_document.h"
 #include "plot/view_box_fit.h"
 #include "tests/dialog_driver.h"
 #include "tests/support/command_line.h"
@@ -222,7 +223,9 @@ class PlotViewSettingsTest : public QObject {
 
     void aBoxThatCannotBeFittedStaysWithAMessage() {
         open("torus.zrt");
-        copyText(view()->model().graphs[0].zText, kSurfaceTextCapacity, "sin(v)");
+        m_frame->document()->edit(QString(), [](PlotModel& model) {
+            copyText(model.graphs[0].zText, kSurfaceTextCapacity, "sin(v)");
+        });
         const QImage before = picture();
         const ViewBox kept = view()->model().box;
         runMenuItem("actionFitViewBox");

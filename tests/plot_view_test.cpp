@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/plot_document.h"
 #include "io/settings_file.h"
 #include "plot/camera.h"
 #include "plot/mesh.h"
@@ -100,14 +101,28 @@ class PlotViewTest : public QObject {
   private:
     RecordingPrompts m_prompts;
     CommandLine m_noFile{{}};
+    std::unique_ptr<PlotDocument> m_document;
     std::unique_ptr<QWidget> m_window;
     PlotView* m_view = nullptr;
 
+    // Stores text as part of graph g, as a field edited in a dialog or the editor does.
+    void setText(int g, int part, const char* text) {
+        m_document->edit(QString(), [&](PlotModel& model) {
+            copyText(model.graphs[g].text(part), Graph::textCapacity(part), text);
+        });
+    }
+
+    void openExample(const char* name) {
+        m_document->openFile(QString::fromStdString(examplePath(name)));
+    }
+
     // A view of 400 by 300 inside a larger window, so that resizing it takes effect at once.
     void showView(CommandLine& line) {
+        m_document = std::make_unique<PlotDocument>(m_prompts);
+        m_document->readCommandLine(line.argc(), line.argv());
         m_window = std::make_unique<QWidget>();
         m_window->resize(600, 500);
-        m_view = new PlotView(m_prompts, line.argc(), line.argv(), m_window.get());
+        m_view = new PlotView(*m_document, m_window.get());
         m_view->setGeometry(0, 0, 400, 300);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -131,6 +146,7 @@ class PlotViewTest : public QObject {
     void cleanup() {
         m_window.reset();
         m_view = nullptr;
+        m_document.reset();
     }
 
     void contextHasTheRequestedFormat() {
@@ -209,7 +225,7 @@ class PlotViewTest : public QObject {
         QFETCH(ViewSlot, command);
         QFETCH(CameraStep, step);
         waitForPaintsToSettle();
-        m_view->model().camera.eye[0] = 3;  // so that reset changes something too
+        m_document->camera().eye[0] = 3;  // so that reset changes something too
         PlotModel expected;
         expected.camera.eye[0] = 3;
         step(expected.camera);
@@ -432,7 +448,7 @@ class PlotViewTest : public QObject {
         waitForPaintsToSettle();
         const int frames = m_view->framesPainted();
         m_prompts.paths.push_back(path);
-        m_view->openSettings();
+        m_document->open();
         QCOMPARE(m_view->model().box.xMin, -3.0);
         QCOMPARE(m_view->model().camera.eye[0], 7.0);
         QCOMPARE(std::string(m_view->model().graphs[0].xText), std::string("u"));
@@ -455,7 +471,7 @@ class PlotViewTest : public QObject {
         waitForPaintsToSettle();
         const int frames = m_view->framesPainted();
         m_prompts.paths.push_back(path);
-        m_view->openSettings();
+        m_document->open();
         QCOMPARE(m_prompts.messages, std::vector<std::string>{"not ZRT file format..."});
         QTRY_VERIFY(m_view->framesPainted() > frames);
     }
@@ -464,7 +480,7 @@ class PlotViewTest : public QObject {
         waitForPaintsToSettle();
         const int frames = m_view->framesPainted();
         m_prompts.paths.push_back("");
-        m_view->openSettings();
+        m_document->open();
         QTest::qWait(100);
         QCOMPARE(m_view->framesPainted(), frames);
         QVERIFY(m_prompts.messages.empty());
@@ -473,9 +489,9 @@ class PlotViewTest : public QObject {
     void saveAsWritesTheChosenFile() {
         QTemporaryDir dir;
         const std::string path = dir.filePath("out.zrt").toStdString();
-        m_view->model().camera.scale = 2.5;
+        m_document->camera().scale = 2.5;
         m_prompts.paths.push_back(path);
-        m_view->saveSettingsAs();
+        m_document->saveAs();
         QCOMPARE(m_prompts.fileRequests.size(), size_t(1));
         const FileDialogRequest& request = m_prompts.fileRequests[0];
         QVERIFY(request.save);
@@ -505,8 +521,8 @@ class PlotViewTest : public QObject {
         replace("autocolor1=0", "autocolor1=99999999999");
         std::ofstream(in, std::ios::binary) << file;
         m_prompts.paths = {in, out};
-        m_view->openSettings();
-        m_view->saveSettingsAs();
+        m_document->open();
+        m_document->saveAs();
         QVERIFY(m_prompts.messages.empty());
         std::ifstream written(out, std::ios::binary);
         const std::string back((std::istreambuf_iterator<char>(written)),
@@ -520,9 +536,9 @@ class PlotViewTest : public QObject {
         const std::string path = dir.filePath("never.zrt").toStdString();
         m_view->togglePlay();
         m_prompts.paths.push_back(path);
-        m_view->saveSettingsAs();
-        m_view->openSettings();
-        m_view->openSettingsFile(examplePath("torus.zrt"));
+        m_document->saveAs();
+        m_document->open();
+        openExample("torus.zrt");
         m_view->togglePlay();
         QVERIFY(m_prompts.fileRequests.empty());
         QVERIFY(!QFile::exists(QString::fromStdString(path)));
@@ -536,18 +552,18 @@ class PlotViewTest : public QObject {
         const QString other = dir.filePath("other.txt");
         std::ofstream(other.toStdString()) << "hello\n";
         const QString torus = QString::fromStdString(examplePath("torus.zrt"));
-        QSignalSpy used(m_view, &PlotView::settingsFileUsed);
+        QSignalSpy used(m_document.get(), &PlotDocument::settingsFileUsed);
         m_prompts.paths = {saved.toStdString(), dir.filePath("none/x.zrt").toStdString(), ""};
-        m_view->saveSettingsAs();
-        m_view->saveSettingsAs();
-        m_view->saveSettingsAs();
+        m_document->saveAs();
+        m_document->saveAs();
+        m_document->saveAs();
         m_prompts.paths = {other.toStdString(), torus.toStdString(), ""};
-        m_view->openSettings();
-        m_view->openSettings();
-        m_view->openSettings();
-        m_view->openSettingsFile(examplePath("no-such-file.zrt"));
+        m_document->open();
+        m_document->open();
+        m_document->open();
+        openExample("no-such-file.zrt");
         m_view->togglePlay();
-        m_view->openSettingsFile(examplePath("saddle.zrt"));
+        openExample("saddle.zrt");
         m_view->togglePlay();
         QStringList paths;
         for (const QList<QVariant>& signal : used) paths << signal.at(0).toString();
@@ -555,9 +571,9 @@ class PlotViewTest : public QObject {
     }
 
     void droppedFilesReadAsOpenReads() {
-        m_view->openSettingsFile(examplePath("torus.zrt"));
+        openExample("torus.zrt");
         QVERIFY(m_view->model().graphs[0].xText[0] != '\0');
-        m_view->openSettingsFile(examplePath("no-such-file.zrt"));
+        openExample("no-such-file.zrt");
         QCOMPARE(m_prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
         // A pipe without a writer, a device and a folder are refused at once, never waited on.
         for (const std::string& path : {pipePath(), std::string("/dev/zero"), std::string("/")}) {
@@ -592,12 +608,14 @@ class PlotViewTest : public QObject {
         for (const QString& word : words) list.push_back(word.toStdString());
         CommandLine line(list);
         RecordingPrompts startPrompts;
-        PlotView started(startPrompts, line.argc(), line.argv());
+        PlotDocument started(startPrompts);
+        started.readCommandLine(line.argc(), line.argv());
         QCOMPARE(started.model().graphs[0].xText[0] != '\0', read);
+        QCOMPARE(started.filePath().isEmpty(), !read);
+        QVERIFY(!started.isModified());
         QStringList shown;
         for (const std::string& m : startPrompts.messages) shown << QString::fromStdString(m);
         QCOMPARE(shown, messages);
-        QVERIFY(!started.isVisible());
     }
 
     void errorPictureWithoutExpressions() {
@@ -616,14 +634,14 @@ class PlotViewTest : public QObject {
     }
 
     void greyWhileASettingsDialogIsOpen() {
-        m_view->model().settingsDialogOpen = 1;
+        m_document->drawnModel().settingsDialogOpen = 1;
         const QImage picture = m_view->grabFramebuffer();
         QCOMPARE(QColor(picture.pixel(100, 101)), QColor(150, 150, 150));
         QCOMPARE(QColor(picture.pixel(10, 10)), QColor(150, 150, 150));
     }
 
     void surfaceAndBoxFromAFile() {
-        m_view->openSettingsFile(examplePath("torus.zrt"));
+        openExample("torus.zrt");
         const QImage picture = m_view->grabFramebuffer();
         picture.save(QStringLiteral(ZRT_BINARY_DIR "/view-torus.png"));
         int white = 0, coloured = 0, grey = 0;
@@ -647,7 +665,7 @@ class PlotViewTest : public QObject {
     // A graph 2 that is shown but does not compile is named in the picture's bottom-left corner,
     // which the surfaces of the example leave black.
     void failingGraph2IsNamedInTheCorner() {
-        m_view->openSettingsFile(examplePath("two-graphs.zrt"));
+        openExample("two-graphs.zrt");
         QVERIFY(m_view->model().showGraph2);
         const auto whiteInCorner = [this] {
             const QImage picture = m_view->grabFramebuffer();
@@ -658,9 +676,9 @@ class PlotViewTest : public QObject {
             return white;
         };
         QCOMPARE(whiteInCorner(), 0);
-        copyText(m_view->model().graphs[1].xText, kSurfaceTextCapacity, "u?");
+        setText(1, kPartX, "u?");
         QVERIFY(whiteInCorner() > 100);
-        copyText(m_view->model().graphs[1].xText, kSurfaceTextCapacity, "u");
+        setText(1, kPartX, "u");
         QCOMPARE(whiteInCorner(), 0);
     }
 
@@ -668,15 +686,17 @@ class PlotViewTest : public QObject {
         // A frame with text in it changes GL state; the next surface must still be depth-tested
         // and drawn in colour.
         m_view->grabFramebuffer();
-        m_view->openSettingsFile(examplePath("torus.zrt"));
+        openExample("torus.zrt");
         const QImage first = m_view->grabFramebuffer();
         const QImage second = m_view->grabFramebuffer();
         QCOMPARE(first, second);
         RecordingPrompts other;
         CommandLine line({examplePath("torus.zrt")});
+        PlotDocument freshDocument(other);
+        freshDocument.readCommandLine(line.argc(), line.argv());
         QWidget fresh;
         fresh.resize(600, 500);
-        auto* direct = new PlotView(other, line.argc(), line.argv(), &fresh);
+        auto* direct = new PlotView(freshDocument, &fresh);
         direct->setGeometry(0, 0, 400, 300);
         fresh.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
@@ -684,12 +704,14 @@ class PlotViewTest : public QObject {
     }
 
     void messagesOfAPaintComeAfterTheFrame() {
-        PlotModel& model = m_view->model();
-        copyText(model.graphs[0].xText, kSurfaceTextCapacity, "u");
-        copyText(model.graphs[0].yText, kSurfaceTextCapacity, "v");
-        copyText(model.graphs[0].zText, kSurfaceTextCapacity, "0");
-        model.graphs[0].vDivisions = 1e300;
         waitForPaintsToSettle();
+        m_document->edit(QString(), [](PlotModel& model) {
+            copyText(model.graphs[0].xText, kSurfaceTextCapacity, "u");
+            copyText(model.graphs[0].yText, kSurfaceTextCapacity, "v");
+            copyText(model.graphs[0].zText, kSurfaceTextCapacity, "0");
+            model.graphs[0].vDivisions = 1e300;
+        });
+        const PlotModel& model = m_view->model();
         m_view->grabFramebuffer();
         const int framesBeforeMessage = m_view->framesPainted();
         QVERIFY(m_prompts.messages.empty());
@@ -706,10 +728,10 @@ class PlotViewTest : public QObject {
     // context, and a change that shapes a surface, as a dialog's OK makes it, reaches the next
     // paint.
     void playDrawsTheKeptMeshesAsTheStreamDoes() {
-        m_view->openSettingsFile(examplePath("two-graphs.zrt"));
+        openExample("two-graphs.zrt");
         SceneRenderer streaming(1, 0);
         const auto streamed = [&] {
-            return drawOffscreenPicture(*m_view, streaming, m_view->model(), m_prompts,
+            return drawOffscreenPicture(*m_view, streaming, m_document->drawnModel(), m_prompts,
                                         OffscreenPicture::Copy)
                 .convertToFormat(QImage::Format_RGB32);
         };
@@ -729,7 +751,7 @@ class PlotViewTest : public QObject {
         QVERIFY(turned != first);
         QCOMPARE(turned, streamed());
 
-        copyText(m_view->model().graphs[1].zText, kSurfaceTextCapacity, "v/2");
+        setText(1, kPartZ, "v/2");
         const QImage changed = painted();
         QVERIFY(changed != turned);
         QCOMPARE(changed, streamed());

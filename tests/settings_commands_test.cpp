@@ -4,6 +4,8 @@
 #include <deque>
 #include <memory>
 
+#include "doc/document_host.h"
+#include "doc/plot_document.h"
 #include "plot/plot_model.h"
 #include "tests/dialog_driver.h"
 #include "tests/support/recording_prompts.h"
@@ -16,15 +18,16 @@ namespace {
 
 const char* const kQuestion = "２番目のグラフを表示しますか?";
 
-// A view stand-in: records what the user saw, and when, and answers from a script.
-class TestHost : public SettingsHost {
+// A window stand-in: runs the document's dialogs from a script and records what the user saw,
+// and when.
+class TestHost : public DocumentHost {
   public:
     class Prompter : public RecordingPrompts {
       public:
         explicit Prompter(TestHost& host) : m_host(host) {}
         bool askYesNo(const char* text) override {
             m_host.seen << QString::fromUtf8("question ") + QString::fromUtf8(text);
-            m_host.flagsWhileShown.push_back(m_host.plot->settingsDialogOpen);
+            m_host.flagsWhileShown.push_back(m_host.model().settingsDialogOpen);
             return RecordingPrompts::askYesNo(text);
         }
 
@@ -32,22 +35,50 @@ class TestHost : public SettingsHost {
         TestHost& m_host;
     };
 
-    PlotModel& model() override { return *plot; }
-    QWidget* dialogParent() override { return nullptr; }
-    Prompts& prompts() override { return prompter; }
-    void invalidate() override { flagsAtInvalidate.push_back(plot->settingsDialogOpen); }
-    int runDialog(SettingsDialog& dialog) override {
-        const DialogAction act = steps.empty() ? DialogAction(pressOk) : steps.front();
-        if (!steps.empty()) steps.pop_front();
-        return driveDialog(dialog, [&](SettingsDialog& d) {
-            seen << d.windowTitle();
-            flagsWhileShown.push_back(plot->settingsDialogOpen);
-            act(d);
-        });
+    class Dialogs : public SettingsDialogs {
+      public:
+        explicit Dialogs(TestHost& host) : SettingsDialogs(nullptr), m_host(host) {}
+
+      protected:
+        int runDialog(SettingsDialog& dialog) override {
+            const DialogAction act =
+                m_host.steps.empty() ? DialogAction(pressOk) : m_host.steps.front();
+            if (!m_host.steps.empty()) m_host.steps.pop_front();
+            return driveDialog(dialog, [&](SettingsDialog& d) {
+                m_host.seen << d.windowTitle();
+                m_host.flagsWhileShown.push_back(m_host.model().settingsDialogOpen);
+                act(d);
+            });
+        }
+
+      private:
+        TestHost& m_host;
+    };
+
+    TestHost() {
+        document.setHost(this);
+        const auto record = [this] { flagsAtInvalidate.push_back(model().settingsDialogOpen); };
+        QObject::connect(&document, &PlotDocument::viewChanged, record);
+        QObject::connect(&document, &PlotDocument::plotChanged, record);
     }
 
-    std::unique_ptr<PlotModel> plot = std::make_unique<PlotModel>();
+    bool runGraphDialog(Graph& graph, int g) override { return dialogs.editGraph(graph, g); }
+    bool runDrawingDialog(PlotModel& model) override { return dialogs.editDrawing(model); }
+    int clientWidth() const override { return 0; }
+    int clientHeight() const override { return 0; }
+    AviResult writeAviFile(const std::string&, int, int, int, int) override {
+        return AviResult::Stopped;
+    }
+    bool writePicture(const std::string&) override { return false; }
+    void copyPicture() override {}
+    void recordVideo() override {}
+
+    // The plot as the commands find it; tests set it up here before a command runs.
+    PlotModel& model() { return document.drawnModel(); }
+
     Prompter prompter{*this};
+    Dialogs dialogs{*this};
+    PlotDocument document{prompter};
     std::deque<DialogAction> steps;  // one per dialog; OK when the script runs out
     QStringList seen;                // captions of the dialogs, and the questions, in order
     std::vector<int> flagsWhileShown;
@@ -71,12 +102,13 @@ void prepare(PlotModel& model) {
 enum Command { kGraph1, kGraph2, kProject, kShow, kAll };
 
 void runCommand(TestHost& host, int command) {
+    PlotDocument& document = host.document;
     switch (command) {
-        case kGraph1: runGraphSettings(host, 0); break;
-        case kGraph2: runGraphSettings(host, 1); break;
-        case kProject: runDrawingSettings(host); break;
-        case kShow: runShowGraph2Question(host); break;
-        case kAll: runAllSettings(host); break;
+        case kGraph1: document.editGraph1(); break;
+        case kGraph2: document.editGraph2(); break;
+        case kProject: document.editDrawingSettings(); break;
+        case kShow: document.askShowGraph2(); break;
+        case kAll: document.editAllSettings(); break;
     }
 }
 
@@ -90,7 +122,7 @@ class SettingsCommandsTest : public QObject {
   private slots:
     void init() {
         m_host = std::make_unique<TestHost>();
-        prepare(*m_host->plot);
+        prepare(m_host->model());
     }
 
     void eachCommandIsOneGreyEpisode_data() {
@@ -111,7 +143,7 @@ class SettingsCommandsTest : public QObject {
         QCOMPARE(m_host->seen, seen);
         QCOMPARE(m_host->flagsWhileShown, std::vector<int>(std::size_t(seen.size()), 1));
         QCOMPARE(m_host->flagsAtInvalidate, (std::vector<int>{1, 0}));
-        QCOMPARE(m_host->plot->settingsDialogOpen, 0);
+        QCOMPARE(m_host->model().settingsDialogOpen, 0);
     }
 
     void graphCommandEditsThatGraphOnly_data() {
@@ -130,10 +162,10 @@ class SettingsCommandsTest : public QObject {
             typeInto(d, kGraphUMax, "5");
             pressOk(d);
         });
-        const PlotModel before = *m_host->plot;
-        runGraphSettings(*m_host, graph);
+        const PlotModel before = m_host->model();
+        runCommand(*m_host, graph == 0 ? kGraph1 : kGraph2);
         const int other = 1 - graph;
-        const PlotModel& after = *m_host->plot;
+        const PlotModel& after = m_host->model();
         QCOMPARE(shown, shownX);
         QCOMPARE(after.graphs[graph].xText, "u+v");
         QCOMPARE(after.graphs[graph].uMax, 5.0);
@@ -144,15 +176,15 @@ class SettingsCommandsTest : public QObject {
     }
 
     void okOnTwelvePointSevenDivisionsStoresTwelve() {
-        m_host->plot->graphs[0].uDivisions = 12.7;
+        m_host->model().graphs[0].uDivisions = 12.7;
         QString shown;
         m_host->steps.push_back([&](SettingsDialog& d) {
             shown = fieldOf(d, kGraphUDivisions)->text();
             pressOk(d);
         });
-        runGraphSettings(*m_host, 0);
+        runCommand(*m_host, kGraph1);
         QCOMPARE(shown, QString("12"));
-        QCOMPARE(m_host->plot->graphs[0].uDivisions, 12.0);
+        QCOMPARE(m_host->model().graphs[0].uDivisions, 12.0);
     }
 
     void cancelLeavesTheGraphAsItWas() {
@@ -162,10 +194,10 @@ class SettingsCommandsTest : public QObject {
             press(d, kGraphAutoColor);
             pressCancel(d);
         });
-        runGraphSettings(*m_host, 1);
-        QCOMPARE(m_host->plot->graphs[1].xText, "cos(u)");
-        QCOMPARE(m_host->plot->graphs[1].vDivisions, 7.5);
-        QCOMPARE(m_host->plot->graphs[1].autoColor, 1);
+        runCommand(*m_host, kGraph2);
+        QCOMPARE(m_host->model().graphs[1].xText, "cos(u)");
+        QCOMPARE(m_host->model().graphs[1].vDivisions, 7.5);
+        QCOMPARE(m_host->model().graphs[1].autoColor, 1);
     }
 
     void answerSetsShowGraph2_data() {
@@ -181,10 +213,10 @@ class SettingsCommandsTest : public QObject {
         QFETCH(int, before);
         QFETCH(bool, yes);
         QFETCH(int, after);
-        m_host->plot->showGraph2 = before;
+        m_host->model().showGraph2 = before;
         m_host->prompter.answers.push_back(yes);
-        runShowGraph2Question(*m_host);
-        QCOMPARE(m_host->plot->showGraph2, after);
+        runCommand(*m_host, kShow);
+        QCOMPARE(m_host->model().showGraph2, after);
         QCOMPARE(m_host->prompter.questions, std::vector<std::string>{kQuestion});
     }
 
@@ -214,9 +246,9 @@ class SettingsCommandsTest : public QObject {
         m_host->prompter.answers.push_back(cancelled != 2);
         m_host->steps.push_back(cancelled == 3 ? DialogAction(cancelAfter(kProjectScale))
                                                : DialogAction(edit(kProjectScale, "4")));
-        m_host->plot->showGraph2 = 0;
-        runAllSettings(*m_host);
-        const PlotModel& m = *m_host->plot;
+        m_host->model().showGraph2 = 0;
+        runCommand(*m_host, kAll);
+        const PlotModel& m = m_host->model();
         QCOMPARE(m_host->seen,
                  (QStringList{kGraph1Caption, kGraph2Caption, kQuestionSeen, kProjectCaption}));
         QCOMPARE(m.graphs[0].uMax, cancelled == 0 ? 2.0 : 20.0);
@@ -236,10 +268,10 @@ class SettingsCommandsTest : public QObject {
             pressOk(d);
         };
         m_host->steps = {look, look};
-        runAllSettings(*m_host);
+        runCommand(*m_host, kAll);
         QCOMPARE(shown, (QStringList{"u", "10", "own colours", "cos(u)", "7", "auto"}));
-        QCOMPARE(m_host->plot->graphs[0].vDivisions, 10.0);
-        QCOMPARE(m_host->plot->graphs[1].vDivisions, 7.0);
+        QCOMPARE(m_host->model().graphs[0].vDivisions, 10.0);
+        QCOMPARE(m_host->model().graphs[1].vDivisions, 7.0);
     }
 };
 

@@ -26,6 +26,7 @@
 #include <optional>
 
 #include "app/application.h"
+#include "doc/export_commands.h"
 #include "expr/expr_diagnostic.h"
 #include "io/dxf_writer.h"
 #include "io/settings_file.h"
@@ -38,7 +39,6 @@
 #include "ui/about_dialog.h"
 #include "ui/compression_dialog.h"
 #include "ui/drawing_dialog.h"
-#include "ui/export_commands.h"
 #include "ui/graph_dialog.h"
 #include "ui/language.h"
 #include "ui/main_window.h"
@@ -159,9 +159,14 @@ QList<SourceText> translatedLiteralsOfTheWindow() {
             R"re(\b(?:QT_TRANSLATE_NOOP|QCoreApplication::translate)\(\s*"([\w:]+)"\s*,\s*)re") +
         literals + QStringLiteral("\\)"));
     QList<SourceText> texts;
-    QDirIterator files(QStringLiteral(ZRT_SOURCE_DIR "/ui"), {"*.cpp"}, QDir::Files);
-    while (files.hasNext()) {
-        QFile file(files.next());
+    QStringList sources;
+    for (const char* folder : {"/ui", "/doc"}) {
+        QDirIterator files(QStringLiteral(ZRT_SOURCE_DIR) + QString::fromUtf8(folder), {"*.cpp"},
+                           QDir::Files);
+        while (files.hasNext()) sources << files.next();
+    }
+    for (const QString& path : sources) {
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
         const QString source = QString::fromUtf8(file.readAll());
         const QString ownClass = camelCase(QFileInfo(file.fileName()).completeBaseName());
@@ -181,6 +186,11 @@ QList<SourceText> translatedLiteralsOfTheWindow() {
 // The texts whose source is English and whose Japanese form is that English unchanged: the
 // window's texts that were English before it spoke two languages, and the names of the axes.
 const char* const kEnglishInJapanese[] = {
+    "Setting[Graph1]",
+    "Setting[Graph2]",
+    "Setting[Project]",
+    "Show Graph2",
+    "Setting [All]",
     "About ZRT",
     "ZRT Version 1.3",
     "Parametric surfaces in 3-D",
@@ -448,7 +458,7 @@ class TranslationsTest : public QObject {
     // The message list repeats each constant's text exactly, or its translation is never found.
     void messageListHoldsEveryMessageConstant() {
         QSet<QString> constants;
-        for (const char* folder : {"expr", "plot", "io", "record", "render", "ui"})
+        for (const char* folder : {"expr", "plot", "io", "record", "render", "doc", "ui"})
             constants += messageConstantsIn(folder);
         const char* const known[] = {kMeshOutOfMemoryMessage,
                                      kDxfExpressionErrorMessage,

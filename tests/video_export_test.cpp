@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/plot_document.h"
 #include "io/video_format.h"
 #include "plot/camera.h"
 #include "render/offscreen_picture.h"
@@ -191,7 +192,7 @@ class VideoExportTest : public QObject {
         for (int i = 0; i < 3; ++i) QCOMPARE(view()->model().camera.eye[i], expected.eye[i]);
         QCOMPARE(aspect, 91.0 / 67.0);
 
-        PlotModel& model = view()->model();
+        PlotModel& model = view()->document().drawnModel();
         model.camera = start;
         for (int i = 0; i < 40; ++i) stepCameraRight(model.camera);
         const QImage picture =

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -9,18 +10,23 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QLabel>
 #include <QList>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QToolBar>
+#include <QUndoStack>
 #include <cstring>
 
+#include "doc/plot_document.h"
 #include "res/document_string.h"
 #include "ui/about_dialog.h"
 #include "ui/language.h"
 #include "ui/plot_view.h"
 #include "ui/recent_files.h"
 #include "ui/tool_bar_icon.h"
+#include "ui/view_host.h"
 #include "ui/window_actions.h"
 
 namespace zrt {
@@ -42,6 +48,10 @@ struct LanguageItem {
     const char* name;
 };
 
+// Undo and Redo with the name of their step.
+const char* const kUndoStepText = QT_TRANSLATE_NOOP("zrt::WindowActions", "Undo %1");
+const char* const kRedoStepText = QT_TRANSLATE_NOOP("zrt::WindowActions", "Redo %1");
+
 constexpr LanguageItem kLanguageItems[] = {
     {Language::Japanese, "日本語"},
     {Language::English, "English"},
@@ -53,15 +63,31 @@ MainWindow::MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent)
     : QMainWindow(parent) {
     // The frame's title is the first field of its document string.
     setWindowTitle(QString::fromUtf8(kDocumentString).section('\n', 0, 0));
-    m_view = new PlotView(prompts, argc, argv, this);
+    m_document = new PlotDocument(prompts, this);
+    // Its messages come before the window is shown.
+    const QString commandLineFile = m_document->readCommandLine(argc, argv);
+    m_view = new PlotView(*m_document, this);
+    m_host = std::make_unique<ViewHost>(*m_view, this);
+    m_document->setHost(m_host.get());
     setCentralWidget(m_view);
     buildToolBar();
     buildActions();
-    connect(m_view, &PlotView::settingsFileUsed, this, &MainWindow::rememberSettingsFile);
-    // The view read its command line's file before the signal could reach the window.
-    if (!m_view->commandLineFile().isEmpty()) rememberSettingsFile(m_view->commandLineFile());
+    connect(m_document, &PlotDocument::settingsFileUsed, this, &MainWindow::rememberSettingsFile);
+    if (!commandLineFile.isEmpty()) rememberSettingsFile(commandLineFile);
+    m_fileStatus = new QLabel(this);
+    m_fileStatus->setObjectName("fileStatus");
+    statusBar()->addPermanentWidget(m_fileStatus, 1);
+    connect(m_document, &PlotDocument::modifiedChanged, this, &MainWindow::showFileStatus);
+    connect(m_document, &PlotDocument::filePathChanged, this, &MainWindow::showFileStatus);
+    showFileStatus();
     setAcceptDrops(true);
     resize(800, 600);
+}
+
+MainWindow::~MainWindow() {
+    // The document outlives the view, which draws it until it goes.
+    delete m_view;
+    m_document->setHost(nullptr);
 }
 
 void MainWindow::buildToolBar() {
@@ -106,6 +132,11 @@ QAction* MainWindow::makeMenuItem(const WindowAction& row) {
         item = m_toolBar->toggleViewAction();
     } else if (std::holds_alternative<LanguageMenu>(row.slot)) {
         item = makeLanguageMenu()->menuAction();
+    } else if (std::holds_alternative<UndoItem>(row.slot) ||
+               std::holds_alternative<RedoItem>(row.slot)) {
+        item = new QAction(this);
+        connectToSlot(item, row);
+        followHistory(item, row);
     } else if (std::holds_alternative<RecentFilesMenu>(row.slot)) {
         m_recentFilesMenu = new QMenu(this);
         m_recentFilesMenu->setToolTipsVisible(true);
@@ -130,7 +161,16 @@ QAction* MainWindow::makeMenuItem(const WindowAction& row) {
 }
 
 void MainWindow::translateMenuItem(QAction* item, const WindowAction& row) {
-    item->setText(translated(row.text));
+    // Undo and Redo name their step: their texts follow the history, their prefix the language.
+    if (std::holds_alternative<UndoItem>(row.slot)) {
+        const QString step = m_document->history().undoText();
+        item->setText(step.isEmpty() ? translated(row.text) : translated(kUndoStepText).arg(step));
+    } else if (std::holds_alternative<RedoItem>(row.slot)) {
+        const QString step = m_document->history().redoText();
+        item->setText(step.isEmpty() ? translated(row.text) : translated(kRedoStepText).arg(step));
+    } else {
+        item->setText(translated(row.text));
+    }
     if (row.statusTip) item->setStatusTip(translated(row.statusTip));
     if (row.toolTip) item->setToolTip(translated(row.toolTip));
 }
@@ -160,6 +200,23 @@ void MainWindow::retranslate() {
     for (const auto& [menu, title] : m_translatedMenus) menu->setTitle(translated(title));
     for (const auto& [item, row] : m_translatedItems) translateMenuItem(item, *row);
     rebuildRecentFilesMenu();
+    showFileStatus();
+}
+
+void MainWindow::showFileStatus() {
+    const QString name = m_document->filePath().isEmpty()
+                             ? tr("New plot")
+                             : QFileInfo(m_document->filePath()).fileName();
+    m_fileStatus->setText(m_document->isModified() ? tr("%1 (unsaved changes)").arg(name) : name);
+    m_fileStatus->setToolTip(QDir::toNativeSeparators(m_document->filePath()));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!m_document->keepOrSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -184,24 +241,43 @@ void MainWindow::addAccelerator(const WindowAction& row) {
     addAction(accelerator);
 }
 
+void MainWindow::followHistory(QAction* item, const WindowAction& row) {
+    QUndoStack& history = m_document->history();
+    const bool undo = std::holds_alternative<UndoItem>(row.slot);
+    item->setEnabled(undo ? history.canUndo() : history.canRedo());
+    connect(&history, undo ? &QUndoStack::canUndoChanged : &QUndoStack::canRedoChanged, item,
+            &QAction::setEnabled);
+    connect(&history, &QUndoStack::indexChanged, item,
+            [this, item, &row] { translateMenuItem(item, row); });
+}
+
 void MainWindow::followPlaying(QAction* action, const WindowAction& row) {
     if (row.idleWhilePlaying)
         connect(m_view, &PlotView::playingChanged, action, &QAction::setDisabled);
 }
 
 void MainWindow::connectToSlot(QAction* action, const WindowAction& row) {
-    std::visit(Overloaded{
-                   [&](ViewSlot slot) { connect(action, &QAction::triggered, m_view, slot); },
-                   [&](WindowSlot slot) { connect(action, &QAction::triggered, this, slot); },
-                   [&](WidgetSlot slot) { connect(action, &QAction::triggered, this, slot); },
-                   [&](ToolBarToggle) {
-                       connect(action, &QAction::triggered, m_toolBar->toggleViewAction(),
-                               &QAction::trigger);
-                   },
-                   [&](RecentFilesMenu) {},
-                   [&](LanguageMenu) {},
-               },
-               row.slot);
+    std::visit(
+        Overloaded{
+            [&](ViewSlot slot) { connect(action, &QAction::triggered, m_view, slot); },
+            [&](DocumentSlot slot) { connect(action, &QAction::triggered, m_document, slot); },
+            [&](UndoItem) {
+                connect(action, &QAction::triggered, &m_document->history(), &QUndoStack::undo);
+            },
+            [&](RedoItem) {
+                connect(action, &QAction::triggered, &m_document->history(), &QUndoStack::redo);
+            },
+            [&](EditorToggle) {},
+            [&](WindowSlot slot) { connect(action, &QAction::triggered, this, slot); },
+            [&](WidgetSlot slot) { connect(action, &QAction::triggered, this, slot); },
+            [&](ToolBarToggle) {
+                connect(action, &QAction::triggered, m_toolBar->toggleViewAction(),
+                        &QAction::trigger);
+            },
+            [&](RecentFilesMenu) {},
+            [&](LanguageMenu) {},
+        },
+        row.slot);
 }
 
 void MainWindow::showAbout() {
@@ -217,10 +293,10 @@ void MainWindow::openRecentFile(const QString& path) {
         rebuildRecentFilesMenu();
         const QString text = tr("%1 no longer exists and is removed from Recent Files.")
                                  .arg(QDir::toNativeSeparators(path));
-        m_view->prompts().message(text.toUtf8().constData());
+        m_document->prompts().message(text.toUtf8().constData());
         return;
     }
-    m_view->openSettingsFile(path.toStdString());
+    m_document->openFile(path);
 }
 
 void MainWindow::rememberSettingsFile(const QString& path) {
@@ -253,7 +329,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile()) continue;
         event->acceptProposedAction();
-        m_view->openSettingsFile(url.toLocalFile().toStdString());
+        m_document->openFile(url.toLocalFile());
         return;
     }
 }

@@ -3,16 +3,20 @@
 // table, and the view in its client area.
 
 #include <QMainWindow>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QToolBar;
 
 namespace zrt {
 
+class PlotDocument;
 class PlotView;
+class ViewHost;
 class Prompts;
 struct WindowAction;
 enum class Language;
@@ -21,12 +25,17 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
-    // Builds the frame around a new view, which reads the settings file of the command line.
+    // Builds the frame around a new document, which reads the settings file of the command
+    // line, and its view.
     MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    // The view in the client area, and the tool bar; both owned by the frame.
+    // The document, the view in the client area, and the tool bar; all owned by the frame.
+    PlotDocument* document() const { return m_document; }
     PlotView* view() const { return m_view; }
     QToolBar* toolBar() const { return m_toolBar; }
+    // The status bar's field naming the file and whether it has unsaved changes.
+    QLabel* fileStatus() const { return m_fileStatus; }
 
   public slots:
     // The About box; refused while the camera moves.
@@ -38,6 +47,8 @@ class MainWindow : public QMainWindow {
   protected:
     // A change of language gives the menus, items and tool bar buttons their new texts.
     void changeEvent(QEvent* event) override;
+    // A plot with unsaved changes asks first; Cancel keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -53,10 +64,16 @@ class MainWindow : public QMainWindow {
     void addAccelerator(const WindowAction& row);
     void connectToSlot(QAction* action, const WindowAction& row);
     void followPlaying(QAction* action, const WindowAction& row);
+    // Undo and Redo are enabled while there is a step to take, and name it.
+    void followHistory(QAction* item, const WindowAction& row);
     void rememberSettingsFile(const QString& path);
     void rebuildRecentFilesMenu();
+    void showFileStatus();
 
+    PlotDocument* m_document = nullptr;
     PlotView* m_view = nullptr;
+    std::unique_ptr<ViewHost> m_host;
+    QLabel* m_fileStatus = nullptr;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_recentFilesMenu = nullptr;
     // What the window's texts are made from, to make them again in another language.

@@ -1,26 +1,22 @@
 #pragma once
-// The view window: owns the whole plot state, draws it through its OpenGL context on every
-// repaint, and runs the commands of the camera, the settings file, the Set menu and the exports.
+// The view window: draws the document's plot through its OpenGL context, repainting when the
+// document tells of a change, and takes the mouse and the camera's commands and keys.
 
 #include <QBasicTimer>
 #include <QOpenGLWidget>
 #include <QPointF>
 #include <QSurfaceFormat>
-#include <memory>
 #include <numbers>
-#include <string>
 
 #include "plot/plot_model.h"
-#include "plot/prompts.h"
 #include "render/scene.h"
+#include "render/smooth_frame.h"
 #include "render/view_options.h"
-
-class QOpenGLFramebufferObject;
 
 namespace zrt {
 
-class CompressionDialog;
-class VideoDialog;
+class PlotDocument;
+class Prompts;
 
 // The view's client rectangle; right and bottom hold the last size the resize handler saw.
 struct ClientRect {
@@ -36,9 +32,9 @@ class PlotView : public QOpenGLWidget {
     Q_OBJECT
 
   public:
-    // Sets every default, then reads the settings file that the command line names; its
-    // messages come before any window is shown. Reports when no GL context can be made.
-    PlotView(Prompts& prompts, int argc, char** argv, QWidget* parent = nullptr);
+    // A view of document, which must outlive it. Reports through the document's prompts when no
+    // GL context can be made.
+    explicit PlotView(PlotDocument& document, QWidget* parent = nullptr);
     ~PlotView() override;
     // The pixel format the view asks for: compatibility profile, double buffer, 8 bits per
     // colour, a depth buffer of at least 24 bits.
@@ -57,60 +53,33 @@ class PlotView : public QOpenGLWidget {
     void cameraReset();
     // Starts or stops the automatic motion: one right step every 15 ms.
     void togglePlay();
-
-    // Open: asks for a settings file and reads it, then invalidates; nothing while playing.
-    void openSettings();
-    // Save As: asks for a file name and writes the settings file; nothing while playing.
-    void saveSettingsAs();
-
-    // The Set menu: the settings dialogs, the question about graph 2 and fitting the view box
-    // to the drawn graphs, per axis or at equal scale.
-    void editAllSettings();
-    void editGraph1();
-    void editGraph2();
-    void editDrawingSettings();
-    void askShowGraph2();
-    void fitViewBox();
-    void fitViewBoxEqualScale();
-    // The exports: clipboard copy, DXF output and AVI output.
-    void copyToClipboard();
-    void exportDxf();
-    void exportMesh();
-    void exportAvi();
     // The View menu's preferences: each turns one on or off, keeps the choice for the next start
     // and draws the view again at once.
     void toggleLighting();
     void toggleSmoothEdges();
     void toggleAxes();
-    // The picture and video files: Save Picture and Record Video.
-    void savePicture();
-    void recordVideo();
 
   public:
-    // Reads the settings file at path (Open's choice, or one dropped on the window), then
-    // invalidates; nothing while playing.
-    void openSettingsFile(const std::string& path);
     // Whether the automatic motion runs; Open, Save As, the exports and About refuse meanwhile.
-    bool isPlaying() const { return m_model.playing; }
+    bool isPlaying() const;
 
     // The resize rules for a client area of w by h; height 0 changes nothing.
     void applyClientSize(int w, int h);
 
-    // The plot state that the commands and dialogs change.
-    PlotModel& model() { return m_model; }
-    const PlotModel& model() const { return m_model; }
+    // The document the view draws.
+    PlotDocument& document() { return m_document; }
+    // The plot state the view draws.
+    const PlotModel& model() const;
     // The drawing pass of the view and of its off-screen pictures.
     SceneRenderer& sceneRenderer() { return m_renderer; }
-    // Where the view's messages, questions and file dialogs go.
-    Prompts& prompts() { return m_prompts; }
+    // Where the view's messages go: the document's prompts.
+    Prompts& prompts();
     // The client rectangle as the resize handler last set it.
     const ClientRect& clientRect() const { return m_clientRect; }
     // Frames painted since the window was created.
     int framesPainted() const { return m_framesPainted; }
     // Whether a GL context could be made for the view.
     bool hasRenderingContext() const { return m_contextUsable; }
-    // The settings file named on the command line, when it was read; empty otherwise.
-    const QString& commandLineFile() const { return m_commandLineFile; }
     // How the view, its copies and its recordings show the model, as the View menu set it.
     const ViewOptions& viewOptions() const { return m_viewOptions; }
     bool lighting() const { return m_viewOptions.lighting; }
@@ -120,8 +89,6 @@ class PlotView : public QOpenGLWidget {
   signals:
     // The automatic motion has started (true) or stopped (false).
     void playingChanged(bool playing);
-    // A settings file was read by Open or a drop, or written by Save As, at path.
-    void settingsFileUsed(const QString& path);
     // A view preference was turned on (true) or off (false).
     void lightingChanged(bool on);
     void smoothEdgesChanged(bool on);
@@ -143,31 +110,22 @@ class PlotView : public QOpenGLWidget {
   private:
     class PaintTarget;
     class PaintPrompts;
-    class SettingsAdapter;
-    class ExportAdapter;
 
     void initRenderingContext();
     // Puts back the fixed-function state that QPainter's GL engine changes.
     void restoreFixedFunctionState();
     // Keeps options, tells of the change and paints again.
     void changeViewOptions(const ViewOptions& options);
-    // The framebuffer with the samples of smooth edges that a paint draws into, of the view's
-    // size in device pixels; nullptr without smooth edges or when the context has none.
-    QOpenGLFramebufferObject* smoothFrame();
+    // Moves the camera by step and paints again.
+    void moveCamera(void (*step)(Camera&));
 
-    Prompts& m_prompts;
-    PlotModel m_model;
+    PlotDocument& m_document;
     ViewOptions m_viewOptions;
-    std::unique_ptr<QOpenGLFramebufferObject> m_smoothFrame;
+    SmoothFrame m_smoothFrame;
     SceneRenderer m_renderer;
     ClientRect m_clientRect;
     QBasicTimer m_motionTimer;
-    // Made at the first recording and kept, so that the next one starts from the last choice.
-    CompressionDialog* m_compressionDialog = nullptr;
-    // Made at the first video and kept, so that the next one starts from the last choices.
-    VideoDialog* m_videoDialog = nullptr;
     int m_framesPainted = 0;
-    QString m_commandLineFile;
     bool m_contextUsable = false;
     bool m_dragging = false;
     QPointF m_dragFrom;

@@ -1,5 +1,6 @@
 #include "ui/qt_prompts.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -28,6 +29,27 @@ bool QtPrompts::askYesNo(const char* text) {
     QMessageBox box(QMessageBox::NoIcon, captionOf(nullptr), translatedMessage(text),
                     QMessageBox::Yes | QMessageBox::No, m_dialogParent);
     return box.exec() == QMessageBox::Yes;
+}
+
+SaveChoice QtPrompts::askSaveChanges(const char* fileName) {
+    const QString name = QString::fromUtf8(fileName);
+    const QString text =
+        name.isEmpty()
+            ? QCoreApplication::translate("zrt::QtPrompts",
+                                          "The new plot has changes that are not saved.")
+            : QCoreApplication::translate("zrt::QtPrompts", "%1 has changes that are not saved.")
+                  .arg(name);
+    QMessageBox box(QMessageBox::NoIcon, captionOf(nullptr), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_dialogParent);
+    box.setObjectName("saveChangesQuestion");
+    box.setInformativeText(
+        QCoreApplication::translate("zrt::QtPrompts", "Save them before the plot is closed?"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+        case QMessageBox::Save: return SaveChoice::Save;
+        case QMessageBox::Discard: return SaveChoice::Discard;
+        default: return SaveChoice::Cancel;
+    }
 }
 
 bool QtPrompts::chooseFile(const FileDialogRequest& request, std::string& path) {

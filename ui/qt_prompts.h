@@ -23,6 +23,8 @@ class QtPrompts : public Prompts {
     void message(const char* text, const char* caption = nullptr) override;
     // A box captioned "ZRT" with Yes and No.
     bool askYesNo(const char* text) override;
+    // A box captioned "ZRT" with Save, Discard and Cancel.
+    SaveChoice askSaveChanges(const char* fileName) override;
     // A Qt file dialog with the request's filters, default extension and overwrite question.
     bool chooseFile(const FileDialogRequest& request, std::string& path) override;
     // The same dialog, whose default suffix follows the filter the user selects.

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <string>
 
+#include "doc/plot_document.h"
 #include "io/picture_file.h"
 #include "io/video_file_writer.h"
 #include "io/video_format.h"
@@ -33,8 +34,6 @@ constexpr VideoFileDialog kVideoFileDialogs[] = {
     {"*.avi", "AVI 動画| *.avi ||"},
 };
 
-const char* const kPictureFilter = "PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg ||";
-
 const VideoFileDialog& fileDialogFor(const VideoContainer& container) {
     const std::string extension = std::string("*.") + container.extension;
     for (const VideoFileDialog& dialog : kVideoFileDialogs)
@@ -59,16 +58,12 @@ const char* pictureFormatOf(const std::string& path) {
 
 }  // namespace
 
-void runPictureSave(PlotView& view) {
-    if (view.isPlaying()) return;
-    Prompts& prompts = view.prompts();
-    std::string path;
-    if (!prompts.chooseFile(saveDialog("*.png", kPictureFilter), path)) return;
-    const QImage picture = drawOffscreenPicture(view, view.sceneRenderer(), view.model(), prompts,
-                                                OffscreenPicture::Picture, view.viewOptions());
-    if (writePictureFile(path, picture, pictureFormatOf(path)))
-        prompts.message(kPictureNotWrittenMessage);
-    view.update();
+bool writeViewPicture(PlotView& view, const std::string& path) {
+    PlotDocument& document = view.document();
+    const QImage picture =
+        drawOffscreenPicture(view, view.sceneRenderer(), document.drawnModel(), document.prompts(),
+                             OffscreenPicture::Picture, view.viewOptions());
+    return !picture.isNull() && !writePictureFile(path, picture, pictureFormatOf(path));
 }
 
 void runVideoRecording(PlotView& view, VideoDialog& dialog) {
@@ -88,9 +83,9 @@ void runVideoRecording(PlotView& view, VideoDialog& dialog) {
     }
     if (!videoContainerForPath(path)) path += std::string(".") + container->extension;
 
-    WidgetFrameCanvas canvas(view, view.sceneRenderer(), view.model(), prompts,
+    WidgetFrameCanvas canvas(view, view.sceneRenderer(), view.document().drawnModel(), prompts,
                              WidgetFrameCanvas::Extent::FrameSize, view.viewOptions());
-    VideoRecorder recorder(view.model(), canvas);
+    VideoRecorder recorder(view.document().drawnModel(), canvas);
     QProgressDialog progress(view.window());
     progress.setWindowTitle(QCoreApplication::translate("zrt::VideoExport", "動画の記録"));
     progress.setCancelButtonText(QCoreApplication::translate("zrt::VideoExport", "キャンセル"));

@@ -4,6 +4,7 @@
 // cancel it.
 
 #include <QString>
+#include <string>
 
 #include "record/video_recorder.h"
 
@@ -12,9 +13,9 @@ namespace zrt {
 class PlotView;
 class VideoDialog;
 
-// Asks for a file and writes the view's picture into it at the view's size in device pixels:
-// JPEG for a name ending in .jpg or .jpeg, else PNG. Does nothing while the camera plays.
-void runPictureSave(PlotView& view);
+// Writes the view's picture into path at the view's size in device pixels: JPEG for a name
+// ending in .jpg or .jpeg, else PNG. False when it could not be drawn or written.
+bool writeViewPicture(PlotView& view, const std::string& path);
 
 // Asks dialog for the video, then for a file (the container's extension added to a name that
 // names no container), and records it. Does nothing while the camera plays; a cancelled
@@ -23,7 +24,5 @@ void runVideoRecording(PlotView& view, VideoDialog& dialog);
 
 // What went wrong, in the window's language; empty when the video was written or cancelled.
 QString videoOutcomeText(const VideoOutcome& outcome);
-
-constexpr const char* kPictureNotWrittenMessage = "画像を書き込めませんでした。";
 
 }  // namespace zrt

@@ -11,9 +11,11 @@ class QWidget;
 namespace zrt {
 
 class MainWindow;
+class PlotDocument;
 class PlotView;
 
 using ViewSlot = void (PlotView::*)();
+using DocumentSlot = void (PlotDocument::*)();
 using WindowSlot = void (MainWindow::*)();
 // QWidget's own slots of the main window, close() for Exit.
 using WidgetSlot = bool (QWidget::*)();
@@ -23,8 +25,13 @@ struct ToolBarToggle {};
 struct RecentFilesMenu {};
 // The item is the Language submenu, one checkable item for each language.
 struct LanguageMenu {};
-using ActionSlot =
-    std::variant<ViewSlot, WindowSlot, WidgetSlot, ToolBarToggle, RecentFilesMenu, LanguageMenu>;
+// Undo and Redo of the document's history, whose texts name the step they take back or again.
+struct UndoItem {};
+struct RedoItem {};
+// The editor dock's toggleViewAction, whose check mark follows the dock.
+struct EditorToggle {};
+using ActionSlot = std::variant<ViewSlot, DocumentSlot, WindowSlot, WidgetSlot, ToolBarToggle,
+                                RecentFilesMenu, LanguageMenu, UndoItem, RedoItem, EditorToggle>;
 
 // The context in which the rows' texts, their sources, are translated.
 constexpr const char* kWindowActionsContext = "zrt::WindowActions";

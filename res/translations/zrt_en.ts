@@ -159,6 +159,14 @@ For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
         <source>No recent files</source>
         <translation>No recent files</translation>
     </message>
+    <message>
+        <source>New plot</source>
+        <translation>New plot</translation>
+    </message>
+    <message>
+        <source>%1 (unsaved changes)</source>
+        <translation>%1 (unsaved changes)</translation>
+    </message>
 </context>
 <context>
     <name>zrt::Messages</name>
@@ -775,6 +783,88 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>カメラの周回を MP4、WebM、GIF などで記録します</source>
         <translation>Record the camera&apos;s orbit as MP4, WebM, GIF and others</translation>
+    </message>
+    <message>
+        <source>Save	Ctrl+Shift+S</source>
+        <translation>Save	Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <source>Write the plot to its file; a new plot asks for a name</source>
+        <translation>Write the plot to its file; a new plot asks for a name</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Take back the last change of the plot</source>
+        <translation>Take back the last change of the plot</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Make the change taken back again</source>
+        <translation>Make the change taken back again</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Undo %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Redo %1</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::QtPrompts</name>
+    <message>
+        <source>The new plot has changes that are not saved.</source>
+        <translation>The new plot has changes that are not saved.</translation>
+    </message>
+    <message>
+        <source>%1 has changes that are not saved.</source>
+        <translation>%1 has changes that are not saved.</translation>
+    </message>
+    <message>
+        <source>Save them before the plot is closed?</source>
+        <translation>Save them before the plot is closed?</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::PlotDocument</name>
+    <message>
+        <source>Setting[Graph1]</source>
+        <translation>Setting[Graph1]</translation>
+    </message>
+    <message>
+        <source>Setting[Graph2]</source>
+        <translation>Setting[Graph2]</translation>
+    </message>
+    <message>
+        <source>Setting[Project]</source>
+        <translation>Setting[Project]</translation>
+    </message>
+    <message>
+        <source>Show Graph2</source>
+        <translation>Show Graph2</translation>
+    </message>
+    <message>
+        <source>Setting [All]</source>
+        <translation>Setting [All]</translation>
+    </message>
+    <message>
+        <source>Fit View Box to Surfaces</source>
+        <translation>Fit View Box to Surfaces</translation>
+    </message>
+    <message>
+        <source>Fit View Box, Equal Scale</source>
+        <translation>Fit View Box, Equal Scale</translation>
     </message>
 </context>
 </TS>

@@ -159,6 +159,14 @@ X,Y,Zを媒介変数 u,v で表します。
         <source>No recent files</source>
         <translation>最近使ったファイルはありません</translation>
     </message>
+    <message>
+        <source>New plot</source>
+        <translation>新しいプロット</translation>
+    </message>
+    <message>
+        <source>%1 (unsaved changes)</source>
+        <translation>%1 (未保存の変更あり)</translation>
+    </message>
 </context>
 <context>
     <name>zrt::Messages</name>
@@ -775,6 +783,88 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>カメラの周回を MP4、WebM、GIF などで記録します</source>
         <translation>カメラの周回を MP4、WebM、GIF などで記録します</translation>
+    </message>
+    <message>
+        <source>Save	Ctrl+Shift+S</source>
+        <translation>上書き保存 (Save)	Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <source>Write the plot to its file; a new plot asks for a name</source>
+        <translation>プロットをそのファイルに書き込みます。新しいプロットでは名前を尋ねます</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編集 (&amp;Edit)</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>元に戻す (Undo)</translation>
+    </message>
+    <message>
+        <source>Take back the last change of the plot</source>
+        <translation>プロットの最後の変更を取り消します</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>やり直し (Redo)</translation>
+    </message>
+    <message>
+        <source>Make the change taken back again</source>
+        <translation>取り消した変更をやり直します</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>元に戻す: %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>やり直し: %1</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::QtPrompts</name>
+    <message>
+        <source>The new plot has changes that are not saved.</source>
+        <translation>新しいプロットには保存されていない変更があります。</translation>
+    </message>
+    <message>
+        <source>%1 has changes that are not saved.</source>
+        <translation>%1 には保存されていない変更があります。</translation>
+    </message>
+    <message>
+        <source>Save them before the plot is closed?</source>
+        <translation>閉じる前に保存しますか?</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::PlotDocument</name>
+    <message>
+        <source>Setting[Graph1]</source>
+        <translation>Setting[Graph1]</translation>
+    </message>
+    <message>
+        <source>Setting[Graph2]</source>
+        <translation>Setting[Graph2]</translation>
+    </message>
+    <message>
+        <source>Setting[Project]</source>
+        <translation>Setting[Project]</translation>
+    </message>
+    <message>
+        <source>Show Graph2</source>
+        <translation>Show Graph2</translation>
+    </message>
+    <message>
+        <source>Setting [All]</source>
+        <translation>Setting [All]</translation>
+    </message>
+    <message>
+        <source>Fit View Box to Surfaces</source>
+        <translation>表示範囲を曲面に合わせる</translation>
+    </message>
+    <message>
+        <source>Fit View Box, Equal Scale</source>
+        <translation>表示範囲を曲面に合わせる(等縮尺)</translation>
     </message>
 </context>
 </TS>

@@ -22,6 +22,13 @@ class RecordingPrompts : public Prompts {
         answers.pop_front();
         return answer;
     }
+    SaveChoice askSaveChanges(const char* fileName) override {
+        saveQuestions.emplace_back(fileName);
+        if (saveChoices.empty()) return SaveChoice::Cancel;
+        const SaveChoice choice = saveChoices.front();
+        saveChoices.pop_front();
+        return choice;
+    }
     bool chooseFile(const FileDialogRequest& request, std::string& path) override {
         fileRequests.push_back(request);
         if (paths.empty()) return false;
@@ -46,6 +53,8 @@ class RecordingPrompts : public Prompts {
     std::deque<bool> answers;
     std::deque<std::string> paths;
     std::deque<int> filters;  // the filter left selected with each path; 0 when none is queued
+    std::vector<std::string> saveQuestions;  // the file named by each unsaved-changes question
+    std::deque<SaveChoice> saveChoices;      // Cancel when none is queued
 };
 
 }  // namespace zrt

@@ -1,6 +1,6 @@
 #pragma once
-// The window's export commands, DXF output, Export Mesh and AVI output, on a small interface of the view
-// that hosts them, so that they run and are tested without a window.
+// The window's export commands, DXF output, Export Mesh and AVI output, on a small interface of the
+// view that hosts them, so that they run and are tested without a window.
 
 #include <string>
 

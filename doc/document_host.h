@@ -1,0 +1,42 @@
+#pragma once
+// What a plot document needs of the window it is shown in: the settings dialogs, the view's
+// size and pictures, and the commands that draw with the view's GL context. The window answers
+// with its widgets; tests answer without any.
+
+#include <string>
+
+#include "record/avi_recorder.h"
+
+namespace zrt {
+
+struct Graph;
+struct PlotModel;
+class ThreadPool;
+
+class DocumentHost {
+  public:
+    virtual ~DocumentHost() = default;
+    // The graph dialog for graph g (0 or 1) editing graph; true after OK, which stored the fields.
+    virtual bool runGraphDialog(Graph& graph, int g) = 0;
+    // The drawing dialog editing model's shared settings and camera; true after OK.
+    virtual bool runDrawingDialog(PlotModel& model) = 0;
+    // The view's client area in device pixels.
+    virtual int clientWidth() const = 0;
+    virtual int clientHeight() const = 0;
+    // The pool the document's walks run on; nullptr walks on the calling thread alone.
+    virtual ThreadPool* threadPool() { return nullptr; }
+    // The wait cursor, shown from begin to end.
+    virtual void beginWaitCursor() {}
+    virtual void endWaitCursor() {}
+    // Records AVI output's frames of the view into path.
+    virtual AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
+                                   int framesPerSecond) = 0;
+    // Writes the view's picture into path (PNG, or JPEG by the name); false when it could not.
+    virtual bool writePicture(const std::string& path) = 0;
+    // Copies the view's picture to the clipboard.
+    virtual void copyPicture() = 0;
+    // Record Video: its dialog, file and progress.
+    virtual void recordVideo() = 0;
+};
+
+}  // namespace zrt

@@ -1,0 +1,312 @@
+#include "doc/plot_document.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QUndoCommand>
+#include <memory>
+
+#include "doc/document_host.h"
+#include "doc/export_commands.h"
+#include "doc/plot_state.h"
+#include "io/settings_file.h"
+#include "plot/mesh.h"
+#include "plot/view_box_fit.h"
+
+namespace zrt {
+
+namespace {
+
+const char* const kOpenFilter = "All(*.*)or(*.ZRT)|*.*||";
+const char* const kSaveFilter = "ZRT file (*.ZRT)| *.ZRT ||";
+const char* const kPictureFilter = "PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg ||";
+constexpr const char* kShowGraph2Question = "２番目のグラフを表示しますか?";
+
+}  // namespace
+
+// One step of the history: the stored state before and after. Pushing it runs redo, which
+// stores what the model holds already.
+class PlotDocument::Step : public QUndoCommand {
+  public:
+    Step(PlotDocument& document, const QString& text, PlotState before, PlotState after)
+        : QUndoCommand(text),
+          m_document(document),
+          m_before(std::move(before)),
+          m_after(std::move(after)) {}
+
+    void undo() override { restore(m_before); }
+    void redo() override { restore(m_after); }
+
+  private:
+    void restore(const PlotState& state) {
+        applyPlotState(state, m_document.m_model);
+        m_document.storedStateChanged();
+    }
+
+    PlotDocument& m_document;
+    PlotState m_before;
+    PlotState m_after;
+};
+
+// The document as the export commands see it; the view's parts come from the host.
+class PlotDocument::Exports : public ExportHost {
+  public:
+    explicit Exports(PlotDocument& document) : m_document(document) {}
+
+    PlotModel& model() override { return m_document.m_model; }
+    Prompts& prompts() override { return m_document.m_prompts; }
+    int clientWidth() const override { return m_document.m_host->clientWidth(); }
+    int clientHeight() const override { return m_document.m_host->clientHeight(); }
+    // The exports may lower a division count that ran out of memory, as the drawing pass does.
+    void invalidate() override { emit m_document.viewChanged(); }
+    void beginWaitCursor() override { m_document.m_host->beginWaitCursor(); }
+    void endWaitCursor() override { m_document.m_host->endWaitCursor(); }
+    ThreadPool* threadPool() override { return m_document.m_host->threadPool(); }
+    AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
+                           int framesPerSecond) override {
+        return m_document.m_host->writeAviFile(path, width, height, frameCount, framesPerSecond);
+    }
+
+  private:
+    PlotDocument& m_document;
+};
+
+PlotDocument::PlotDocument(Prompts& prompts, QObject* parent)
+    : QObject(parent), m_prompts(prompts) {
+    m_graphs = compileSceneGraphs(m_model);
+    connect(&m_history, &QUndoStack::cleanChanged, this,
+            [this] { setChangedOutsideHistory(m_changedOutsideHistory); });
+}
+
+PlotDocument::~PlotDocument() = default;
+
+void PlotDocument::storedStateChanged() {
+    m_graphs = compileSceneGraphs(m_model);
+    emit plotChanged();
+}
+
+void PlotDocument::setChangedOutsideHistory(bool changed) {
+    m_changedOutsideHistory = changed;
+    const bool modified = isModified();
+    if (modified == m_lastModified) return;
+    m_lastModified = modified;
+    emit modifiedChanged(modified);
+}
+
+void PlotDocument::setFilePath(const QString& path) {
+    if (path == m_path) return;
+    m_path = path;
+    emit filePathChanged(path);
+}
+
+void PlotDocument::edit(const QString& text, const std::function<void(PlotModel&)>& change) {
+    emit aboutToChange();
+    const PlotState before = plotStateOf(m_model);
+    change(m_model);
+    PlotState after = plotStateOf(m_model);
+    // The camera, or nothing at all, changed: the view draws again all the same.
+    if (samePlotState(before, after)) {
+        emit viewChanged();
+        return;
+    }
+    m_history.push(new Step(*this, text, before, std::move(after)));
+}
+
+bool PlotDocument::readFile(const QString& path) {
+    const std::string name = path.toStdString();
+    if (readSettingsFile(m_model, name.c_str(), m_prompts) != ReadResult::Read) return false;
+    m_history.clear();
+    m_history.setClean();
+    setChangedOutsideHistory(false);
+    setFilePath(QFileInfo(path).absoluteFilePath());
+    storedStateChanged();
+    emit settingsFileUsed(path);
+    return true;
+}
+
+QString PlotDocument::readCommandLine(int argc, char** argv) {
+    const char* path = commandLineSettingsPath(argc, argv);
+    if (!path) return QString();
+    const QString name = QString::fromLocal8Bit(path);
+    return readFile(name) ? name : QString();
+}
+
+bool PlotDocument::keepOrSaveChanges() {
+    emit aboutToChange();
+    if (!isModified()) return true;
+    const std::string name =
+        m_path.isEmpty() ? std::string() : QFileInfo(m_path).fileName().toStdString();
+    switch (m_prompts.askSaveChanges(name.c_str())) {
+        case SaveChoice::Save: return saveOwnFile();
+        case SaveChoice::Discard: return true;
+        case SaveChoice::Cancel: return false;
+    }
+    return false;
+}
+
+void PlotDocument::openFile(const QString& path) {
+    if (isPlaying() || !keepOrSaveChanges()) return;
+    readFile(path);
+    emit viewChanged();
+}
+
+void PlotDocument::applyWalkEffects(const WalkEffects& effects, Prompts& prompts) {
+    const PlotState before = plotStateOf(m_model);
+    zrt::applyWalkEffects(m_model, effects, prompts);
+    // Every pass makes the counts it walked whole, which changes nothing drawn; only the counts
+    // lowered after a lack of memory are news that the file does not hold yet.
+    if (effects.outOfMemory && !samePlotState(before, plotStateOf(m_model)))
+        setChangedOutsideHistory(true);
+}
+
+void PlotDocument::open() {
+    if (isPlaying()) return;
+    FileDialogRequest request;
+    request.save = false;
+    request.defaultExtension = "";
+    request.initialName = "*.*";
+    request.filter = kOpenFilter;
+    request.overwritePrompt = false;
+    std::string path;
+    if (!m_prompts.chooseFile(request, path)) return;
+    openFile(QString::fromStdString(path));
+}
+
+bool PlotDocument::writeFile(const std::string& path) {
+    if (!saveSettingsFile(path, m_model, m_prompts)) return false;
+    m_history.setClean();
+    setChangedOutsideHistory(false);
+    setFilePath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+    emit settingsFileUsed(QString::fromStdString(path));
+    return true;
+}
+
+void PlotDocument::save() {
+    if (!isPlaying()) saveOwnFile();
+}
+
+void PlotDocument::saveAs() {
+    if (!isPlaying()) saveChosenFile();
+}
+
+bool PlotDocument::saveOwnFile() {
+    emit aboutToChange();
+    if (m_path.isEmpty()) return saveChosenFile();
+    return writeFile(m_path.toStdString());
+}
+
+bool PlotDocument::saveChosenFile() {
+    emit aboutToChange();
+    FileDialogRequest request;
+    request.save = true;
+    request.defaultExtension = "*.ZRT";
+    request.initialName = "*.*";
+    request.filter = kSaveFilter;
+    request.overwritePrompt = true;
+    std::string path;
+    if (!m_prompts.chooseFile(request, path)) return false;
+    return writeFile(path);
+}
+
+void PlotDocument::runEpisode(const QString& text, const std::function<void(PlotModel&)>& dialogs) {
+    edit(text, [&](PlotModel& model) {
+        // Covering the view with a dialog does not make it paint again, so it is told to.
+        model.settingsDialogOpen = true;
+        emit viewChanged();
+        dialogs(model);
+        model.settingsDialogOpen = false;
+    });
+}
+
+void PlotDocument::runGraphEpisode(int g) {
+    runEpisode(g == 0 ? tr("Setting[Graph1]") : tr("Setting[Graph2]"),
+               [&](PlotModel& model) { m_host->runGraphDialog(model.graphs[g], g); });
+}
+
+void PlotDocument::editGraph1() {
+    runGraphEpisode(0);
+}
+
+void PlotDocument::editGraph2() {
+    runGraphEpisode(1);
+}
+
+void PlotDocument::editDrawingSettings() {
+    runEpisode(tr("Setting[Project]"), [&](PlotModel& model) { m_host->runDrawingDialog(model); });
+}
+
+void PlotDocument::askShowGraph2() {
+    runEpisode(tr("Show Graph2"), [&](PlotModel& model) {
+        model.showGraph2 = m_prompts.askYesNo(kShowGraph2Question);
+    });
+}
+
+void PlotDocument::editAllSettings() {
+    runEpisode(tr("Setting [All]"), [&](PlotModel& model) {
+        m_host->runGraphDialog(model.graphs[0], 0);
+        m_host->runGraphDialog(model.graphs[1], 1);
+        model.showGraph2 = m_prompts.askYesNo(kShowGraph2Question);
+        m_host->runDrawingDialog(model);
+    });
+}
+
+void PlotDocument::fit(const QString& text, bool equal) {
+    emit aboutToChange();
+    ThreadPool* pool = m_host ? m_host->threadPool() : nullptr;
+    const ViewBoxFit fitted =
+        zrt::fitViewBox(m_model, equal ? ViewBoxScale::Equal : ViewBoxScale::PerAxis, pool);
+    if (fitted.status != ViewBoxFitStatus::Fitted) {
+        m_prompts.message(viewBoxFitMessage(fitted.status));
+        return;
+    }
+    edit(text, [&](PlotModel& model) { model.box = fitted.box; });
+}
+
+void PlotDocument::fitViewBox() {
+    fit(tr("Fit View Box to Surfaces"), false);
+}
+
+void PlotDocument::fitViewBoxEqualScale() {
+    fit(tr("Fit View Box, Equal Scale"), true);
+}
+
+void PlotDocument::copyToClipboard() {
+    m_host->copyPicture();
+    emit viewChanged();
+}
+
+void PlotDocument::exportDxf() {
+    Exports host(*this);
+    runDxfExport(host);
+}
+
+void PlotDocument::exportMesh() {
+    Exports host(*this);
+    runMeshExport(host);
+}
+
+void PlotDocument::exportAvi() {
+    Exports host(*this);
+    runAviExport(host);
+}
+
+void PlotDocument::savePicture() {
+    if (isPlaying()) return;
+    FileDialogRequest request;
+    request.save = true;
+    request.defaultExtension = "*.png";
+    request.initialName = "*.*";
+    request.filter = kPictureFilter;
+    request.overwritePrompt = true;
+    std::string path;
+    if (!m_prompts.chooseFile(request, path)) return;
+    if (!m_host->writePicture(path)) m_prompts.message(kPictureNotWrittenMessage);
+    emit viewChanged();
+}
+
+void PlotDocument::recordVideo() {
+    if (isPlaying()) return;
+    m_host->recordVideo();
+    emit viewChanged();
+}
+
+}  // namespace zrt

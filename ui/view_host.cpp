@@ -1,0 +1,107 @@
+#include "ui/view_host.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QProgressDialog>
+#include <memory>
+
+#include "doc/plot_document.h"
+#include "render/offscreen_picture.h"
+#include "ui/compression_dialog.h"
+#include "ui/plot_view.h"
+#include "ui/video_dialog.h"
+#include "ui/video_export.h"
+
+namespace zrt {
+
+ViewHost::ViewHost(PlotView& view, QWidget* window)
+    : m_view(view), m_window(window), m_dialogs(window) {}
+
+ViewHost::~ViewHost() = default;
+
+bool ViewHost::runGraphDialog(Graph& graph, int g) {
+    return m_dialogs.editGraph(graph, g);
+}
+
+bool ViewHost::runDrawingDialog(PlotModel& model) {
+    return m_dialogs.editDrawing(model);
+}
+
+int ViewHost::clientWidth() const {
+    return qRound(m_view.width() * m_view.devicePixelRatioF());
+}
+
+int ViewHost::clientHeight() const {
+    return qRound(m_view.height() * m_view.devicePixelRatioF());
+}
+
+ThreadPool* ViewHost::threadPool() {
+    return &m_view.sceneRenderer().pool();
+}
+
+void ViewHost::beginWaitCursor() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void ViewHost::endWaitCursor() {
+    QGuiApplication::restoreOverrideCursor();
+}
+
+AviResult ViewHost::writeAviFile(const std::string& path, int width, int height, int frameCount,
+                                 int framesPerSecond) {
+    PlotDocument& document = m_view.document();
+    WidgetFrameCanvas canvas(m_view, m_view.sceneRenderer(), document.drawnModel(),
+                             document.prompts(), WidgetFrameCanvas::Extent::ClientArea,
+                             m_view.viewOptions());
+    if (!m_compressionDialog) m_compressionDialog = new CompressionDialog(&m_view);
+    AviRecorder writer(document.drawnModel(), canvas, *m_compressionDialog, document.prompts());
+    // Made at the first frame, so that it never stands in front of the compression dialog.
+    std::unique_ptr<QProgressDialog> progress;
+    writer.setFrameWrittenHandler([&](int written, int total) {
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(m_window);
+            progress->setCancelButton(nullptr);
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setAutoClose(false);
+            progress->setAutoReset(false);
+            progress->setMinimumDuration(0);
+            progress->setRange(0, total);
+            progress->show();
+        }
+        progress->setLabelText(PlotView::tr("frame %1 of %2").arg(written).arg(total));
+        progress->setValue(written);
+    });
+    return writer.writeAviFile(path, width, height, frameCount, framesPerSecond);
+}
+
+bool ViewHost::writePicture(const std::string& path) {
+    return writeViewPicture(m_view, path);
+}
+
+void ViewHost::copyPicture() {
+    PlotDocument& document = m_view.document();
+    // The view's own paint, drawn off screen; its error text is left out of the copy.
+    const QImage picture =
+        drawOffscreenPicture(m_view, m_view.sceneRenderer(), document.drawnModel(),
+                             document.prompts(), OffscreenPicture::Copy, m_view.viewOptions());
+    const QRect outer = m_view.frameGeometry();
+    const qreal ratio = m_view.devicePixelRatioF();
+    const int width = qRound((outer.width() - 5) * ratio);
+    const int height = qRound((outer.height() - 5) * ratio);
+    if (picture.isNull() || width <= 0 || height <= 0) return;
+    // Where the bitmap reaches past the picture it stays black, as a new screen bitmap is.
+    QImage bitmap(width, height, QImage::Format_RGB32);
+    bitmap.fill(Qt::black);
+    QImage pixels = picture;
+    pixels.setDevicePixelRatio(1);  // laid pixel on pixel
+    QPainter(&bitmap).drawImage(0, 0, pixels);
+    QGuiApplication::clipboard()->setImage(bitmap);
+}
+
+void ViewHost::recordVideo() {
+    if (!m_videoDialog) m_videoDialog = new VideoDialog(&m_view);
+    runVideoRecording(m_view, *m_videoDialog);
+}
+
+}  // namespace zrt
