@@ -578,7 +578,7 @@ class PlotViewTest : public QObject {
         // A pipe without a writer, a device and a folder are refused at once, never waited on.
         for (const std::string& path : {pipePath(), std::string("/dev/zero"), std::string("/")}) {
             m_prompts.messages.clear();
-            m_view->openSettingsFile(path);
+            m_document->openFile(QString::fromStdString(path));
             QCOMPARE(m_prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
         }
     }
