@@ -128,7 +128,8 @@ int pngCommand(CommandLine& line) {
     if (!context) return 2;
     context->prepare(model);
     HeadlessTarget target(*context);
-    SceneRenderer renderer(options.threads);
+    // One picture: the grids are streamed as they are walked, with no mesh kept for a next one.
+    SceneRenderer renderer(options.threads, 0);
     const SceneGraphs graphs = compileSceneGraphs(model);
     const SceneReport report = renderer.drawView(model, graphs, target, options.view);
     applyWalkEffects(model, report.effects, prompts);
