@@ -24,17 +24,6 @@ std::string asideFolder() {
 
 }  // namespace
 
-ReadResult readSettingsOperand(PlotModel& model, const std::string& path, CliPrompts& prompts) {
-    if (path == kStandardStream) {
-        prompts.nameFile("standard input");
-        errno = 0;
-        return readSettings(stdin, model, prompts);
-    }
-    prompts.nameFile(path);
-    errno = 0;
-    return readSettingsFile(model, path.c_str(), prompts);
-}
-
 OutputOperand::OutputOperand(std::string operand, const std::string& extension)
     : m_path(std::move(operand)) {
     if (m_path != kStandardStream) return;

@@ -1,22 +1,16 @@
 #pragma once
-// The files a command names: FILE "-" is standard input, OUT "-" is standard output. What goes
-// to standard output is written to a file aside first, because the writers seek (AVI, MP4),
-// and copied out when complete.
+// The file a command writes: OUT "-" is standard output, which gets a file written aside first,
+// because the writers seek (AVI, MP4), and copied out when complete. (FILE "-", standard input,
+// is read by readCommandSettings.)
 
 #include <string>
 
 #include "cli/cli_prompts.h"
-#include "io/settings_file.h"
-#include "plot/plot_model.h"
 
 namespace zrt {
 
 // The operand that names standard input or output.
 constexpr const char* kStandardStream = "-";
-
-// Reads the settings file that path names ("-": standard input) as Open reads it; its messages
-// name the file and the system's reason.
-ReadResult readSettingsOperand(PlotModel& model, const std::string& path, CliPrompts& prompts);
 
 // Where a command writes OUT: OUT itself, or for "-" a file aside that finish() copies to
 // standard output. The file aside is removed with this object.

@@ -7,8 +7,8 @@
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
 #include "cli/parameter_option.h"
+#include "cli/settings_input.h"
 #include "io/dxf_writer.h"
-#include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
 
@@ -28,7 +28,9 @@ int dxfCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsOperand(model, settingsPath, prompts) != ReadResult::Read) return 2;
+    if (const std::optional<int> status =
+            readCommandSettings("dxf", settingsPath, outputPath, model, prompts))
+        return *status;
     if (!applyParameterOption("dxf", t, model)) return 2;
     const OutputOperand output(outputPath, ".dxf");
     if (!output.prepare("dxf", prompts)) return 2;

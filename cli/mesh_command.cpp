@@ -8,9 +8,9 @@
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
 #include "cli/parameter_option.h"
+#include "cli/settings_input.h"
 #include "io/mesh_export.h"
 #include "io/scan_number.h"
-#include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
 
@@ -76,7 +76,9 @@ int meshCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsOperand(model, settingsPath, prompts) != ReadResult::Read) return 2;
+    if (const std::optional<int> status =
+            readCommandSettings("mesh", settingsPath, outputPath, model, prompts))
+        return *status;
     if (!applyParameterOption("mesh", t, model)) return 2;
     const OutputOperand output(outputPath, "");
     if (!output.prepare("mesh", prompts)) return 2;

@@ -16,9 +16,9 @@
 #include "cli/offscreen_drawing.h"
 #include "cli/parameter_option.h"
 #include "cli/picture_format.h"
+#include "cli/settings_input.h"
 #include "io/picture_file.h"
 #include "io/replace_file.h"
-#include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
 #include "render/headless_context.h"
@@ -139,12 +139,15 @@ int pngCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsOperand(model, options.settingsPath, prompts) != ReadResult::Read) return 2;
+    if (const std::optional<int> status =
+            readCommandSettings("png", options.settingsPath, options.outputPath, model, prompts))
+        return *status;
     if (!applyParameterOption("png", options.t, model)) return 2;
     if (options.eyeGiven) {
         for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
     }
     if (options.wireframe) model.wireframe = true;
+    printDrawWarnings("png", model);
 
     const OutputOperand output(options.outputPath, "");
     if (!output.prepare("png", prompts)) return 2;
