@@ -39,7 +39,7 @@ TSAN_TESTS := mesh_test|kept_mesh_test|view_box_fit_test|mesh_export_test
 test-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRT_TSAN=ON >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(subst |, ,$(TSAN_TESTS))
-	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tools/tsan-suppressions.txt" ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) \
+	TSAN_OPTIONS="halt_on_error=1 history_size=7 suppressions=$(CURDIR)/tools/tsan-suppressions.txt" ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) \
 	    -R '^($(TSAN_TESTS))$$'
 
 # A Release build of its own, so that the figures are not those of a debug-info build.

@@ -275,9 +275,9 @@ class VertexBufferFloor {
         m_gl.genBuffers(1, &m_buffer);
         m_gl.bindBuffer(GL_ARRAY_BUFFER, m_buffer);
         m_gl.bufferData(GL_ARRAY_BUFFER,
-                        static_cast<GLsizeiptr>(mesh.vertexCount()) *
+                        static_cast<GLsizeiptr>(mesh.pointCount()) *
                             static_cast<GLsizeiptr>(sizeof(MeshVertex)),
-                        mesh.vertices(), GL_STATIC_DRAW);
+                        mesh.points(), GL_STATIC_DRAW);
         m_gl.bindBuffer(GL_ARRAY_BUFFER, 0);
     }
     ~VertexBufferFloor() { m_gl.deleteBuffers(1, &m_buffer); }
@@ -299,13 +299,15 @@ class VertexBufferFloor {
         m_gl.bindBuffer(GL_ARRAY_BUFFER, m_buffer);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, x)));
-        glColorPointer(3, GL_FLOAT, sizeof(MeshVertex),
-                       reinterpret_cast<const void*>(offsetof(MeshVertex, red)));
         for (int64_t j = 0; j < m_mesh.rowCount(); ++j) {
-            const MeshRange row = m_mesh.rows()[j];
-            if (row.count > 0) glDrawArrays(GL_QUAD_STRIP, row.first, row.count);
+            const MeshRowElements row = m_mesh.row(j);
+            if (row.count == 0) continue;
+            const std::size_t first = static_cast<std::size_t>(row.first) * sizeof(MeshVertex);
+            glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex),
+                            reinterpret_cast<const void*>(first + offsetof(MeshVertex, x)));
+            glColorPointer(3, GL_FLOAT, sizeof(MeshVertex),
+                           reinterpret_cast<const void*>(first + offsetof(MeshVertex, red)));
+            glDrawElements(GL_QUAD_STRIP, row.count, GL_UNSIGNED_INT, row.indices);
         }
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
@@ -324,6 +326,7 @@ enum class Repaint {
     Full,        // the mesh is made again, as after a dialog's OK
     CameraOnly,  // the kept mesh is drawn, as at every step of Play
     Floor,       // the same triangles from a prebuilt vertex buffer
+    Lit,         // the kept mesh is shaded for the new eye and drawn, as at a step of lit Play
 };
 
 // Repaints of a side x side grid at the window's view size, the camera one step further right
@@ -361,7 +364,8 @@ void BM_Repaint(benchmark::State& state) {
             continue;
         }
         if (repaint == Repaint::Full) reshape(*model, ++pass);
-        const SceneReport report = renderer.drawScene(*model, compileSceneGraphs(*model), target);
+        const SceneReport report = renderer.drawScene(*model, compileSceneGraphs(*model), target,
+                                                      {.lighting = repaint == Repaint::Lit});
         if (report.result != SceneResult::Drawn || report.walked[0] != (repaint == Repaint::Full)) {
             state.SkipWithError("the pass did not draw as it should");
             return;
@@ -375,7 +379,7 @@ BENCHMARK(BM_Repaint)
     ->ArgNames({"side", "repaint"})
     ->ArgsProduct({{200, 500},
                    {static_cast<int>(Repaint::Full), static_cast<int>(Repaint::CameraOnly),
-                    static_cast<int>(Repaint::Floor)}})
+                    static_cast<int>(Repaint::Lit), static_cast<int>(Repaint::Floor)}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

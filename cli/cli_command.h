@@ -11,7 +11,7 @@
 
 namespace zrt {
 
-// eval EXPR [U [V]]: prints the value of EXPR at u = U, v = V.
+// eval EXPR [U [V]] [--t VALUE]: prints the value of EXPR at u = U, v = V, with --t at t = VALUE.
 int evalCommand(CommandLine& line);
 
 // check FILE [--fit | --fit-equal]: prints the settings file as Save As would write what Open
@@ -31,18 +31,18 @@ struct PlotModel;
 // was one.
 bool checkGraph(PlotModel& model, int g);
 
-// png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] ...: writes the picture
-// that the window shows for FILE at that client size, the grids evaluated on N threads; 1 when
-// it is the error picture (or memory ran short).
+// png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] [--t VALUE] ...: writes
+// the picture that the window shows for FILE at that client size, the grids evaluated on N
+// threads; 1 when it is the error picture (or memory ran short).
 int pngCommand(CommandLine& line);
 
-// dxf FILE OUT.dxf [--threads N]: writes what the DXF command writes for FILE; 1 when graph 1
-// does not compile or its mesh does not fit in memory.
+// dxf FILE OUT.dxf [--threads N] [--t VALUE]: writes what the DXF command writes for FILE; 1
+// when graph 1 does not compile or its mesh does not fit in memory.
 int dxfCommand(CommandLine& line);
 
-// mesh FILE OUT.{stl,obj,ply} [--fit] [--threads N]: writes the mesh that Export Mesh writes for
-// FILE in the format the extension names, with --fit in the view box's unit cube; 1 when graph 1
-// does not compile or its mesh does not fit in memory.
+// mesh FILE OUT.{stl,obj,ply} [--fit] [--threads N] [--t VALUE]: writes the mesh that Export
+// Mesh writes for FILE in the format the extension names, with --fit in the view box's unit cube; 1
+// when graph 1 does not compile or its mesh does not fit in memory.
 int meshCommand(CommandLine& line);
 
 // avi FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R] [--threads T] ...:
@@ -51,7 +51,8 @@ int meshCommand(CommandLine& line);
 int aviCommand(CommandLine& line);
 
 // video FILE OUT.EXT [--size WxH] [--frames N] [--fps R] [--codec NAME] [--turn DEGREES]
-// [--quality Q] [--threads T]: an orbit video in the container of OUT's extension.
+// [--quality Q] [--threads T] [--sweep] [--orbit]: an orbit video in the container of OUT's
+// extension, or a sweep of t over its range.
 int videoCommand(CommandLine& line);
 
 }  // namespace zrt

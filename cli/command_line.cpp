@@ -100,6 +100,39 @@ void CommandLine::takeWordsAsOperands() {
     m_wordsAsOperands = true;
 }
 
+std::vector<std::string> CommandLine::switchesBeforeOperands(
+    const std::vector<std::string>& args) const {
+    std::vector<std::string> switches;
+    std::vector<std::string> operands;
+    const auto isSwitch = [this](const std::string& word, bool& valueFollows) {
+        for (const Value& value : m_values) {
+            if (value.display.rfind("--", 0) != 0) continue;
+            valueFollows = word == value.display;
+            if (valueFollows || word.rfind(value.display + "=", 0) == 0) return true;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        bool valueFollows = false;
+        if (args[i] == "--") {
+            operands.insert(operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                            args.end());
+            break;
+        }
+        if (!isSwitch(args[i], valueFollows)) {
+            operands.push_back(args[i]);
+            continue;
+        }
+        switches.push_back(args[i]);
+        // A switch that lacks its value is left last for the parser to refuse.
+        if ((valueFollows && i + 1 == args.size()) || args[i].back() == '=') return switches;
+        if (valueFollows) switches.push_back(args[++i]);
+    }
+    switches.emplace_back("--");
+    switches.insert(switches.end(), operands.begin(), operands.end());
+    return switches;
+}
+
 void CommandLine::setMoreHelp(std::function<void()> print) {
     m_moreHelp = std::move(print);
 }
@@ -116,8 +149,8 @@ std::optional<int> CommandLine::parse() {
         const auto optionsEnd = std::find(args.begin(), args.end(), "--");
         if (std::any_of(args.begin(), optionsEnd, isHelpSwitch))
             args = {"--help"};
-        else if (optionsEnd == args.end())
-            args.insert(args.begin(), "--");
+        else
+            args = switchesBeforeOperands(args);
     }
     // CLI11 takes the words from the back.
     std::reverse(args.begin(), args.end());

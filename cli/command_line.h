@@ -61,8 +61,8 @@ class CommandLine {
     // A switch whose value is a whole number from low to high.
     void number(const char* name, const char* valueName, int& value, int low, int high);
 
-    // Only -h and --help are switches: every other word is an operand, even one that begins
-    // with "-" (an expression "-u").
+    // Only -h, --help and the switches declared with a value are switches: every other word is
+    // an operand, even one that begins with "-" (an expression "-u").
     void takeWordsAsOperands();
     // Prints more than the usage line for -h and --help, on stdout after it.
     void setMoreHelp(std::function<void()> print);
@@ -87,6 +87,9 @@ class CommandLine {
     };
     Value& addValue(const char* display, const char* wants, Reader read);
     std::string positionalName();
+    // The words with the declared switches that take a value, and their values, before a "--"
+    // and every other word after it.
+    std::vector<std::string> switchesBeforeOperands(const std::vector<std::string>& args) const;
     // The usage line's groups: "FILE", "[U [V]]", "[--size WxH]".
     std::vector<std::string> words() const;
     int usageError(const std::string& message) const;

@@ -5,6 +5,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
+#include "cli/parameter_option.h"
 #include "io/dxf_writer.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
@@ -19,12 +20,15 @@ int dxfCommand(CommandLine& line) {
     line.operand("FILE", settingsPath);
     line.operand("OUT.dxf", outputPath);
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
+    std::optional<double> t;
+    declareParameterOption(line, t);
     if (const std::optional<int> status = line.parse()) return *status;
     // Two graphs with their programs are too large for the stack.
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
     if (readSettingsFile(model, settingsPath.c_str(), prompts) != ReadResult::Read) return 2;
+    if (!applyParameterOption("dxf", t, model)) return 2;
     ThreadPool pool(threads);
     switch (writeDxfFile(outputPath, model, prompts, &pool)) {
         case DxfResult::Written: return 0;

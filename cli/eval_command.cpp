@@ -5,21 +5,12 @@
 #include <string>
 
 #include "cli/cli_command.h"
+#include "cli/parameter_option.h"
 #include "expr/expression.h"
 
 namespace zrt {
 
 namespace {
-
-// The whole of text as a number as strtod reads it, "nan" and "-inf" included; a value too
-// small or too large keeps what strtod makes of it.
-bool readParameter(const std::string& text, double& value) {
-    char* end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') return false;
-    value = number;
-    return true;
-}
 
 // A number with all the digits that tell it apart; a non-number as one word, whatever its sign
 // bit, so that every C library prints the same.
@@ -38,11 +29,13 @@ int evalCommand(CommandLine& line) {
     std::string text;
     double u = 0.0;
     double v = 0.0;
+    std::optional<double> t;
     line.operand("EXPR", text);
     line.optionalOperand("U", "a number",
-                         [&u](const std::string& t) { return readParameter(t, u); });
+                         [&u](const std::string& word) { return readNumberText(word, u); });
     line.optionalOperand("V", "a number",
-                         [&v](const std::string& t) { return readParameter(t, v); });
+                         [&v](const std::string& word) { return readNumberText(word, v); });
+    declareParameterOption(line, t);
     // An expression may begin with a minus: "eval -u -1.5".
     line.takeWordsAsOperands();
     if (const std::optional<int> status = line.parse()) return *status;
@@ -50,13 +43,14 @@ int evalCommand(CommandLine& line) {
     const auto owned = std::make_unique<ExprProgram>();  // 16 KB of items
     ExprProgram& program = *owned;
     ExprDiagnostic where;
-    const int16_t status = compileExpression(program, text.c_str(), where);
+    const ExprVariables variables = t ? ExprVariables::UVT : ExprVariables::UV;
+    const int16_t status = compileExpression(program, text.c_str(), where, variables);
     if (status != kExprOk) {
         std::fprintf(stderr, "zrt-cli eval: the expression does not compile (status %d)\n", status);
         printFault(stderr, text.c_str(), where);
         return 1;
     }
-    const ExprVars vars = {0.0, u, v};
+    const ExprVars vars = {0.0, u, v, t.value_or(0.0)};
     printValue(evaluateExpression(program, vars));
     return 0;
 }

@@ -19,7 +19,8 @@ struct CliCommand {
 
 // One row per subcommand; each declares its own operands and switches.
 constexpr CliCommand kCommands[] = {
-    {"eval", "print the value of EXPR at u = U, v = V (default 0)", evalCommand},
+    {"eval", "print the value of EXPR at u = U, v = V (default 0), t = VALUE with --t",
+     evalCommand},
     {"check",
      "print FILE as Save As would write it, --fit fitting the box, and name failing expressions",
      checkCommand},
@@ -31,7 +32,8 @@ constexpr CliCommand kCommands[] = {
      meshCommand},
 #if ZRT_CLI_DRAWING
     {"avi", "record the camera turning right as AVI output does (avi --help for more)", aviCommand},
-    {"video", "record an orbit video of 24-bit frames (video --help for more)", videoCommand},
+    {"video", "record an orbit video, or t swept, of 24-bit frames (video --help for more)",
+     videoCommand},
 #endif
 };
 
@@ -59,7 +61,8 @@ void printHelp() {
         std::printf("  %-6s %s\n", command.name, command.description);
     std::printf(
         "\n-h, --help after a command prints its usage.\n"
-        "--threads: how many threads evaluate the grids, 1 to %d (default %d, the cores)\n",
+        "--threads: how many threads evaluate the grids, 1 to %d (default %d, the cores)\n"
+        "--t: the value of the parameter t of a plot that defines it (default the file's)\n",
         kMaxPoolThreads, machineThreadCount());
 }
 

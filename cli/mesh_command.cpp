@@ -5,6 +5,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
+#include "cli/parameter_option.h"
 #include "io/mesh_export.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
@@ -21,6 +22,8 @@ int meshCommand(CommandLine& line) {
     line.operand("OUT.{stl,obj,ply}", outputPath);
     line.flag("--fit", fit);
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
+    std::optional<double> t;
+    declareParameterOption(line, t);
     if (const std::optional<int> status = line.parse()) return *status;
     const std::optional<MeshFormat> format = meshFormatOfPath(outputPath);
     if (!format) {
@@ -33,6 +36,7 @@ int meshCommand(CommandLine& line) {
     PlotModel& model = *owned;
     CliPrompts prompts;
     if (readSettingsFile(model, settingsPath.c_str(), prompts) != ReadResult::Read) return 2;
+    if (!applyParameterOption("mesh", t, model)) return 2;
     ThreadPool pool(threads);
     switch (writeMeshFile(outputPath, *format, model, prompts, {fit, &pool})) {
         case MeshResult::Written: return 0;

@@ -13,6 +13,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
+#include "cli/parameter_option.h"
 #include "io/picture_file.h"
 #include "io/settings_file.h"
 #include "plot/plot_model.h"
@@ -39,6 +40,7 @@ struct PngOptions {
     ViewOptions view;
     int threads = machineThreadCount();
     const char* format = nullptr;  // Qt's image format name; nullptr: from OUT's extension
+    std::optional<double> t;
 };
 
 // The picture formats by the names --format and the extensions give them.
@@ -103,6 +105,7 @@ int pngCommand(CommandLine& line) {
         options.format = pictureFormatNamed(QString::fromStdString(text));
         return options.format != nullptr;
     });
+    declareParameterOption(line, options.t);
     if (const std::optional<int> status = line.parse()) return *status;
 
     // Two graphs with their programs are too large for the stack.
@@ -111,6 +114,7 @@ int pngCommand(CommandLine& line) {
     CliPrompts prompts;
     if (readSettingsFile(model, options.settingsPath.c_str(), prompts) != ReadResult::Read)
         return 2;
+    if (!applyParameterOption("png", options.t, model)) return 2;
     if (options.eyeGiven) {
         for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
     }
@@ -122,7 +126,8 @@ int pngCommand(CommandLine& line) {
     if (!context) return 2;
     context->prepare(model);
     HeadlessTarget target(*context);
-    SceneRenderer renderer(options.threads);
+    // One picture: the grids are streamed as they are walked, with no mesh kept for a next one.
+    SceneRenderer renderer(options.threads, 0);
     const SceneGraphs graphs = compileSceneGraphs(model);
     const SceneReport report = renderer.drawView(model, graphs, target, options.view);
     applyWalkEffects(model, report.effects, prompts);

@@ -40,6 +40,8 @@ struct VideoOptions {
     std::string outputPath;
     VideoRequest request;
     int threads = machineThreadCount();
+    bool turnGiven = false;
+    bool orbit = false;
 };
 
 bool parseDegrees(const std::string& text, int& steps) {
@@ -61,7 +63,9 @@ void printHelp() {
         "(default 360) over the whole video, in right steps of %.4g degrees (a negative turn\n"
         "goes left); frame i shows the camera turned by i/N of the turn. Q is the quality of\n"
         "the encoders that have one, 0 to 100 (default %d); T threads evaluate the grids\n"
-        "(default %d). The extension names the container; NAME is an FFmpeg encoder it holds:\n",
+        "(default %d). With --sweep the parameter t runs from the start of its range (first\n"
+        "frame) to its end (last frame) while the camera stays, unless --orbit or --turn turns\n"
+        "it too. The extension names the container; NAME is an FFmpeg encoder it holds:\n",
         defaults.frameCount, defaults.width, defaults.height, defaults.framesPerSecond,
         kCameraStepAngle * 180 / std::numbers::pi, defaults.quality, machineThreadCount());
     for (const VideoContainer& container : videoContainers()) {
@@ -84,11 +88,15 @@ int videoCommand(CommandLine& line) {
     line.number("--frames", "N", request.frameCount, 1, 1000000);
     line.number("--fps", "R", request.framesPerSecond, 1, 1000);
     line.text("--codec", "NAME", request.encoder);
-    line.option(
-        "--turn", "DEGREES", "-36000 to 36000 degrees",
-        [&request](const std::string& text) { return parseDegrees(text, request.turnSteps); });
+    line.option("--turn", "DEGREES", "-36000 to 36000 degrees",
+                [&options](const std::string& text) {
+                    options.turnGiven = true;
+                    return parseDegrees(text, options.request.turnSteps);
+                });
     line.number("--quality", "Q", request.quality, 0, 100);
     line.number("--threads", "T", options.threads, 1, kMaxPoolThreads);
+    line.flag("--sweep", request.sweep);
+    line.flag("--orbit", options.orbit);
     line.setMoreHelp(printHelp);
     if (const std::optional<int> status = line.parse()) return *status;
     if (!videoContainerForPath(options.outputPath)) {
@@ -103,6 +111,12 @@ int videoCommand(CommandLine& line) {
     CliPrompts prompts;
     if (readSettingsFile(model, options.settingsPath.c_str(), prompts) != ReadResult::Read)
         return 2;
+    if (request.sweep && !model.t.defined) {
+        std::fprintf(stderr,
+                     "zrt-cli video: --sweep: the plot defines no parameter t (no t= line)\n");
+        return 2;
+    }
+    if (request.sweep && !options.orbit && !options.turnGiven) request.turnSteps = 0;
 
     av_log_set_level(AV_LOG_ERROR);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();

@@ -32,6 +32,7 @@ struct VideoRequest {
     int frameCount = 120;
     int framesPerSecond = 30;
     int turnSteps = 120;
+    bool sweep = false;   // t runs from the start of its range to its end over the frames
     std::string encoder;  // empty: the container's default
     int quality = 75;     // 0 (smallest file) to 100 (best picture), where the encoder has one
 };

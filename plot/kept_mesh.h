@@ -1,14 +1,19 @@
 #pragma once
-// A graph's mesh kept between drawing passes: the vertices the drawing pass sends over a walk, in
-// the order it sends them, cut into the rows that bound its primitives, together with what the
-// mesh was made from, so that a pass that changes only the camera draws it again without walking.
+// A graph's mesh kept between drawing passes: each point of the grid once, with the indices that
+// draw them in the order the drawing pass sends them over a walk, row by row, together with what
+// the mesh was made from, so that a pass that changes only the camera draws it again without
+// walking.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "plot/grid_normals.h"
+#include "plot/head_light.h"
 #include "plot/mesh.h"
 #include "plot/plot_model.h"
+#include "plot/weld.h"
 
 namespace zrt {
 
@@ -29,23 +34,81 @@ void sendMeshPoint(bool wireframe, int64_t j, int64_t k, const MeshRows& rows, S
     }
 }
 
-// A sent point in the single precision that OpenGL keeps glVertex3d's and glColor3d's values in.
+// A grid point in the single precision that OpenGL keeps glVertex3d's and glColor3d's values in.
 struct MeshVertex {
     float x, y, z;
     float red, green, blue;
 };
 
-// The vertices of one grid row: one quadrilateral strip, or the segments of a wire frame.
-struct MeshRange {
-    int32_t first;
+// point in the single precision a kept mesh holds it.
+inline MeshVertex meshVertexOf(const MeshPoint& p) {
+    return {static_cast<float>(p.x),   static_cast<float>(p.y),     static_cast<float>(p.z),
+            static_cast<float>(p.red), static_cast<float>(p.green), static_cast<float>(p.blue)};
+}
+
+// The position that welded normals read for point (j, k) in a lit pass, kept or streamed
+// alike, in single precision: a point of the grid's frame from frame (where a streamed pass holds
+// none of the rows), any other from vertexAt(j, k). Whether it is finite.
+template <typename VertexAt>
+bool litPosition(const GridFrame& frame, const VertexAt& vertexAt, int64_t j, int64_t k,
+                 double out[3]) {
+    float p[3];
+    if (frame.holds(j, k)) {
+        const double* held = frame.at(j, k);
+        for (int i = 0; i < 3; ++i) p[i] = static_cast<float>(held[i]);
+    } else {
+        const MeshVertex& vertex = vertexAt(j, k);
+        p[0] = vertex.x;
+        p[1] = vertex.y;
+        p[2] = vertex.z;
+    }
+    for (int i = 0; i < 3; ++i) out[i] = p[i];
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+// The welded normal of point (j, k) in a lit pass, in single precision (see litPosition).
+template <typename VertexAt>
+void litNormal(const GridWeld& weld, const PoleNormals& poles, const GridFrame& frame,
+               const VertexAt& vertexAt, int64_t j, int64_t k, float out[3]) {
+    const auto positions = [&](int64_t pj, int64_t pk, double p[3]) {
+        return litPosition(frame, vertexAt, pj, pk, p);
+    };
+    double normal[3];
+    weldedNormal(weld, poles, positions, j, k, normal);
+    for (int i = 0; i < 3; ++i) out[i] = static_cast<float>(normal[i]);
+}
+
+// The colour of vertex lit by light, by its normal.
+inline void shadeVertex(const HeadLight& light, const MeshVertex& vertex, const float normal[3],
+                        float out[3]) {
+    const float position[3] = {vertex.x, vertex.y, vertex.z};
+    const double brightness = light.brightness(position, normal);
+    out[0] = static_cast<float>(vertex.red * brightness);
+    out[1] = static_cast<float>(vertex.green * brightness);
+    out[2] = static_cast<float>(vertex.blue * brightness);
+}
+
+// Whether the frame that lit passes weld grid by is small enough to be had: a grid of some
+// hundred million rows or columns is refused as if its rows could not be had.
+inline bool litFrameFits(const MeshGrid& grid) {
+    const GridSize size = gridSizeOf(grid);
+    return static_cast<double>(size.rows + size.columns) * 4 * 3 * sizeof(double) <=
+           256.0 * 1024 * 1024;
+}
+
+// Row r of a kept mesh as OpenGL draws it: count elements, each an index into the points from
+// point first on, so that every row shares one list of indices.
+struct MeshRowElements {
+    int64_t first;
+    const uint32_t* indices;
     int32_t count;
 };
 
 // What a kept mesh may take when no smaller budget is given.
 constexpr std::size_t kKeptMeshBudget = std::size_t{512} << 20;
 
-// Bytes a kept mesh of grid takes, its rows included; 0 when the count cannot be represented
-// (more vertices than an OpenGL draw call can name).
+// Bytes a kept mesh of grid takes, its indices included; 0 when the count cannot be represented
+// (more points than an OpenGL draw call can name).
 std::size_t keptMeshBytes(const MeshGrid& grid, bool wireframe);
 
 // How making a mesh ended.
@@ -75,17 +138,34 @@ class KeptMesh {
     // Lets go of the vertices; the mesh is made for nothing.
     void release();
 
+    // Keeps the welded normal of every point of a filled mesh for lit passes (see litNormal),
+    // from the kept points and the frame of graph, which must be what the mesh was made from,
+    // with room for the shaded colours. False, keeping none, when they would take the mesh past
+    // budget bytes or cannot be had.
+    bool keepNormals(const Graph& graph, std::size_t budget, ThreadPool* pool);
+    // Shades the colour of every point by light into shadedColours, three to a point, once the
+    // normals are kept.
+    void shade(const HeadLight& light, ThreadPool* pool);
+    const float* shadedColours() const { return m_shaded.get(); }
+
     bool isMade() const { return m_made; }
     bool wireframe() const { return m_wireframe; }
-    const MeshVertex* vertices() const { return m_vertices.get(); }
-    int64_t vertexCount() const { return m_vertexCount; }
-    const MeshRange* rows() const { return m_rows.get(); }
+    // The grid's points, row by row, each once.
+    const MeshVertex* points() const { return m_points.get(); }
+    int64_t pointCount() const { return m_rowCount * m_columns; }
+    int64_t columns() const { return m_columns; }
     int64_t rowCount() const { return m_rowCount; }
-    // What the vertices and rows take; 0 while nothing is made.
+    // The primitives of grid row r (a strip to the row before, or segments) in the order the
+    // drawing pass sends their vertices.
+    MeshRowElements row(int64_t r) const;
+    // What the points, indices and kept normals take; 0 while nothing is made.
     std::size_t bytes() const { return m_bytes; }
 
   private:
     class Builder;
+
+    // What the normals and shaded colours take.
+    std::size_t litBytes() const;
 
     // The texts of the graph the mesh was made from.
     struct Texts {
@@ -93,10 +173,17 @@ class KeptMesh {
         char colour[3][kColourTextCapacity];
     };
 
-    std::unique_ptr<MeshVertex[]> m_vertices;
-    std::unique_ptr<MeshRange[]> m_rows;
+    std::unique_ptr<MeshVertex[]> m_points;
+    // A filled mesh's strip from row r - 1 to row r, or a wire frame's segments across to row
+    // r - 1 and along row r, as indices from row r - 1; then a wire frame's segments along row 0.
+    std::unique_ptr<uint32_t[]> m_indices;
+    std::unique_ptr<float[]> m_normals;  // three to a point, or none
+    std::unique_ptr<float[]> m_shaded;   // three to a point, beside the normals
+    bool m_normalsKept = false;          // m_normals holds this mesh's
+    int32_t m_rowElements = 0;
+    int32_t m_firstRowElements = 0;
     Texts m_texts{};
-    int64_t m_vertexCount = 0;
+    int64_t m_columns = 0;
     int64_t m_rowCount = 0;
     std::size_t m_bytes = 0;
     MeshGrid m_grid;

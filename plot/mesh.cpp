@@ -234,8 +234,10 @@ constexpr std::size_t kThreadBuffersLimit = std::size_t{64} << 20;
 // caches.
 constexpr int64_t kChunkPoints = 32768;
 constexpr int64_t kMinChunkRows = 8;
-// Chunks evaluated ahead of the one being handed out, for each thread.
+// Chunks evaluated ahead of the one being handed out, for each thread, and what all of them may
+// take: a reader that does not keep up (a picture drawn once from a large grid) needs no more.
 constexpr int64_t kChunksPerThread = 2;
+constexpr double kChunkBuffersBytes = 16.0 * 1024 * 1024;
 
 // The walk in order on a pool: each chunk of rows is walked by one task into a buffer of its own
 // that also holds the row before the chunk, which its first row reads. The calling thread hands
@@ -326,9 +328,11 @@ class ChunkWalk {
 bool walkInChunks(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
                   MeshColours colours, ThreadPool& pool, int64_t stride) {
     const int64_t chunkRows = std::max(kMinChunkRows, kChunkPoints / stride);
-    const int64_t held = kChunksPerThread * pool.threadCount();
-    const double bytes = static_cast<double>(held) * static_cast<double>(chunkRows + 1) *
-                         static_cast<double>(stride) * sizeof(MeshPoint);
+    const double chunkBytes =
+        static_cast<double>(chunkRows + 1) * static_cast<double>(stride) * sizeof(MeshPoint);
+    const int64_t held = std::clamp<int64_t>(static_cast<int64_t>(kChunkBuffersBytes / chunkBytes),
+                                             2, kChunksPerThread * pool.threadCount());
+    const double bytes = static_cast<double>(held) * chunkBytes;
     if (bytes > static_cast<double>(kThreadBuffersLimit)) return false;
     const RowBuffer buffers(static_cast<MeshPoint*>(std::malloc(static_cast<std::size_t>(bytes))));
     if (!buffers) return false;
@@ -396,6 +400,7 @@ class StripWalk {
                     walkStrip(strip, caller);
             },
             tbb::simple_partitioner());
+        for (const std::atomic<int64_t>& turns : m_slotTurns) turns.load(std::memory_order_acquire);
         tellListener();
     }
 
@@ -404,9 +409,12 @@ class StripWalk {
         // No two tasks run at once in one slot of the arena, and none of them waits for another.
         const int slot = tbb::this_task_arena::current_thread_index();
         m_started.load(std::memory_order_acquire);
+        std::atomic<int64_t>& turns = m_slotTurns[slot];
+        turns.fetch_add(1, std::memory_order_acq_rel);
         StripRows rows(*this, std::this_thread::get_id() == caller);
         GridWalk(m_graph, m_grid, m_colours, m_buffers + 2 * m_stride * slot, m_stride, 2)
             .run(rows, strip * m_stripRows, (strip + 1) * m_stripRows);
+        turns.fetch_add(1, std::memory_order_acq_rel);
     }
 
     // Hands a strip's rows to the sink whole as they are finished.
@@ -446,6 +454,9 @@ class StripWalk {
     // as oneTBB's hand-overs, which ThreadSanitizer does not see inside its library.
     std::atomic<int64_t> m_rowsDone{0};
     std::atomic<bool> m_started{false};
+    // The strips walked in each slot's rows, so that one thread's turn in a slot is seen to end
+    // before the next one's begins.
+    std::atomic<int64_t> m_slotTurns[kMaxPoolThreads] = {};
     int64_t m_told = 0;  // rows the listener has been told of
 };
 

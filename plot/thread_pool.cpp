@@ -1,8 +1,11 @@
 #include "plot/thread_pool.h"
 
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace zrt {
@@ -24,6 +27,23 @@ ThreadPool::~ThreadPool() = default;
 
 void ThreadPool::runInArena(void* work, void (*call)(void*)) {
     m_arena->arena.execute([&] { call(work); });
+}
+
+void ThreadPool::forEachIn(int64_t count, void* body, void (*call)(void*, int64_t, int64_t)) {
+    // The hand-overs to the pieces and back in atomics of their own as well: ThreadSanitizer does
+    // not see the ones inside oneTBB's library.
+    std::atomic<bool> started{false};
+    std::atomic<int64_t> finished{0};
+    started.store(true, std::memory_order_release);
+    m_arena->arena.execute([&] {
+        tbb::parallel_for(tbb::blocked_range<int64_t>(0, count),
+                          [&](const tbb::blocked_range<int64_t>& piece) {
+                              started.load(std::memory_order_acquire);
+                              call(body, piece.begin(), piece.end());
+                              finished.fetch_add(1, std::memory_order_release);
+                          });
+    });
+    finished.load(std::memory_order_acquire);
 }
 
 }  // namespace zrt

@@ -2,6 +2,7 @@
 // The threads a walk shares its rows out to: an arena of oneTBB's with a fixed number of slots,
 // the calling thread's among them.
 
+#include <cstdint>
 #include <memory>
 
 namespace zrt {
@@ -30,10 +31,20 @@ class ThreadPool {
         runInArena(&work, [](void* w) { (*static_cast<Work*>(w))(); });
     }
 
+    // Runs body(begin, end) over pieces of [0, count) on the pool's threads; returns once every
+    // piece has run.
+    template <typename Body>
+    void forEach(int64_t count, Body& body) {
+        forEachIn(count, &body, [](void* b, int64_t begin, int64_t end) {
+            (*static_cast<Body*>(b))(begin, end);
+        });
+    }
+
   private:
     struct Arena;  // kept out of this header: oneTBB's headers and Qt's keywords clash
 
     void runInArena(void* work, void (*call)(void*));
+    void forEachIn(int64_t count, void* body, void (*call)(void*, int64_t, int64_t));
 
     const int m_threadCount;
     std::unique_ptr<Arena> m_arena;

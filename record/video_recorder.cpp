@@ -81,7 +81,10 @@ VideoOutcome VideoRecorder::recordFrames(VideoFileWriter& writer, const std::str
     if (!pixels) return failure(VideoResult::DrawingFailed, request, &container);
 
     int stepsTaken = 0;
+    const double tKept = m_model.t.value;
     for (int frame = 1; frame <= request.frameCount; ++frame) {
+        if (request.sweep)
+            m_model.t.value = parameterSweepValue(m_model.t, frame - 1, request.frameCount);
         const long long due = static_cast<long long>(request.turnSteps) * frame;
         const int wholeSteps = static_cast<int>(due / request.frameCount);
         const double partStep = static_cast<double>(due % request.frameCount) / request.frameCount;
@@ -94,6 +97,7 @@ VideoOutcome VideoRecorder::recordFrames(VideoFileWriter& writer, const std::str
         std::memset(pixels.get(), 0xFF, bytes);
         const bool drawn = m_canvas.drawFrame(request.width, request.height, pixels.get());
         m_model.camera = stepped;
+        if (request.sweep) m_model.t.value = tKept;
         if (!drawn) return failure(VideoResult::DrawingFailed, request, &container);
         const int written = writer.writeFrame(pixels.get());
         if (written < 0) return failure(VideoResult::WritingFailed, request, &container, written);

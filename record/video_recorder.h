@@ -1,6 +1,7 @@
 #pragma once
-// Recording an orbit video: for each frame the camera turns its share of the orbit, the picture
-// is drawn off screen at 24 bits and encoded, in that order, into the video file writer.
+// Recording an orbit video: for each frame the camera turns its share of the orbit, and with a
+// sweep t takes its share of its range, the picture is drawn off screen at 24 bits and encoded,
+// in that order, into the video file writer.
 
 #include <cstdint>
 #include <functional>
@@ -43,8 +44,10 @@ class VideoRecorder {
 
     // Records request into path, its container taken from path's extension. Frame i (from 1)
     // shows the camera turned by i / frameCount of the request's steps; where those are whole
-    // steps they are the camera's right (or left) steps themselves. The camera is left turned by
-    // every whole step of the orbit. Anything but Written leaves no new file at path.
+    // steps they are the camera's right (or left) steps themselves. With a sweep, frame i shows t
+    // at (i - 1) / (frameCount - 1) of its range, from its start to its end, and t is given back
+    // its value after the last. The camera is left turned by every whole step of the orbit.
+    // Anything but Written leaves no new file at path.
     VideoOutcome record(const std::string& path, const VideoRequest& request);
 
     // Called after every written frame with the number written so far and the frame count;

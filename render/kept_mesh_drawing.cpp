@@ -4,16 +4,22 @@
 
 namespace zrt {
 
-void drawKeptMesh(const KeptMesh& mesh) {
-    const MeshVertex* vertices = mesh.vertices();
+void drawKeptMesh(const KeptMesh& mesh, const float* colours) {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &vertices->x);
-    glColorPointer(3, GL_FLOAT, sizeof(MeshVertex), &vertices->red);
     const GLenum mode = mesh.wireframe() ? GL_LINES : GL_QUAD_STRIP;
-    const MeshRange* rows = mesh.rows();
-    for (int64_t j = 0; j < mesh.rowCount(); ++j) {
-        if (rows[j].count > 0) glDrawArrays(mode, rows[j].first, rows[j].count);
+    for (int64_t r = 0; r < mesh.rowCount(); ++r) {
+        const MeshRowElements row = mesh.row(r);
+        if (row.count == 0) continue;
+        // Each row's indices count from its own first point, so every row shares one list.
+        const MeshVertex* first = mesh.points() + row.first;
+        glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &first->x);
+        if (colours) {
+            glColorPointer(3, GL_FLOAT, 0, colours + 3 * row.first);
+        } else {
+            glColorPointer(3, GL_FLOAT, sizeof(MeshVertex), &first->red);
+        }
+        glDrawElements(mode, row.count, GL_UNSIGNED_INT, row.indices);
     }
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);

@@ -6,8 +6,9 @@
 
 namespace zrt {
 
-// Draws mesh, which must be made, as quadrilateral strips or, in wire frame, as lines; the
-// current colour is left undefined, as after any draw from a colour array.
-void drawKeptMesh(const KeptMesh& mesh);
+// Draws mesh, which must be made, as quadrilateral strips or, in wire frame, as lines, in its
+// points' colours or, given, in colours (three to a point, such as its shaded ones); the current
+// colour is left undefined, as after any draw from a colour array.
+void drawKeptMesh(const KeptMesh& mesh, const float* colours = nullptr);
 
 }  // namespace zrt

@@ -2,66 +2,71 @@
 
 #include <GL/gl.h>
 
-#include <cstdlib>
-#include <utility>
+#include <new>
 
 namespace zrt {
 
-LitStripReceiver::LitStripReceiver(const HeadLight& light, const MeshGrid& grid,
-                                   RowListener* rows)
-    : m_light(light), m_listener(rows), m_singleColumn(!withinCount(1, grid.vDivisions, 0.001)) {
-    if (rowBufferBytes(grid.vDivisions) == 0) return;
-    const std::size_t columns = static_cast<std::size_t>(grid.vDivisions) + 2;
-    m_brightness.reset(static_cast<double*>(std::malloc(2 * columns * sizeof(double))));
-    if (!m_brightness) return;
-    m_previous = m_brightness.get();
-    m_current = m_previous + columns;
-}
-
-void LitStripReceiver::rowStart() {
-    glBegin(GL_QUAD_STRIP);
-    m_lastColumn = -1;
+LitStripReceiver::LitStripReceiver(const HeadLight& light, const Graph& graph,
+                                   const MeshGrid& grid, RowListener* rows)
+    : m_light(light), m_listener(rows) {
+    if (rowBufferBytes(grid.vDivisions) == 0 || grid.uDivisions >= kDivisionLimit ||
+        !litFrameFits(grid))
+        return;
+    const GridSize size = gridSizeOf(grid);
+    m_rows = size.rows;
+    m_columns = size.columns;
+    const auto columns = static_cast<std::size_t>(m_columns);
+    m_vertices.reset(new (std::nothrow) MeshVertex[3 * columns]);
+    m_normals.reset(new (std::nothrow) float[6 * columns]);
+    if (!m_normals) {
+        m_vertices.reset();
+        return;
+    }
+    m_frame = evaluateGridFrame(graph, grid);
+    m_weld = weldOf(m_frame);
+    m_poles = PoleNormals(m_weld, m_frame);
 }
 
 void LitStripReceiver::pointFinished(int64_t j, int64_t k, const MeshRows& rows) {
-    m_rows = rows;
     m_row = j;
-    m_lastColumn = k;
-    if (j == 0) return;
-    const MeshPoint& point = rows.at(j, k);
-    // Row 0 has no row before it; like automatic colouring it looks across to row 1.
-    if (j == 1) {
-        const MeshPoint& first = rows.at(0, k);
-        m_previous[k] = m_light.brightness(first, point,
-                                           k >= 1           ? rows.at(0, k - 1)
-                                           : m_singleColumn ? first
-                                                            : rows.at(0, 1));
-    }
-    if (k == 0) return;
-    m_current[k] = m_light.brightness(point, rows.at(j - 1, k), rows.at(j, k - 1));
-    if (k == 1) m_current[0] = m_light.brightness(rows.at(j, 0), rows.at(j - 1, 0), point);
-    sendPair(k - 1);
+    vertexRow(j)[k] = meshVertexOf(rows.at(j, k));
 }
 
 void LitStripReceiver::rowEnd() {
-    if (m_row >= 1 && m_lastColumn >= 0) {
-        // A row of one point has no neighbour along it, and no face either.
-        if (m_lastColumn == 0) m_current[0] = kAmbientLight + kDiffuseLight / 2;
-        sendPair(m_lastColumn);
+    const int64_t j = m_row;
+    if (j >= 1) {
+        takeNormals(j - 1);
+        if (j >= 2) drawStrip(j - 1);
     }
-    glEnd();
-    std::swap(m_previous, m_current);
+    if (j == m_rows - 1) {
+        takeNormals(j);
+        if (j >= 1) drawStrip(j);
+    }
     if (m_listener) m_listener->rowDrawn();
 }
 
-void LitStripReceiver::sendPair(int64_t k) const {
-    send(m_rows.at(m_row - 1, k), m_previous[k]);
-    send(m_rows.at(m_row, k), m_current[k]);
+void LitStripReceiver::takeNormals(int64_t j) {
+    const auto vertexAt = [this](int64_t pj, int64_t pk) -> const MeshVertex& {
+        return vertexRow(pj)[pk];
+    };
+    float* out = normalRow(j);
+    for (int64_t k = 0; k < m_columns; ++k)
+        litNormal(m_weld, m_poles, m_frame, vertexAt, j, k, out + 3 * k);
 }
 
-void LitStripReceiver::send(const MeshPoint& point, double brightness) const {
-    glColor3d(point.red * brightness, point.green * brightness, point.blue * brightness);
-    glVertex3d(point.x, point.y, point.z);
+void LitStripReceiver::drawStrip(int64_t j) {
+    glBegin(GL_QUAD_STRIP);
+    for (int64_t k = 0; k < m_columns; ++k) {
+        for (const int64_t row : {j - 1, j}) {
+            const MeshVertex& vertex = vertexRow(row)[k];
+            float colour[3];
+            shadeVertex(m_light, vertex, normalRow(row) + 3 * k, colour);
+            glColor3f(colour[0], colour[1], colour[2]);
+            glVertex3f(vertex.x, vertex.y, vertex.z);
+        }
+    }
+    glEnd();
+    m_flush.rowSent(m_columns);
 }
 
 }  // namespace zrt

@@ -1,43 +1,55 @@
 #pragma once
-// The faces of a walk shaded by the head light, as quadrilateral strips like the plain pass's.
+// The faces of a walk shaded by the head light, as quadrilateral strips like the plain pass's,
+// for a mesh too large to keep: the same vertices, normals and shades that a kept mesh draws.
 
 #include <cstdint>
 #include <memory>
 
 #include "plot/head_light.h"
+#include "plot/kept_mesh.h"
+#include "plot/grid_normals.h"
 #include "plot/mesh.h"
+#include "plot/weld.h"
+#include "render/stream_flush.h"
 
 namespace zrt {
 
 // Hands the points of a walk to OpenGL as the strips of the plain pass, each point's colour
-// times its brightness. The brightness of a row's first point needs the second, so each pair of
-// a strip goes out one point late, the last at the row's end.
+// shaded by the welded normal there. A point's normal reads the row after it, so the strip that
+// ends at row j goes out once row j + 1 is in, the last one at the grid's last row.
 class LitStripReceiver : public MeshReceiver {
   public:
-    // A receiver for a walk over grid, telling rows of each row drawn; light and rows must
-    // outlive it.
-    LitStripReceiver(const HeadLight& light, const MeshGrid& grid, RowListener* rows = nullptr);
+    // A receiver for a walk over grid of graph, whose surface must have compiled, telling rows of
+    // each row drawn; light and rows must outlive it.
+    LitStripReceiver(const HeadLight& light, const Graph& graph, const MeshGrid& grid,
+                     RowListener* rows = nullptr);
 
-    // False when the rows of brightness could not be had (the walk's row buffer could not either).
-    bool ready() const { return m_brightness != nullptr; }
+    // False when the rows it keeps could not be had (the walk's row buffer could not either).
+    bool ready() const { return m_vertices != nullptr; }
 
-    void rowStart() override;
+    void rowStart() override {}
     void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override;
     void rowEnd() override;
 
   private:
-    void send(const MeshPoint& point, double brightness) const;
-    void sendPair(int64_t k) const;
+    MeshVertex* vertexRow(int64_t j) const { return m_vertices.get() + (j % 3) * m_columns; }
+    float* normalRow(int64_t j) const { return m_normals.get() + (j % 2) * 3 * m_columns; }
+    // Takes the normals of row j, whose neighbours are in.
+    void takeNormals(int64_t j);
+    // Draws the strip from row j - 1 to row j.
+    void drawStrip(int64_t j);
 
     const HeadLight& m_light;
     RowListener* m_listener;
-    bool m_singleColumn = false;
-    std::unique_ptr<double[], FreeDeleter> m_brightness;  // two rows: before and current
-    double* m_previous = nullptr;
-    double* m_current = nullptr;
-    MeshRows m_rows;
-    int64_t m_row = -1;
-    int64_t m_lastColumn = -1;
+    int64_t m_rows = 0;
+    int64_t m_columns = 0;
+    GridFrame m_frame;
+    GridWeld m_weld;
+    PoleNormals m_poles;
+    std::unique_ptr<MeshVertex[]> m_vertices;  // three rows: j - 2 to j
+    std::unique_ptr<float[]> m_normals;        // two rows, three numbers a point
+    int64_t m_row = -1;                        // the row being walked
+    StreamFlush m_flush;
 };
 
 }  // namespace zrt

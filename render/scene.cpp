@@ -11,6 +11,7 @@
 #include "plot/vector3.h"
 #include "render/kept_mesh_drawing.h"
 #include "render/lit_strips.h"
+#include "render/stream_flush.h"
 
 namespace zrt {
 
@@ -24,9 +25,11 @@ class SceneReceiver : public MeshReceiver {
     void rowStart() override { beginMeshRow(); }
     void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
         sendMeshPoint(m_wireframe, j, k, rows, send);
+        m_columns = k + 1;
     }
     void rowEnd() override {
         endMeshRow();
+        m_flush.rowSent(m_columns);
         m_target.rowDrawn();
     }
 
@@ -42,6 +45,8 @@ class SceneReceiver : public MeshReceiver {
 
     bool m_wireframe = false;
     SceneTarget& m_target;
+    StreamFlush m_flush;
+    int64_t m_columns = 0;  // of the row being sent
 };
 
 // A graph 2 that is shown but not drawn is named in the corner, so that its absence is not
@@ -254,34 +259,50 @@ void SceneRenderer::releaseStaleMeshes(const PlotModel& model, const SceneGraphs
     }
 }
 
-WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const MeshGrid& grid,
-                                    SceneTarget& target, bool& walked) {
+std::size_t SceneRenderer::budgetFor(int g) const {
+    const std::size_t other = m_meshes[1 - g].bytes();
+    return m_meshBudget > other ? m_meshBudget - other : 0;
+}
+
+MeshMaking SceneRenderer::keepMesh(int g, const PlotModel& model, const MeshGrid& grid,
+                                   SceneTarget& target, bool& walked) {
     const Graph& graph = model.graphs[g];
     KeptMesh& mesh = m_meshes[g];
-    if (!mesh.isMadeFor(graph, grid, model.wireframe)) {
-        walked = true;
-        const std::size_t other = m_meshes[1 - g].bytes();
-        const std::size_t budget = m_meshBudget > other ? m_meshBudget - other : 0;
-        switch (mesh.make(graph, grid, model.wireframe, budget, &m_pool, &target)) {
-            case MeshMaking::Made: break;
-            case MeshMaking::OutOfMemory: return WalkResult::OutOfMemory;
-            case MeshMaking::TooLarge: {
-                SceneReceiver receiver(model.wireframe, target);
-                return walkGraph(graph, grid, receiver, MeshColours::Evaluated, &m_pool);
-            }
+    if (mesh.isMadeFor(graph, grid, model.wireframe)) return MeshMaking::Made;
+    walked = true;
+    return mesh.make(graph, grid, model.wireframe, budgetFor(g), &m_pool, &target);
+}
+
+WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const MeshGrid& grid,
+                                    SceneTarget& target, bool& walked) {
+    switch (keepMesh(g, model, grid, target, walked)) {
+        case MeshMaking::Made: break;
+        case MeshMaking::OutOfMemory: return WalkResult::OutOfMemory;
+        case MeshMaking::TooLarge: {
+            SceneReceiver receiver(model.wireframe, target);
+            return walkGraph(model.graphs[g], grid, receiver, MeshColours::Evaluated, &m_pool);
         }
     }
-    drawKeptMesh(mesh);
+    drawKeptMesh(m_meshes[g]);
     return WalkResult::Completed;
 }
 
 WalkResult SceneRenderer::drawLitGraph(int g, const PlotModel& model, const MeshGrid& grid,
                                        const HeadLight& light, SceneTarget& target,
                                        bool& walked) {
+    const Graph& graph = model.graphs[g];
+    KeptMesh& mesh = m_meshes[g];
+    const MeshMaking making = keepMesh(g, model, grid, target, walked);
+    if (making == MeshMaking::OutOfMemory) return WalkResult::OutOfMemory;
+    if (making == MeshMaking::Made && mesh.keepNormals(graph, budgetFor(g), &m_pool)) {
+        mesh.shade(light, &m_pool);
+        drawKeptMesh(mesh, mesh.shadedColours());
+        return WalkResult::Completed;
+    }
     walked = true;
-    LitStripReceiver receiver(light, grid, &target);
+    LitStripReceiver receiver(light, graph, grid, &target);
     if (!receiver.ready()) return WalkResult::OutOfMemory;
-    return walkGraph(model.graphs[g], grid, receiver, MeshColours::Evaluated, &m_pool);
+    return walkGraph(graph, grid, receiver, MeshColours::Evaluated, &m_pool);
 }
 
 SceneReport SceneRenderer::drawScene(const PlotModel& model, const SceneGraphs& graphs,

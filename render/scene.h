@@ -112,10 +112,17 @@ class SceneRenderer {
     // walked when it walks.
     WalkResult drawGraph(int g, const PlotModel& model, const MeshGrid& grid, SceneTarget& target,
                          bool& walked);
-    // Draws graph g over grid shaded by light. The shades follow the eye, so a lit graph is
-    // walked on every pass and its kept mesh, if any, waits for the light to go off.
+    // Draws graph g over grid shaded by light: from its kept mesh with the normals kept beside it
+    // and the shades worked out again for this eye, or, when they do not fit, as it is walked.
     WalkResult drawLitGraph(int g, const PlotModel& model, const MeshGrid& grid,
                             const HeadLight& light, SceneTarget& target, bool& walked);
+
+    // What graph g's mesh may take beside the other's.
+    std::size_t budgetFor(int g) const;
+    // Makes graph g's mesh over grid unless the one kept was made for it; sets walked when it
+    // walks.
+    MeshMaking keepMesh(int g, const PlotModel& model, const MeshGrid& grid, SceneTarget& target,
+                        bool& walked);
 
     ThreadPool m_pool;
     std::size_t m_meshBudget;

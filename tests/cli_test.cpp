@@ -42,7 +42,7 @@ std::string longSum(int terms) {
     return text;
 }
 
-const std::string kEvalUsage = "usage: zrt-cli eval EXPR [U [V]]\n";
+const std::string kEvalUsage = "usage: zrt-cli eval EXPR [U [V]] [--t VALUE]\n";
 const std::string kCheckUsage = "usage: zrt-cli check FILE [--fit | --fit-equal]\n";
 const std::string kNotCompiled = "zrt-cli eval: the expression does not compile ";
 
@@ -101,6 +101,40 @@ TEST(CliEval, ValuesAndFailures) {
     });
 }
 
+// --t makes t a variable of that value; without it t is the unknown letter it always was. The
+// switch stands anywhere among the operands, which may still begin with "-".
+TEST(CliEval, TWithItsValue) {
+    expectRuns({
+        {{"eval", "u+t", "1", "2"},
+         1,
+         "",
+         kNotCompiled + "(status 1)\n" + fault("u+t", "  ^ at 3: unknown character")},
+        {{"eval", "u+t", "1", "2", "--t", "0.5"}, 0, "1.5\n", ""},
+        {{"eval", "--t=2", "t*u", "3"}, 0, "6\n", ""},
+        {{"eval", "-t", "--t", "-4"}, 0, "4\n", ""},
+        {{"eval", "u-t", "--t", "1", "--", "-2"}, 0, "-3\n", ""},
+        {{"eval", "t", "--t", "1", "--t", "7"}, 0, "7\n", ""},
+        {{"eval", "T", "--t", "1"},
+         1,
+         "",
+         kNotCompiled + "(status 1)\n" + fault("T", "^ at 1: unknown name")},
+        {{"eval", "t t", "--t", "1"},
+         1,
+         "",
+         kNotCompiled + "(status 2)\n" + fault("t t", "  ^ at 3: more than one value")},
+        {{"eval", "t", "--t", "x"},
+         2,
+         "",
+         "zrt-cli eval: --t wants a number, not \"x\"\n" + kEvalUsage},
+        {{"eval", "t", "--t"}, 2, "", "zrt-cli eval: --t wants a number\n" + kEvalUsage},
+        {{"eval", "t", "--t="}, 2, "", "zrt-cli eval: --t wants a number\n" + kEvalUsage},
+        {{"eval", "--", "--t"},
+         1,
+         "",
+         kNotCompiled + "(status 1)\n" + fault("--t", "  ^ at 3: unknown character")},
+    });
+}
+
 // Whatever sign bit a non-number carries, it prints as one word; every number keeps its digits.
 TEST(CliEval, NonNumbersPrintAsWords) {
     expectRuns({
@@ -136,7 +170,8 @@ TEST(CliCommandLine, VersionHelpAndUsage) {
         const CliRun run = runCli(args);
         EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "(nothing)" : args[0]);
         EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find("usage: zrt-cli eval EXPR [U [V]]\n"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("usage: zrt-cli eval EXPR [U [V]] [--t VALUE]\n"), std::string::npos)
+            << run.err;
     }
     EXPECT_EQ(runCli({"frobnicate"}).err.rfind("zrt-cli: unknown command \"frobnicate\"\n", 0), 0u);
 }
@@ -144,7 +179,7 @@ TEST(CliCommandLine, VersionHelpAndUsage) {
 // -h and --help print a command's usage wherever they stand before "--"; the words of eval are
 // operands, so its "--HELP" is an expression.
 TEST(CliCommandLine, HelpOfEachCommand) {
-    const std::string kDxfUsage = "usage: zrt-cli dxf FILE OUT.dxf [--threads N]\n";
+    const std::string kDxfUsage = "usage: zrt-cli dxf FILE OUT.dxf [--threads N] [--t VALUE]\n";
     expectRuns({
         {{"eval", "--help"}, 0, kEvalUsage, ""},
         {{"eval", "u", "-h"}, 0, kEvalUsage, ""},
@@ -203,7 +238,7 @@ TEST(CliCommandLine, EachCommandsHelpIsItsListedUsage) {
 // Switches as other tools take them: "=", "--", the last of two, and values that say what they
 // take when refused.
 TEST(CliCommandLine, SwitchesAndTheirValues) {
-    const std::string kDxfUsage = "usage: zrt-cli dxf FILE OUT.dxf [--threads N]\n";
+    const std::string kDxfUsage = "usage: zrt-cli dxf FILE OUT.dxf [--threads N] [--t VALUE]\n";
     const std::string kThreads = "zrt-cli dxf: --threads wants 1 to 64, not ";
     const std::string missing = "/nonexistent/none.zrt";
     expectRuns({
@@ -460,7 +495,8 @@ TEST_F(CliCheck, FitsTheViewBox) {
 }
 
 TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
-    const std::string kUsage = "usage: zrt-cli mesh FILE OUT.{stl,obj,ply} [--fit] [--threads N]\n";
+    const std::string kUsage =
+        "usage: zrt-cli mesh FILE OUT.{stl,obj,ply} [--fit] [--threads N] [--t VALUE]\n";
     // Six cells of a saddle beyond the view box: twelve triangles of twelve points.
     const std::string saddle =
         settingsFile({{7, "x1=u*4"}, {8, "y1=v"}, {9, "z1=u*v"}, {10, "u=0,1/2"}, {11, "v=0,1/3"}});
@@ -500,6 +536,23 @@ TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
     EXPECT_FALSE(fs::exists(out + ".none.stl"));
 }
 
+// check writes the extension lines back after the 27 as Save As would, and counts t as a
+// variable only where the file defines it.
+TEST_F(CliCheck, WritesTheParameterBack) {
+    const std::string withT = settingsFile({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*t"}});
+    std::ofstream(withT, std::ios::app) << "# a note\ntvalue=0.25\nt=-1,1/20\n";
+    expectRuns({
+        {{"check", withT},
+         0,
+         canonical({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*t"}}) + "t=-1,1/20\ntvalue=0.25\n",
+         ""},
+        {{"check", settingsFile({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*t"}})},
+         1,
+         canonical({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*t"}}),
+         "graph 1 Z: status 1\n" + fault("u*t", "  ^ at 3: unknown character")},
+    });
+}
+
 TEST(CliExamples, EveryExampleChecksAndIsWrittenAsSaveAsWould) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(fs::path(ZRT_SOURCE_DIR) / "examples")) {
@@ -511,8 +564,9 @@ TEST(CliExamples, EveryExampleChecksAndIsWrittenAsSaveAsWould) {
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out, cliFileContent(entry.path().string()));
     }
-    for (const char* name : {"torus.zrt", "sphere-auto.zrt", "saddle.zrt", "two-graphs.zrt",
-                             "wireframe.zrt", "logic.zrt"})
+    for (const char* name :
+         {"torus.zrt", "sphere-auto.zrt", "saddle.zrt", "two-graphs.zrt", "wireframe.zrt",
+          "logic.zrt", "swelling-torus.zrt", "travelling-wave.zrt"})
         EXPECT_TRUE(std::find(names.begin(), names.end(), name) != names.end()) << "no " << name;
 }
 

@@ -343,8 +343,11 @@ TEST(ExprBlock, ExampleExpressionsGiveTheSameBits) {
     const std::vector<std::string> texts = exampleTexts();
     ASSERT_GE(texts.size(), 30u) << "the examples were not found";
     for (const std::string& text : texts) {
-        expectSameBitsAtAwkwardPoints(text);
-        expectSameBits(text, evenlySpaced(-1.5708, 6.28319, 49), evenlySpaced(-2, 6.28319, 41));
+        // The examples that name t define it.
+        const std::optional<double> t =
+            text.find('t') != std::string::npos ? std::optional<double>(0.7) : std::nullopt;
+        expectSameBits(text, awkwardValues(), awkwardValues(), t);
+        expectSameBits(text, evenlySpaced(-1.5708, 6.28319, 49), evenlySpaced(-2, 6.28319, 41), t);
     }
 }
 

@@ -12,15 +12,13 @@ using namespace zrt;
 
 namespace {
 
-MeshPoint at(double x, double y, double z) {
-    return {x, y, z, 1, 0, 0};
-}
-
 constexpr double kFront = kAmbientLight + kDiffuseLight;
 constexpr double kHalf = kAmbientLight + kDiffuseLight / 2;
 
-// A cell of the plane z = 0 at the middle of the default box; its normal is the z axis.
-const MeshPoint kPoint = at(0, 0, 0), kAcross = at(0.01, 0, 0), kAlong = at(0, 0.01, 0);
+// A point of the plane z = 0 at the middle of the default box, and the plane's normals.
+constexpr float kPoint[3] = {0, 0, 0};
+constexpr float kUp[3] = {0, 0, 1};
+constexpr float kDown[3] = {0, 0, -1};
 
 TEST(HeadLight, BrightnessFollowsTheAngleToTheEyeOnEitherFace) {
     struct Case {
@@ -38,9 +36,8 @@ TEST(HeadLight, BrightnessFollowsTheAngleToTheEyeOnEitherFace) {
         const double r = c.degrees * M_PI / 180;
         const double eye[3] = {4 * std::sin(r), 0, 4 * std::cos(r)};
         const HeadLight light(ViewBox{}, eye);
-        EXPECT_NEAR(light.brightness(kPoint, kAcross, kAlong), c.brightness, 1e-12) << c.degrees;
-        // The neighbours the other way round span the opposite normal.
-        EXPECT_NEAR(light.brightness(kPoint, kAlong, kAcross), c.brightness, 1e-12) << c.degrees;
+        EXPECT_NEAR(light.brightness(kPoint, kUp), c.brightness, 1e-7) << c.degrees;
+        EXPECT_NEAR(light.brightness(kPoint, kDown), c.brightness, 1e-7) << c.degrees;
     }
 }
 
@@ -49,40 +46,37 @@ TEST(HeadLight, TheAngleIsTakenInTheFittedCube) {
     ViewBox box;
     box.xMin = -10, box.xMax = 10;
     const double above[3] = {0, 0, 5};
-    const HeadLight light(box, above);
-    EXPECT_NEAR(light.brightness(at(0, 0, 0), at(1, 0, 0.1), at(0, 0.1, 0)),
-                kAmbientLight + kDiffuseLight * std::sqrt(0.5), 1e-12);
+    const float rising[3] = {-0.1f, 0, 1};
+    EXPECT_NEAR(HeadLight(box, above).brightness(kPoint, rising),
+                kAmbientLight + kDiffuseLight * std::sqrt(0.5), 1e-7);
     // The way to the eye is from the point, not from the middle of the box.
-    const double side[3] = {0.5, 0, 0};
-    EXPECT_NEAR(HeadLight(ViewBox{}, side).brightness(at(1, 0, 0), at(1, 0.1, 0), at(1, 0, 0.1)),
-                kFront, 1e-12);
+    const double side[3] = {0.5, 0, 0.5};
+    const float right[3] = {1, 0, 0};
+    EXPECT_NEAR(HeadLight(ViewBox{}, side).brightness(right, kUp), kFront, 1e-7);
 }
 
 TEST(HeadLight, PointsWithoutANormalTakeHalfTheDiffuseLight) {
     const double eye[3] = {2, -4, 4};
     const HeadLight light(ViewBox{}, eye);
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* name;
-        MeshPoint point, across, along;
+        float normal[3];
     };
     const Case cases[] = {
-        {"the pole of a sphere", kPoint, kPoint, kAlong},
-        {"a cell along a line", kPoint, at(0.01, 0, 0), at(0.02, 0, 0)},
-        {"rounding at a pole", kPoint, at(1e-16, 0, 0), at(0, 1e-16, 0)},
-        {"a non-number", at(nan, 0, 0), kAcross, kAlong},
-        {"an infinity", kPoint, at(inf, 0, 0), kAlong},
+        {"no length", {0, 0, 0}},
+        {"a non-number", {nan, 0, 1}},
+        {"an infinity", {0, inf, 0}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(light.brightness(c.point, c.across, c.along), kHalf) << c.name;
-    // A small cell still has its normal.
+    for (const Case& c : cases) EXPECT_EQ(light.brightness(kPoint, c.normal), kHalf) << c.name;
+    // A short normal is still one.
     const double above[3] = {0, 0, 4};
-    EXPECT_NEAR(HeadLight(ViewBox{}, above).brightness(kPoint, at(1e-7, 0, 0), at(0, 1e-7, 0)),
-                kFront, 1e-12);
+    const float tiny[3] = {0, 0, 1e-30f};
+    EXPECT_NEAR(HeadLight(ViewBox{}, above).brightness(kPoint, tiny), kFront, 1e-7);
     // With the eye on the point the way to it has no direction; the point is lit front-on.
     const double onThePoint[3] = {0, 0, 0};
-    EXPECT_EQ(HeadLight(ViewBox{}, onThePoint).brightness(kPoint, kAcross, kAlong), kFront);
+    EXPECT_EQ(HeadLight(ViewBox{}, onThePoint).brightness(kPoint, kUp), kFront);
 }
 
 }  // namespace

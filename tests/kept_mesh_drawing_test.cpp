@@ -68,30 +68,33 @@ class KeptMeshDrawingTest : public ::testing::Test {
     static void TearDownTestSuite() { m_context.reset(); }
 
     // One pass of renderer over model as the window draws it; its picture is in m_target.
-    SceneReport drawReport(SceneRenderer& renderer, PlotModel& model) {
+    SceneReport drawReport(SceneRenderer& renderer, PlotModel& model,
+                           const ViewOptions& options = {}) {
         m_context->prepare(model);
         m_target = std::make_unique<HeadlessTarget>(*m_context);
-        const SceneReport report = renderer.drawView(model, compileSceneGraphs(model), *m_target);
+        const SceneReport report =
+            renderer.drawView(model, compileSceneGraphs(model), *m_target, options);
         applyWalkEffects(model, report.effects, m_prompts);
         return report;
     }
 
     // The picture of one pass.
     QImage render(SceneRenderer& renderer, PlotModel& model,
-                  SceneResult expected = SceneResult::Drawn) {
-        EXPECT_EQ(drawReport(renderer, model).result, expected);
+                  SceneResult expected = SceneResult::Drawn, const ViewOptions& options = {}) {
+        EXPECT_EQ(drawReport(renderer, model, options).result, expected);
         return m_target->image();
     }
 
     // The picture of a renderer that keeps no mesh, from a copy of model, which it leaves alone.
-    QImage streamed(const PlotModel& model, SceneResult expected = SceneResult::Drawn) {
+    QImage streamed(const PlotModel& model, SceneResult expected = SceneResult::Drawn,
+                    const ViewOptions& options = {}) {
         auto copy = std::make_unique<PlotModel>(model);
-        return render(m_streaming, *copy, expected);
+        return render(m_streaming, *copy, expected, options);
     }
 
     // The graphs that one pass of renderer walks: "graph 1, graph 2", one of them or "".
-    std::string walks(SceneRenderer& renderer, PlotModel& model) {
-        const SceneReport report = drawReport(renderer, model);
+    std::string walks(SceneRenderer& renderer, PlotModel& model, const ViewOptions& options = {}) {
+        const SceneReport report = drawReport(renderer, model, options);
         EXPECT_EQ(report.result, SceneResult::Drawn);
         std::string names;
         for (int g = 0; g < 2; ++g) {
@@ -144,6 +147,36 @@ TEST_F(KeptMeshDrawingTest, EveryExampleFromEveryCameraIsDrawnAsTheStreamDrawsIt
                     EXPECT_EQ(m_kept.keptMesh(1).isMade(), showGraph2) << name;
                 }
             }
+        }
+    }
+    EXPECT_TRUE(m_prompts.messages.empty());
+}
+
+// Lit, the kept mesh is shaded again for each eye from the welded normals kept beside it; the
+// stream takes the same normals row by row.
+TEST_F(KeptMeshDrawingTest, LitPicturesFromTheKeptMeshAreTheStreamedOnes) {
+    const auto cylinder = readExample(ZRT_SOURCE_DIR "/examples/two-graphs.zrt");
+    const ViewOptions lit{.lighting = true};
+    for (const std::string& path : examplePaths()) {
+        for (const bool showGraph2 : {false, true}) {
+            auto model = readExample(path);
+            model->wireframe = false;
+            model->showGraph2 = showGraph2;
+            if (model->graphs[1].xText[0] == '\0') model->graphs[1] = cylinder->graphs[1];
+            const std::string name = path + (showGraph2 ? ", graph 2 shown" : "");
+            for (int step = 0; step < 5; ++step) {
+                stepCamera(model->camera, step);
+                const QImage expected = streamed(*model, SceneResult::Drawn, lit);
+                const std::string walked = walks(m_kept, *model, lit);
+                if (step > 0) {
+                    EXPECT_EQ(walked, "") << name << ", camera " << step;
+                }
+                EXPECT_EQ(countDifferences(m_target->image(), expected), 0)
+                    << name << ", camera " << step;
+            }
+            // Unlit again, the same mesh draws its own colours as the stream does.
+            const QImage plain = render(m_kept, *model);
+            EXPECT_EQ(countDifferences(plain, streamed(*model)), 0) << name;
         }
     }
     EXPECT_TRUE(m_prompts.messages.empty());

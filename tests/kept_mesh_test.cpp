@@ -33,9 +33,9 @@ std::string trace(const KeptMesh& mesh) {
     std::string text;
     for (int64_t r = 0; r < mesh.rowCount(); ++r) {
         text += "|";
-        const MeshRange row = mesh.rows()[r];
-        for (int32_t i = row.first; i < row.first + row.count; ++i) {
-            const MeshVertex& v = mesh.vertices()[i];
+        const MeshRowElements row = mesh.row(r);
+        for (int32_t i = 0; i < row.count; ++i) {
+            const MeshVertex& v = mesh.points()[row.first + row.indices[i]];
             text +=
                 " " + std::to_string(static_cast<int>(v.x)) + std::to_string(static_cast<int>(v.y));
         }
@@ -70,46 +70,49 @@ TEST(KeptMeshTest, HoldsThePointsInTheOrderTheDrawingPassSendsThem) {
         EXPECT_EQ(trace(mesh), c.expected) << "wire frame " << c.wireframe;
         EXPECT_EQ(mesh.wireframe(), c.wireframe);
         // The colours the walk clamped, in single precision.
-        const MeshVertex& last = mesh.vertices()[mesh.vertexCount() - 1];
+        const MeshVertex& last = mesh.points()[mesh.pointCount() - 1];
         EXPECT_EQ(last.red, 1.0f);
         EXPECT_EQ(last.green, 1.0f);
         EXPECT_EQ(last.blue, 0.0f);
-        EXPECT_EQ(mesh.vertices()[2].green, 0.5f);
+        EXPECT_EQ(mesh.points()[1].green, 0.5f);
     }
 }
 
-TEST(KeptMeshTest, SizeCountsEveryVertexAndRowOfTheWalk) {
+TEST(KeptMeshTest, SizeCountsEveryPointOnceAndTheIndicesEveryRowShares) {
     struct Case {
         double u, v;
         bool wireframe;
-        int64_t rows, vertices;
+        int64_t rows, points, indices;
     };
     const Case cases[] = {
-        {2, 2, false, 3, 12},
-        {2, 2, true, 3, 24},
-        {0, 5, false, 1, 0},        // one row strips nothing
-        {0, 5, true, 1, 10},        // but has its segments along
-        {3, 0, true, 4, 6},         // one column has only segments across
-        {2.9995, 1, false, 4, 12},  // the walk's slack takes a fourth row
-        {199, 200, false, 200, 199 * 2 * 201},
-        {99, 301, true, 100, 99 * 2 * 302 + 100 * 2 * 301},
+        {2, 2, false, 3, 9, 6},
+        {2, 2, true, 3, 9, 14},  // 6 across, 4 along each row, 4 along row 0
+        {0, 5, false, 1, 6, 12},
+        {0, 5, true, 1, 6, 32},
+        {3, 0, true, 4, 4, 2},           // one column has only segments across
+        {2.9995, 1, false, 4, 8, 4},     // the walk's slack takes a fourth row
+        {199, 200, false, 200, 200 * 201, 402},
+        {99, 301, true, 100, 100 * 302, 604 + 602 + 602},
     };
     ThreadPool pool(4);
     for (const Case& c : cases) {
         auto model = indexSheet();
         const MeshGrid grid{0, 1, c.u, 0, 1, c.v};
         const std::size_t bytes = keptMeshBytes(grid, c.wireframe);
-        EXPECT_EQ(bytes, static_cast<std::size_t>(c.vertices) * sizeof(MeshVertex) +
-                             static_cast<std::size_t>(c.rows) * sizeof(MeshRange))
+        EXPECT_EQ(bytes, static_cast<std::size_t>(c.points) * sizeof(MeshVertex) +
+                             static_cast<std::size_t>(c.indices) * sizeof(uint32_t))
             << c.u << " x " << c.v;
         for (ThreadPool* on : {static_cast<ThreadPool*>(nullptr), &pool}) {
             KeptMesh mesh;
             ASSERT_EQ(mesh.make(model->graphs[0], grid, c.wireframe, bytes, on), MeshMaking::Made);
             EXPECT_EQ(mesh.rowCount(), c.rows);
-            EXPECT_EQ(mesh.vertexCount(), c.vertices);
+            EXPECT_EQ(mesh.pointCount(), c.points);
             EXPECT_EQ(mesh.bytes(), bytes);
         }
     }
+    // Each point once: two thirds of the 48 bytes a point took as two vertices of a strip.
+    const MeshGrid large{0, 1, 1000, 0, 1, 1000};
+    EXPECT_LE(keptMeshBytes(large, false) * 3, std::size_t{1001} * 1001 * 48 * 2);
 }
 
 TEST(KeptMeshTest, GridsBeyondWhatADrawCallNamesHaveNoSize) {
@@ -142,7 +145,7 @@ TEST(KeptMeshTest, MeshLargerThanItsBudgetIsNotMadeAndTheOldOneIsLetGo) {
     EXPECT_FALSE(mesh.isMade());
     EXPECT_FALSE(mesh.isMadeFor(graph, drawingGrid(graph), false));
     EXPECT_EQ(mesh.bytes(), 0u);
-    EXPECT_EQ(mesh.vertices(), nullptr);
+    EXPECT_EQ(mesh.points(), nullptr);
 
     ASSERT_EQ(makeWithin(mesh, graph, false, bytes), MeshMaking::Made);
     mesh.release();
@@ -199,12 +202,16 @@ TEST(KeptMeshTest, AnythingThatShapesTheWalkMakesTheMeshStale) {
     }
 }
 
-// Bit for bit what a mesh holds: its rows, then each vertex.
+// Bit for bit what a mesh holds: its points, then each row's elements.
 std::string bitsOf(const KeptMesh& mesh) {
-    std::string bits(reinterpret_cast<const char*>(mesh.rows()),
-                     static_cast<std::size_t>(mesh.rowCount()) * sizeof(MeshRange));
-    bits.append(reinterpret_cast<const char*>(mesh.vertices()),
-                static_cast<std::size_t>(mesh.vertexCount()) * sizeof(MeshVertex));
+    std::string bits(reinterpret_cast<const char*>(mesh.points()),
+                     static_cast<std::size_t>(mesh.pointCount()) * sizeof(MeshVertex));
+    for (int64_t r = 0; r < mesh.rowCount(); ++r) {
+        const MeshRowElements row = mesh.row(r);
+        bits.append(reinterpret_cast<const char*>(&row.first), sizeof row.first);
+        bits.append(reinterpret_cast<const char*>(row.indices),
+                    static_cast<std::size_t>(row.count) * sizeof(uint32_t));
+    }
     return bits;
 }
 
@@ -229,6 +236,12 @@ TEST(KeptMeshTest, MeshInTIsTheMeshOfItsValueWrittenIn) {
     EXPECT_EQ(bitsOf(withT), bitsOf(withValue));
 }
 
+// Bit for bit the colours a lit pass draws a mesh in.
+std::string shadesOf(const KeptMesh& mesh) {
+    return std::string(reinterpret_cast<const char*>(mesh.shadedColours()),
+                       static_cast<std::size_t>(mesh.pointCount()) * 3 * sizeof(float));
+}
+
 TEST(KeptMeshTest, MeshMadeOnAPoolIsTheMeshOfOneThread) {
     // A surface whose orientation turns along both parameters, so that each colour by the
     // orientation depends on its neighbours, and grids of one strip, of many, and of strips that
@@ -240,6 +253,8 @@ TEST(KeptMeshTest, MeshMadeOnAPoolIsTheMeshOfOneThread) {
     ThreadPool pair(2);
     ThreadPool three(3);
     ThreadPool eight(8);
+    const double eye[3] = {4, -6, 5};
+    const HeadLight light(ViewBox{}, eye);
     for (const bool automatic : {false, true}) {
         auto model = std::make_unique<PlotModel>();
         setSurface(*model, 0, "COS(u)*(2+SIN(v))", "SIN(u)*(2+SIN(v))", "COS(v)+u*u/9");
@@ -255,11 +270,22 @@ TEST(KeptMeshTest, MeshMadeOnAPoolIsTheMeshOfOneThread) {
                 KeptMesh alone;
                 ASSERT_EQ(alone.make(graph, grid, wireframe, kKeptMeshBudget, nullptr),
                           MeshMaking::Made);
+                if (!wireframe) {
+                    ASSERT_TRUE(alone.keepNormals(graph, kKeptMeshBudget, nullptr));
+                    alone.shade(light, nullptr);
+                }
                 for (ThreadPool* pool : {&pair, &three, &eight}) {
                     KeptMesh pooled;
                     ASSERT_EQ(pooled.make(graph, grid, wireframe, kKeptMeshBudget, pool),
                               MeshMaking::Made);
                     EXPECT_EQ(bitsOf(pooled), bitsOf(alone)) << pool->threadCount() << " threads";
+                    if (!wireframe) {
+                        // The normals and the shades of a lit pass, too.
+                        ASSERT_TRUE(pooled.keepNormals(graph, kKeptMeshBudget, pool));
+                        pooled.shade(light, pool);
+                        EXPECT_EQ(shadesOf(pooled), shadesOf(alone))
+                            << pool->threadCount() << " threads";
+                    }
                     // Made again in the memory it holds, over what the pass left there.
                     ASSERT_EQ(pooled.make(graph, grid, wireframe, kKeptMeshBudget, pool),
                               MeshMaking::Made);

@@ -45,6 +45,14 @@ class SceneCliTest : public ::testing::Test {
         return path.string();
     }
 
+    // The same file with extension lines after the 27.
+    std::string settingsFileWith(const char* name, const char* x, const char* y, const char* z,
+                                 const std::string& extensions) {
+        const std::string path = settingsFile(name, x, y, z);
+        std::ofstream(path, std::ios::app) << extensions;
+        return path;
+    }
+
     std::string out(const char* name) const { return (m_dir / name).string(); }
 
     fs::path m_dir;
@@ -111,7 +119,7 @@ TEST_F(SceneCliTest, PngHelpIsTheUsage) {
     const std::string kUsage =
         "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]\n"
         "                   [--threads N] [--light] [--samples N] [--axes]\n"
-        "                   [--format png|jpg]\n";
+        "                   [--format png|jpg] [--t VALUE]\n";
     struct Case {
         std::vector<std::string> args;
         int exit;
@@ -205,6 +213,46 @@ TEST_F(SceneCliTest, PngViewSwitchesChangeThePicture) {
     unsetenv("XDG_CONFIG_HOME");
     ASSERT_EQ(again.exitCode, 0);
     EXPECT_EQ(cliFileContent(out("again.png")), plain);
+}
+
+// --t draws at its value, without it the file's value of t is drawn; the DXF and mesh files are
+// written at the same value, and a plot without t refuses --t.
+TEST_F(SceneCliTest, TDrawsTheSurfaceAtItsValue) {
+    const std::string tilted =
+        settingsFileWith("tilted.zrt", "u*2-1", "v*2-1", "t*(u-0.5)", "t=0,1/10\ntvalue=0.5\n");
+    const std::string written = settingsFile("written.zrt", "u*2-1", "v*2-1", "0.5*(u-0.5)");
+    const std::string flat = settingsFile("flat.zrt", "u*2-1", "v*2-1", "0*(u-0.5)");
+    for (const char* command : {"png", "dxf", "mesh"}) {
+        SCOPED_TRACE(command);
+        const std::string ext = std::string(".") + (std::strcmp(command, "mesh") == 0  ? "ply"
+                                                    : std::strcmp(command, "png") == 0 ? "png"
+                                                                                       : command);
+        const auto write = [&](const std::string& file, const char* name,
+                               std::vector<std::string> more = {}) {
+            std::vector<std::string> args = {command, file, out(name) + ext};
+            args.insert(args.end(), more.begin(), more.end());
+            const CliRun r = run(args);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            return cliFileContent(out(name) + ext);
+        };
+        const std::string atValue = write(tilted, "at-value");
+        EXPECT_EQ(atValue, write(written, "written"));
+        EXPECT_EQ(write(tilted, "at-half", {"--t", "0.5"}), atValue);
+        EXPECT_EQ(write(tilted, "at-zero", {"--t=0"}), write(flat, "flat"));
+        EXPECT_NE(write(tilted, "at-one", {"--t", "1"}), atValue);
+        const CliRun refused = run({command, flat, out("refused") + ext, "--t", "1"});
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_EQ(refused.err, std::string("zrt-cli ") + command +
+                                   ": --t: the plot defines no parameter t (no t= line)\n");
+        EXPECT_FALSE(fs::exists(out("refused") + ext));
+    }
+    // Without its definition t is the error it always was.
+    const std::string undefined = settingsFile("undefined.zrt", "u", "v", "t*u");
+    const CliRun r = run({"png", undefined, out("undefined.png")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("graph 1 Z: status 1\n  t*u\n  ^ at 1: unknown character"),
+              std::string::npos)
+        << r.err;
 }
 
 // The format comes from --format, else from the extension; a name that gives none is PNG.

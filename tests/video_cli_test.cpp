@@ -108,6 +108,53 @@ TEST_F(VideoCliTest, DefaultsAreOneOrbitOfH264) {
     EXPECT_LT(last * 3, first);
 }
 
+// How far apart two pictures of the same size are: the sum of the differences of their bytes.
+long distance(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    long sum = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        sum += std::abs(int(a[i]) - int(b[i]));
+    return sum;
+}
+
+// A sweep runs t from the start of its range in the first frame to its end in the last, the
+// camera still unless --orbit turns it too; a plot without t has nothing to sweep.
+TEST_F(VideoCliTest, SweepRunsTFromItsStartToItsEnd) {
+    const std::string wave = std::string(ZRT_SOURCE_DIR) + "/examples/travelling-wave.zrt";
+    const std::vector<std::string> size = {"--size", "64x48", "--frames", "10", "--codec", "ffv1"};
+    const auto record = [&](const char* name, std::vector<std::string> more) {
+        std::vector<std::string> args = {wave, pathOf(name)};
+        args.insert(args.end(), size.begin(), size.end());
+        args.insert(args.end(), more.begin(), more.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return decodeVideoFrames(pathOf(name));
+    };
+    const auto picture = [&](const char* name, const char* t) {
+        EXPECT_EQ(runCli({"png", wave, pathOf(name), "--size", "64x48", "--t", t}).exitCode, 0);
+        return decodeVideoFrames(pathOf(name))[0];
+    };
+    const std::vector<std::vector<uint8_t>> swept = record("sweep.mkv", {"--sweep"});
+    ASSERT_EQ(swept.size(), 10u);
+    for (std::size_t i = 1; i < swept.size(); ++i)
+        EXPECT_GT(distance(swept[i], swept[i - 1]), 0) << "frame " << i + 1 << " is the one before";
+    const std::vector<uint8_t> start = picture("start.png", "0");
+    const std::vector<uint8_t> end = picture("end.png", "6.28319");
+    const std::vector<uint8_t> middle = picture("middle.png", "3.14159");
+    EXPECT_LT(distance(swept[0], start) * 4, distance(swept[0], middle));
+    EXPECT_LT(distance(swept[9], end) * 4, distance(swept[9], middle));
+
+    const std::vector<std::vector<uint8_t>> turning = record("orbit.mkv", {"--sweep", "--orbit"});
+    ASSERT_EQ(turning.size(), 10u);
+    // One orbit ends at the file's camera, where the sweep ends too.
+    EXPECT_LT(distance(turning[9], end) * 4, distance(turning[0], swept[0]));
+
+    const CliRun refused = run({m_torus, pathOf("none.mkv"), "--sweep"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err,
+              "zrt-cli video: --sweep: the plot defines no parameter t (no t= line)\n");
+    EXPECT_FALSE(fs::exists(pathOf("none.mkv")));
+}
+
 // On a terminal the count of frames written stands on one line, each count over the one before.
 TEST_F(VideoCliTest, ProgressLineOnATerminal) {
     const std::string command = std::string("script -qec \"") + ZRT_CLI_PATH + " video " + m_torus +

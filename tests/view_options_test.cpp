@@ -185,18 +185,18 @@ TEST_F(ViewOptionsTest, AFaceIsDarkerTheMoreEdgeOnItIsSeen) {
     }
 }
 
-TEST_F(ViewOptionsTest, APointWithoutANormalTakesHalfTheLightNotNone) {
-    // A disc whose row 0 is its middle: a point with no normal amid faces seen front-on.
+TEST_F(ViewOptionsTest, APoleTakesTheLightOfTheFacesAroundIt) {
+    // A disc whose row 0 is its middle, a pole: welded, it has the normal of every face about it,
+    // so it is as bright as they are, seen front-on, where one point's own cell would give none.
     PlotModel model;
     setGraph(model, "u*COS(v)", "u*SIN(v)", "0");
     model.graphs[0].vMax = 6.2832;
     model.graphs[0].vDivisions = 40;
-    // Two rings of faces: the middle's half light fades out over many pixels.
+    // Two rings of faces: a darker middle would fade out over many pixels.
     model.graphs[0].uDivisions = 2;
     setEye(model, 0, 0.001, 5);
     const QImage lit = render(model, kLit);
-    const int half = static_cast<int>((kAmbientLight + kDiffuseLight / 2) * 255);
-    EXPECT_NEAR(qRed(lit.pixel(kWidth / 2, kHeight / 2)), half, 12);
+    EXPECT_GE(qRed(lit.pixel(kWidth / 2, kHeight / 2)), 250);
     const double rim[3] = {0.45, 0, 0};
     const QPointF at = project(model.camera.eye, model.camera.fovY, rim);
     EXPECT_GE(qRed(lit.pixel(static_cast<int>(at.x()), static_cast<int>(at.y()))), 250);
