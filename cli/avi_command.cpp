@@ -86,8 +86,15 @@ int aviCommand(CommandLine& line) {
     line.flag("--light", options.view.lighting);
     line.number("--samples", "N", options.view.samples, 0, kMostSamples);
     line.flag("--axes", options.view.axes);
+    line.option("--background", kBackgroundNames, kBackgroundNames,
+                [&options](const std::string& text) {
+                    return parseBackground(text, options.view.background);
+                });
+    line.flag("--grid-lines", options.view.gridLines);
     line.setMoreHelp(printHelp);
     if (const std::optional<int> status = line.parse()) return *status;
+    // The frames have no alpha: nothing behind the surfaces is white.
+    options.view.background = options.view.background.opaque();
     if (!isFullFrames({options.codec}) && !encoderUsableInAvi(options.codec)) {
         std::fprintf(stderr,
                      "zrt-cli avi: \"%s\" is no FFmpeg video encoder that AVI can hold; "

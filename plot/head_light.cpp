@@ -6,7 +6,6 @@
 
 namespace zrt {
 
-
 HeadLight::HeadLight(const ViewBox& box, const double eye[3])
     : m_scale{1.0 / std::fabs(box.xMax - box.xMin), 1.0 / std::fabs(box.yMax - box.yMin),
               1.0 / std::fabs(box.zMax - box.zMin)},

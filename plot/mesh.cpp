@@ -461,15 +461,28 @@ class StripWalk {
 };
 
 // The strip walk over grid for sink on pool, when the rows of its threads can be had.
+// bytes for the rows of a walk: scratch's, grown when too small, or else owned's.
+MeshPoint* walkMemory(WalkScratch* scratch, RowBuffer& owned, std::size_t bytes) {
+    if (!scratch) {
+        owned.reset(static_cast<MeshPoint*>(std::malloc(bytes)));
+        return owned.get();
+    }
+    if (scratch->bytes < bytes) {
+        scratch->buffer.reset(static_cast<MeshPoint*>(std::malloc(bytes)));
+        scratch->bytes = scratch->buffer ? bytes : 0;
+    }
+    return scratch->buffer.get();
+}
+
 bool walkInStrips(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshRowSink& sink,
-                  RowListener* listener, ThreadPool& pool, int64_t stride) {
+                  RowListener* listener, ThreadPool& pool, int64_t stride, WalkScratch* scratch) {
     const double bytes = 2.0 * static_cast<double>(pool.threadCount()) *
                          static_cast<double>(stride) * sizeof(MeshPoint);
     if (bytes > static_cast<double>(kThreadBuffersLimit)) return false;
-    const RowBuffer buffers(static_cast<MeshPoint*>(std::malloc(static_cast<std::size_t>(bytes))));
+    RowBuffer owned;
+    MeshPoint* const buffers = walkMemory(scratch, owned, static_cast<std::size_t>(bytes));
     if (!buffers) return false;
-    StripWalk walk(graph, grid, colours, sink, listener, buffers.get(), stride,
-                   pool.threadCount());
+    StripWalk walk(graph, grid, colours, sink, listener, buffers, stride, pool.threadCount());
     auto work = [&] { walk.walk(); };
     pool.run(work);
     return true;
@@ -542,18 +555,19 @@ namespace {
 // walkGraph and walkGraphRows: the rows go to receiver or, with none, to sink.
 WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours colours,
                   MeshReceiver* receiver, MeshRowSink* sink, RowListener* listener,
-                  ThreadPool* pool) {
+                  ThreadPool* pool, WalkScratch* scratch = nullptr) {
     if (grid.uDivisions >= kDivisionLimit || grid.vDivisions >= kDivisionLimit ||
         rowBufferBytes(grid.vDivisions) == 0)
         return WalkResult::OutOfMemory;
     const int64_t stride = static_cast<int64_t>(grid.vDivisions) + 2;
     if (pool && pool->threadCount() > 1 &&
         (receiver ? walkInChunks(graph, grid, *receiver, colours, *pool, stride)
-                  : walkInStrips(graph, grid, colours, *sink, listener, *pool, stride)))
+                  : walkInStrips(graph, grid, colours, *sink, listener, *pool, stride, scratch)))
         return WalkResult::Completed;
-    const RowBuffer buffer = allocateRowBuffer(grid.vDivisions);
+    RowBuffer owned;
+    MeshPoint* const buffer = walkMemory(scratch, owned, rowBufferBytes(grid.vDivisions));
     if (!buffer) return WalkResult::OutOfMemory;
-    GridWalk walk(graph, grid, colours, buffer.get(), stride, 2);
+    GridWalk walk(graph, grid, colours, buffer, stride, 2);
     if (receiver) {
         walk.run(*receiver);
     } else {
@@ -571,8 +585,9 @@ WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& rec
 }
 
 WalkResult walkGraphRows(const Graph& graph, const MeshGrid& grid, MeshRowSink& sink,
-                         MeshColours colours, ThreadPool* pool, RowListener* listener) {
-    return walkTo(graph, grid, colours, nullptr, &sink, listener, pool);
+                         MeshColours colours, ThreadPool* pool, RowListener* listener,
+                         WalkScratch* scratch) {
+    return walkTo(graph, grid, colours, nullptr, &sink, listener, pool, scratch);
 }
 
 void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& prompts) {

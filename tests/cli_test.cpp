@@ -496,7 +496,8 @@ TEST_F(CliCheck, FitsTheViewBox) {
 
 TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
     const std::string kUsage =
-        "usage: zrt-cli mesh FILE OUT.{stl,obj,ply} [--fit] [--threads N] [--t VALUE]\n";
+        "usage: zrt-cli mesh FILE OUT.{stl,obj,ply,glb,3mf} [--fit] [--no-weld] [--ascii]\n"
+        "                    [--thickness T] [--size-mm N] [--threads N] [--t VALUE]\n";
     // Six cells of a saddle beyond the view box: twelve triangles of twelve points.
     const std::string saddle =
         settingsFile({{7, "x1=u*4"}, {8, "y1=v"}, {9, "z1=u*v"}, {10, "u=0,1/2"}, {11, "v=0,1/3"}});
@@ -511,7 +512,24 @@ TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
         {{"mesh", saddle, out + ".dxf"},
          2,
          "",
-         "zrt-cli mesh: \"" + out + ".dxf\" does not end in .stl, .obj or .ply\n" + kUsage},
+         "zrt-cli mesh: \"" + out + ".dxf\" does not end in .stl, .obj, .ply, .glb or .3mf\n" +
+             kUsage},
+        {{"mesh", saddle, out + ".glb", "--thickness", "0.25", "--size-mm", "50"}, 0, "", ""},
+        {{"mesh", saddle, out + ".3mf", "--no-weld"}, 0, "", ""},
+        {{"mesh", saddle, out + ".text.stl", "--ascii"}, 0, "", ""},
+        {{"mesh", saddle, out + ".unwelded.obj", "--no-weld"}, 0, "", ""},
+        {{"mesh", saddle, out + ".ply", "--ascii"},
+         2,
+         "",
+         "zrt-cli mesh: --ascii is for .stl files\n" + kUsage},
+        {{"mesh", saddle, out + ".stl", "--thickness", "-1"},
+         2,
+         "",
+         "zrt-cli mesh: --thickness wants a length above 0, not \"-1\"\n" + kUsage},
+        {{"mesh", saddle, out + ".stl", "--size-mm", "nan"},
+         2,
+         "",
+         "zrt-cli mesh: --size-mm wants a length above 0, not \"nan\"\n" + kUsage},
         {{"mesh", saddle, out + ".stl", "--fat"},
          2,
          "",
@@ -528,6 +546,12 @@ TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
     });
     EXPECT_EQ(cliFileContent(out + ".stl").size(), 84u + 12 * 50);
     EXPECT_EQ(cliFileContent(out + ".OBJ").rfind("# ZRT mesh\no graph1\nv 0 0 0 1 0 0\n", 0), 0u);
+    // Welded, the OBJ file has a texture coordinate per corner; unwelded it has none.
+    EXPECT_NE(cliFileContent(out + ".OBJ").find("\nvt 0 0\n"), std::string::npos);
+    EXPECT_EQ(cliFileContent(out + ".unwelded.obj").find("\nvt "), std::string::npos);
+    EXPECT_EQ(cliFileContent(out + ".text.stl").rfind("solid zrt\n", 0), 0u);
+    EXPECT_EQ(cliFileContent(out + ".glb").rfind("glTF", 0), 0u);
+    EXPECT_EQ(cliFileContent(out + ".3mf").rfind("PK", 0), 0u);
     const std::string fitted = cliFileContent(out + ".ply");
     EXPECT_EQ(fitted.rfind("ply\n", 0), 0u);
     EXPECT_EQ(fitted, cliFileContent(out + ".fit.ply"));
