@@ -87,16 +87,7 @@ int aviCommand(CommandLine& line) {
     line.option("--fps", "R", kFrameRates,
                 [&options](const std::string& text) { return readFrameRate(text, options.rate); });
     line.number("--threads", "T", options.threads, 1, kMaxPoolThreads);
-    line.flag("--light", options.view.lighting);
-    line.option("--samples", "N", kSampleCounts, [&options](const std::string& text) {
-        return parseSampleCount(text, options.view.samples);
-    });
-    line.flag("--axes", options.view.axes);
-    line.option("--background", kBackgroundNames, kBackgroundNames,
-                [&options](const std::string& text) {
-                    return parseBackground(text, options.view.background);
-                });
-    line.flag("--grid-lines", options.view.gridLines);
+    declareViewSwitches(line, options.view);
     line.flag("-v,--verbose", options.verbose);
     line.setMoreHelp(printHelp);
     if (const std::optional<int> status = line.parse()) return *status;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "render/background.h"
+
 namespace zrt {
 
 namespace {
@@ -57,6 +59,17 @@ std::unique_ptr<HeadlessContext> makeCommandContext(const char* command, int wid
     if (!context)
         std::fprintf(stderr, "zrt-cli %s: no OpenGL context: %s\n", command, error.c_str());
     return context;
+}
+
+void declareViewSwitches(CommandLine& line, ViewOptions& view) {
+    line.flag("--light", view.lighting);
+    line.option("--samples", "N", kSampleCounts,
+                [&view](const std::string& text) { return parseSampleCount(text, view.samples); });
+    line.flag("--axes", view.axes);
+    line.option(
+        "--background", kBackgroundNames, kBackgroundNames,
+        [&view](const std::string& text) { return parseBackground(text, view.background); });
+    line.flag("--grid-lines", view.gridLines);
 }
 
 bool parseSampleCount(const std::string& text, int& samples) {

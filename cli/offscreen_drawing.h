@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "cli/command_line.h"
 #include "io/frame_rate.h"
 #include "render/headless_context.h"
+#include "render/view_options.h"
 
 namespace zrt {
 
@@ -22,6 +24,10 @@ std::unique_ptr<HeadlessContext> makeCommandContext(const char* command, int wid
 
 // Reads "WxH", each a whole number of pixels from 1 to 32768; false (nothing set) otherwise.
 bool parseClientSize(const char* text, int& width, int& height);
+
+// Declares --light, --samples N, --axes, --background and --grid-lines, the switches of the
+// window's View menu, on line for view.
+void declareViewSwitches(CommandLine& line, ViewOptions& view);
 
 // The sample counts that --samples takes: the drivers offer these, and another count would be
 // rounded to one of them unseen.

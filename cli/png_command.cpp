@@ -108,16 +108,7 @@ int pngCommand(CommandLine& line) {
                 [&options](const std::string& text) { return parseEye(text, options); });
     line.flag("--wire", options.wireframe);
     line.number("--threads", "N", options.threads, 1, kMaxPoolThreads);
-    line.flag("--light", options.view.lighting);
-    line.option("--samples", "N", kSampleCounts, [&options](const std::string& text) {
-        return parseSampleCount(text, options.view.samples);
-    });
-    line.flag("--axes", options.view.axes);
-    line.option("--background", kBackgroundNames, kBackgroundNames,
-                [&options](const std::string& text) {
-                    return parseBackground(text, options.view.background);
-                });
-    line.flag("--grid-lines", options.view.gridLines);
+    declareViewSwitches(line, options.view);
     const std::string formats = pictureFormatNames("|");
     const std::string wanted = "one of " + pictureFormatNames(", ");
     line.option("--format", formats.c_str(), wanted.c_str(), [&options](const std::string& text) {

@@ -104,11 +104,7 @@ int videoCommand(CommandLine& line) {
     line.number("--threads", "T", options.threads, 1, kMaxPoolThreads);
     line.flag("--sweep", request.sweep);
     line.flag("--orbit", options.orbit);
-    line.flag("--light", options.view.lighting);
-    line.option("--samples", "N", kSampleCounts, [&options](const std::string& text) {
-        return parseSampleCount(text, options.view.samples);
-    });
-    line.flag("--axes", options.view.axes);
+    declareViewSwitches(line, options.view);
     const VideoContainer* container = nullptr;
     const std::string extensions = videoExtensionList("|");
     const std::string wanted = "one of " + videoExtensionList();
@@ -120,6 +116,8 @@ int videoCommand(CommandLine& line) {
     line.flag("-v,--verbose", options.verbose);
     line.setMoreHelp(printHelp);
     if (const std::optional<int> status = line.parse()) return *status;
+    // The frames have no alpha: nothing behind the surfaces is white.
+    options.view.background = options.view.background.opaque();
     if (!container) container = videoContainerForPath(options.outputPath);
     if (!container && options.outputPath == kStandardStream) {
         std::fprintf(stderr, "zrt-cli video: standard output takes the container of --format\n%s",

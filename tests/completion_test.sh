@@ -72,7 +72,7 @@ cases=(
     "video torus.zrt orbit.GIF --codec |gif"
     "video torus.zrt --codec |apng ffv1 gif libvpx-vp9 libx264"
     "video torus.zrt --frames 60 orbit.mkv --codec lib|libx264"
-    "video torus.zrt orbit.mp4 --|--axes --codec --format --fps --frames --help --light --orbit --quality --samples --size --sweep --threads --turn --verbose"
+    "video torus.zrt orbit.mp4 --|--axes --background --codec --format --fps --frames --grid-lines --help --light --orbit --quality --samples --size --sweep --threads --turn --verbose"
     "render |"
 )
 

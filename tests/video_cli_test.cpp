@@ -140,7 +140,8 @@ TEST_F(VideoCliTest, ViewSwitchesAndSampleCounts) {
     const std::string plain = pathOf("plain.mkv"), lit = pathOf("lit.mkv");
     const std::vector<std::string> common = {"--size", "64x48", "--frames", "2", "--codec", "ffv1"};
     std::vector<std::string> plainArgs{m_torus, plain},
-        litArgs{m_torus, lit, "--light", "--axes", "--samples", "4"};
+        litArgs{m_torus,        lit,     "--light",     "--axes", "--samples", "4",
+                "--background", "white", "--grid-lines"};
     plainArgs.insert(plainArgs.end(), common.begin(), common.end());
     litArgs.insert(litArgs.end(), common.begin(), common.end());
     ASSERT_EQ(run(plainArgs).exitCode, 0);
