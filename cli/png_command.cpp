@@ -16,9 +16,9 @@
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
 #include "cli/parameter_option.h"
+#include "cli/settings_input.h"
 #include "io/picture_file.h"
 #include "io/replace_file.h"
-#include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
 #include "render/headless_context.h"
@@ -156,13 +156,15 @@ int pngCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, options.settingsPath.c_str(), prompts) != ReadResult::Read)
-        return 2;
+    if (const std::optional<int> status = readCommandSettings(
+            "png", options.settingsPath, options.outputPath, model, prompts))
+        return *status;
     if (!applyParameterOption("png", options.t, model)) return 2;
     if (options.eyeGiven) {
         for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
     }
     if (options.wireframe) model.wireframe = true;
+    printDrawWarnings("png", model);
 
     const char* format =
         options.format ? options.format : pictureFormatOfPath(options.outputPath.c_str());

@@ -377,6 +377,61 @@ TEST_F(SceneCliTest, PngNamesTheFirstWrongText) {
     EXPECT_EQ(whiteRows(load(out("one.png")), corner), 0);
 }
 
+// A picture of settings that draw nothing is drawn as ever, with a word on what is wrong.
+TEST_F(SceneCliTest, SettingsThatDrawNothingAreWarnedOf) {
+    const std::string plane = cliFileContent(settingsFile("plane.zrt", "u*2-1", "v*2-1", "0"));
+    struct Case {
+        const char* command;
+        const char* line;  // of plane.zrt
+        const char* replacement;
+        std::vector<std::string> options;
+        std::string warning;
+    };
+    const std::vector<std::string> small = {"--size", "64x48", "--frames", "2"};
+    const Case cases[] = {
+        {"png", "xrange:-1~1", "xrange:0.5~0.5", {}, "the view box x range 0.5~0.5 has length 0"},
+        {"png", "zrange:-1~1", "zrange:-1~inf", {}, "the view box z range -1~inf is not finite"},
+        {"png", "scale:1", "scale:0", {}, "the scale is 0"},
+        {"png", "", "", {"--eye", "0,0,0"}, "the camera (0,0,0) is at the origin, where it looks"},
+        {"png", "u=0,1/10", "u=0,1/0", {}, "graph 1 u divisions 0 is below 1"},
+        {"png", "v=0,1/10", "v=0,1/nan", {}, "graph 1 v divisions nan is not a number"},
+        {"video", "scale:1", "scale:0", small, "the scale is 0"},
+        {"avi", "camera:(2,-4,4)", "camera:(0,0,0)", small,
+         "the camera (0,0,0) is at the origin, where it looks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.warning);
+        std::string settings = plane;
+        if (*c.line) settings.replace(settings.find(c.line), std::strlen(c.line), c.replacement);
+        const std::string file = (m_dir / "nothing.zrt").string();
+        std::ofstream(file, std::ios::trunc) << settings;
+        const std::string picture = out(std::string(c.command) == "png" ? "n.png" : "n.avi");
+        fs::remove(picture);
+        std::vector<std::string> args = {c.command, file, picture};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "zrt-cli " + std::string(c.command) +
+                             ": warning: nothing is drawn: " + c.warning + "\n");
+        EXPECT_TRUE(fs::exists(picture));
+    }
+}
+
+// A video of the error picture would be worth nothing: the recording names the texts as png
+// does and leaves the old file.
+TEST_F(SceneCliTest, RecordingsOfAGraphThatDoesNotCompileAreRefused) {
+    const std::string broken = settingsFile("broken.zrt", "u", "v", "SIM(u)");
+    for (const char* command : {"video", "avi"}) {
+        SCOPED_TRACE(command);
+        const std::string recording = out("old.avi");
+        std::ofstream(recording, std::ios::trunc) << "old";
+        const CliRun r = run({command, broken, recording, "--size", "64x48", "--frames", "2"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "graph 1 Z: status 1\n  SIM(u)\n  ^ at 1: unknown name\n");
+        EXPECT_EQ(cliFileContent(recording), "old");
+    }
+}
+
 TEST_F(SceneCliTest, EveryExampleDrawsASurfaceInItsBox) {
     int examples = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(ZRT_SOURCE_DIR) / "examples")) {

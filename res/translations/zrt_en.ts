@@ -745,6 +745,18 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>Draw on white, with dark lines and numbers, instead of black</translation>
     </message>
     <message>
+        <source>Play t	Ctrl+T</source>
+        <translation>Play t	Ctrl+T</translation>
+    </message>
+    <message>
+        <source>Run the parameter t to the end of its range and back</source>
+        <translation>Run the parameter t to the end of its range and back</translation>
+    </message>
+    <message>
+        <source>Play t</source>
+        <translation>Play t</translation>
+    </message>
+    <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
     </message>
@@ -854,6 +866,10 @@ The screen should also show 16 bits per pixel or more.</translation>
 </context>
 <context>
     <name>zrt::PlotDocument</name>
+    <message>
+        <source>Play t</source>
+        <translation>Play t</translation>
+    </message>
     <message>
         <source>Setting[Graph1]</source>
         <translation>Setting[Graph1]</translation>

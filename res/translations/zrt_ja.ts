@@ -745,6 +745,18 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>黒の代わりに白の上に、線と数字を暗くして描きます</translation>
     </message>
     <message>
+        <source>Play t	Ctrl+T</source>
+        <translation>t の再生 (Play t)	Ctrl+T</translation>
+    </message>
+    <message>
+        <source>Run the parameter t to the end of its range and back</source>
+        <translation>パラメータ t を範囲の終わりまで動かし、また戻します</translation>
+    </message>
+    <message>
+        <source>Play t</source>
+        <translation>t の再生</translation>
+    </message>
+    <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
     </message>
@@ -854,6 +866,10 @@ X,Y,Zを媒介変数 u,v で表します。
 </context>
 <context>
     <name>zrt::PlotDocument</name>
+    <message>
+        <source>Play t</source>
+        <translation>t の再生</translation>
+    </message>
     <message>
         <source>Setting[Graph1]</source>
         <translation>Setting[Graph1]</translation>
