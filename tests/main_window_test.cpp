@@ -30,8 +30,10 @@
 #include "plot/view_box_fit.h"
 #include "res/document_string.h"
 #include "tests/support/command_line.h"
+#include "tests/support/own_settings.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/about_dialog.h"
+#include "ui/plot_editor.h"
 #include "ui/plot_view.h"
 #include "ui/recent_files.h"
 #include "ui/view_preferences.h"
@@ -83,6 +85,7 @@ const MenuRow kExpectedMenu[] = {
     {"&Set", "actionFitViewBox", "表示範囲を曲面に合わせる"},
     {"&Set", "actionFitViewBoxEqualScale", "表示範囲を曲面に合わせる(等縮尺)"},
     {"&View", "actionToolbar", "&Toolbar"},
+    {"&View", "actionEditor", "エディタ (Editor)\tCtrl+E"},
     {"&View", "menuLanguage", "言語 (Language)"},
     {"&View", nullptr, ""},
     {"&View", "actionLighting", "照明 (Lighting)"},
@@ -182,6 +185,7 @@ QString effectOf(MainWindow* frame, RecordingPrompts& prompts, const std::functi
     if (view->isPlaying()) seen << "playing";
     if (view->isPlayingT()) seen << "playing t";
     if (frame->toolBar()->isHidden()) seen << "tool bar hidden";
+    if (frame->editor()->isVisible()) seen << "editor shown";
     if (!frame->isVisible()) seen << "closed";
     if (!QGuiApplication::clipboard()->image().isNull()) seen << "clipboard";
     if (view->lighting()) seen << "lighting";
@@ -241,6 +245,7 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionFitViewBox", QStringLiteral("message ") + kFitGraph1FailsMessage},
         {"actionFitViewBoxEqualScale", QStringLiteral("message ") + kFitGraph1FailsMessage},
         {"actionToolbar", "tool bar hidden"},
+        {"actionEditor", "editor shown"},
         {"menuLanguage", ""},  // the submenu's own item runs nothing
         {"actionLighting", "lighting"},
         {"actionSmoothEdges", "smooth edges"},
@@ -301,11 +306,8 @@ class MainWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        // The recent files go to a QSettings store of the test's own, never the user's.
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        useOwnSettings(m_settingsDir.path());
     }
 
     void init() {
