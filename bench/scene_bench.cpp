@@ -2,7 +2,7 @@
 // evaluation alone, the streamed pass (evaluation and submission to OpenGL, up to glFinish) and
 // fitting the view box to the same grid, each on 1 to 8 threads; the repaints that make the kept
 // mesh and those that only draw it, beside the same triangles drawn from a prebuilt vertex
-// buffer; and the heap the passes take.
+// buffer, and those of Play t that make the mesh at each new t; and the heap the passes take.
 
 #define EGL_NO_X11
 #include <EGL/egl.h>
@@ -21,6 +21,7 @@
 #include "plot/camera.h"
 #include "plot/kept_mesh.h"
 #include "plot/mesh.h"
+#include "plot/plot_parameter.h"
 #include "plot/thread_pool.h"
 #include "plot/view_box_fit.h"
 #include "render/headless_context.h"
@@ -327,10 +328,20 @@ enum class Repaint {
     CameraOnly,  // the kept mesh is drawn, as at every step of Play
     Floor,       // the same triangles from a prebuilt vertex buffer
     Lit,         // the kept mesh is shaded for the new eye and drawn, as at a step of lit Play
+    PlayT,       // t one step further and the mesh made at it, as at every step of Play t
 };
 
+// The bench model with its ripple moving along u as t runs from 0 to 2 pi in 60 steps.
+std::unique_ptr<PlotModel> benchModelInT(double side) {
+    auto model = benchModel(side, side);
+    copyText(model->graphs[0].zText, kSurfaceTextCapacity, "SIN(u*6.28+t)*COS(v*6.28)*0.5");
+    copyText(model->graphs[0].redText, kColourTextCapacity, "0.5+0.5*SIN(u*3+t)");
+    model->t = {true, 0, 6.28319, 60, 0};
+    return model;
+}
+
 // Repaints of a side x side grid at the window's view size, the camera one step further right
-// each time, on this machine's threads.
+// each time (t one step further for Play t, the camera still), on this machine's threads.
 void BM_Repaint(benchmark::State& state) {
     if (!context()) {
         state.SkipWithError("no headless OpenGL context");
@@ -338,7 +349,9 @@ void BM_Repaint(benchmark::State& state) {
     }
     const double side = static_cast<double>(state.range(0));
     const auto repaint = static_cast<Repaint>(state.range(1));
-    auto model = benchModel(side, side);
+    auto model = repaint == Repaint::PlayT ? benchModelInT(side) : benchModel(side, side);
+    ParameterPlay play;
+    play.start(model->t);
     context()->prepare(*model);
     DiscardingTarget target;
     QuietPrompts prompts;
@@ -358,15 +371,19 @@ void BM_Repaint(benchmark::State& state) {
         floor = std::make_unique<VertexBufferFloor>(gl, renderer.keptMesh(0));
     int64_t pass = 0;
     for (auto _ : state) {
-        stepCameraRight(model->camera);
+        if (repaint == Repaint::PlayT)
+            model->t.value = play.advance(model->t);
+        else
+            stepCameraRight(model->camera);
         if (repaint == Repaint::Floor) {
             floor->draw(*model);
             continue;
         }
         if (repaint == Repaint::Full) reshape(*model, ++pass);
+        const bool walks = repaint == Repaint::Full || repaint == Repaint::PlayT;
         const SceneReport report = renderer.drawScene(*model, compileSceneGraphs(*model), target,
                                                       {.lighting = repaint == Repaint::Lit});
-        if (report.result != SceneResult::Drawn || report.walked[0] != (repaint == Repaint::Full)) {
+        if (report.result != SceneResult::Drawn || report.walked[0] != walks) {
             state.SkipWithError("the pass did not draw as it should");
             return;
         }
@@ -379,9 +396,42 @@ BENCHMARK(BM_Repaint)
     ->ArgNames({"side", "repaint"})
     ->ArgsProduct({{200, 500},
                    {static_cast<int>(Repaint::Full), static_cast<int>(Repaint::CameraOnly),
-                    static_cast<int>(Repaint::Lit), static_cast<int>(Repaint::Floor)}})
+                    static_cast<int>(Repaint::Lit), static_cast<int>(Repaint::Floor),
+                    static_cast<int>(Repaint::PlayT)}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Heap of one repaint of Play t (t a step further, the mesh made again at it) beside one of Play
+// (the camera a step further, the kept mesh drawn), on this machine's threads: a step of t makes
+// the mesh in the memory of the one it replaces.
+void BM_RepaintHeap(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no headless OpenGL context");
+        return;
+    }
+    const double side = static_cast<double>(state.range(0));
+    const bool playT = static_cast<Repaint>(state.range(1)) == Repaint::PlayT;
+    auto model = benchModelInT(side);
+    context()->prepare(*model);
+    DiscardingTarget target;
+    QuietPrompts prompts;
+    SceneRenderer renderer;
+    ParameterPlay play;
+    play.start(model->t);
+    measureHeap(state, [&] {
+        if (playT)
+            model->t.value = play.advance(model->t);
+        else
+            stepCameraRight(model->camera);
+        drawFrame(renderer, *model, target, prompts);
+    });
+    state.counters["threads"] = machineThreadCount();
+}
+BENCHMARK(BM_RepaintHeap)
+    ->ArgNames({"side", "repaint"})
+    ->ArgsProduct({{200, 500},
+                   {static_cast<int>(Repaint::CameraOnly), static_cast<int>(Repaint::PlayT)}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

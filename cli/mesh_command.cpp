@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -6,39 +7,70 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/parameter_option.h"
+#include "cli/settings_input.h"
 #include "io/mesh_export.h"
-#include "io/settings_file.h"
+#include "io/scan_number.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
 
 namespace zrt {
 
+namespace {
+
+// A length above zero, the whole text a finite number.
+CommandLine::Reader positiveLength(double& value) {
+    return [&value](const std::string& text) {
+        double number = 0;
+        std::size_t length = 0;
+        if (!scanNumber(text, number, length) || length != text.size()) return false;
+        if (!(number > 0) || !std::isfinite(number)) return false;
+        value = number;
+        return true;
+    };
+}
+
+}  // namespace
+
 int meshCommand(CommandLine& line) {
     std::string settingsPath;
     std::string outputPath;
-    bool fit = false;
+    MeshOptions options;
+    bool noWeld = false;
     int threads = machineThreadCount();
     line.operand("FILE", settingsPath);
-    line.operand("OUT.{stl,obj,ply}", outputPath);
-    line.flag("--fit", fit);
+    line.operand("OUT.{stl,obj,ply,glb,3mf}", outputPath);
+    line.flag("--fit", options.fit);
+    line.flag("--no-weld", noWeld);
+    line.flag("--ascii", options.asciiStl);
+    line.option("--thickness", "T", "a length above 0", positiveLength(options.thickness));
+    line.option("--size-mm", "N", "a length above 0", positiveLength(options.sizeMm));
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
     std::optional<double> t;
     declareParameterOption(line, t);
     if (const std::optional<int> status = line.parse()) return *status;
     const std::optional<MeshFormat> format = meshFormatOfPath(outputPath);
     if (!format) {
-        std::fprintf(stderr, "zrt-cli mesh: \"%s\" does not end in .stl, .obj or .ply\n%s",
+        std::fprintf(stderr,
+                     "zrt-cli mesh: \"%s\" does not end in .stl, .obj, .ply, .glb or .3mf\n%s",
                      outputPath.c_str(), line.usage().c_str());
         return kUsageExit;
     }
+    if (options.asciiStl && *format != MeshFormat::Stl) {
+        std::fprintf(stderr, "zrt-cli mesh: --ascii is for .stl files\n%s", line.usage().c_str());
+        return kUsageExit;
+    }
+    options.weld = !noWeld;
     // Two graphs with their programs are too large for the stack.
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, settingsPath.c_str(), prompts) != ReadResult::Read) return 2;
+    if (const std::optional<int> status =
+            readCommandSettings("mesh", settingsPath, outputPath, model, prompts))
+        return *status;
     if (!applyParameterOption("mesh", t, model)) return 2;
     ThreadPool pool(threads);
-    switch (writeMeshFile(outputPath, *format, model, prompts, {fit, &pool})) {
+    options.pool = &pool;
+    switch (writeMeshFile(outputPath, *format, model, prompts, options)) {
         case MeshResult::Written: return 0;
         case MeshResult::ExpressionError:
         case MeshResult::OutOfMemory: return 1;

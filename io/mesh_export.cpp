@@ -1,13 +1,20 @@
 #include "io/mesh_export.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 #include "io/dxf_writer.h"
+#include "io/glb_writer.h"
 #include "io/obj_writer.h"
 #include "io/ply_writer.h"
 #include "io/replace_file.h"
 #include "io/stl_writer.h"
+#include "io/three_mf_writer.h"
+#include "io/welded_triangulator.h"
 #include "plot/mesh.h"
+#include "plot/vector3.h"
 
 namespace zrt {
 
@@ -21,27 +28,110 @@ bool sameLetters(std::string_view a, std::string_view b) {
     return true;
 }
 
+// What a first pass over the graphs finds: the bounds of the vertices and each graph's volume
+// (positive when its triangles face outward).
+class SurveySink : public MeshSink {
+  public:
+    void beginGraph(int g) override { m_graph = g; }
+    void vertex(const MeshVertex& vertex) override {
+        for (int i = 0; i < 3; ++i) {
+            m_min[i] = std::min(m_min[i], double(vertex.position[i]));
+            m_max[i] = std::max(m_max[i], double(vertex.position[i]));
+        }
+    }
+    void triangle(const MeshTriangle& t) override {
+        double a[3], b[3], c[3], cross[3];
+        for (int i = 0; i < 3; ++i) {
+            a[i] = t.corner[0][i];
+            b[i] = t.corner[1][i];
+            c[i] = t.corner[2][i];
+        }
+        cross3(b, c, cross);
+        m_volume[m_graph] += (a[0] * cross[0] + a[1] * cross[1] + a[2] * cross[2]) / 6;
+    }
+    void finish() override {}
+    bool good() const override { return true; }
+
+    // The longest side of the bounds; 0 when nothing was handed over.
+    double longestSide() const {
+        double side = 0;
+        for (int i = 0; i < 3; ++i) side = std::max(side, m_max[i] - m_min[i]);
+        return side;
+    }
+    double volume(int g) const { return m_volume[g]; }
+
+  private:
+    static constexpr double kHuge = std::numeric_limits<double>::infinity();
+    double m_min[3] = {kHuge, kHuge, kHuge};
+    double m_max[3] = {-kHuge, -kHuge, -kHuge};
+    double m_volume[2] = {0, 0};
+    int m_graph = 0;
+};
+
+// What one pass over the graphs hands the sink: where, how thick, which way round.
+struct MeshPass {
+    MeshPlacement placement;
+    double thickness = 0;
+    const WeldedGrid* welds = nullptr;  // each graph's, when the pass welds
+    bool turnOver[2] = {false, false};
+};
+
 // One graph's triangles; false, with effects told so, when its rows cannot be had.
-bool triangulate(MeshSink& sink, const Graph& graph, const MeshGrid& grid, bool colours,
-                 const MeshOptions& options, const MeshPlacement& placement, int64_t& vertices,
-                 WalkEffects& effects) {
+bool triangulate(MeshSink& sink, int g, const Graph& graph, const MeshGrid& grid, bool colours,
+                 const MeshOptions& options, const MeshPass& pass, int64_t& vertices,
+                 int64_t& corners, WalkEffects& effects) {
     // A grid without cells has no triangles; its walk is left out.
     if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1)) return true;
-    const CornerRows rows = rowBufferBytes(grid.vDivisions) != 0
-                                ? allocateCornerRows(static_cast<int64_t>(grid.vDivisions) + 2)
-                                : CornerRows{};
-    if (!rows.corners) {
+    if (rowBufferBytes(grid.vDivisions) == 0) {
         effects.outOfMemory = true;
         return false;
     }
-    MeshTriangulator triangulator(sink, placement, colours, rows, vertices);
-    if (walkGraph(graph, grid, triangulator, colours ? MeshColours::Evaluated : MeshColours::Left,
-                  options.pool) == WalkResult::OutOfMemory) {
+    const MeshColours colouring = colours ? MeshColours::Evaluated : MeshColours::Left;
+    if (pass.welds == nullptr) {
+        const CornerRows rows = allocateCornerRows(static_cast<int64_t>(grid.vDivisions) + 2);
+        if (!rows.corners) {
+            effects.outOfMemory = true;
+            return false;
+        }
+        MeshTriangulator triangulator(sink, pass.placement, colours, rows, vertices);
+        if (walkGraph(graph, grid, triangulator, colouring, options.pool) ==
+            WalkResult::OutOfMemory) {
+            effects.outOfMemory = true;
+            return false;
+        }
+        triangulator.finishGraph();
+        vertices = triangulator.vertexCount();
+        return true;
+    }
+    WeldedTriangulator triangulator(sink, pass.placement, colours, pass.welds[g], pass.thickness,
+                                    pass.turnOver[g], vertices, corners);
+    if (!triangulator.isReady() ||
+        walkGraph(graph, grid, triangulator, colouring, options.pool) == WalkResult::OutOfMemory) {
         effects.outOfMemory = true;
         return false;
     }
     triangulator.finishGraph();
     vertices = triangulator.vertexCount();
+    corners = triangulator.cornerCount();
+    return true;
+}
+
+// Hands the graphs to sink (graph 2 when graph2); false, with effects told so, when memory ran
+// out.
+bool writeGraphs(MeshSink& sink, PlotModel& model, bool graph2, const bool colours[2],
+                 const MeshOptions& options, const MeshPass& pass, WalkEffects& effects) {
+    int64_t vertices = 0;
+    int64_t corners = 0;
+    for (int g = 0; g < 2; ++g) {
+        if (g == 1 && !graph2) break;
+        const MeshGrid grid = wholeGrid(model.graphs[g], model.t.value);
+        effects.walking(g, grid);
+        sink.beginGraph(g);
+        if (!triangulate(sink, g, model.graphs[g], grid, colours[g], options, pass, vertices,
+                         corners, effects))
+            return false;
+        if (!sink.good()) return true;
+    }
     return true;
 }
 
@@ -52,21 +142,48 @@ MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
     // With the surface compiled, compileGraph tells whether the colours did.
     const bool colours[2] = {compileGraph(model.graphs[0], model.t.variables()),
                              graph2 && compileGraph(model.graphs[1], model.t.variables())};
-    const MeshPlacement placement = options.fit ? viewBoxPlacement(model.box) : kSurfacePlacement;
-    WalkEffects effects;
-    MeshResult result = MeshResult::Written;
-    int64_t vertices = 0;
-    for (int g = 0; g < 2 && result == MeshResult::Written; ++g) {
+    MeshPass pass{options.fit ? viewBoxPlacement(model.box) : kSurfacePlacement,
+                  options.thickness};
+    // The grid as it was written before welding, byte for byte, where nothing asks for more.
+    WeldedGrid welds[2];
+    const bool welded = options.weld || options.thickness > 0 || sink.wantsCorners();
+    bool anyClosed = false;
+    for (int g = 0; g < 2 && welded; ++g) {
         if (g == 1 && !graph2) break;
         const MeshGrid grid = wholeGrid(model.graphs[g], model.t.value);
-        effects.walking(g, grid);
-        sink.beginGraph(g);
-        if (!triangulate(sink, model.graphs[g], grid, colours[g], options, placement, vertices,
-                         effects)) {
-            result = MeshResult::OutOfMemory;
-        } else if (!sink.good()) {
-            result = MeshResult::CannotWrite;
+        if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1) || rowBufferBytes(grid.vDivisions) == 0)
+            continue;
+        welds[g] = weldedGridOf(model.graphs[g], grid, options.weld);
+        anyClosed = anyClosed || welds[g].weld.isClosed();
+    }
+    if (welded) pass.welds = welds;
+    WalkEffects effects;
+    bool enoughMemory = true;
+    for (int g = 0; g < 2; ++g) {
+        if (welds[g].held) continue;
+        effects.walking(g, wholeGrid(model.graphs[g], model.t.value));
+        effects.outOfMemory = true;
+        enoughMemory = false;
+    }
+    // The size, and which way round a closed surface faces, are known once the surfaces have
+    // been walked through once.
+    if (enoughMemory && (options.sizeMm > 0 || anyClosed)) {
+        SurveySink survey;
+        MeshPass first = pass;
+        first.thickness = 0;
+        enoughMemory = writeGraphs(survey, model, graph2, colours, options, first, effects);
+        const double side = survey.longestSide();
+        if (options.sizeMm > 0 && side > 0 && std::isfinite(side)) {
+            for (double& extent : pass.placement.extent) extent *= side / options.sizeMm;
         }
+        for (int g = 0; g < 2; ++g)
+            pass.turnOver[g] = welds[g].weld.isClosed() && survey.volume(g) < 0;
+    }
+    MeshResult result = MeshResult::Written;
+    if (!enoughMemory || !writeGraphs(sink, model, graph2, colours, options, pass, effects)) {
+        result = MeshResult::OutOfMemory;
+    } else if (!sink.good()) {
+        result = MeshResult::CannotWrite;
     }
     if (result == MeshResult::Written) {
         sink.finish();
@@ -80,16 +197,32 @@ MeshResult writeFormat(std::ostream& file, const std::string& path, MeshFormat f
                        PlotModel& model, Prompts& prompts, const MeshOptions& options) {
     switch (format) {
         case MeshFormat::Stl: {
+            if (options.asciiStl) {
+                StlTextWriter writer(file);
+                return writeCompiled(writer, model, prompts, options);
+            }
             StlWriter writer(file);
             return writeCompiled(writer, model, prompts, options);
         }
         case MeshFormat::Obj: {
-            ObjWriter writer(file);
+            ObjWriter writer(file, options.weld || options.thickness > 0);
             return writeCompiled(writer, model, prompts, options);
         }
         case MeshFormat::Ply: {
             ScratchFile faces(path);
             PlyWriter writer(file, faces.stream());
+            return writeCompiled(writer, model, prompts, options);
+        }
+        case MeshFormat::Glb: {
+            ScratchFile corners(path);
+            ScratchFile indices(path);
+            GlbWriter writer(file, corners.stream(), indices.stream());
+            return writeCompiled(writer, model, prompts, options);
+        }
+        case MeshFormat::ThreeMf: {
+            ScratchFile vertices(path), colours(path), triangles(path), model3mf(path);
+            ThreeMfWriter writer(file, {vertices.stream(), colours.stream(), triangles.stream(),
+                                        model3mf.stream()});
             return writeCompiled(writer, model, prompts, options);
         }
     }
@@ -107,6 +240,8 @@ std::optional<MeshFormat> meshFormatOfPath(std::string_view path) {
     if (sameLetters(extension, "stl")) return MeshFormat::Stl;
     if (sameLetters(extension, "obj")) return MeshFormat::Obj;
     if (sameLetters(extension, "ply")) return MeshFormat::Ply;
+    if (sameLetters(extension, "glb")) return MeshFormat::Glb;
+    if (sameLetters(extension, "3mf")) return MeshFormat::ThreeMf;
     return std::nullopt;
 }
 

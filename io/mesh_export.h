@@ -1,7 +1,7 @@
 #pragma once
-// The mesh of the shown graphs as an STL, OBJ or PLY file. The graphs are those that the DXF
-// export writes, over the same grid (the division counts truncated toward zero); the window's
-// command and zrt-cli write through the same functions.
+// The mesh of the shown graphs as an STL, OBJ, PLY, glTF (.glb) or 3MF file. The graphs are those
+// that the DXF export writes, over the same grid (the division counts truncated toward zero); the
+// window's command and zrt-cli write through the same functions.
 
 #include <optional>
 #include <string>
@@ -15,11 +15,11 @@ namespace zrt {
 
 class ThreadPool;
 
-enum class MeshFormat { Stl, Obj, Ply };
+enum class MeshFormat { Stl, Obj, Ply, Glb, ThreeMf };
 enum class MeshResult { Written, ExpressionError, OutOfMemory, CannotWrite };
 
-// The format that the extension of path names (".stl", ".obj", ".ply" in any case); none for
-// any other name.
+// The format that the extension of path names (".stl", ".obj", ".ply", ".glb", ".3mf" in any
+// case); none for any other name.
 std::optional<MeshFormat> meshFormatOfPath(std::string_view path);
 
 struct MeshOptions {
@@ -27,6 +27,16 @@ struct MeshOptions {
     // coordinates.
     bool fit = false;
     ThreadPool* pool = nullptr;  // evaluates the grids when there is one
+    // Seams and poles as one point each, with the normals of both sides (see
+    // io/welded_triangulator.h); false writes the grid as it is, each grid point on its own.
+    bool weld = true;
+    // Above 0, an open surface becomes a solid this thick, in the units written.
+    double thickness = 0;
+    // Above 0, the positions are scaled about the origin so that the surfaces' longest side is
+    // this long (the units of 3MF are millimetres; the other formats carry the numbers).
+    double sizeMm = 0;
+    // STL as text rather than binary.
+    bool asciiStl = false;
 };
 
 // Compiles the graphs and hands their triangles to sink: graph 1, then graph 2 when it is

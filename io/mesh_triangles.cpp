@@ -13,10 +13,6 @@ namespace {
 constexpr uint8_t kFirstTriangle = 1;   // A B C
 constexpr uint8_t kSecondTriangle = 2;  // A C D
 
-uint8_t colourByte(double value) {
-    return static_cast<uint8_t>(value * 255.0 + 0.5);
-}
-
 bool samePosition(const GridCorner& a, const GridCorner& b) {
     return a.position[0] == b.position[0] && a.position[1] == b.position[1] &&
            a.position[2] == b.position[2];
@@ -51,6 +47,16 @@ void addTo(GridCorner& corner, const double* cross) {
 }
 
 }  // namespace
+
+uint8_t colourByte(double value) {
+    return static_cast<uint8_t>(value * 255.0 + 0.5);
+}
+
+void facetNormal(const float* a, const float* b, const float* c, float out[3]) {
+    double cross[3];
+    crossOf(a, b, c, cross);
+    unitOf(cross, out);
+}
 
 MeshPlacement viewBoxPlacement(const ViewBox& box) {
     return {{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2, (box.zMin + box.zMax) / 2},
@@ -193,10 +199,9 @@ void MeshTriangulator::writeTriangles(int64_t j) {
             const GridCorner& third = which == kFirstTriangle ? c : d;
             MeshTriangle triangle{{a.index, second.index, third.index},
                                   {a.position, second.position, third.position},
-                                  {}};
-            double cross[3];
-            crossOf(a.position, second.position, third.position, cross);
-            unitOf(cross, triangle.normal);
+                                  {},
+                                  {a.index, second.index, third.index}};
+            facetNormal(a.position, second.position, third.position, triangle.normal);
             m_sink.triangle(triangle);
         }
     }

@@ -23,6 +23,17 @@ struct MeshVertex {
     uint8_t colour[3];
 };
 
+// One grid point of a welded mesh as a corner of its triangles: the welded vertex it belongs to,
+// with the texture coordinates and the colour of the grid point itself. Points that weld share
+// the vertex but not the corner (a seam's sides differ in u or v).
+struct MeshCorner {
+    int64_t vertex;       // of the vertices handed to the sink so far
+    float position[3];    // the vertex's
+    float normal[3];      // the vertex's
+    float texture[2];     // u and v over their ranges, from 0 to 1
+    uint8_t colour[3];
+};
+
 struct MeshTriangle {
     // Of the vertices handed to the sink so far, counted from 0 over the whole file.
     int64_t index[3];
@@ -30,6 +41,8 @@ struct MeshTriangle {
     const float* corner[3];
     // The unit normal of the corners, or 0, 0, 0 when they lie on a line.
     float normal[3];
+    // Of the corners handed to the sink so far; the vertex indices again when none are.
+    int64_t cornerIndex[3];
 };
 
 // Where the triangles of the graphs go: a file format's writer.
@@ -40,6 +53,12 @@ class MeshSink {
     virtual void beginGraph(int g) = 0;
     // The next vertex; it comes before every triangle that uses it.
     virtual void vertex(const MeshVertex& vertex) = 0;
+    // The next corner of a welded mesh; it comes after its vertex and before every triangle
+    // that uses it. An unwelded mesh has none.
+    virtual void corner(const MeshCorner&) {}
+    // Whether the format holds corners of its own: then the mesh is always made by welding's
+    // triangulation, welded or not.
+    virtual bool wantsCorners() const { return false; }
     virtual void triangle(const MeshTriangle& triangle) = 0;
     // After the last graph: completes the file.
     virtual void finish() = 0;
@@ -57,6 +76,12 @@ struct MeshPlacement {
 constexpr MeshPlacement kSurfacePlacement{};
 // The coordinates as drawn: the view box becomes the cube from -0.5 to 0.5 on every axis.
 MeshPlacement viewBoxPlacement(const ViewBox& box);
+
+// A drawn colour component in [0, 1] as a byte: times 255, rounded to the nearest.
+uint8_t colourByte(double value);
+// The unit normal of the triangle a b c, (b - a) x (c - a) in double precision; 0, 0, 0 when the
+// corners lie on a line.
+void facetNormal(const float* a, const float* b, const float* c, float out[3]);
 
 // What the triangulation keeps of one grid point while its rows are in reach.
 struct GridCorner {

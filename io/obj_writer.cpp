@@ -19,12 +19,14 @@ class ObjLine {
         m_end = std::to_chars(m_end, m_text + sizeof m_text, value).ptr;
     }
 
-    // " i//i": vertex i with normal i, counted from 1.
-    void corner(int64_t index) {
+    // " i//i": vertex i with normal i, or " i/t/i" with texture coordinates t, counted from 1.
+    void corner(int64_t index, int64_t texture) {
         const int64_t number = index + 1;
         append(" ");
         m_end = std::to_chars(m_end, m_text + sizeof m_text, number).ptr;
-        append("//");
+        append("/");
+        if (texture >= 0) m_end = std::to_chars(m_end, m_text + sizeof m_text, texture + 1).ptr;
+        append("/");
         m_end = std::to_chars(m_end, m_text + sizeof m_text, number).ptr;
     }
 
@@ -41,14 +43,15 @@ class ObjLine {
         m_end += n;
     }
 
-    // Room for six floats of at most 15 characters each, or three pairs of 19-digit indices.
-    char m_text[160];
+    // Room for six floats of at most 15 characters each, or three triples of 19-digit indices.
+    char m_text[200];
     char* m_end = m_text;
 };
 
 }  // namespace
 
-ObjWriter::ObjWriter(std::ostream& out) : m_out(out) {
+ObjWriter::ObjWriter(std::ostream& out, bool textureCoordinates)
+    : m_out(out), m_textured(textureCoordinates) {
     m_out.write("# ZRT mesh\n", 11);
 }
 
@@ -68,10 +71,18 @@ void ObjWriter::vertex(const MeshVertex& vertex) {
     normal.writeTo(m_out);
 }
 
+void ObjWriter::corner(const MeshCorner& corner) {
+    if (!m_out || !m_textured) return;
+    ObjLine line("vt");
+    for (float t : corner.texture) line.number(t);
+    line.writeTo(m_out);
+}
+
 void ObjWriter::triangle(const MeshTriangle& triangle) {
     if (!m_out) return;
     ObjLine face("f");
-    for (int64_t index : triangle.index) face.corner(index);
+    for (int i = 0; i < 3; ++i)
+        face.corner(triangle.index[i], m_textured ? triangle.cornerIndex[i] : -1);
     face.writeTo(m_out);
 }
 

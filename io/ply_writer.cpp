@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "io/little_endian.h"
+#include "io/stream_copy.h"
 
 namespace zrt {
 
@@ -96,16 +97,10 @@ void PlyWriter::triangle(const MeshTriangle& triangle) {
 
 void PlyWriter::finish() {
     if (!good()) return;
-    m_faces.flush();
-    m_faces.seekg(0);
-    // Block by block rather than through operator<<, which takes a copy cut short for a whole one.
-    char block[16384];
-    for (uint64_t left = m_triangles * kTriangleBytes; left > 0;) {
-        const auto n = static_cast<std::streamsize>(std::min<uint64_t>(left, sizeof block));
-        if (!m_faces.read(block, n) || !m_out.write(block, n)) break;
-        left -= static_cast<uint64_t>(n);
+    if (!copyStreamBytes(m_faces, 0, m_triangles * kTriangleBytes, m_out)) {
+        m_out.setstate(std::ios::failbit);
+        return;
     }
-    if (!good()) return;
     const std::ostream::pos_type end = m_out.tellp();
     m_out.seekp(m_start);
     writeHeader(m_out, m_vertices, m_triangles);

@@ -1,7 +1,9 @@
 #include "io/stl_writer.h"
 
+#include <charconv>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "io/little_endian.h"
 
@@ -12,7 +14,40 @@ namespace {
 constexpr std::streamoff kHeaderBytes = 80;
 constexpr std::size_t kTriangleBytes = 50;
 
+// One line of the text form: keyword, then three numbers when given.
+void writeStlLine(std::ostream& out, std::string_view keyword, const float* numbers) {
+    char text[128];
+    char* end = text;
+    std::memcpy(end, keyword.data(), keyword.size());
+    end += keyword.size();
+    for (int i = 0; numbers != nullptr && i < 3; ++i) {
+        *end++ = ' ';
+        end = std::to_chars(end, text + sizeof text - 1, numbers[i]).ptr;
+    }
+    *end++ = '\n';
+    out.write(text, end - text);
+}
+
 }  // namespace
+
+StlTextWriter::StlTextWriter(std::ostream& out) : m_out(out) {
+    writeStlLine(m_out, "solid zrt", nullptr);
+}
+
+void StlTextWriter::triangle(const MeshTriangle& triangle) {
+    if (!m_out) return;
+    writeStlLine(m_out, "  facet normal", triangle.normal);
+    writeStlLine(m_out, "    outer loop", nullptr);
+    for (const float* corner : triangle.corner) writeStlLine(m_out, "      vertex", corner);
+    writeStlLine(m_out, "    endloop", nullptr);
+    writeStlLine(m_out, "  endfacet", nullptr);
+}
+
+void StlTextWriter::finish() {
+    if (!m_out) return;
+    writeStlLine(m_out, "endsolid zrt", nullptr);
+    m_out.flush();
+}
 
 StlWriter::StlWriter(std::ostream& out) : m_out(out), m_start(out.tellp()) {
     uint8_t header[kHeaderBytes + 4] = {};

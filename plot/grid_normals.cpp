@@ -35,8 +35,8 @@ PoleNormals::PoleNormals(const GridWeld& weld, const GridFrame& frame) {
     }
 }
 
-void PoleNormals::normalOf(const GridWeld& weld, GridPointIndex c, double out[3]) const {
-    unitOrZero(m_sums[cornerSlot(c)], out);
+void PoleNormals::normalOf(const GridWeld& weld, GridPointIndex p, double out[3]) const {
+    unitOrZero(m_sums[cornerSlot(weld.canonical(p.j, p.k))], out);
 }
 
 }  // namespace zrt

@@ -78,8 +78,8 @@ class PoleNormals {
     PoleNormals() = default;
     PoleNormals(const GridWeld& weld, const GridFrame& frame);
 
-    // The unit normal of the pole that canonical corner c stands for.
-    void normalOf(const GridWeld& weld, GridPointIndex c, double out[3]) const;
+    // The unit normal of the pole that grid point p of weld lies on.
+    void normalOf(const GridWeld& weld, GridPointIndex p, double out[3]) const;
 
   private:
     double m_sums[4][3] = {};  // by corner: (0, 0), (0, last), (last, 0), (last, last)
@@ -100,10 +100,11 @@ void weldedNormal(const GridWeld& weld, const PoleNormals& poles, const Position
     unitOrZero(sum, out);
 }
 
-// The positions of a frame, for the functions above.
+// The positions of a frame, for the functions above; a point off the frame counts as not finite.
 struct FramePositions {
     const GridFrame& frame;
     bool operator()(int64_t j, int64_t k, double out[3]) const {
+        if (!frame.isHeld() || !frame.holds(j, k)) return false;
         const double* p = frame.at(j, k);
         for (int i = 0; i < 3; ++i) out[i] = p[i];
         return std::isfinite(p[0]);

@@ -123,20 +123,26 @@ bool KeptMesh::isMadeFor(const Graph& graph, const MeshGrid& grid, bool wirefram
     return true;
 }
 
+bool KeptMesh::isSizedFor(const MeshGrid& grid, bool wireframe) const {
+    const MeshCounts counts = countMesh(grid, wireframe);
+    return m_made && counts.rows == m_rowCount && counts.columns == m_columns &&
+           wireframe == m_wireframe;
+}
+
 MeshMaking KeptMesh::make(const Graph& graph, const MeshGrid& grid, bool wireframe,
                           std::size_t budget, ThreadPool* pool, RowListener* rows) {
     const MeshCounts counts = countMesh(grid, wireframe);
     const std::size_t bytes = counts.rows < 0 ? 0 : bytesOf(counts);
     // A mesh of the size of the one held is made in its blocks: fresh ones would cost a page
     // fault and a cleared page for every 4 KiB of them, as much as the walk itself.
-    const bool sameSize = m_made && counts.rows == m_rowCount && counts.columns == m_columns &&
-                          wireframe == m_wireframe;
+    const bool sameSize = isSizedFor(grid, wireframe);
     if (!sameSize || bytes > budget) release();
     m_made = false;
     m_normalsKept = false;
     if (bytes == 0 || bytes > budget) return MeshMaking::TooLarge;
     if (!m_points) {
-        const auto elements = static_cast<std::size_t>(counts.rowElements + counts.firstRowElements);
+        const auto elements =
+            static_cast<std::size_t>(counts.rowElements + counts.firstRowElements);
         m_points.reset(new (std::nothrow)
                            MeshVertex[static_cast<std::size_t>(counts.rows * counts.columns)]);
         m_indices.reset(new (std::nothrow) uint32_t[std::max<std::size_t>(elements, 1)]);
@@ -149,7 +155,7 @@ MeshMaking KeptMesh::make(const Graph& graph, const MeshGrid& grid, bool wirefra
     // The walk visits the rows and columns that countMesh counted: both count them with
     // gridLineCount.
     Builder builder(m_points.get(), counts.columns);
-    if (walkGraphRows(graph, grid, builder, MeshColours::Evaluated, pool, rows) ==
+    if (walkGraphRows(graph, grid, builder, MeshColours::Evaluated, pool, rows, &m_scratch) ==
         WalkResult::OutOfMemory) {
         release();
         return MeshMaking::OutOfMemory;
@@ -176,6 +182,7 @@ void KeptMesh::release() {
     m_normals.reset();
     m_shaded.reset();
     m_normalsKept = false;
+    m_scratch = WalkScratch{};
     m_columns = 0;
     m_rowCount = 0;
     m_rowElements = 0;

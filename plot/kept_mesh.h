@@ -129,6 +129,8 @@ class KeptMesh {
     // Whether the mesh was made from graph's texts and colouring over grid, as a wire frame or
     // filled: then a walk would send exactly its vertices.
     bool isMadeFor(const Graph& graph, const MeshGrid& grid, bool wireframe) const;
+    // Whether making the mesh over grid would take the memory it holds now.
+    bool isSizedFor(const MeshGrid& grid, bool wireframe) const;
 
     // Walks grid over graph, whose programs must have compiled, on pool and keeps what the
     // drawing pass would send, in place of what the mesh held (in the same memory when the sizes
@@ -182,6 +184,8 @@ class KeptMesh {
     bool m_normalsKept = false;          // m_normals holds this mesh's
     int32_t m_rowElements = 0;
     int32_t m_firstRowElements = 0;
+    // The walk's rows, kept so that making the mesh again takes no memory.
+    WalkScratch m_scratch;
     Texts m_texts{};
     int64_t m_columns = 0;
     int64_t m_rowCount = 0;

@@ -501,15 +501,28 @@ class StripWalk {
 };
 
 // The strip walk over grid for sink on pool, when the rows of its threads can be had.
+// bytes for the rows of a walk: scratch's, grown when too small, or else owned's.
+MeshPoint* walkMemory(WalkScratch* scratch, RowBuffer& owned, std::size_t bytes) {
+    if (!scratch) {
+        owned.reset(static_cast<MeshPoint*>(std::malloc(bytes)));
+        return owned.get();
+    }
+    if (scratch->bytes < bytes) {
+        scratch->buffer.reset(static_cast<MeshPoint*>(std::malloc(bytes)));
+        scratch->bytes = scratch->buffer ? bytes : 0;
+    }
+    return scratch->buffer.get();
+}
+
 bool walkInStrips(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshRowSink& sink,
-                  RowListener* listener, ThreadPool& pool, int64_t stride) {
+                  RowListener* listener, ThreadPool& pool, int64_t stride, WalkScratch* scratch) {
     const double bytes = 2.0 * static_cast<double>(pool.threadCount()) *
                          static_cast<double>(stride) * sizeof(MeshPoint);
     if (bytes > static_cast<double>(kThreadBuffersLimit)) return false;
-    const RowBuffer buffers(static_cast<MeshPoint*>(std::malloc(static_cast<std::size_t>(bytes))));
+    RowBuffer owned;
+    MeshPoint* const buffers = walkMemory(scratch, owned, static_cast<std::size_t>(bytes));
     if (!buffers) return false;
-    StripWalk walk(graph, grid, colours, sink, listener, buffers.get(), stride,
-                   pool.threadCount());
+    StripWalk walk(graph, grid, colours, sink, listener, buffers, stride, pool.threadCount());
     auto work = [&] { walk.walk(); };
     pool.run(work);
     return true;
@@ -589,25 +602,28 @@ struct WalkTarget {
 
 // The walk on pool's threads; false when it could not have its memory.
 bool walkOnPool(const Graph& graph, const MeshGrid& grid, MeshColours colours,
-                const WalkTarget& to, ThreadPool& pool, int64_t stride) {
-    if (to.sink) return walkInStrips(graph, grid, colours, *to.sink, to.listener, pool, stride);
+                const WalkTarget& to, ThreadPool& pool, int64_t stride, WalkScratch* scratch) {
+    if (to.sink)
+        return walkInStrips(graph, grid, colours, *to.sink, to.listener, pool, stride, scratch);
     if (to.runs) return walkInChunks(graph, grid, *to.runs, colours, pool, stride);
     RunsToReceiver inOrder(*to.receiver, gridLineCount(grid.vDivisions));
     return walkInChunks(graph, grid, inOrder, colours, pool, stride);
 }
 
 WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours colours,
-                  const WalkTarget& to, ThreadPool* pool) {
+                  const WalkTarget& to, ThreadPool* pool, WalkScratch* scratch = nullptr) {
     if (grid.uDivisions >= kDivisionLimit || grid.vDivisions >= kDivisionLimit ||
         rowBufferBytes(grid.vDivisions) == 0)
         return WalkResult::OutOfMemory;
     const int64_t stride = static_cast<int64_t>(grid.vDivisions) + 2;
-    if (pool && pool->threadCount() > 1 && walkOnPool(graph, grid, colours, to, *pool, stride))
+    if (pool && pool->threadCount() > 1 &&
+        walkOnPool(graph, grid, colours, to, *pool, stride, scratch))
         return WalkResult::Completed;
-    const RowBuffer buffer = allocateRowBuffer(grid.vDivisions);
+    RowBuffer owned;
+    MeshPoint* const buffer = walkMemory(scratch, owned, rowBufferBytes(grid.vDivisions));
     if (!buffer || (to.runs && !to.runs->useSlots(1, gridLineCount(grid.vDivisions))))
         return WalkResult::OutOfMemory;
-    GridWalk walk(graph, grid, colours, buffer.get(), stride, 2);
+    GridWalk walk(graph, grid, colours, buffer, stride, 2);
     if (to.receiver) {
         walk.run(*to.receiver);
     } else if (to.runs) {
@@ -633,8 +649,9 @@ WalkResult walkGraphRuns(const Graph& graph, const MeshGrid& grid, MeshRunSink& 
 }
 
 WalkResult walkGraphRows(const Graph& graph, const MeshGrid& grid, MeshRowSink& sink,
-                         MeshColours colours, ThreadPool* pool, RowListener* listener) {
-    return walkTo(graph, grid, colours, {.sink = &sink, .listener = listener}, pool);
+                         MeshColours colours, ThreadPool* pool, RowListener* listener,
+                         WalkScratch* scratch) {
+    return walkTo(graph, grid, colours, {.sink = &sink, .listener = listener}, pool, scratch);
 }
 
 void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& prompts) {

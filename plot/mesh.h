@@ -145,11 +145,15 @@ WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& rec
 WalkResult walkGraphRuns(const Graph& graph, const MeshGrid& grid, MeshRunSink& sink,
                          MeshColours colours, ThreadPool* pool);
 
+struct WalkScratch;
+
 // Walks grid over graph as walkGraph does, handing every row to sink once it and the row before
 // it are finished; listener, when given, is told of each row in order, on the
-// calling thread, once it has been handed over whole.
+// calling thread, once it has been handed over whole. The rows are held in scratch when given,
+// so that walking a grid no larger again takes no memory.
 WalkResult walkGraphRows(const Graph& graph, const MeshGrid& grid, MeshRowSink& sink,
-                         MeshColours colours, ThreadPool* pool, RowListener* listener = nullptr);
+                         MeshColours colours, ThreadPool* pool, RowListener* listener = nullptr,
+                         WalkScratch* scratch = nullptr);
 
 // The grid lines a walk visits for divisions: the indices n from 0 with withinCount(n,
 // divisions, 0.001).
@@ -179,6 +183,13 @@ struct FreeDeleter {
     void operator()(void* block) const { std::free(block); }
 };
 using RowBuffer = std::unique_ptr<MeshPoint[], FreeDeleter>;
+
+// The rows a walk holds, kept for the next walk by whoever walks the same graph again and again;
+// not for two walks at once.
+struct WalkScratch {
+    RowBuffer buffer;
+    std::size_t bytes = 0;
+};
 
 // Bytes of the row buffer for v divisions, or 0 when that size cannot be represented.
 std::size_t rowBufferBytes(double vDivisions);

@@ -1,6 +1,7 @@
 #include "plot/weld.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace zrt {
 
@@ -74,9 +75,16 @@ GridSize gridSizeOf(const MeshGrid& grid) {
 }
 
 GridFrame::GridFrame(GridSize size) : m_size(size) {
+    const auto allocate = [](int64_t points) {
+        const double bytes = 3.0 * sizeof(double) * static_cast<double>(std::max<int64_t>(points, 1));
+        return Line(bytes < 1e15 ? static_cast<double*>(std::malloc(static_cast<std::size_t>(bytes)))
+                                 : nullptr);
+    };
+    m_held = true;
     for (int line = 0; line < 4; ++line) {
-        m_rows[line].resize(static_cast<std::size_t>(3 * std::max<int64_t>(size.columns, 0)));
-        m_columns[line].resize(static_cast<std::size_t>(3 * std::max<int64_t>(size.rows, 0)));
+        m_rows[line] = allocate(size.columns);
+        m_columns[line] = allocate(size.rows);
+        m_held = m_held && m_rows[line] && m_columns[line];
     }
 }
 
@@ -102,8 +110,8 @@ bool GridFrame::holds(int64_t j, int64_t k) const {
 
 const double* GridFrame::at(int64_t j, int64_t k) const {
     for (int line = 0; line < 4; ++line) {
-        if (j == rowOf(line)) return &m_rows[line][static_cast<std::size_t>(3 * k)];
-        if (k == columnOf(line)) return &m_columns[line][static_cast<std::size_t>(3 * j)];
+        if (j == rowOf(line)) return &m_rows[line][3 * k];
+        if (k == columnOf(line)) return &m_columns[line][3 * j];
     }
     return nullptr;
 }
@@ -162,7 +170,7 @@ GridWeld weldOf(const GridFrame& frame) {
     GridWeld weld;
     const GridSize size = frame.size();
     weld.size = size;
-    if (size.rows < 2 || size.columns < 2) return weld;
+    if (!frame.isHeld() || size.rows < 2 || size.columns < 2) return weld;
     const int64_t lastRow = size.rows - 1;
     const int64_t lastColumn = size.columns - 1;
     const auto row = [&](int64_t j) {

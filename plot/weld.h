@@ -20,7 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <vector>
+#include <memory>
 
 #include "plot/mesh.h"
 #include "plot/plot_model.h"
@@ -49,6 +49,7 @@ class GridFrame {
     template <typename Position>
     static GridFrame of(GridSize size, Position&& position) {
         GridFrame frame(size);
+        if (!frame.isHeld()) return frame;
         for (int line = 0; line < 4; ++line) {
             for (int64_t k = 0; k < size.columns; ++k)
                 frame.store(position, frame.rowOf(line), k, frame.m_rows[line], k);
@@ -59,6 +60,8 @@ class GridFrame {
     }
 
     GridSize size() const { return m_size; }
+    // Whether the memory for the frame could be had; a frame without it holds nothing.
+    bool isHeld() const { return m_held; }
     // Whether point (j, k) lies on the frame.
     bool holds(int64_t j, int64_t k) const;
     // Point (j, k), which lies on the frame: three coordinates, not-a-numbers when not finite.
@@ -69,25 +72,26 @@ class GridFrame {
     int64_t rowOf(int line) const;
     int64_t columnOf(int line) const;
 
+    using Line = std::unique_ptr<double[], FreeDeleter>;
+
     template <typename Position>
-    static void store(Position& position, int64_t j, int64_t k, std::vector<double>& line,
-                      int64_t at);
+    static void store(Position& position, int64_t j, int64_t k, const Line& line, int64_t at);
 
     GridSize m_size;
+    bool m_held = false;
     // Lines 0..3: the first, second, second-last and last row (or column).
-    std::vector<double> m_rows[4];
-    std::vector<double> m_columns[4];
+    Line m_rows[4];
+    Line m_columns[4];
 };
 
 template <typename Position>
-void GridFrame::store(Position& position, int64_t j, int64_t k, std::vector<double>& line,
-                      int64_t at) {
+void GridFrame::store(Position& position, int64_t j, int64_t k, const Line& line, int64_t at) {
     double point[3];
     position(j, k, point);
     const bool finite = std::isfinite(point[0]) && std::isfinite(point[1]) &&
                         std::isfinite(point[2]);
     for (int i = 0; i < 3; ++i)
-        line[static_cast<std::size_t>(3 * at + i)] =
+        line[3 * at + i] =
             finite ? point[i] : std::numeric_limits<double>::quiet_NaN();
 }
 

@@ -6,8 +6,8 @@
 
 namespace zrt {
 
-LitStripReceiver::LitStripReceiver(const HeadLight& light, const Graph& graph,
-                                   const MeshGrid& grid, RowListener* rows)
+LitStripReceiver::LitStripReceiver(const HeadLight& light, const Graph& graph, const MeshGrid& grid,
+                                   RowListener* rows)
     : m_light(light), m_listener(rows) {
     if (rowBufferBytes(grid.vDivisions) == 0 || grid.uDivisions >= kDivisionLimit ||
         !litFrameFits(grid))

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "plot/grid_normals.h"
 #include "plot/head_light.h"
 #include "plot/kept_mesh.h"
-#include "plot/grid_normals.h"
 #include "plot/mesh.h"
 #include "plot/weld.h"
 #include "render/stream_flush.h"

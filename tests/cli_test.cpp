@@ -1,12 +1,16 @@
 // Runs the built zrt-cli as a user would and checks what it prints and how it exits.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/cli_run.h"
@@ -343,15 +347,19 @@ class CliCheck : public ::testing::Test {
     int m_files = 0;
 };
 
+using Changes = std::vector<std::pair<int, std::string>>;
+const Changes kGraph1 = {{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*v"}};
+
+// Graph 1's surface u, v, u*v with more changes.
+Changes with(const Changes& more) {
+    Changes all = kGraph1;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
 TEST_F(CliCheck, CountedExpressionsAndExitCodes) {
-    using Changes = std::vector<std::pair<int, std::string>>;
-    const Changes graph1 = {{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*v"}};
+    const Changes& graph1 = kGraph1;
     const std::string kEmpty = fault("", "^ at 1: empty text");
-    const auto with = [&](Changes more) {
-        Changes all = graph1;
-        all.insert(all.end(), more.begin(), more.end());
-        return all;
-    };
     struct CheckCase {
         const char* what;
         Changes changes;
@@ -425,6 +433,52 @@ TEST_F(CliCheck, PrintsWhatOpenMakesOfADamagedFile) {
                                   {24, "wire=1"}}));
 }
 
+// A count a picture refuses becomes 10 in both graphs; as read it would be written cut to six
+// digits, a count just below the limit that draws for minutes.
+TEST_F(CliCheck, ARefusedDivisionCountIsWrittenAsTheTenItBecomes) {
+    struct Case {
+        const char* what;
+        Changes read, written;
+    } cases[] = {
+        {"graph 1 u, graph 2's u too", with({{10, "u=0,1/2147483648"}, {18, "u=0,1/50"}}),
+         with({{18, "u=0,1/10"}})},
+        {"graph 1 v", with({{11, "v=-1,1/1e12"}}), with({{11, "v=-1,1/10"}})},
+        {"just below the limit stays", with({{10, "u=0,1/2147483647"}}),
+         with({{10, "u=0,1/2.14748e+09"}})},
+        {"a hidden graph 2 keeps its own", with({{19, "v=0,1/5e9"}, {11, "v=0,1/40"}}),
+         with({{19, "v=0,1/10"}, {11, "v=0,1/40"}})},
+        {"a shown graph 2 gives graph 1's",
+         with({{15, "x2=u"},
+               {16, "y2=v"},
+               {17, "z2=1"},
+               {23, "draw=1"},
+               {19, "v=0,1/5e9"},
+               {11, "v=0,1/40"}}),
+         with({{15, "x2=u"}, {16, "y2=v"}, {17, "z2=1"}, {23, "draw=1"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = runCli({"check", settingsFile(c.read)});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, canonical(c.written));
+    }
+}
+
+// zrt-cli is a filter: a pipe is read as a file is (the window reads regular files only).
+TEST_F(CliCheck, ReadsAPipe) {
+    const std::string pipe = (m_dir / "pipe.zrt").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string content = canonical({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=1"}});
+    std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << content; });
+    const CliRun run = runCli({"check", pipe});
+    // Should zrt-cli not have opened the pipe, the writer still waits for a reader.
+    const int unblock = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    close(unblock);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, content);
+}
+
 TEST_F(CliCheck, RefusedFiles) {
     const std::string notZrt = (m_dir / "notes.txt").string();
     std::ofstream(notZrt) << "hello\n";
@@ -496,7 +550,8 @@ TEST_F(CliCheck, FitsTheViewBox) {
 
 TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
     const std::string kUsage =
-        "usage: zrt-cli mesh FILE OUT.{stl,obj,ply} [--fit] [--threads N] [--t VALUE]\n";
+        "usage: zrt-cli mesh FILE OUT.{stl,obj,ply,glb,3mf} [--fit] [--no-weld] [--ascii]\n"
+        "                    [--thickness T] [--size-mm N] [--threads N] [--t VALUE]\n";
     // Six cells of a saddle beyond the view box: twelve triangles of twelve points.
     const std::string saddle =
         settingsFile({{7, "x1=u*4"}, {8, "y1=v"}, {9, "z1=u*v"}, {10, "u=0,1/2"}, {11, "v=0,1/3"}});
@@ -511,7 +566,24 @@ TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
         {{"mesh", saddle, out + ".dxf"},
          2,
          "",
-         "zrt-cli mesh: \"" + out + ".dxf\" does not end in .stl, .obj or .ply\n" + kUsage},
+         "zrt-cli mesh: \"" + out + ".dxf\" does not end in .stl, .obj, .ply, .glb or .3mf\n" +
+             kUsage},
+        {{"mesh", saddle, out + ".glb", "--thickness", "0.25", "--size-mm", "50"}, 0, "", ""},
+        {{"mesh", saddle, out + ".3mf", "--no-weld"}, 0, "", ""},
+        {{"mesh", saddle, out + ".text.stl", "--ascii"}, 0, "", ""},
+        {{"mesh", saddle, out + ".unwelded.obj", "--no-weld"}, 0, "", ""},
+        {{"mesh", saddle, out + ".ply", "--ascii"},
+         2,
+         "",
+         "zrt-cli mesh: --ascii is for .stl files\n" + kUsage},
+        {{"mesh", saddle, out + ".stl", "--thickness", "-1"},
+         2,
+         "",
+         "zrt-cli mesh: --thickness wants a length above 0, not \"-1\"\n" + kUsage},
+        {{"mesh", saddle, out + ".stl", "--size-mm", "nan"},
+         2,
+         "",
+         "zrt-cli mesh: --size-mm wants a length above 0, not \"nan\"\n" + kUsage},
         {{"mesh", saddle, out + ".stl", "--fat"},
          2,
          "",
@@ -528,6 +600,12 @@ TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
     });
     EXPECT_EQ(cliFileContent(out + ".stl").size(), 84u + 12 * 50);
     EXPECT_EQ(cliFileContent(out + ".OBJ").rfind("# ZRT mesh\no graph1\nv 0 0 0 1 0 0\n", 0), 0u);
+    // Welded, the OBJ file has a texture coordinate per corner; unwelded it has none.
+    EXPECT_NE(cliFileContent(out + ".OBJ").find("\nvt 0 0\n"), std::string::npos);
+    EXPECT_EQ(cliFileContent(out + ".unwelded.obj").find("\nvt "), std::string::npos);
+    EXPECT_EQ(cliFileContent(out + ".text.stl").rfind("solid zrt\n", 0), 0u);
+    EXPECT_EQ(cliFileContent(out + ".glb").rfind("glTF", 0), 0u);
+    EXPECT_EQ(cliFileContent(out + ".3mf").rfind("PK", 0), 0u);
     const std::string fitted = cliFileContent(out + ".ply");
     EXPECT_EQ(fitted.rfind("ply\n", 0), 0u);
     EXPECT_EQ(fitted, cliFileContent(out + ".fit.ply"));

@@ -89,8 +89,8 @@ TEST(KeptMeshTest, SizeCountsEveryPointOnceAndTheIndicesEveryRowShares) {
         {2, 2, true, 3, 9, 14},  // 6 across, 4 along each row, 4 along row 0
         {0, 5, false, 1, 6, 12},
         {0, 5, true, 1, 6, 32},
-        {3, 0, true, 4, 4, 2},           // one column has only segments across
-        {2.9995, 1, false, 4, 8, 4},     // the walk's slack takes a fourth row
+        {3, 0, true, 4, 4, 2},        // one column has only segments across
+        {2.9995, 1, false, 4, 8, 4},  // the walk's slack takes a fourth row
         {199, 200, false, 200, 200 * 201, 402},
         {99, 301, true, 100, 100 * 302, 604 + 602 + 602},
     };

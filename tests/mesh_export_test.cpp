@@ -1,28 +1,39 @@
 #include "io/mesh_export.h"
 
+#include <Model/COM/NMR_DLLInterfaces.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <zip.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
+#include <numbers>
+#include <span>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "io/glb_writer.h"
 #include "io/obj_writer.h"
 #include "io/ply_writer.h"
 #include "io/stl_writer.h"
+#include "io/three_mf_writer.h"
 #include "plot/mesh.h"
+#include "plot/vector3.h"
 #include "tests/support/allocation_count.h"
 #include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
@@ -40,13 +51,18 @@ struct RecordingSink : MeshSink {
         float corner[3][3];
         float normal[3];
         int64_t verticesBefore;  // vertices handed out before it
+        int64_t cornerIndex[3];
+        int64_t cornersBefore;
     };
     void beginGraph(int g) override { graphs.push_back(g); }
     void vertex(const MeshVertex& v) override { vertices.push_back(v); }
+    void corner(const MeshCorner& c) override { corners.push_back(c); }
     void triangle(const MeshTriangle& t) override {
         Triangle kept{};
+        kept.cornersBefore = static_cast<int64_t>(corners.size());
         for (int c = 0; c < 3; ++c) {
             kept.index[c] = t.index[c];
+            kept.cornerIndex[c] = t.cornerIndex[c];
             for (int i = 0; i < 3; ++i) kept.corner[c][i] = t.corner[c][i];
             kept.normal[c] = t.normal[c];
         }
@@ -58,6 +74,7 @@ struct RecordingSink : MeshSink {
 
     std::vector<int> graphs;
     std::vector<MeshVertex> vertices;
+    std::vector<MeshCorner> corners;
     std::vector<Triangle> triangles;
     int finished = 0;
 };
@@ -159,6 +176,67 @@ std::string plyDump(const std::string& bytes) {
     return text;
 }
 
+// The grid as it is, each grid point on its own: the files as they were before welding.
+constexpr MeshOptions kUnwelded{.weld = false};
+
+// A binary glTF file as text: its JSON, then a line per corner and per triangle of each mesh.
+std::string glbDump(const std::string& bytes) {
+    if (bytes.size() < 20 || uintAt(bytes, 0) != 0x46546C67 || uintAt(bytes, 4) != 2)
+        return "no glTF header";
+    if (uintAt(bytes, 8) != bytes.size()) return "wrong length";
+    const std::size_t jsonBytes = uintAt(bytes, 12);
+    const std::string json = bytes.substr(20, jsonBytes);
+    std::string text = "json " + json + "\n";
+    const std::size_t binary = 20 + jsonBytes + 8;
+    const nlohmann::json document = nlohmann::json::parse(json);
+    for (const auto& mesh : document.value("meshes", nlohmann::json::array())) {
+        const auto& primitive = mesh["primitives"][0];
+        const auto& position = document["accessors"][primitive["attributes"]["POSITION"].get<int>()];
+        const auto& indices = document["accessors"][primitive["indices"].get<int>()];
+        const auto& vertexView = document["bufferViews"][position["bufferView"].get<int>()];
+        const auto& indexView = document["bufferViews"][indices["bufferView"].get<int>()];
+        text += "mesh " + mesh["name"].get<std::string>() + "\n";
+        for (std::size_t c = 0; c < position["count"].get<std::size_t>(); ++c) {
+            const std::size_t at = binary + vertexView["byteOffset"].get<std::size_t>() + 36 * c;
+            text += "corner " + floats(bytes, at, 3) + " | " + floats(bytes, at + 12, 3) + " | " +
+                    floats(bytes, at + 24, 2) + " | " + std::to_string(uint8_t(bytes[at + 32])) +
+                    " " + std::to_string(uint8_t(bytes[at + 33])) + " " +
+                    std::to_string(uint8_t(bytes[at + 34])) + "\n";
+        }
+        for (std::size_t t = 0; t < indices["count"].get<std::size_t>() / 3; ++t) {
+            const std::size_t at = binary + indexView["byteOffset"].get<std::size_t>() + 12 * t;
+            text += "triangle " + std::to_string(uintAt(bytes, at)) + " " +
+                    std::to_string(uintAt(bytes, at + 4)) + " " +
+                    std::to_string(uintAt(bytes, at + 8)) + "\n";
+        }
+    }
+    return text;
+}
+
+// The names of a zip archive's entries, then the text of the entry named wanted.
+std::string zipEntries(const std::string& bytes, const char* wanted) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        if (source != nullptr) zip_source_free(source);
+        return "not a zip archive";
+    }
+    std::string text;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
+        text += std::string("entry ") + zip_get_name(archive, static_cast<zip_uint64_t>(i), 0) + "\n";
+    if (zip_file_t* file = zip_fopen(archive, wanted, 0)) {
+        char block[4096];
+        for (zip_int64_t n; (n = zip_fread(file, block, sizeof block)) > 0;)
+            text.append(block, static_cast<std::size_t>(n));
+        zip_fclose(file);
+    }
+    zip_close(archive);
+    return text;
+}
+
 class MeshTest : public ::testing::Test {
   public:
     void SetUp() override {
@@ -176,20 +254,35 @@ class MeshTest : public ::testing::Test {
     void setGrid(int g, double uMin, double uMax, double U, double vMin, double vMax, double V) {
         ::setGrid(*model, g, uMin, uMax, U, vMin, vMax, V);
     }
-    RecordingSink recorded(MeshResult expected = MeshResult::Written, MeshOptions options = {}) {
+    RecordingSink recorded(MeshResult expected = MeshResult::Written,
+                           MeshOptions options = kUnwelded) {
         RecordingSink sink;
         EXPECT_EQ(writeMesh(sink, *model, prompts, options), expected);
         return sink;
     }
     // The file's bytes, written to memory.
-    std::string bytesOf(MeshFormat format, MeshOptions options = {}) {
-        std::ostringstream out;
-        std::stringstream faces;
+    std::string bytesOf(MeshFormat format, MeshOptions options = kUnwelded) {
+        std::stringstream out;
+        std::stringstream scratch[4];
         std::unique_ptr<MeshSink> writer;
+        const bool welded = options.weld || options.thickness > 0;
         switch (format) {
-            case MeshFormat::Stl: writer = std::make_unique<StlWriter>(out); break;
-            case MeshFormat::Obj: writer = std::make_unique<ObjWriter>(out); break;
-            case MeshFormat::Ply: writer = std::make_unique<PlyWriter>(out, faces); break;
+            case MeshFormat::Stl:
+                if (options.asciiStl) {
+                    writer = std::make_unique<StlTextWriter>(out);
+                } else {
+                    writer = std::make_unique<StlWriter>(out);
+                }
+                break;
+            case MeshFormat::Obj: writer = std::make_unique<ObjWriter>(out, welded); break;
+            case MeshFormat::Ply: writer = std::make_unique<PlyWriter>(out, scratch[0]); break;
+            case MeshFormat::Glb:
+                writer = std::make_unique<GlbWriter>(out, scratch[0], scratch[1]);
+                break;
+            case MeshFormat::ThreeMf:
+                writer = std::make_unique<ThreeMfWriter>(
+                    out, ThreeMfScratch{scratch[0], scratch[1], scratch[2], scratch[3]});
+                break;
         }
         EXPECT_EQ(writeMesh(*writer, *model, prompts, options), MeshResult::Written);
         return out.str();
@@ -200,8 +293,13 @@ class MeshTest : public ::testing::Test {
     fs::path dir;
 };
 
-const MeshFormat kFormats[] = {MeshFormat::Stl, MeshFormat::Obj, MeshFormat::Ply};
-const char* const kExtensions[] = {"stl", "obj", "ply"};
+// The formats before welding first, then those of welded meshes alone.
+const MeshFormat kFormats[] = {MeshFormat::Stl, MeshFormat::Obj, MeshFormat::Ply,
+                               MeshFormat::Glb, MeshFormat::ThreeMf};
+const char* const kExtensions[] = {"stl", "obj", "ply", "glb", "3mf"};
+constexpr int kFormatCount = 5;
+// Each format welded and not.
+const MeshOptions kWeldings[] = {kUnwelded, MeshOptions{}};
 
 TEST_F(MeshTest, GoldenFiles) {
     struct Case {
@@ -410,7 +508,7 @@ TEST_F(MeshTest, FitPutsTheViewBoxOntoTheUnitCube) {
     setGrid(0, 100, 101, 2, 0, 1, 2);
     model->box = {101, 100, 0, 4, -1, 1};  // the order of the bounds does not matter
     const RecordingSink own = recorded();
-    const RecordingSink fitted = recorded(MeshResult::Written, {.fit = true});
+    const RecordingSink fitted = recorded(MeshResult::Written, {.fit = true, .weld = false});
     ASSERT_EQ(own.vertices.size(), 9u);
     ASSERT_EQ(fitted.vertices.size(), 9u);
     for (std::size_t i = 0; i < 9; ++i) {
@@ -457,7 +555,7 @@ TEST_F(MeshTest, GraphsAsTheDxfExportTakesThem) {
     EXPECT_TRUE(sink.graphs.empty());
     EXPECT_EQ(sink.finished, 0);
     const fs::path path = dir / "never.stl";
-    EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Stl, *model, prompts),
+    EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Stl, *model, prompts, kUnwelded),
               MeshResult::ExpressionError);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(prompts.messages,
@@ -482,65 +580,75 @@ TEST_F(MeshTest, FormatFromTheName) {
 TEST_F(MeshTest, FilesAreWrittenWholeAndLeaveNothingElse) {
     setSurface(0, "u", "v", "u*v");
     setGrid(0, 0, 1, 3, 0, 1, 2);
-    for (int f = 0; f < 3; ++f) {
-        SCOPED_TRACE(kExtensions[f]);
-        const std::string expected = bytesOf(kFormats[f]);
-        const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
-        std::ofstream(path) << "an older file, longer than nothing at all, much longer than this";
-        EXPECT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts), MeshResult::Written);
-        EXPECT_EQ(readFile(path), expected);
+    for (const MeshOptions& options : kWeldings) {
+        for (int f = 0; f < kFormatCount; ++f) {
+            SCOPED_TRACE(std::string(kExtensions[f]) + (options.weld ? " welded" : ""));
+            const std::string expected = bytesOf(kFormats[f], options);
+            const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
+            std::ofstream(path) << "an older file, longer than nothing at all, much longer";
+            EXPECT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, options),
+                      MeshResult::Written);
+            EXPECT_EQ(readFile(path), expected);
+        }
     }
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file();
-    EXPECT_EQ(files, 3) << "a scratch file was left behind";
+    EXPECT_EQ(files, kFormatCount) << "a scratch file was left behind";
     EXPECT_TRUE(prompts.messages.empty());
 }
 
 // What streams to the disk takes the same blocks for a grid of a hundred times the rows.
 TEST_F(MeshTest, AllocationsDoNotGrowWithTheRows) {
     setSurface(0, "u", "v", "SIN(u*v)");
-    for (int f = 0; f < 3; ++f) {
-        SCOPED_TRACE(kExtensions[f]);
-        const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
-        long taken[2];
-        for (int run = 0; run < 2; ++run) {
-            setGrid(0, 0, 1, run == 0 ? 4 : 400, 0, 1, 8);
-            const long before = allocationCount();
-            ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts),
-                      MeshResult::Written);
-            taken[run] = allocationCount() - before;
+    for (const MeshOptions& options : {kUnwelded, MeshOptions{}, MeshOptions{.thickness = 0.1}}) {
+        for (int f = 0; f < kFormatCount; ++f) {
+            SCOPED_TRACE(std::string(kExtensions[f]) + (options.weld ? " welded" : ""));
+            const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
+            long taken[2];
+            for (int run = 0; run < 2; ++run) {
+                setGrid(0, 0, 1, run == 0 ? 4 : 400, 0, 1, 8);
+                const long before = allocationCount();
+                ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, options),
+                          MeshResult::Written);
+                taken[run] = allocationCount() - before;
+            }
+            EXPECT_EQ(taken[1], taken[0]);
         }
-        EXPECT_EQ(taken[1], taken[0]);
     }
 }
 
 TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
     setGrid(0, 0, 1, 20, 0, 1, 20);
     const fs::path missing = dir / "no such folder" / "mesh.stl";
-    EXPECT_EQ(writeMeshFile(missing.string(), MeshFormat::Stl, *model, prompts),
+    EXPECT_EQ(writeMeshFile(missing.string(), MeshFormat::Stl, *model, prompts, kUnwelded),
               MeshResult::CannotWrite);
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
 
     // A file size limit makes the writes fail: while the triangles go out, or only when the
-    // last bytes do (for PLY, when the triangles join the vertices).
-    for (int f = 0; f < 3; ++f) {
-        const rlim_t size = bytesOf(kFormats[f]).size();
-        for (const rlim_t limit : {size / 2, size - 1}) {
-            SCOPED_TRACE(std::string(kExtensions[f]) + " limit " + std::to_string(limit));
-            prompts.messages.clear();
-            const fs::path path = dir / (std::string("too big.") + kExtensions[f]);
-            rlimit saved{};
-            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-            rlimit small = saved;
-            small.rlim_cur = limit;
-            auto* previous = signal(SIGXFSZ, SIG_IGN);
-            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-            const MeshResult result = writeMeshFile(path.string(), kFormats[f], *model, prompts);
-            setrlimit(RLIMIT_FSIZE, &saved);
-            signal(SIGXFSZ, previous);
-            EXPECT_EQ(result, MeshResult::CannotWrite);
-            EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
-            EXPECT_FALSE(fs::exists(path));
+    // last bytes do (for PLY and glTF, when the triangles join the vertices; for 3MF, when
+    // the archive is written).
+    for (const MeshOptions& options : kWeldings) {
+        for (int f = 0; f < kFormatCount; ++f) {
+            const rlim_t size = bytesOf(kFormats[f], options).size();
+            for (const rlim_t limit : {size / 2, size - 1}) {
+                SCOPED_TRACE(std::string(kExtensions[f]) + (options.weld ? " welded" : "") +
+                             " limit " + std::to_string(limit));
+                prompts.messages.clear();
+                const fs::path path = dir / (std::string("too big.") + kExtensions[f]);
+                rlimit saved{};
+                ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+                rlimit small = saved;
+                small.rlim_cur = limit;
+                auto* previous = signal(SIGXFSZ, SIG_IGN);
+                ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+                const MeshResult result =
+                    writeMeshFile(path.string(), kFormats[f], *model, prompts, options);
+                setrlimit(RLIMIT_FSIZE, &saved);
+                signal(SIGXFSZ, previous);
+                EXPECT_EQ(result, MeshResult::CannotWrite);
+                EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+                EXPECT_FALSE(fs::exists(path));
+            }
         }
     }
     EXPECT_TRUE(fs::is_empty(dir)) << "a scratch file was left behind";
@@ -552,7 +660,7 @@ TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
     model->graphs[1].vDivisions = 1e15;
     prompts.messages.clear();
     const fs::path path = dir / "mesh.obj";
-    EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Obj, *model, prompts),
+    EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Obj, *model, prompts, kUnwelded),
               MeshResult::OutOfMemory);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(prompts.messages,
@@ -585,7 +693,7 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
             setColours(*model, 1, "1", "0", "0.7");
             c.setUp(*this);
             const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
-            ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts),
+            ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, kUnwelded),
                       MeshResult::Written);
             std::string checks =
                 "triangles=" + std::to_string(c.triangles) + " unit " + c.direction;
@@ -601,10 +709,472 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
     sphere(*this);
     setColours(*model, 0, "0.2", "0.5", "1");
     const fs::path path = dir / "sphere.ply";
-    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Ply, *model, prompts), MeshResult::Written);
+    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Ply, *model, prompts, kUnwelded), MeshResult::Written);
     EXPECT_EQ(readBack(path, "triangles=48 vertices=29 unit outward colour=51,128,255"), 0);
     for (const char* wrong : {"triangles=49", "vertices=30", "inward", "colour=51,128,254"})
         EXPECT_EQ(readBack(path, wrong, true), 1) << wrong;
+}
+
+// Welded meshes: seams and poles as one point, solids, sizes, and the glTF and 3MF files.
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kTorusVolume = 2 * std::numbers::pi * std::numbers::pi * 2;  // R = 2, r = 1
+constexpr double kSphereVolume = 4 * std::numbers::pi / 3;
+
+void torusOn(MeshTest& t, double uMax, double vMax) {
+    t.setSurface(0, "(2+COS(v))*COS(u)", "(2+COS(v))*SIN(u)", "SIN(v)");
+    t.setGrid(0, 0, uMax, 48, 0, vMax, 32);
+    t.model->graphs[0].autoColor = 1;
+}
+
+void sphereOn(MeshTest& t, double uMax, double vMax) {
+    t.setSurface(0, "COS(u)*COS(v)", "SIN(u)*COS(v)", "SIN(v)");
+    t.setGrid(0, 0, uMax, 48, -vMax, vMax, 32);
+}
+
+void saddle(MeshTest& t) {
+    t.setSurface(0, "u", "v", "u*u-v*v");
+    t.setGrid(0, -1, 1, 40, -1, 1, 40);
+}
+
+// The directed edges of the triangles by vertex index, and those not met once each way.
+int unpairedEdges(const RecordingSink& sink) {
+    std::map<std::pair<int64_t, int64_t>, int> edges;
+    for (const RecordingSink::Triangle& t : sink.triangles) {
+        for (int e = 0; e < 3; ++e) ++edges[{t.index[e], t.index[(e + 1) % 3]}];
+    }
+    int unpaired = 0;
+    for (const auto& [edge, n] : edges) {
+        const auto twin = edges.find({edge.second, edge.first});
+        if (n != 1 || twin == edges.end() || twin->second != 1) ++unpaired;
+    }
+    return unpaired;
+}
+
+double volumeOf(const RecordingSink& sink) {
+    double volume = 0;
+    for (const RecordingSink::Triangle& t : sink.triangles) {
+        double a[3], b[3], c[3], cross[3];
+        for (int i = 0; i < 3; ++i) {
+            a[i] = t.corner[0][i];
+            b[i] = t.corner[1][i];
+            c[i] = t.corner[2][i];
+        }
+        cross3(b, c, cross);
+        volume += (a[0] * cross[0] + a[1] * cross[1] + a[2] * cross[2]) / 6;
+    }
+    return volume;
+}
+
+double areaOf(const RecordingSink& sink) {
+    double area = 0;
+    for (const RecordingSink::Triangle& t : sink.triangles) {
+        double ab[3], ac[3], cross[3];
+        for (int i = 0; i < 3; ++i) {
+            ab[i] = double(t.corner[1][i]) - t.corner[0][i];
+            ac[i] = double(t.corner[2][i]) - t.corner[0][i];
+        }
+        cross3(ab, ac, cross);
+        area += length3(cross) / 2;
+    }
+    return area;
+}
+
+// What every welded mesh is besides sound: three different vertices a triangle, and corners
+// that come before their triangles and belong to the triangles' vertices.
+void expectWeldedSound(const RecordingSink& sink) {
+    expectSound(sink);
+    for (const RecordingSink::Triangle& t : sink.triangles) {
+        EXPECT_NE(t.index[0], t.index[1]);
+        EXPECT_NE(t.index[1], t.index[2]);
+        EXPECT_NE(t.index[0], t.index[2]);
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_LT(t.cornerIndex[c], t.cornersBefore);
+            const MeshCorner& corner = sink.corners[static_cast<std::size_t>(t.cornerIndex[c])];
+            EXPECT_EQ(corner.vertex, t.index[c]);
+            EXPECT_EQ(std::memcmp(corner.position, t.corner[c], sizeof corner.position), 0);
+            for (float x : corner.texture) {
+                EXPECT_GE(x, 0);
+                EXPECT_LE(x, 1);
+            }
+        }
+    }
+}
+
+struct ClosedCase {
+    const char* name;
+    void (*setUp)(MeshTest&);
+    double volume;
+    std::size_t vertices;
+};
+
+const ClosedCase kClosed[] = {
+    {"the example torus", [](MeshTest& t) { torusOn(t, 6.28319, 6.28319); }, kTorusVolume, 1536},
+    {"a 2π torus", [](MeshTest& t) { torusOn(t, kTwoPi, kTwoPi); }, kTorusVolume, 1536},
+    // Poles at ±1.5708 are a few millionths off the axis; at ±π/2 they are on it.
+    {"the example sphere", [](MeshTest& t) { sphereOn(t, 6.28319, 1.5708); }, kSphereVolume,
+     48 * 31 + 2},
+    {"a sphere with its poles at ±π/2", [](MeshTest& t) { sphereOn(t, kTwoPi, kTwoPi / 4); },
+     kSphereVolume, 48 * 31 + 2},
+    {"a sphere with its poles along rows",
+     [](MeshTest& t) {
+         t.setSurface(0, "COS(v)*COS(u)", "SIN(v)*COS(u)", "SIN(u)");
+         t.setGrid(0, -1.5708, 1.5708, 20, 0, 6.28319, 30);
+     },
+     kSphereVolume, 30 * 19 + 2},
+};
+
+TEST_F(MeshTest, ClosedSurfacesBecomeClosedMeshes) {
+    for (const ClosedCase& c : kClosed) {
+        SCOPED_TRACE(c.name);
+        model = std::make_unique<PlotModel>();
+        c.setUp(*this);
+        const RecordingSink sink = recorded(MeshResult::Written, {});
+        expectWeldedSound(sink);
+        EXPECT_EQ(sink.vertices.size(), c.vertices);
+        EXPECT_EQ(unpairedEdges(sink), 0);
+        EXPECT_NEAR(volumeOf(sink), c.volume, 0.03 * c.volume);
+        // Unwelded, the seams and poles stay open.
+        EXPECT_GT(unpairedEdges(recorded()), 0);
+        for (const char* extension : {"stl", "ply", "obj"}) {
+            const fs::path path = dir / (std::string("closed.") + extension);
+            ASSERT_EQ(writeMeshFile(path.string(), *meshFormatOfPath(path.string()), *model,
+                                    prompts),
+                      MeshResult::Written);
+            const std::string checks = "closed slivers=0 unit volume=" + std::to_string(c.volume);
+            EXPECT_EQ(readBack(path, checks), 0) << extension << " " << checks;
+        }
+    }
+    // The check fails on the unwelded file.
+    model = std::make_unique<PlotModel>();
+    torusOn(*this, 6.28319, 6.28319);
+    const fs::path path = dir / "open.stl";
+    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Stl, *model, prompts, kUnwelded),
+              MeshResult::Written);
+    EXPECT_EQ(readBack(path, "closed", true), 1);
+}
+
+TEST_F(MeshTest, WeldedNormalsAreAlikeOnBothSidesOfASeam) {
+    // The torus's vertices on the seam u = 0 point straight away from the tube's centre circle,
+    // as those a quarter turn on do, where one side alone was some 7 degrees off.
+    torusOn(*this, 6.28319, 6.28319);
+    const RecordingSink sink = recorded(MeshResult::Written, {});
+    int seen = 0;
+    for (const MeshVertex& v : sink.vertices) {
+        if (std::fabs(v.position[1]) > 1e-6f || v.position[0] < 0) continue;
+        const double away[3] = {v.position[0] - 2.0, 0, v.position[2]};
+        const double dot = (v.normal[0] * away[0] + v.normal[2] * away[2]) / length3(away);
+        EXPECT_GT(dot, std::cos(0.5 * std::numbers::pi / 180)) << v.position[0];
+        ++seen;
+    }
+    EXPECT_EQ(seen, 32);
+}
+
+TEST_F(MeshTest, ThicknessMakesAnOpenSurfaceASolid) {
+    struct Case {
+        const char* name;
+        void (*setUp)(MeshTest&);
+    };
+    const Case cases[] = {
+        {"saddle", saddle},
+        // Undefined outside the unit disc: the rim follows the cells that are left.
+        {"hemisphere on a square",
+         [](MeshTest& t) {
+             t.setSurface(0, "u", "v", "SQR(1-u*u-v*v)");
+             t.setGrid(0, -1, 1, 20, -1, 1, 20);
+         }},
+        // A pole in the middle and an open rim.
+        {"dish",
+         [](MeshTest& t) {
+             t.setSurface(0, "u*COS(v)", "u*SIN(v)", "0.3*u*u");
+             t.setGrid(0, 0, 1, 8, 0, 6.28319, 24);
+         }},
+        // Closed one way only: a tube.
+        {"tube",
+         [](MeshTest& t) {
+             t.setSurface(0, "COS(u)", "SIN(u)", "v");
+             t.setGrid(0, 0, 6.28319, 24, 0, 2, 4);
+         }},
+    };
+    constexpr double kThickness = 0.1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = std::make_unique<PlotModel>();
+        c.setUp(*this);
+        const RecordingSink sheet = recorded(MeshResult::Written, {});
+        EXPECT_GT(unpairedEdges(sheet), 0);
+        const RecordingSink solid = recorded(MeshResult::Written, {.thickness = kThickness});
+        expectWeldedSound(solid);
+        EXPECT_EQ(solid.vertices.size(), 2 * sheet.vertices.size());
+        EXPECT_EQ(unpairedEdges(solid), 0);
+        const double expected = areaOf(sheet) * kThickness;
+        EXPECT_NEAR(volumeOf(solid), expected, 0.01 * expected);
+        const fs::path path = dir / "solid.stl";
+        ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Stl, *model, prompts,
+                                {.thickness = kThickness}),
+                  MeshResult::Written);
+        const std::string checks = "closed slivers=0 volume=" + std::to_string(expected);
+        EXPECT_EQ(readBack(path, checks), 0) << checks;
+    }
+    // A closed surface is written as it is.
+    model = std::make_unique<PlotModel>();
+    torusOn(*this, 6.28319, 6.28319);
+    EXPECT_EQ(bytesOf(MeshFormat::Stl, {.thickness = kThickness}), bytesOf(MeshFormat::Stl, {}));
+}
+
+TEST_F(MeshTest, SizeMakesTheLongestSideSoManyMillimetres) {
+    torusOn(*this, 6.28319, 6.28319);
+    model->box = {-1, 1, -2, 2, -3, 3};
+    for (const MeshOptions& options :
+         {MeshOptions{.sizeMm = 50}, MeshOptions{.fit = true, .sizeMm = 50},
+          MeshOptions{.weld = false, .sizeMm = 50}}) {
+        float low[3] = {1e9f, 1e9f, 1e9f}, high[3] = {-1e9f, -1e9f, -1e9f};
+        for (const MeshVertex& v : recorded(MeshResult::Written, options).vertices) {
+            for (int i = 0; i < 3; ++i) {
+                low[i] = std::min(low[i], v.position[i]);
+                high[i] = std::max(high[i], v.position[i]);
+            }
+        }
+        EXPECT_FLOAT_EQ(std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]}), 50);
+        // The torus is 6 by 6 by 2 in its own units; fitted into the box, 3 by 1.5 by 1/3.
+        EXPECT_FLOAT_EQ(high[2] - low[2], options.fit ? 50.0f / 9 : 50.0f / 3);
+    }
+    const fs::path path = dir / "torus.3mf";
+    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, prompts, {.sizeMm = 50}),
+              MeshResult::Written);
+    const fs::path stl = dir / "torus.stl";
+    ASSERT_EQ(writeMeshFile(stl.string(), MeshFormat::Stl, *model, prompts, {.sizeMm = 50}),
+              MeshResult::Written);
+    EXPECT_EQ(readBack(stl, "closed longest=50"), 0);
+}
+
+TEST_F(MeshTest, WeldedGoldenFiles) {
+    struct Case {
+        const char* golden;
+        MeshFormat format;
+        MeshOptions options;
+        std::string (*dump)(const std::string&);
+    };
+    const auto same = [](const std::string& bytes) { return bytes; };
+    const auto model3mf = [](const std::string& bytes) {
+        return zipEntries(bytes, "3D/3dmodel.model");
+    };
+    // The plane of GoldenFiles, where nothing welds: OBJ gains its texture coordinates; and a
+    // torus of 3 x 3 cells, whose seams weld.
+    const Case plane[] = {
+        {"mesh_plane_2x2_welded.obj", MeshFormat::Obj, {}, same},
+        {"mesh_plane_2x2_ascii.stl", MeshFormat::Stl, {.asciiStl = true}, same},
+        {"mesh_plane_2x2.glb.txt", MeshFormat::Glb, {}, glbDump},
+        {"mesh_plane_2x2.3mf.txt", MeshFormat::ThreeMf, {}, model3mf},
+    };
+    const Case torus[] = {
+        {"mesh_torus_3x3_welded.obj", MeshFormat::Obj, {}, same},
+        {"mesh_torus_3x3.glb.txt", MeshFormat::Glb, {}, glbDump},
+    };
+    for (int set = 0; set < 2; ++set) {
+        model = std::make_unique<PlotModel>();
+        if (set == 0) {
+            setSurface(0, "u", "v", "0");
+            setGrid(0, 0, 1, 2, 0, 1, 2);
+            setColours(*model, 0, "u", "v", "1");
+        } else {
+            setSurface(0, "(2+COS(v))*COS(u)", "(2+COS(v))*SIN(u)", "SIN(v)");
+            setGrid(0, 0, 6.28319, 3, 0, 6.28319, 3);
+            setColours(*model, 0, "u/6.28319", "v/6.28319", "1");
+        }
+        for (const Case& c :
+             set == 0 ? std::span<const Case>(plane) : std::span<const Case>(torus)) {
+            SCOPED_TRACE(c.golden);
+            const std::string actual = c.dump(bytesOf(c.format, c.options));
+            const std::string expected =
+                readFile(fs::path(ZRT_SOURCE_DIR) / "tests/golden" / c.golden);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(actual, expected);
+        }
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// What lib3mf reads in a 3MF file.
+struct ThreeMfReading {
+    bool read = false;
+    uint32_t unit = 0;
+    struct Object {
+        std::string name;
+        uint32_t vertices = 0, triangles = 0;
+        std::vector<std::array<int, 3>> colours;  // of each triangle's first corner
+    };
+    std::vector<Object> objects;
+};
+
+ThreeMfReading readThreeMf(const fs::path& path) {
+    using namespace NMR;
+    ThreeMfReading reading;
+    PLib3MFModel* model = nullptr;
+    if (lib3mf_createmodel(&model) != LIB3MF_OK) return reading;
+    PLib3MFModelReader* reader = nullptr;
+    if (lib3mf_model_queryreader(model, "3mf", &reader) == LIB3MF_OK &&
+        lib3mf_reader_readfromfileutf8(reader, path.c_str()) == LIB3MF_OK) {
+        reading.read = true;
+        lib3mf_model_getunit(model, &reading.unit);
+        PLib3MFModelResourceIterator* objects = nullptr;
+        lib3mf_model_getmeshobjects(model, &objects);
+        BOOL more = false;
+        while (lib3mf_resourceiterator_movenext(objects, &more) == LIB3MF_OK && more) {
+            PLib3MFModelResource* mesh = nullptr;
+            lib3mf_resourceiterator_getcurrent(objects, &mesh);
+            ThreeMfReading::Object object;
+            char name[64] = {};
+            ULONG needed = 0;
+            lib3mf_object_getnameutf8(mesh, name, sizeof name, &needed);
+            object.name = name;
+            lib3mf_meshobject_getvertexcount(mesh, &object.vertices);
+            lib3mf_meshobject_gettrianglecount(mesh, &object.triangles);
+            PLib3MFPropertyHandler* properties = nullptr;
+            lib3mf_meshobject_createpropertyhandler(mesh, &properties);
+            for (DWORD t = 0; t < object.triangles; ++t) {
+                MODELMESH_TRIANGLECOLOR_SRGB colour{};
+                lib3mf_propertyhandler_getcolor(properties, t, &colour);
+                object.colours.push_back(
+                    {colour.m_Colors[0].m_Red, colour.m_Colors[0].m_Green, colour.m_Colors[0].m_Blue});
+            }
+            lib3mf_release(properties);
+            lib3mf_release(mesh);
+            reading.objects.push_back(object);
+        }
+        lib3mf_release(objects);
+    }
+    if (reader != nullptr) lib3mf_release(reader);
+    lib3mf_release(model);
+    return reading;
+}
+
+TEST_F(MeshTest, ThreeMfReadsBackWithItsUnitsCountsAndColours) {
+    torusOn(*this, 6.28319, 6.28319);
+    model->graphs[0].autoColor = 0;
+    setColours(*model, 0, "0.2", "0.5", "1");
+    setSurface(1, "u", "v", "1");
+    setGrid(1, 0, 1, 2, 0, 1, 3);
+    setColours(*model, 1, "1", "0", "0");
+    model->showGraph2 = 1;
+    const fs::path path = dir / "two graphs.3mf";
+    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, prompts),
+              MeshResult::Written);
+    const ThreeMfReading reading = readThreeMf(path);
+    ASSERT_TRUE(reading.read);
+    EXPECT_EQ(reading.unit, static_cast<uint32_t>(NMR::MODELUNIT_MILLIMETER));
+    ASSERT_EQ(reading.objects.size(), 2u);
+    const std::array<int, 3> blue{51, 128, 255}, red{255, 0, 0};
+    const struct {
+        const char* name;
+        uint32_t vertices, triangles;
+        std::array<int, 3> colour;
+    } expected[] = {{"graph1", 1536, 3072, blue}, {"graph2", 12, 12, red}};
+    for (int g = 0; g < 2; ++g) {
+        const ThreeMfReading::Object& object = reading.objects[static_cast<std::size_t>(g)];
+        EXPECT_EQ(object.name, expected[g].name);
+        EXPECT_EQ(object.vertices, expected[g].vertices);
+        EXPECT_EQ(object.triangles, expected[g].triangles);
+        for (const auto& colour : object.colours) EXPECT_EQ(colour, expected[g].colour);
+    }
+}
+
+#if defined(ZRT_NODE) && defined(ZRT_GLTF_VALIDATOR)
+// The validator's verdict on a file: "errors=0 warnings=0 ..." and the messages of each.
+std::string validatorReport(const fs::path& file) {
+    const std::string command = std::string("'") + ZRT_NODE + "' '" + ZRT_SOURCE_DIR +
+                                "/tests/gltf_validate.js' '" + ZRT_GLTF_VALIDATOR + "' '" +
+                                file.string() + "'";
+    std::string report;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char block[512];
+        for (std::size_t n; (n = std::fread(block, 1, sizeof block, out)) > 0;) report.append(block, n);
+        pclose(out);
+    }
+    return report;
+}
+#endif
+
+TEST_F(MeshTest, GltfPassesTheValidatorAndReadsBack) {
+    struct Case {
+        const char* name;
+        void (*setUp)(MeshTest&);
+        MeshOptions options;
+    };
+    const Case cases[] = {
+        {"torus", [](MeshTest& t) { torusOn(t, 6.28319, 6.28319); }, {}},
+        {"sphere", [](MeshTest& t) { sphereOn(t, 6.28319, 1.5708); }, {}},
+        {"solid dish",
+         [](MeshTest& t) {
+             t.setSurface(0, "u*COS(v)", "u*SIN(v)", "0.3*u*u");
+             t.setGrid(0, 0, 1, 8, 0, 6.28319, 24);
+         },
+         {.thickness = 0.05}},
+        {"two graphs, the second with holes",
+         [](MeshTest& t) {
+             t.setGrid(0, 0, 1, 2, 0, 1, 2);
+             t.setSurface(1, "u", "v", "SQR(1-u*u-v*v)");
+             t.setGrid(1, -1, 1, 10, -1, 1, 10);
+             t.model->showGraph2 = 1;
+         },
+         {.fit = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = std::make_unique<PlotModel>();
+        setSurface(0, "u", "v", "0");
+        c.setUp(*this);
+        const fs::path path = dir / "mesh.glb";
+        ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Glb, *model, prompts, c.options),
+                  MeshResult::Written);
+        const std::size_t triangles = recorded(MeshResult::Written, c.options).triangles.size();
+        EXPECT_EQ(readBack(path, "triangles=" + std::to_string(triangles) + " unit"), 0);
+#if defined(ZRT_NODE) && defined(ZRT_GLTF_VALIDATOR)
+        const std::string report = validatorReport(path);
+        EXPECT_EQ(report.substr(0, report.find(" infos")), "errors=0 warnings=0") << report;
+#endif
+    }
+#if !defined(ZRT_NODE) || !defined(ZRT_GLTF_VALIDATOR)
+    GTEST_SKIP() << "no node or gltf-validator: the files were read back but not validated";
+#endif
+}
+
+TEST_F(MeshTest, ObjHasATextureCoordinatePerCorner) {
+    sphereOn(*this, 6.28319, 1.5708);
+    const std::string text = bytesOf(MeshFormat::Obj, {});
+    std::istringstream lines(text);
+    int vertices = 0, normals = 0, textures = 0, faces = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string keyword;
+        words >> keyword;
+        if (keyword == "v") ++vertices;
+        if (keyword == "vn") ++normals;
+        if (keyword == "vt") {
+            ++textures;
+            float u = -1, v = -1;
+            words >> u >> v;
+            EXPECT_TRUE(u >= 0 && u <= 1 && v >= 0 && v <= 1) << line;
+        }
+        if (keyword == "f") {
+            ++faces;
+            for (std::string corner; words >> corner;) {
+                int a = 0, t = 0, n = 0;
+                ASSERT_EQ(std::sscanf(corner.c_str(), "%d/%d/%d", &a, &t, &n), 3) << line;
+                EXPECT_EQ(a, n);
+                EXPECT_TRUE(a >= 1 && a <= vertices && t >= 1 && t <= textures) << line;
+            }
+        }
+    }
+    // Every grid point that a triangle uses: both sides of the seam, and all but one of each
+    // pole's (the cell at the pole's end keeps only the triangle without it).
+    EXPECT_EQ(textures, 49 * 33 - 2);
+    EXPECT_EQ(vertices, 48 * 31 + 2);
+    EXPECT_EQ(normals, vertices);
+    EXPECT_EQ(faces, 2976);
+    const fs::path path = dir / "sphere.obj";
+    std::ofstream(path, std::ios::binary) << text;
+    EXPECT_EQ(readBack(path, "triangles=2976 closed unit outward"), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-"""Reads an STL, OBJ or PLY file with meshio and with assimp, and checks what the export should
-have put in it.
+"""Reads an STL, OBJ, PLY, glTF or 3MF file with meshio (not glTF or 3MF) and with assimp, and
+checks what the export should have put in it.
 
 usage: mesh_read_back.py FILE CHECK...
   triangles=N    both readers find N triangles (and nothing else)
@@ -12,6 +12,14 @@ usage: mesh_read_back.py FILE CHECK...
   inward         ... toward the origin
   torus=R        ... away from the circle of radius R about the z axis
   colour=r,g,b   every vertex has this 8-bit colour (OBJ and PLY)
+  closed         every edge, its corners taken by position, is in exactly two triangles, once
+                 in each direction, and no triangle has two corners at one position
+  volume=V       the volume inside the triangles (positive when they face outward) is within
+                 3% of V
+  slivers=0      no triangle has an area below a millionth of its longest edge squared
+  longest=N      the longest side of the bounds is N (to a part in a million)
+meshio reads an OBJ file only with as many "vt" lines as "v" lines; for one with a "vt" per
+corner the checks take assimp's reading alone.
 Exits 0 when every check holds, 1 with the reasons otherwise.
 """
 import os
@@ -38,13 +46,20 @@ class Reading:
 
 
 def read_meshio(path):
+    kind = os.path.splitext(path)[1].lower()
+    if kind in (".glb", ".3mf"):
+        return None
+    if kind == ".obj":
+        with open(path) as f:
+            lines = f.read().splitlines()
+        if sum(l.startswith("vt ") for l in lines) != sum(l.startswith("v ") for l in lines):
+            return None
     mesh = meshio.read(path)
     triangles = [c.data for c in mesh.cells if c.type == "triangle"]
     triangles = np.concatenate(triangles) if triangles else np.zeros((0, 3), dtype=int)
     other = sum(len(c.data) for c in mesh.cells if c.type != "triangle")
     points = np.asarray(mesh.points, dtype=float)
     normals = colours = None
-    kind = os.path.splitext(path)[1].lower()
     if kind == ".obj":
         # The colours of "v x y z r g b" come as three more columns of the points.
         if points.shape[1] == 6:
@@ -124,10 +139,46 @@ def direction_check(check):
     return None
 
 
+def solid_problems(r, key, value):
+    """What is wrong with reading r for one of the checks of a solid."""
+    corners = r.points[r.triangles]
+    if key == "longest":
+        side = np.max(np.ptp(r.points[np.unique(r.triangles)], axis=0))
+        return [] if abs(side - float(value)) <= 1e-6 * float(value) else [
+            "longest side %.9g, expected %s" % (side, value)]
+    if key == "volume":
+        volume = np.einsum("ij,ij->i", corners[:, 0],
+                           np.cross(corners[:, 1], corners[:, 2])).sum() / 6
+        return [] if abs(volume - float(value)) <= 0.03 * abs(float(value)) else [
+            "volume %.6g, expected %s" % (volume, value)]
+    if key == "slivers":
+        edges = np.stack([corners[:, 1] - corners[:, 0], corners[:, 2] - corners[:, 1],
+                          corners[:, 0] - corners[:, 2]], axis=1)
+        longest = np.max(np.linalg.norm(edges, axis=2), axis=1)
+        area = np.linalg.norm(np.cross(edges[:, 0], -edges[:, 2]), axis=1) / 2
+        thin = int(np.sum(area < 1e-6 * longest ** 2))
+        return [] if thin == int(value) else ["%d slivers, expected %s" % (thin, value)]
+    # Corners are one point where their positions are equal, whichever vertex they come from.
+    _, ids = np.unique(r.points, axis=0, return_inverse=True)
+    t = ids.reshape(-1)[r.triangles]
+    problems = []
+    collapsed = int(np.sum((t[:, 0] == t[:, 1]) | (t[:, 1] == t[:, 2]) | (t[:, 0] == t[:, 2])))
+    if collapsed:
+        problems.append("%d triangles with two corners at one position" % collapsed)
+    directed = {}
+    for a, b, c in t.tolist():
+        for edge in ((a, b), (b, c), (c, a)):
+            directed[edge] = directed.get(edge, 0) + 1
+    wrong = sum(1 for (a, b), n in directed.items() if n != 1 or directed.get((b, a)) != 1)
+    if wrong:
+        problems.append("%d edges not shared by two triangles once each way" % wrong)
+    return problems
+
+
 def main(argv):
     path = argv[1]
     kind = os.path.splitext(path)[1].lower()
-    readings = [read_meshio(path), read_assimp(path)]
+    readings = [r for r in (read_meshio(path), read_assimp(path)) if r is not None]
     info_faces = assimp_faces(path)
     problems = []
     for check in argv[2:]:
@@ -141,7 +192,8 @@ def main(argv):
             if info_faces != int(value):
                 problems.append("assimp info: %d faces, expected %s" % (info_faces, value))
         elif key == "vertices":
-            got = {"meshio": len(readings[0].points), "assimp": distinct_vertices(readings[1])}
+            got = {r.name: len(r.points) if r.name == "meshio" else distinct_vertices(r)
+                   for r in readings}
             for name, n in got.items():
                 if n != int(value):
                     problems.append("%s: %d vertices, expected %s" % (name, n, value))
@@ -177,6 +229,9 @@ def main(argv):
                     wrong = r.colours[np.any(r.colours != expected, axis=1)]
                     problems.append("%s: %d colours such as %s, expected %s"
                                     % (r.name, len(wrong), wrong[0].tolist(), value))
+        elif key in ("closed", "volume", "slivers", "longest"):
+            for r in readings:
+                problems += ["%s: %s" % (r.name, p) for p in solid_problems(r, key, value)]
         else:
             problems.append("unknown check " + check)
     for p in problems:

@@ -1,0 +1,57 @@
+#pragma once
+// The mesh as a 3MF file: a zip archive holding "[Content_Types].xml", the relationships in
+// "_rels/.rels" and the model in "3D/3dmodel.model", in millimetres. Each graph is one object
+// ("graph1", "graph2") with its vertices, its triangles and a colour group of one colour per
+// vertex, which the triangles name corner by corner; the build places each object once.
+
+#include <cstdint>
+#include <iostream>
+#include <vector>
+
+#include "io/mesh_triangles.h"
+
+namespace zrt {
+
+// The streams the model is put together in while the walk finds vertices and triangles by turns
+// (scratch files beside the target): every stream is empty and readable from its start.
+struct ThreeMfScratch {
+    std::iostream& vertices;
+    std::iostream& colours;
+    std::iostream& triangles;
+    std::iostream& model;
+};
+
+class ThreeMfWriter : public MeshSink {
+  public:
+    // out must be able to seek; nothing is written to it before finish.
+    ThreeMfWriter(std::ostream& out, const ThreeMfScratch& scratch);
+
+    void beginGraph(int g) override;
+    void vertex(const MeshVertex& vertex) override;
+    void triangle(const MeshTriangle& triangle) override;
+    // Puts the model together and writes the archive, its model compressed.
+    void finish() override;
+    bool good() const override;
+
+  private:
+    // Where each graph's pieces lie in the scratch streams.
+    struct Graph {
+        int number;
+        int64_t firstVertex;
+        uint64_t vertexStart = 0, vertexBytes = 0;
+        uint64_t colourStart = 0, colourBytes = 0;
+        uint64_t triangleStart = 0, triangleBytes = 0;
+        uint64_t triangles = 0;
+    };
+
+    bool writeModel();
+    bool writeArchive();
+
+    std::ostream& m_out;
+    ThreeMfScratch m_scratch;
+    std::vector<Graph> m_graphs;
+    int64_t m_vertices = 0;
+    uint64_t m_modelBytes = 0;
+};
+
+}  // namespace zrt

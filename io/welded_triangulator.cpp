@@ -1,0 +1,326 @@
+#include "io/welded_triangulator.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace zrt {
+
+struct WeldedTriangulator::Point {
+    double position[3];  // the surface's own coordinates
+    bool finite;
+    uint8_t colour[3];
+    // Once the row after it is in: the written normal, and the position moved by half the
+    // thickness along it to the near and the far side (both the position itself without one).
+    float normal[3];
+    float nearSide[3];
+    float farSide[3];
+    int64_t vertex;  // the near side's, once written; -1 before
+    int64_t corner;  // likewise
+};
+
+struct WeldedTriangulator::Cell {
+    bool written[2];
+    GridPointIndex welded[2][3];
+};
+
+namespace {
+
+constexpr int64_t kNone = -1;
+
+int poleSlot(GridPointIndex c) {
+    return (c.j == 0 ? 0 : 2) + (c.k == 0 ? 0 : 1);
+}
+
+}  // namespace
+
+WeldedGrid weldedGridOf(const Graph& graph, const MeshGrid& grid, bool weld) {
+    WeldedGrid welded;
+    if (!weld) {
+        welded.weld = unweldedGrid(gridSizeOf(grid));
+        return welded;
+    }
+    welded.frame = evaluateGridFrame(graph, grid);
+    welded.held = welded.frame.isHeld();
+    welded.weld = weldOf(welded.frame);
+    welded.poles = PoleNormals(welded.weld, welded.frame);
+    return welded;
+}
+
+WeldedTriangulator::WeldedTriangulator(MeshSink& sink, const MeshPlacement& placement,
+                                       bool colours, const WeldedGrid& grid, double thickness,
+                                       bool turnOver, int64_t firstVertex, int64_t firstCorner)
+    : m_sink(sink),
+      m_placement(placement),
+      m_colours(colours),
+      m_grid(grid),
+      m_weld(grid.weld),
+      m_solid(thickness > 0 && !grid.weld.isClosed()),
+      m_halfThickness(m_solid ? thickness / 2 : 0),
+      m_turnOver(turnOver),
+      m_rows(grid.weld.size.rows),
+      m_columns(grid.weld.size.columns),
+      m_cellColumns(m_columns > 1 ? m_columns - 1 : 0),
+      m_nextVertex(firstVertex),
+      m_nextCorner(firstCorner) {
+    if (m_rows < 1 || m_columns < 1) return;
+    // Plain blocks, filled before they are read, so that a lack of memory is a value.
+    m_points.reset(static_cast<Point*>(
+        std::malloc(sizeof(Point) * static_cast<std::size_t>(4 * m_columns + 4))));
+    m_cells.reset(static_cast<Cell*>(
+        std::malloc(sizeof(Cell) * static_cast<std::size_t>(5 * m_cellColumns + 1))));
+    if (!m_cells) m_points.reset();
+    if (!m_points) return;
+    for (int64_t j : {int64_t{0}, m_rows - 1}) {
+        for (int64_t k : {int64_t{0}, m_columns - 1}) {
+            const GridPointIndex c = m_weld.canonical(j, k);
+            if (!m_weld.onPole(c.j, c.k)) continue;
+            Point& pole = keptAt(c);
+            const double* at = m_grid.frame.at(c.j, c.k);
+            for (int i = 0; i < 3; ++i) pole.position[i] = at[i];
+            pole.finite = true;
+            pole.vertex = kNone;
+            double normal[3];
+            m_grid.poles.normalOf(m_weld, c, normal);
+            place(pole, normal);
+        }
+    }
+    // The cells across the seam from cell row 0, from the frame.
+    if (m_weld.rowsClose) findCells(m_rows - 2, m_cells.get() + 3 * m_cellColumns);
+}
+
+WeldedTriangulator::~WeldedTriangulator() = default;
+
+WeldedTriangulator::Point& WeldedTriangulator::ringAt(int64_t j, int64_t k) const {
+    return m_points[static_cast<std::size_t>((j % 3) * m_columns + k)];
+}
+
+WeldedTriangulator::Point& WeldedTriangulator::keptAt(GridPointIndex c) const {
+    if (m_weld.onPole(c.j, c.k)) return m_points[static_cast<std::size_t>(4 * m_columns + poleSlot(c))];
+    if (m_weld.rowsClose && c.j == 0) return m_points[static_cast<std::size_t>(3 * m_columns + c.k)];
+    return ringAt(c.j, c.k);
+}
+
+const WeldedTriangulator::Cell* WeldedTriangulator::cellRow(int64_t r) const {
+    if (r < 0) return m_weld.rowsClose ? m_cells.get() + 3 * m_cellColumns : nullptr;
+    if (r > m_rows - 2) return m_weld.rowsClose ? m_cells.get() + 4 * m_cellColumns : nullptr;
+    return m_cells.get() + (r % 3) * m_cellColumns;
+}
+
+bool WeldedTriangulator::positionOf(int64_t j, int64_t k, double out[3]) const {
+    if (j >= m_row - 3 && j < m_row && j >= 0) {
+        const Point& p = ringAt(j, k);
+        for (int i = 0; i < 3; ++i) out[i] = p.position[i];
+        return p.finite;
+    }
+    return FramePositions{m_grid.frame}(j, k, out);
+}
+
+void WeldedTriangulator::place(Point& point, const double normal[3]) const {
+    double n[3];
+    double placed[3];
+    for (int i = 0; i < 3; ++i) {
+        placed[i] = (point.position[i] - m_placement.centre[i]) / m_placement.extent[i];
+        // Dividing the coordinates by the extents multiplies the normal by them.
+        n[i] = normal[i] * m_placement.extent[i] * (m_turnOver ? -1 : 1);
+    }
+    unitOrZero(n, n);
+    for (int i = 0; i < 3; ++i) {
+        point.normal[i] = static_cast<float>(n[i]);
+        point.nearSide[i] = static_cast<float>(placed[i] + n[i] * m_halfThickness);
+        point.farSide[i] = static_cast<float>(placed[i] - n[i] * m_halfThickness);
+    }
+}
+
+void WeldedTriangulator::pointFinished(int64_t j, int64_t k, const MeshRows& rows) {
+    const MeshPoint& from = rows.at(j, k);
+    Point& p = ringAt(j, k);
+    p.position[0] = from.x;
+    p.position[1] = from.y;
+    p.position[2] = from.z;
+    p.finite = std::isfinite(from.x) && std::isfinite(from.y) && std::isfinite(from.z);
+    p.colour[0] = m_colours ? colourByte(from.red) : 255;
+    p.colour[1] = m_colours ? colourByte(from.green) : 255;
+    p.colour[2] = m_colours ? colourByte(from.blue) : 255;
+    p.vertex = kNone;
+    p.corner = kNone;
+}
+
+void WeldedTriangulator::rowEnd() {
+    const int64_t j = m_row++;
+    if (j < 1) return;
+    finishRow(j - 1);
+    Cell* cells = m_cells.get() + ((j - 1) % 3) * m_cellColumns;
+    findCells(j - 1, cells);
+    if (j == 1 && m_weld.rowsClose) {
+        for (int64_t c = 0; c < m_cellColumns; ++c) m_cells[4 * m_cellColumns + c] = cells[c];
+    }
+    if (j >= 2) writeCells(j - 2);
+}
+
+void WeldedTriangulator::finishGraph() {
+    // A walk that a failed sink ended early has no last row to finish.
+    if (!m_points || m_row < 1 || m_row != m_rows || !m_sink.good()) return;
+    finishRow(m_row - 1);
+    if (m_row >= 2) writeCells(m_row - 2);
+}
+
+void WeldedTriangulator::finishRow(int64_t j) {
+    const auto positions = [this](int64_t row, int64_t k, double out[3]) {
+        return positionOf(row, k, out);
+    };
+    for (int64_t k = 0; k < m_columns; ++k) {
+        Point& p = ringAt(j, k);
+        double normal[3] = {0, 0, 0};
+        if (p.finite) weldedNormal(m_weld, m_grid.poles, positions, j, k, normal);
+        place(p, normal);
+        if (j == 0 && m_weld.rowsClose) m_points[static_cast<std::size_t>(3 * m_columns + k)] = p;
+    }
+}
+
+void WeldedTriangulator::findCells(int64_t r, Cell* cells) const {
+    const auto positions = [this](int64_t row, int64_t k, double out[3]) {
+        return positionOf(row, k, out);
+    };
+    for (int64_t c = 0; c < m_cellColumns; ++c) {
+        for (int which = 0; which < 2; ++which) {
+            GridPointIndex t[3];
+            cellTriangle(r, c, which, t);
+            double cross[3];
+            cells[c].written[which] =
+                weldedTriangle(m_weld, positions, t, cells[c].welded[which], cross);
+        }
+    }
+}
+
+bool WeldedTriangulator::hasTwin(int64_t r, int64_t c, GridPointIndex from,
+                                 GridPointIndex to) const {
+    for (int64_t dr = -1; dr <= 1; ++dr) {
+        const Cell* row = cellRow(r + dr);
+        if (row == nullptr) continue;
+        for (int64_t dc = -1; dc <= 1; ++dc) {
+            int64_t column = c + dc;
+            if (m_weld.columnsClose) column = (column + m_cellColumns) % m_cellColumns;
+            if (column < 0 || column >= m_cellColumns) continue;
+            const Cell& cell = row[column];
+            for (int which = 0; which < 2; ++which) {
+                if (!cell.written[which]) continue;
+                const GridPointIndex* w = cell.welded[which];
+                for (int e = 0; e < 3; ++e) {
+                    if (w[e] == to && w[(e + 1) % 3] == from) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+int64_t WeldedTriangulator::vertexOf(GridPointIndex c, const Point& user) {
+    Point& w = keptAt(c);
+    if (w.vertex != kNone) return w.vertex;
+    // A pole's grid points differ in colour; the vertex takes that of the first to use it.
+    if (m_weld.onPole(c.j, c.k)) {
+        for (int i = 0; i < 3; ++i) w.colour[i] = user.colour[i];
+    }
+    w.vertex = m_nextVertex;
+    m_nextVertex += m_solid ? 2 : 1;
+    MeshVertex vertex;
+    for (int i = 0; i < 3; ++i) {
+        vertex.position[i] = w.nearSide[i];
+        vertex.normal[i] = w.normal[i];
+        vertex.colour[i] = w.colour[i];
+    }
+    m_sink.vertex(vertex);
+    if (m_solid) {
+        for (int i = 0; i < 3; ++i) {
+            vertex.position[i] = w.farSide[i];
+            vertex.normal[i] = -w.normal[i];
+        }
+        m_sink.vertex(vertex);
+    }
+    return w.vertex;
+}
+
+int64_t WeldedTriangulator::cornerOf(GridPointIndex g) {
+    Point& p = ringAt(g.j, g.k);
+    if (p.corner != kNone) return p.corner;
+    const GridPointIndex c = m_weld.canonical(g.j, g.k);
+    vertexOf(c, p);
+    const Point& w = keptAt(c);
+    p.corner = m_nextCorner;
+    m_nextCorner += m_solid ? 2 : 1;
+    MeshCorner corner;
+    corner.vertex = w.vertex;
+    corner.texture[0] = m_rows > 1 ? static_cast<float>(double(g.j) / double(m_rows - 1)) : 0.0f;
+    corner.texture[1] =
+        m_columns > 1 ? static_cast<float>(double(g.k) / double(m_columns - 1)) : 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        corner.position[i] = w.nearSide[i];
+        corner.normal[i] = w.normal[i];
+        corner.colour[i] = p.colour[i];
+    }
+    m_sink.corner(corner);
+    if (m_solid) {
+        corner.vertex = w.vertex + 1;
+        for (int i = 0; i < 3; ++i) {
+            corner.position[i] = w.farSide[i];
+            corner.normal[i] = -w.normal[i];
+        }
+        m_sink.corner(corner);
+    }
+    return p.corner;
+}
+
+void WeldedTriangulator::writeTriangle(const Point* const p[3], const int64_t corner[3],
+                                       const bool far[3]) {
+    MeshTriangle triangle;
+    for (int i = 0; i < 3; ++i) {
+        // Turned over, the second and third corners change places.
+        const int to = m_turnOver && i > 0 ? 3 - i : i;
+        triangle.index[to] = p[i]->vertex + (far[i] ? 1 : 0);
+        triangle.cornerIndex[to] = corner[i] + (far[i] ? 1 : 0);
+        triangle.corner[to] = far[i] ? p[i]->farSide : p[i]->nearSide;
+    }
+    facetNormal(triangle.corner[0], triangle.corner[1], triangle.corner[2], triangle.normal);
+    m_sink.triangle(triangle);
+}
+
+void WeldedTriangulator::writeCells(int64_t r) {
+    const Cell* cells = cellRow(r);
+    for (int64_t c = 0; c < m_cellColumns; ++c) {
+        for (int which = 0; which < 2; ++which) {
+            if (!cells[c].written[which]) continue;
+            const GridPointIndex* w = cells[c].welded[which];
+            GridPointIndex t[3];
+            cellTriangle(r, c, which, t);
+            int64_t corner[3];
+            const Point* p[3];
+            for (int i = 0; i < 3; ++i) {
+                corner[i] = cornerOf(t[i]);
+                p[i] = &keptAt(w[i]);
+            }
+            constexpr bool kNear[3] = {false, false, false};
+            writeTriangle(p, corner, kNear);
+            if (!m_solid) continue;
+            // The far side, turned over.
+            const Point* const turned[3] = {p[0], p[2], p[1]};
+            const int64_t turnedCorner[3] = {corner[0], corner[2], corner[1]};
+            constexpr bool kFar[3] = {true, true, true};
+            writeTriangle(turned, turnedCorner, kFar);
+            // An edge without a twin is a rim: two triangles join it to its far side.
+            for (int e = 0; e < 3; ++e) {
+                const int f = (e + 1) % 3;
+                if (hasTwin(r, c, w[e], w[f])) continue;
+                const Point* const first[3] = {p[f], p[e], p[e]};
+                const int64_t firstCorner[3] = {corner[f], corner[e], corner[e]};
+                constexpr bool kFirstSides[3] = {false, false, true};
+                writeTriangle(first, firstCorner, kFirstSides);
+                const Point* const second[3] = {p[f], p[e], p[f]};
+                const int64_t secondCorner[3] = {corner[f], corner[e], corner[f]};
+                constexpr bool kSecondSides[3] = {false, true, true};
+                writeTriangle(second, secondCorner, kSecondSides);
+            }
+        }
+    }
+}
+
+}  // namespace zrt
