@@ -1,15 +1,20 @@
 #pragma once
 // The light of a lamp at the eye, as the drawing pass shades faces with it: an ambient part and
-// a diffuse part that lights both faces of a sheet alike.
-
-#include <cmath>
+// a diffuse part that lights both faces of a sheet alike, strong enough in the ambient part that
+// a lit surface keeps its colours, and a soft highlight where a face looks straight at the eye.
+// The one place of the formula: the kept mesh, the lit stream and the vector pictures all shade
+// through shade().
 
 #include "plot/plot_model.h"
 
 namespace zrt {
 
-constexpr double kAmbientLight = 0.3;
-constexpr double kDiffuseLight = 0.7;
+constexpr double kAmbientLight = 0.55;
+constexpr double kDiffuseLight = 0.45;
+// The highlight takes a colour this much of the way to white where a face is seen front-on,
+// falling off as the cosine to the power kHighlightPower.
+constexpr double kHighlight = 0.3;
+constexpr double kHighlightPower = 16;
 
 class HeadLight {
   public:
@@ -20,28 +25,18 @@ class HeadLight {
     // mesh holds them in: kAmbientLight plus kDiffuseLight times |cos| of the angle between the
     // normal and the way to the eye, both in the fitted cube. A point without a normal (one of no
     // length, or non-numbers) takes half the diffuse part; one the eye stands on takes all of it.
-    // Inline, for the loop that shades a kept mesh for every frame.
-    double brightness(const float position[3], const float normal[3]) const {
-        // A normal goes into the fitted cube by the inverse of the cube's scaling.
-        const double n[3] = {normal[0] * m_range[0], normal[1] * m_range[1],
-                             normal[2] * m_range[2]};
-        const double normalSquared = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
-        if (!(normalSquared > 0) || !std::isfinite(normalSquared))
-            return kAmbientLight + kDiffuseLight / 2;
-        const double toEye[3] = {m_eye[0] - (position[0] - m_centre[0]) * m_scale[0],
-                                 m_eye[1] - (position[1] - m_centre[1]) * m_scale[1],
-                                 m_eye[2] - (position[2] - m_centre[2]) * m_scale[2]};
-        const double distanceSquared =
-            toEye[0] * toEye[0] + toEye[1] * toEye[1] + toEye[2] * toEye[2];
-        if (!(distanceSquared > 0)) return kAmbientLight + kDiffuseLight;
-        const double cosine = std::fabs(n[0] * toEye[0] + n[1] * toEye[1] + n[2] * toEye[2]) /
-                              std::sqrt(normalSquared * distanceSquared);
-        return kAmbientLight + kDiffuseLight * std::fmin(cosine, 1.0);
-    }
+    double brightness(const float position[3], const float normal[3]) const;
+    // colour (0 to 1 a part) lit at position with normal: times its brightness, then the
+    // highlight's share of the way to white; a point without a normal takes no highlight.
+    void shade(const float position[3], const float normal[3], const float colour[3],
+               float out[3]) const;
 
   private:
+    // |cos| of the angle between normal and the way to the eye from position, in the fitted
+    // cube: 1 for a point the eye stands on, -1 for one without a normal.
+    double cosineToEye(const float position[3], const float normal[3]) const;
+
     double m_scale[3];
-    double m_range[3];
     double m_centre[3];
     double m_eye[3];
 };
