@@ -62,7 +62,8 @@ class PlotEditor : public QDockWidget {
 
     // The control of the field named name (its objectName), else nullptr.
     QWidget* control(const char* name) const;
-    // The line naming graph g's first text that does not compile; empty while all do.
+    // The line naming graph g's first text that does not compile, empty while all do; for g 2,
+    // the lines naming the settings that draw nothing.
     QString faultOf(int g) const;
     // Stores every typed change at once, as the delay's end does.
     void storeTypedChanges();
@@ -91,13 +92,15 @@ class PlotEditor : public QDockWidget {
     void showRow(Row& row, bool keepTyping);
     // Frames the texts of each graph that do not compile and names the first.
     void markTexts();
+    // Frames the numbers that draw nothing (see drawWarnings) and names them.
+    void markNumbers();
     void retranslate();
     // Makes the dock as wide as its fields need.
     void fitWidth();
 
     PlotDocument& m_document;
     std::vector<Row> m_rows;
-    QLabel* m_faults[2] = {};
+    QLabel* m_faults[3] = {};
     QLabel* m_groupTitles[3] = {};
     QTimer m_delay;
     bool m_storing = false;

@@ -192,6 +192,17 @@ void PlotView::paintGL() {
     PaintPrompts deferred(*this);
     const SceneReport report = m_renderer.drawView(model(), graphs, target, m_viewOptions);
     target.finish();
+    // A picture that shows nothing though everything compiles says why, at the top left.
+    if (report.result == SceneResult::Drawn) {
+        const QString warnings = translatedDrawWarnings(model());
+        if (!warnings.isEmpty()) {
+            {
+                QPainter painter(this);
+                paintErrorText(painter, warnings, kWarningNoteX, kWarningNoteY, height());
+            }
+            restoreFixedFunctionState();
+        }
+    }
     m_document.applyWalkEffects(report.effects, deferred);
     ++m_framesPainted;
     m_parameterStepDrawn = true;
