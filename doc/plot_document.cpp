@@ -19,7 +19,8 @@ namespace {
 
 const char* const kOpenFilter = "All(*.*)or(*.ZRT)|*.*||";
 const char* const kSaveFilter = "ZRT file (*.ZRT)| *.ZRT ||";
-const char* const kPictureFilter = "PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg ||";
+const char* const kPictureFilter =
+    "PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg |SVG 画像| *.svg |PDF 文書| *.pdf ||";
 constexpr const char* kShowGraph2Question = "２番目のグラフを表示しますか?";
 
 }  // namespace

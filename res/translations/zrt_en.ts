@@ -363,6 +363,14 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>JPEG picture</translation>
     </message>
     <message>
+        <source>SVG 画像</source>
+        <translation>SVG picture</translation>
+    </message>
+    <message>
+        <source>PDF 文書</source>
+        <translation>PDF document</translation>
+    </message>
+    <message>
         <source>MP4 動画</source>
         <translation>MP4 video</translation>
     </message>

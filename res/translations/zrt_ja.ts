@@ -363,6 +363,14 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>JPEG 画像</translation>
     </message>
     <message>
+        <source>SVG 画像</source>
+        <translation>SVG 画像</translation>
+    </message>
+    <message>
+        <source>PDF 文書</source>
+        <translation>PDF 文書</translation>
+    </message>
+    <message>
         <source>MP4 動画</source>
         <translation>MP4 動画</translation>
     </message>
