@@ -19,6 +19,7 @@ struct ColourMap {
     double from = 0, to = 1;
 
     bool isSet() const { return name != ColourMapName::None; }
+    bool operator==(const ColourMap&) const = default;
 };
 
 struct Rgb {

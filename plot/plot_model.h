@@ -51,6 +51,9 @@ struct Graph {
     // When set, colours the graph instead of its colour programs and the orientation.
     ColourMap colourMap;
 
+    // Whether the colour programs colour the graph, so that their texts must compile.
+    bool usesColourPrograms() const { return !autoColor && !colourMap.isSet(); }
+
     // Capacity of text part p, NUL included.
     static constexpr std::size_t textCapacity(int part) {
         return part <= kPartZ ? kSurfaceTextCapacity : kColourTextCapacity;
