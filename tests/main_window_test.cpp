@@ -93,7 +93,7 @@ const MenuRow kExpectedMenu[] = {
     {"&View", "actionAxes", "座標軸 (Axes)"},
     {"&View", "actionGridLines", "格子線 (Grid Lines)"},
     {"&View", "actionWhiteBackground", "白い背景 (White Background)"},
-    {"&View"},
+    {"&View", nullptr, ""},
     {"&View", "actionPlayT", "t の再生 (Play t)\tCtrl+T"},
     {"&Help", "actionAbout", "&About ZRT..."},
 };

@@ -402,6 +402,10 @@ X,Y,Zを媒介変数 u,v で表します。
 <context>
     <name>zrt::PlotView</name>
     <message>
+        <source>Play t</source>
+        <translation>t の再生</translation>
+    </message>
+    <message>
         <source>frame %1 of %2</source>
         <translation>frame %1 of %2</translation>
     </message>
@@ -883,10 +887,6 @@ X,Y,Zを媒介変数 u,v で表します。
 <context>
     <name>zrt::PlotDocument</name>
     <message>
-        <source>Play t</source>
-        <translation>t の再生</translation>
-    </message>
-    <message>
         <source>Setting[Graph1]</source>
         <translation>Setting[Graph1]</translation>
     </message>
@@ -917,6 +917,34 @@ X,Y,Zを媒介変数 u,v で表します。
 </context>
 <context>
     <name>zrt::PlotEditor</name>
+    <message>
+        <source>t defined</source>
+        <translation>t を使う</translation>
+    </message>
+    <message>
+        <source>t from</source>
+        <translation>t の始め</translation>
+    </message>
+    <message>
+        <source>t to</source>
+        <translation>t の終わり</translation>
+    </message>
+    <message>
+        <source>t steps</source>
+        <translation>t の段数</translation>
+    </message>
+    <message>
+        <source>Parameter t</source>
+        <translation>パラメータ t</translation>
+    </message>
+    <message>
+        <source>t</source>
+        <translation>t の値</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>値</translation>
+    </message>
     <message>
         <source>Editor</source>
         <translation>エディタ</translation>
