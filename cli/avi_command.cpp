@@ -12,7 +12,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
-#include "io/settings_file.h"
+#include "cli/settings_input.h"
 #include "io/video_codecs.h"
 #include "plot/plot_model.h"
 #include "record/avi_recorder.h"
@@ -86,8 +86,15 @@ int aviCommand(CommandLine& line) {
     line.flag("--light", options.view.lighting);
     line.number("--samples", "N", options.view.samples, 0, kMostSamples);
     line.flag("--axes", options.view.axes);
+    line.option("--background", kBackgroundNames, kBackgroundNames,
+                [&options](const std::string& text) {
+                    return parseBackground(text, options.view.background);
+                });
+    line.flag("--grid-lines", options.view.gridLines);
     line.setMoreHelp(printHelp);
     if (const std::optional<int> status = line.parse()) return *status;
+    // The frames have no alpha: nothing behind the surfaces is white.
+    options.view.background = options.view.background.opaque();
     if (!isFullFrames({options.codec}) && !encoderUsableInAvi(options.codec)) {
         std::fprintf(stderr,
                      "zrt-cli avi: \"%s\" is no FFmpeg video encoder that AVI can hold; "
@@ -100,8 +107,11 @@ int aviCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, options.settingsPath.c_str(), prompts) != ReadResult::Read)
-        return 2;
+    if (const std::optional<int> status = readCommandSettings(
+            "avi", options.settingsPath, options.outputPath, model, prompts))
+        return *status;
+    if (const std::optional<int> status = faultyGraphStatus(model)) return *status;
+    printDrawWarnings("avi", model);
 
     av_log_set_level(AV_LOG_ERROR);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();

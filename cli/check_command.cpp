@@ -6,8 +6,10 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
+#include "cli/settings_input.h"
 #include "expr/expression.h"
 #include "io/settings_file.h"
+#include "plot/mesh.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
 #include "plot/view_box_fit.h"
@@ -29,6 +31,22 @@ bool fitBox(PlotModel& model, ViewBoxScale scale, Prompts& prompts) {
     }
     model.box = fit.box;
     return true;
+}
+
+// A division count of kDivisionLimit or more is refused by the first picture that draws its
+// graph, which gives that count 10 in both graphs; so it is written. As read, cut to six digits,
+// it would come back as a count just below the limit, which takes minutes to draw; so a hidden
+// graph's own refused count is written as 10 too.
+void applyRefusedCounts(PlotModel& model) {
+    bool uRefused = false, vRefused = false;
+    for (int g = 0; g < (model.showGraph2 ? 2 : 1); ++g) {
+        uRefused = uRefused || model.graphs[g].uDivisions >= kDivisionLimit;
+        vRefused = vRefused || model.graphs[g].vDivisions >= kDivisionLimit;
+    }
+    for (Graph& graph : model.graphs) {
+        if (uRefused || graph.uDivisions >= kDivisionLimit) graph.uDivisions = 10;
+        if (vRefused || graph.vDivisions >= kDivisionLimit) graph.vDivisions = 10;
+    }
 }
 
 }  // namespace
@@ -75,7 +93,10 @@ int checkCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, settingsPath.c_str(), prompts) != ReadResult::Read) return 2;
+    if (const std::optional<int> status =
+            readCommandSettings("check", settingsPath, "", model, prompts))
+        return *status;
+    applyRefusedCounts(model);
     const bool fitted = !fit || fitBox(model, *fit, prompts);
     if (!writeSettings(std::cout, model)) {
         std::fprintf(stderr, "zrt-cli check: cannot write to standard output\n");

@@ -6,8 +6,8 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/parameter_option.h"
+#include "cli/settings_input.h"
 #include "io/dxf_writer.h"
-#include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
 
@@ -27,7 +27,9 @@ int dxfCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, settingsPath.c_str(), prompts) != ReadResult::Read) return 2;
+    if (const std::optional<int> status =
+            readCommandSettings("dxf", settingsPath, outputPath, model, prompts))
+        return *status;
     if (!applyParameterOption("dxf", t, model)) return 2;
     ThreadPool pool(threads);
     switch (writeDxfFile(outputPath, model, prompts, &pool)) {

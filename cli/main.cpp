@@ -26,6 +26,7 @@ constexpr CliCommand kCommands[] = {
      checkCommand},
 #if ZRT_CLI_DRAWING
     {"png", "write the picture the window shows for FILE (default 640x480)", pngCommand},
+    {"picture", "the same as png: PNG, JPEG, SVG or PDF by OUT's extension", pngCommand},
 #endif
     {"dxf", "write the DXF file that the DXF command writes for FILE", dxfCommand},
     {"mesh", "write the mesh that Export Mesh writes for FILE (--fit: in the view box's unit cube)",

@@ -7,9 +7,9 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/parameter_option.h"
+#include "cli/settings_input.h"
 #include "io/mesh_export.h"
 #include "io/scan_number.h"
-#include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
 
@@ -64,7 +64,9 @@ int meshCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, settingsPath.c_str(), prompts) != ReadResult::Read) return 2;
+    if (const std::optional<int> status =
+            readCommandSettings("mesh", settingsPath, outputPath, model, prompts))
+        return *status;
     if (!applyParameterOption("mesh", t, model)) return 2;
     ThreadPool pool(threads);
     options.pool = &pool;

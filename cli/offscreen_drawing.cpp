@@ -47,10 +47,12 @@ std::unique_ptr<QGuiApplication> makeOffscreenApplication() {
 }
 
 std::unique_ptr<HeadlessContext> makeCommandContext(const char* command, int width, int height,
-                                                    int samples) {
+                                                    int samples, bool alpha) {
     std::string error;
-    std::unique_ptr<HeadlessContext> context =
-        HeadlessContext::create(width, height, error, HeadlessContext::Surface::Automatic, samples);
+    std::unique_ptr<HeadlessContext> context = HeadlessContext::create(
+        width, height, error,
+        alpha ? HeadlessContext::Surface::Framebuffer : HeadlessContext::Surface::Automatic,
+        samples);
     if (!context)
         std::fprintf(stderr, "zrt-cli %s: no OpenGL context: %s\n", command, error.c_str());
     return context;

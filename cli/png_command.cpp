@@ -1,11 +1,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QBuffer>
 #include <QString>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,12 +16,15 @@
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
 #include "cli/parameter_option.h"
+#include "cli/settings_input.h"
 #include "io/picture_file.h"
-#include "io/settings_file.h"
+#include "io/replace_file.h"
 #include "plot/plot_model.h"
+#include "plot/thread_pool.h"
 #include "render/headless_context.h"
 #include "render/headless_target.h"
 #include "render/scene.h"
+#include "render/vector_picture.h"
 #include "render/view_options.h"
 
 namespace zrt {
@@ -43,17 +48,50 @@ struct PngOptions {
     std::optional<double> t;
 };
 
-// The picture formats by the names --format and the extensions give them.
+// The picture formats by the names --format and the extensions give them; the vector ones are
+// drawn by Qt's painters rather than read back from OpenGL.
 struct PictureFormat {
     const char* name;
     const char* qtFormat;
 };
 
 constexpr PictureFormat kPictureFormats[] = {
-    {"png", "PNG"},
-    {"jpg", "JPEG"},
-    {"jpeg", "JPEG"},
+    {"png", "PNG"}, {"jpg", "JPEG"}, {"jpeg", "JPEG"}, {"svg", "SVG"}, {"pdf", "PDF"},
 };
+
+bool isVectorFormat(const char* format) {
+    return std::strcmp(format, "SVG") == 0 || std::strcmp(format, "PDF") == 0;
+}
+
+// The picture drawn by Qt's painters into OUT: no OpenGL context is needed.
+int writeVectorFile(PlotModel& model, const PngOptions& options, const char* format,
+                    CliPrompts& prompts) {
+    model.camera.aspect = aspectOf(options.width, options.height);
+    const SceneGraphs graphs = compileSceneGraphs(model);
+    ThreadPool pool(options.threads);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const VectorReport report = writeVectorPicture(
+        buffer, std::strcmp(format, "SVG") == 0 ? VectorFormat::Svg : VectorFormat::Pdf,
+        options.width, options.height, model, graphs, options.view, &pool);
+    const std::error_code failure =
+        report.result == VectorResult::Written
+            ? replaceFileWith(options.outputPath, std::string_view(bytes.constData(),
+                                                                   static_cast<std::size_t>(bytes.size())))
+            : std::make_error_code(std::errc::io_error);
+    if (failure) {
+        std::fprintf(stderr, "zrt-cli png: cannot write %s: %s\n", options.outputPath.c_str(),
+                     failure.message().c_str());
+        return 2;
+    }
+    applyWalkEffects(model, report.scene.effects, prompts);
+    if (report.scene.result == SceneResult::ExpressionError) {
+        checkGraph(model, 0);
+        if (model.showGraph2) checkGraph(model, 1);
+    }
+    return report.scene.result == SceneResult::Drawn ? 0 : 1;
+}
 
 const char* pictureFormatNamed(const QString& name) {
     for (const PictureFormat& format : kPictureFormats)
@@ -101,7 +139,13 @@ int pngCommand(CommandLine& line) {
     line.flag("--light", options.view.lighting);
     line.number("--samples", "N", options.view.samples, 0, kMostSamples);
     line.flag("--axes", options.view.axes);
-    line.option("--format", "png|jpg", "png or jpg", [&options](const std::string& text) {
+    line.option("--background", kBackgroundNames, kBackgroundNames,
+                [&options](const std::string& text) {
+                    return parseBackground(text, options.view.background);
+                });
+    line.flag("--grid-lines", options.view.gridLines);
+    line.option("--format", "png|jpg|svg|pdf", "png, jpg, svg or pdf",
+                [&options](const std::string& text) {
         options.format = pictureFormatNamed(QString::fromStdString(text));
         return options.format != nullptr;
     });
@@ -112,20 +156,28 @@ int pngCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, options.settingsPath.c_str(), prompts) != ReadResult::Read)
-        return 2;
+    if (const std::optional<int> status = readCommandSettings(
+            "png", options.settingsPath, options.outputPath, model, prompts))
+        return *status;
     if (!applyParameterOption("png", options.t, model)) return 2;
     if (options.eyeGiven) {
         for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
     }
     if (options.wireframe) model.wireframe = true;
+    printDrawWarnings("png", model);
 
+    const char* format =
+        options.format ? options.format : pictureFormatOfPath(options.outputPath.c_str());
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
+    if (isVectorFormat(format)) return writeVectorFile(model, options, format, prompts);
+    // Only PNG keeps alpha; the others take white for nothing.
+    const bool alpha = options.view.background.transparent && std::strcmp(format, "PNG") == 0;
+    if (!alpha) options.view.background = options.view.background.opaque();
     const std::unique_ptr<HeadlessContext> context =
-        makeCommandContext("png", options.width, options.height, options.view.samples);
+        makeCommandContext("png", options.width, options.height, options.view.samples, alpha);
     if (!context) return 2;
     context->prepare(model);
-    HeadlessTarget target(*context);
+    HeadlessTarget target(*context, alpha);
     // One picture: the grids are streamed as they are walked, with no mesh kept for a next one.
     SceneRenderer renderer(options.threads, 0);
     const SceneGraphs graphs = compileSceneGraphs(model);
@@ -136,8 +188,6 @@ int pngCommand(CommandLine& line) {
         checkGraph(model, 0);
         if (model.showGraph2) checkGraph(model, 1);
     }
-    const char* format =
-        options.format ? options.format : pictureFormatOfPath(options.outputPath.c_str());
     if (writePictureFile(options.outputPath, target.image(), format)) {
         std::fprintf(stderr, "zrt-cli png: cannot write %s\n", options.outputPath.c_str());
         return 2;

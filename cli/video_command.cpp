@@ -16,7 +16,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/offscreen_drawing.h"
-#include "io/settings_file.h"
+#include "cli/settings_input.h"
 #include "io/video_file_writer.h"
 #include "io/video_format.h"
 #include "plot/camera.h"
@@ -109,14 +109,17 @@ int videoCommand(CommandLine& line) {
     const auto owned = std::make_unique<PlotModel>();
     PlotModel& model = *owned;
     CliPrompts prompts;
-    if (readSettingsFile(model, options.settingsPath.c_str(), prompts) != ReadResult::Read)
-        return 2;
+    if (const std::optional<int> status = readCommandSettings(
+            "video", options.settingsPath, options.outputPath, model, prompts))
+        return *status;
     if (request.sweep && !model.t.defined) {
         std::fprintf(stderr,
                      "zrt-cli video: --sweep: the plot defines no parameter t (no t= line)\n");
         return 2;
     }
     if (request.sweep && !options.orbit && !options.turnGiven) request.turnSteps = 0;
+    if (const std::optional<int> status = faultyGraphStatus(model)) return *status;
+    printDrawWarnings("video", model);
 
     av_log_set_level(AV_LOG_ERROR);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();

@@ -1,5 +1,9 @@
 #include "io/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -234,6 +238,24 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// Opens path for reading when it is a regular file, without waiting on anything else: the look
+// comes first, as even opening a pipe or a device may wait or do something, and the open file
+// is looked at again, as the name may have changed in between.
+std::FILE* openRegularFile(const char* path) {
+    struct stat info;
+    if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return nullptr;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) ::close(fd);
+    return file;
+}
+
 enum class LineRead { Line, End, TooLong };
 
 // One line without its LF, or End at the end of the file. A line longer than the reader keeps is
@@ -406,8 +428,10 @@ ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts) {
     return result;
 }
 
-ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts,
+                            SettingsSource source) {
+    const std::unique_ptr<std::FILE, FileCloser> file(
+        source == SettingsSource::RegularFile ? openRegularFile(path) : std::fopen(path, "rb"));
     if (!file) {
         prompts.message(kFileCannotBeOpenedMessage);
         return ReadResult::CannotOpen;

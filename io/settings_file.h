@@ -31,9 +31,16 @@ bool writeSettings(std::ostream& out, const PlotModel& model);
 // target only when complete; on failure shows "File Cannot be opened!" and leaves the target.
 bool saveSettingsFile(const std::string& path, const PlotModel& model, Prompts& prompts);
 
+// Which files a read takes. The window reads regular files only, so that a pipe without a
+// writer, a device or a folder is refused at once instead of holding it; zrt-cli reads whatever
+// it is given, as a filter does.
+enum class SettingsSource { RegularFile, AnyFile };
+
 // Reads the settings file at path into the model line by line; shows the failure messages
-// itself and leaves the model unchanged when the file cannot be read or is not a settings file.
-ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts);
+// itself and leaves the model unchanged when the file cannot be read (or is not of source) or
+// is not a settings file.
+ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts,
+                            SettingsSource source = SettingsSource::RegularFile);
 
 // The same from file, open for reading and left open; past the end mark it reads the extension
 // lines up to the end of the file, a bounded number of them.

@@ -11,6 +11,7 @@
 
 #include "plot/axis_ticks.h"
 #include "plot/box_axes.h"
+#include "render/view_projection.h"
 
 namespace zrt {
 
@@ -24,12 +25,13 @@ constexpr double kNameGap = 6;
 
 constexpr const char* kAxisNames[3] = {"x", "y", "z"};
 
-struct Projection {
+// The current context's projection, as gluProject applies it.
+struct GlProjection {
     GLdouble modelView[16];
     GLdouble projection[16];
     GLint viewport[4];
 
-    Projection() {
+    GlProjection() {
         glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
         glGetIntegerv(GL_VIEWPORT, viewport);
@@ -55,7 +57,18 @@ void offset(const double p[3], const double direction[3], double length, double 
     for (int i = 0; i < 3; ++i) out[i] = p[i] + direction[i] * length;
 }
 
+// The projection of a picture drawn without OpenGL, in the same terms.
+struct NumberProjection {
+    const ViewProjection& projection;
+
+    bool toPicture(const double p[3], double& x, double& y) const {
+        double depth = 0;
+        return projection.toPicture(p, x, y, depth);
+    }
+};
+
 // A label put at the tick end q and standing off the way the edge's outward points on screen.
+template <typename Projection>
 bool placeLabel(const Projection& projection, const AxisEdge& edge, const double q[3],
                 SceneLabel& label) {
     double further[3];
@@ -72,28 +85,23 @@ bool placeLabel(const Projection& projection, const AxisEdge& edge, const double
     return true;
 }
 
-}  // namespace
-
-void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels) {
+// The tick marks along the edges that face the eye, with their numbers, and the axes' names.
+template <typename Projection>
+void placeMarks(const ViewBox& box, const double eye[3], const Projection& projection,
+                AxisMarks& marks) {
     const std::array<AxisEdge, 3> edges = axisEdges(box, eye);
-    const Projection projection;
-    glColor3d(1, 1, 1);
-    glBegin(GL_LINES);
     for (const AxisEdge& edge : edges) {
         const AxisTicks ticks = roundTicks(edge.from[edge.axis], edge.to[edge.axis]);
-        for (int i = 0; i < ticks.count; ++i) {
-            double p[3], q[3];
-            along(edge, ticks.value(i), p);
-            offset(p, edge.outward, kTickLength, q);
-            glVertex3d(p[0], p[1], p[2]);
-            glVertex3d(q[0], q[1], q[2]);
+        for (int i = 0; i < ticks.count && marks.tickCount < SceneLabels::kCapacity; ++i) {
+            AxisTick& tick = marks.ticks[static_cast<std::size_t>(marks.tickCount++)];
+            along(edge, ticks.value(i), tick.from);
+            offset(tick.from, edge.outward, kTickLength, tick.to);
             SceneLabel label;
-            if (!placeLabel(projection, edge, q, label)) continue;
+            if (!placeLabel(projection, edge, tick.to, label)) continue;
             formatTick(ticks.value(i), ticks.step, label.text, sizeof label.text);
-            labels.add(label);
+            marks.labels.add(label);
         }
     }
-    glEnd();
     for (const AxisEdge& edge : edges) {
         double middle[3], q[3];
         along(edge, (edge.from[edge.axis] + edge.to[edge.axis]) / 2, middle);
@@ -102,8 +110,29 @@ void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels) {
         if (!placeLabel(projection, edge, q, label)) continue;
         label.name = true;
         std::strcpy(label.text, kAxisNames[edge.axis]);
-        labels.add(label);
+        marks.labels.add(label);
     }
+}
+
+}  // namespace
+
+void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels, double ink) {
+    AxisMarks marks;
+    placeMarks(box, eye, GlProjection(), marks);
+    glColor3d(ink, ink, ink);
+    glBegin(GL_LINES);
+    for (const AxisTick& tick : marks.allTicks()) {
+        glVertex3d(tick.from[0], tick.from[1], tick.from[2]);
+        glVertex3d(tick.to[0], tick.to[1], tick.to[2]);
+    }
+    glEnd();
+    labels = marks.labels;
+    labels.ink = static_cast<std::uint8_t>(std::lround(ink * 255));
+}
+
+void markAxes(const ViewBox& box, const double eye[3], const ViewProjection& projection,
+              AxisMarks& marks) {
+    placeMarks(box, eye, NumberProjection{projection}, marks);
 }
 
 void paintSceneLabels(QPainter& painter, const SceneLabels& labels, double scale) {
@@ -118,7 +147,7 @@ void paintSceneLabels(QPainter& painter, const SceneLabels& labels, double scale
         if (!label.name)
             numbersReach[label.axis] = std::max(numbersReach[label.axis], 2 * reach(label));
     }
-    painter.setPen(Qt::white);
+    painter.setPen(QColor(labels.ink, labels.ink, labels.ink));
     // Where two edges meet, the numbers of their ends fall on one another; the first stays.
     std::array<QRectF, SceneLabels::kCapacity> painted;
     std::size_t paintedCount = 0;

@@ -3,6 +3,7 @@
 // by the pass, and their numbers and the axes' names, painted over the finished picture.
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "plot/plot_model.h"
@@ -34,16 +35,43 @@ class SceneLabels {
     }
     bool empty() const { return m_count == 0; }
 
+    // The grey level they are painted in: white over a dark background, dark over a light one.
+    std::uint8_t ink = 255;
+
   private:
     std::array<SceneLabel, kCapacity> m_labels;
     int m_count = 0;
 };
 
-// Draws the tick marks, white like the box, with the model view of the fitted box and the
-// projection and viewport current, and puts the labels that go with them into labels.
-void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels);
+// A tick mark, from its edge outward, in the box's values.
+struct AxisTick {
+    double from[3] = {};
+    double to[3] = {};
+};
 
-// Paints labels in the painter's font, white, each at its place scaled by scale (logical pixels
+// The axes of one picture: their tick marks and the labels that go with them.
+struct AxisMarks {
+    std::array<AxisTick, SceneLabels::kCapacity> ticks;
+    int tickCount = 0;
+    SceneLabels labels;
+
+    std::span<const AxisTick> allTicks() const {
+        return {ticks.data(), static_cast<std::size_t>(tickCount)};
+    }
+};
+
+class ViewProjection;
+
+// Draws the tick marks in the grey level ink (0 to 1) of the box, with the model view of the
+// fitted box and the projection and viewport current, and puts the labels that go with them,
+// in the same ink, into labels.
+void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels, double ink = 1);
+
+// The tick marks and labels that drawAxes draws, placed by projection instead of OpenGL.
+void markAxes(const ViewBox& box, const double eye[3], const ViewProjection& projection,
+              AxisMarks& marks);
+
+// Paints labels in the painter's font and the labels' ink, each at its place scaled by scale (logical pixels
 // of a viewport counted in device pixels).
 void paintSceneLabels(QPainter& painter, const SceneLabels& labels, double scale = 1.0);
 

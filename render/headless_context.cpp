@@ -339,12 +339,13 @@ void HeadlessContext::prepare(PlotModel& model) const {
     setUpProjection(model);
 }
 
-QImage HeadlessContext::readPixels() const {
+QImage HeadlessContext::readPixels(bool alpha) const {
     // QImage rows are padded to four bytes, as OpenGL packs them by default.
-    QImage image(m_width, m_height, QImage::Format_RGB888);
+    QImage image(m_width, m_height, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     if (m_framebuffer) m_framebuffer->bindForReading();
-    glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, image.bits());
+    glReadPixels(0, 0, m_width, m_height, alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                 image.bits());
     if (m_framebuffer) m_framebuffer->bindForDrawing();
     return image.mirrored(false, true);
 }

@@ -30,8 +30,9 @@ class HeadlessContext {
     // Depth test, viewport, the model's aspect from this size and the projection, as a window
     // sets them when it is created.
     void prepare(PlotModel& model) const;
-    // The pixels drawn so far, top row first.
-    QImage readPixels() const;
+    // The pixels drawn so far, top row first; with alpha as the surface holds it (a framebuffer
+    // object's is kept, a pbuffer may have none).
+    QImage readPixels(bool alpha = false) const;
 
     // The size given to create, in pixels.
     int width() const { return m_width; }

@@ -8,7 +8,7 @@
 namespace zrt {
 
 void HeadlessTarget::present() {
-    m_image = m_context.readPixels();
+    m_image = m_context.readPixels(m_alpha);
 }
 
 void HeadlessTarget::drawErrorText(const char* text, int x, int y) {

@@ -12,8 +12,10 @@ namespace zrt {
 
 class HeadlessTarget : public SceneTarget {
   public:
-    // A target on context, which must be current while the pass draws and outlive the target.
-    explicit HeadlessTarget(const HeadlessContext& context) : m_context(context) {}
+    // A target on context, which must be current while the pass draws and outlive the target;
+    // with alpha its pictures keep the surface's alpha (a transparent background).
+    explicit HeadlessTarget(const HeadlessContext& context, bool alpha = false)
+        : m_context(context), m_alpha(alpha) {}
 
     void present() override;
     // Paints in the application's default font; a QGuiApplication must exist.
@@ -25,6 +27,7 @@ class HeadlessTarget : public SceneTarget {
 
   private:
     const HeadlessContext& m_context;
+    bool m_alpha;
     QImage m_image;
 };
 

@@ -9,6 +9,7 @@
 #include "plot/head_light.h"
 #include "plot/mesh.h"
 #include "plot/vector3.h"
+#include "render/grid_lines.h"
 #include "render/kept_mesh_drawing.h"
 #include "render/lit_strips.h"
 #include "render/stream_flush.h"
@@ -96,9 +97,10 @@ void applyViewBox(const ViewBox& m) {
     glTranslated(-(m.xMin + m.xMax) / 2, -(m.yMin + m.yMax) / 2, -(m.zMin + m.zMax) / 2);
 }
 
-// The twelve edges of the view box: a strip over ten corners and the three edges it misses.
-void drawViewBox(const ViewBox& m) {
-    glColor3d(1, 1, 1);
+// The twelve edges of the view box in the grey level ink: a strip over ten corners and the
+// three edges it misses.
+void drawViewBox(const ViewBox& m, double ink) {
+    glColor3d(ink, ink, ink);
     glBegin(GL_LINE_STRIP);
     glVertex3d(m.xMin, m.yMin, m.zMin);
     glVertex3d(m.xMin, m.yMin, m.zMax);
@@ -210,7 +212,9 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
     setUpProjection(model);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    const Background& background = options.background;
+    glClearColor(background.red / 255.0f, background.green / 255.0f, background.blue / 255.0f,
+                 background.transparent ? 0.0f : 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
     glLoadIdentity();
@@ -225,14 +229,21 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
     applyViewBox(model.box);
 
     const bool lit = options.lighting && !model.wireframe;
+    const bool gridLines = options.gridLines && !model.wireframe;
     const HeadLight light(model.box, eye);
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !graphs.graph2) break;
         const MeshGrid grid = drawingGrid(model.graphs[g], model.t.value);
         report.effects.walking(g, grid);
-        const WalkResult walk = lit
-                                    ? drawLitGraph(g, model, grid, light, target, report.walked[g])
-                                    : drawGraph(g, model, grid, target, report.walked[g]);
+        // The faces stand back a little, so that the grid lines over them win the depth test.
+        if (gridLines) enableGridLineOffset();
+        WalkResult walk = lit ? drawLitGraph(g, model, grid, light, target, report.walked[g])
+                              : drawGraph(g, model, grid, target, report.walked[g]);
+        if (gridLines) {
+            disableGridLineOffset();
+            if (walk == WalkResult::Completed)
+                walk = drawGridLines(model.graphs[g], grid, &m_pool, target);
+        }
         if (walk == WalkResult::OutOfMemory) {
             report.effects.outOfMemory = true;
             endFrame(target, graphs);
@@ -241,9 +252,10 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
         }
     }
 
-    drawViewBox(model.box);
+    const double ink = background.isLight() ? 0 : 1;
+    drawViewBox(model.box, ink);
     SceneLabels labels;
-    if (options.axes) drawAxes(model.box, eye, labels);
+    if (options.axes) drawAxes(model.box, eye, labels, ink);
     endFrame(target, graphs, &labels);
     report.result = SceneResult::Drawn;
     return report;

@@ -3,6 +3,8 @@
 // its preferences and zrt-cli takes them from its switches. All off, the pictures are those the
 // program has always drawn.
 
+#include "render/background.h"
+
 namespace zrt {
 
 // The samples a pixel takes when smooth edges are on and no count is given.
@@ -18,6 +20,10 @@ struct ViewOptions {
     int samples = 0;
     // Tick marks with their numbers and the axes' names on three edges of the box.
     bool axes = false;
+    // Black, the picture as it has always been, unless chosen otherwise.
+    Background background{};
+    // The wire frame drawn over the filled faces, each line a darker shade of its face.
+    bool gridLines = false;
 };
 
 }  // namespace zrt

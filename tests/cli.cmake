@@ -19,3 +19,12 @@ foreach(test cli_test scene_cli_test avi_cli_test video_cli_test)
     add_dependencies(${test} zrt-cli)
   endif()
 endforeach()
+# Every file zrt-cli writes, replaced on a full disk (a small tmpfs where the test may mount one),
+# killed half way, two at once, read-only, through a link and onto FILE itself.
+if(NOT ZRT_CORE_ONLY)
+  zrt_add_test(NAME replace_cli_test SOURCES replace_cli_test.cpp)
+  set_property(TEST replace_cli_test APPEND PROPERTY ENVIRONMENT_MODIFICATION
+               DISPLAY=unset: WAYLAND_DISPLAY=unset:)
+  target_compile_definitions(replace_cli_test PRIVATE ZRT_CLI_PATH="$<TARGET_FILE:zrt-cli>")
+  add_dependencies(replace_cli_test zrt-cli)
+endif()

@@ -1,12 +1,16 @@
 // Runs the built zrt-cli as a user would and checks what it prints and how it exits.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/cli_run.h"
@@ -343,15 +347,19 @@ class CliCheck : public ::testing::Test {
     int m_files = 0;
 };
 
+using Changes = std::vector<std::pair<int, std::string>>;
+const Changes kGraph1 = {{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*v"}};
+
+// Graph 1's surface u, v, u*v with more changes.
+Changes with(const Changes& more) {
+    Changes all = kGraph1;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
 TEST_F(CliCheck, CountedExpressionsAndExitCodes) {
-    using Changes = std::vector<std::pair<int, std::string>>;
-    const Changes graph1 = {{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*v"}};
+    const Changes& graph1 = kGraph1;
     const std::string kEmpty = fault("", "^ at 1: empty text");
-    const auto with = [&](Changes more) {
-        Changes all = graph1;
-        all.insert(all.end(), more.begin(), more.end());
-        return all;
-    };
     struct CheckCase {
         const char* what;
         Changes changes;
@@ -423,6 +431,52 @@ TEST_F(CliCheck, PrintsWhatOpenMakesOfADamagedFile) {
                                   {9, "z1=0"},
                                   {10, "u=-1,1/20"},
                                   {24, "wire=1"}}));
+}
+
+// A count a picture refuses becomes 10 in both graphs; as read it would be written cut to six
+// digits, a count just below the limit that draws for minutes.
+TEST_F(CliCheck, ARefusedDivisionCountIsWrittenAsTheTenItBecomes) {
+    struct Case {
+        const char* what;
+        Changes read, written;
+    } cases[] = {
+        {"graph 1 u, graph 2's u too", with({{10, "u=0,1/2147483648"}, {18, "u=0,1/50"}}),
+         with({{18, "u=0,1/10"}})},
+        {"graph 1 v", with({{11, "v=-1,1/1e12"}}), with({{11, "v=-1,1/10"}})},
+        {"just below the limit stays", with({{10, "u=0,1/2147483647"}}),
+         with({{10, "u=0,1/2.14748e+09"}})},
+        {"a hidden graph 2 keeps its own", with({{19, "v=0,1/5e9"}, {11, "v=0,1/40"}}),
+         with({{19, "v=0,1/10"}, {11, "v=0,1/40"}})},
+        {"a shown graph 2 gives graph 1's",
+         with({{15, "x2=u"},
+               {16, "y2=v"},
+               {17, "z2=1"},
+               {23, "draw=1"},
+               {19, "v=0,1/5e9"},
+               {11, "v=0,1/40"}}),
+         with({{15, "x2=u"}, {16, "y2=v"}, {17, "z2=1"}, {23, "draw=1"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = runCli({"check", settingsFile(c.read)});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, canonical(c.written));
+    }
+}
+
+// zrt-cli is a filter: a pipe is read as a file is (the window reads regular files only).
+TEST_F(CliCheck, ReadsAPipe) {
+    const std::string pipe = (m_dir / "pipe.zrt").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string content = canonical({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=1"}});
+    std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << content; });
+    const CliRun run = runCli({"check", pipe});
+    // Should zrt-cli not have opened the pipe, the writer still waits for a reader.
+    const int unblock = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    close(unblock);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, content);
 }
 
 TEST_F(CliCheck, RefusedFiles) {

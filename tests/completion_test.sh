@@ -37,7 +37,7 @@ avi_encoders=$("$cli" avi --help | awk '/offered here:$/ { on = 1; next } on { p
 
 # line | words offered
 cases=(
-    "|--help --version avi check dxf eval mesh png video"
+    "|--help --version avi check dxf eval mesh picture png video"
     "m|mesh"
     "--|--help --version"
     "check |SADDLE.ZRT plots torus.zrt"
@@ -48,10 +48,10 @@ cases=(
     "png torus.zrt |plots view.png"
     "png --wire torus.zrt |plots view.png"
     "png --size 320x240 torus.zrt |plots view.png"
-    "png torus.zrt view.png --|--axes --eye --format --help --light --samples --size --t --threads --wire"
+    "png torus.zrt view.png --|--axes --background --eye --format --grid-lines --help --light --samples --size --t --threads --wire"
     "png torus.zrt view.png --t |"
     "png torus.zrt --t 0.5 |plots view.png"
-    "png torus.zrt view.png --format |jpg png"
+    "png torus.zrt view.png --format |jpg pdf png svg"
     "png torus.zrt view.png --size |"
     "dxf torus.zrt |old.dxf plots"
     "dxf torus.zrt old.dxf --|--help --t --threads"
@@ -59,7 +59,7 @@ cases=(
     "mesh torus.zrt part.stl --|--ascii --fit --help --no-weld --size-mm --t --thickness --threads"
     "avi torus.zrt |plots turn.avi"
     "avi torus.zrt turn.avi --codec |$avi_encoders"
-    "avi torus.zrt turn.avi --|--axes --codec --fps --frames --help --light --samples --size --threads"
+    "avi torus.zrt turn.avi --|--axes --background --codec --fps --frames --grid-lines --help --light --samples --size --threads"
     "video torus.zrt |orbit.gif orbit.mp4 plots turn.avi"
     "video torus.zrt orbit.mp4 --codec |libx264"
     "video torus.zrt orbit.webm --codec |libvpx-vp9"

@@ -88,6 +88,8 @@ const MenuRow kExpectedMenu[] = {
     {"&View", "actionLighting", "照明 (Lighting)"},
     {"&View", "actionSmoothEdges", "滑らかな線 (Smooth Edges)"},
     {"&View", "actionAxes", "座標軸 (Axes)"},
+    {"&View", "actionGridLines", "格子線 (Grid Lines)"},
+    {"&View", "actionWhiteBackground", "白い背景 (White Background)"},
     {"&Help", "actionAbout", "&About ZRT..."},
 };
 
@@ -182,6 +184,8 @@ QString effectOf(MainWindow* frame, RecordingPrompts& prompts, const std::functi
     if (view->lighting()) seen << "lighting";
     if (view->smoothEdges()) seen << "smooth edges";
     if (view->axes()) seen << "axes";
+    if (view->gridLines()) seen << "grid lines";
+    if (view->whiteBackground()) seen << "white background";
     return seen.join("; ");
 }
 
@@ -238,6 +242,8 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionLighting", "lighting"},
         {"actionSmoothEdges", "smooth edges"},
         {"actionAxes", "axes"},
+        {"actionGridLines", "grid lines"},
+        {"actionWhiteBackground", "white background"},
         {"actionAbout", "dialog About ZRT"},
     };
     return effects;
@@ -312,7 +318,9 @@ class MainWindowTest : public QObject {
         m_app.reset();
         m_window = nullptr;
         QSettings().remove(kRecentFilesKey);
-        for (const char* key : {kLightingKey, kSmoothEdgesKey, kAxesKey}) QSettings().remove(key);
+        for (const char* key :
+             {kLightingKey, kSmoothEdgesKey, kAxesKey, kGridLinesKey, kBackgroundKey})
+            QSettings().remove(key);
     }
 
     void recentFilesStoreWhereTheTestSaysOnly() {
@@ -567,15 +575,25 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("smoothLines");
-        QTest::newRow("lighting") << "actionLighting" << kLightingKey << false;
-        QTest::newRow("smooth edges") << "actionSmoothEdges" << kSmoothEdgesKey << true;
-        QTest::newRow("axes") << "actionAxes" << kAxesKey << false;
+        QTest::addColumn<QString>("on");
+        QTest::addColumn<QString>("off");
+        QTest::newRow("lighting") << "actionLighting" << kLightingKey << false << "true"
+                                  << "false";
+        QTest::newRow("smooth edges")
+            << "actionSmoothEdges" << kSmoothEdgesKey << true << "true" << "false";
+        QTest::newRow("axes") << "actionAxes" << kAxesKey << false << "true" << "false";
+        QTest::newRow("grid lines") << "actionGridLines" << kGridLinesKey << false << "true"
+                                    << "false";
+        QTest::newRow("white background")
+            << "actionWhiteBackground" << kBackgroundKey << false << "white" << "black";
     }
 
     void viewPreferencesAreKeptAndShown() {
         QFETCH(QString, name);
         QFETCH(QString, key);
         QFETCH(bool, smoothLines);
+        QFETCH(QString, on);
+        QFETCH(QString, off);
         const auto picture = [this] {
             m_window->document()->openFile(QString::fromStdString(examplePath("torus.zrt")));
             return m_window->view()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
@@ -597,7 +615,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!item->isChecked());
         item->trigger();
         QVERIFY(item->isChecked());
-        QCOMPARE(QSettings().value(key).toBool(), true);
+        QCOMPARE(QSettings().value(key).toString(), on);
         const QImage shown = picture();
         QVERIFY(shown != plain);
         if (smoothLines) QVERIFY2(greys(shown) > greys(plain) + 100, qPrintable(name));
@@ -608,7 +626,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(picture(), shown);
         actionNamed(m_window, qPrintable(name))->trigger();
         QVERIFY(!actionNamed(m_window, qPrintable(name))->isChecked());
-        QCOMPARE(QSettings().value(key).toBool(), false);
+        QCOMPARE(QSettings().value(key).toString(), off);
         QCOMPARE(picture(), plain);
     }
 

@@ -1,5 +1,7 @@
 #include "ui/plot_view.h"
 
+#include <sys/stat.h>
+
 #include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <QThread>
@@ -23,6 +25,13 @@
 using namespace zrt;
 
 namespace {
+
+// A pipe that nothing writes to.
+std::string pipePath() {
+    const std::string path = ZRT_BINARY_DIR "/plot-view-test-pipe.zrt";
+    mkfifo(path.c_str(), 0600);
+    return path;
+}
 
 // Counts the timer events that reach a widget.
 class TickCounter : public QObject {
@@ -566,6 +575,12 @@ class PlotViewTest : public QObject {
         QVERIFY(m_view->model().graphs[0].xText[0] != '\0');
         openExample("no-such-file.zrt");
         QCOMPARE(m_prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+        // A pipe without a writer, a device and a folder are refused at once, never waited on.
+        for (const std::string& path : {pipePath(), std::string("/dev/zero"), std::string("/")}) {
+            m_prompts.messages.clear();
+            m_document->openFile(QString::fromStdString(path));
+            QCOMPARE(m_prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
+        }
     }
 
     void commandLineOpen_data() {
@@ -581,6 +596,8 @@ class PlotViewTest : public QObject {
         QTest::newRow("a switch") << QStringList{"-p"} << false << QStringList{};
         QTest::newRow("a missing file")
             << QStringList{missing} << false << QStringList{"File Cannot be opened!"};
+        QTest::newRow("a pipe without a writer") << QStringList{QString::fromStdString(pipePath())}
+                                                 << false << QStringList{"File Cannot be opened!"};
     }
 
     void commandLineOpen() {

@@ -36,12 +36,6 @@ constexpr fs::perms kReadOnly =
 const std::string kOld = "the old file's bytes";
 const std::string kNew = "the new contents\n";
 
-// Whether a name is the hidden temporary file of target.
-bool isTemporaryOf(const std::string& name, const std::string& target) {
-    const std::string stem = "." + target + ".";
-    return name.size() == stem.size() + 6 && name.compare(0, stem.size(), stem) == 0;
-}
-
 TEST(FileReplacement, EachKindOfTarget) {
     enum Kind { Absent, Regular, ReadOnly, Link, DanglingLink, Folder };
     struct Case {

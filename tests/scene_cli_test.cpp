@@ -97,7 +97,7 @@ TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
         {"unknown format",
          {"png", plane, out("e.png"), "--format", "bmp"},
          2,
-         "--format wants png or jpg, not \"bmp\""},
+         "--format wants png, jpg, svg or pdf, not \"bmp\""},
         {"no output", {"png", plane}, 2, "usage: zrt-cli png"},
     };
     for (const Case& c : cases) {
@@ -119,7 +119,8 @@ TEST_F(SceneCliTest, PngHelpIsTheUsage) {
     const std::string kUsage =
         "usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]\n"
         "                   [--threads N] [--light] [--samples N] [--axes]\n"
-        "                   [--format png|jpg] [--t VALUE]\n";
+        "                   [--background black|white|transparent|#rrggbb] [--grid-lines]\n"
+        "                   [--format png|jpg|svg|pdf] [--t VALUE]\n";
     struct Case {
         std::vector<std::string> args;
         int exit;
@@ -189,6 +190,10 @@ TEST_F(SceneCliTest, PngViewSwitchesChangeThePicture) {
         {"axes", {"--axes"}, true},
         {"all", {"--light", "--samples", "4", "--axes"}, true},
         {"no samples", {"--samples", "0"}, false},
+        {"white", {"--background", "white"}, true},
+        {"black", {"--background", "BLACK"}, false},
+        {"black by number", {"--background", "#000000"}, false},
+        {"grid lines", {"--grid-lines"}, true},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"png", plane, out("view.png")};
@@ -213,6 +218,34 @@ TEST_F(SceneCliTest, PngViewSwitchesChangeThePicture) {
     unsetenv("XDG_CONFIG_HOME");
     ASSERT_EQ(again.exitCode, 0);
     EXPECT_EQ(cliFileContent(out("again.png")), plain);
+}
+
+// A light background turns the box and the axes dark; transparent leaves the corners clear and
+// the surface opaque in PNG, and white where the format has no alpha.
+TEST_F(SceneCliTest, PngBackgroundsKeepTheLinesReadable) {
+    const std::string plane = settingsFile("plane.zrt", "u*2-1", "v*2-1", "u*v");
+    ASSERT_EQ(run({"png", plane, out("white.png"), "--background", "white", "--axes"}).exitCode,
+              0);
+    const QImage white = load(out("white.png"));
+    EXPECT_EQ(white.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(white.pixel(639, 479), qRgb(255, 255, 255));
+    EXPECT_GT(count(white, qRgb(0, 0, 0)), 500);  // the box and the ticks
+
+    ASSERT_EQ(run({"png", plane, out("teal.png"), "--background", "#008080"}).exitCode, 0);
+    EXPECT_EQ(load(out("teal.png")).pixel(0, 0), qRgb(0, 128, 128));
+
+    ASSERT_EQ(run({"png", plane, out("clear.png"), "--background", "transparent"}).exitCode, 0);
+    const QImage clear = QImage(QString::fromStdString(out("clear.png")));
+    EXPECT_TRUE(clear.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(clear.pixel(0, 0)), 0);
+    EXPECT_GT(count(clear, qRgba(255, 0, 0, 255)), 10000);
+    ASSERT_EQ(run({"png", plane, out("clear.jpg"), "--background", "transparent"}).exitCode, 0);
+    const QRgb corner = load(out("clear.jpg")).pixel(0, 0);
+    EXPECT_GT(qGray(corner), 250);
+
+    const CliRun wrong = run({"png", plane, out("x.png"), "--background", "#12345"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.err.find("black|white|transparent|#rrggbb"), std::string::npos) << wrong.err;
 }
 
 // --t draws at its value, without it the file's value of t is drawn; the DXF and mesh files are
@@ -272,16 +305,29 @@ TEST_F(SceneCliTest, PngWritesTheFormatOfItsNameOrOption) {
         {"e", {"--format", "jpg"}, kJpeg.c_str()},
         {"f.png", {"--format", "JPG"}, kJpeg.c_str()},
         {"g.jpg", {"--format", "png"}, kPng.c_str()},
+        {"h.svg", {}, "<?xml"},
+        {"i.PDF", {}, "%PDF"},
+        {"j.png", {"--format", "svg"}, "<?xml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> args{"png", plane, out(c.name), "--size", "64x48"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        const CliRun r = run(args);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(cliFileContent(out(c.name)).substr(0, std::strlen(c.magic)), c.magic);
-        EXPECT_EQ(load(out(c.name)).size(), QSize(64, 48));
+        for (const char* command : {"png", "picture"}) {
+            std::vector<std::string> args{command, plane, out(c.name), "--size", "64x48"};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            const CliRun r = run(args);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(cliFileContent(out(c.name)).substr(0, std::strlen(c.magic)), c.magic);
+            if (c.magic[0] != '<' && c.magic[0] != '%') {
+                EXPECT_EQ(load(out(c.name)).size(), QSize(64, 48));
+            }
+        }
     }
+    // A vector picture of a surface that does not compile is the error picture, status 1.
+    const std::string broken = settingsFile("broken.zrt", "u", "v", "u*SIM(v)");
+    const CliRun error = run({"png", broken, out("error.svg")});
+    EXPECT_EQ(error.exitCode, 1);
+    EXPECT_NE(cliFileContent(out("error.svg")).find("graph 1 Z, at 3: unknown name"),
+              std::string::npos);
     // A JPEG of the picture differs from the PNG by its loss alone.
     const QImage png = load(out("a.png")), jpeg = load(out("b.jpg"));
     long total = 0;
@@ -329,6 +375,61 @@ TEST_F(SceneCliTest, PngNamesTheFirstWrongText) {
     ASSERT_EQ(run({"png", settingsFile("one.zrt", "u*2-1", "v*2-1", "0"), out("one.png")}).exitCode,
               0);
     EXPECT_EQ(whiteRows(load(out("one.png")), corner), 0);
+}
+
+// A picture of settings that draw nothing is drawn as ever, with a word on what is wrong.
+TEST_F(SceneCliTest, SettingsThatDrawNothingAreWarnedOf) {
+    const std::string plane = cliFileContent(settingsFile("plane.zrt", "u*2-1", "v*2-1", "0"));
+    struct Case {
+        const char* command;
+        const char* line;  // of plane.zrt
+        const char* replacement;
+        std::vector<std::string> options;
+        std::string warning;
+    };
+    const std::vector<std::string> small = {"--size", "64x48", "--frames", "2"};
+    const Case cases[] = {
+        {"png", "xrange:-1~1", "xrange:0.5~0.5", {}, "the view box x range 0.5~0.5 has length 0"},
+        {"png", "zrange:-1~1", "zrange:-1~inf", {}, "the view box z range -1~inf is not finite"},
+        {"png", "scale:1", "scale:0", {}, "the scale is 0"},
+        {"png", "", "", {"--eye", "0,0,0"}, "the camera (0,0,0) is at the origin, where it looks"},
+        {"png", "u=0,1/10", "u=0,1/0", {}, "graph 1 u divisions 0 is below 1"},
+        {"png", "v=0,1/10", "v=0,1/nan", {}, "graph 1 v divisions nan is not a number"},
+        {"video", "scale:1", "scale:0", small, "the scale is 0"},
+        {"avi", "camera:(2,-4,4)", "camera:(0,0,0)", small,
+         "the camera (0,0,0) is at the origin, where it looks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.warning);
+        std::string settings = plane;
+        if (*c.line) settings.replace(settings.find(c.line), std::strlen(c.line), c.replacement);
+        const std::string file = (m_dir / "nothing.zrt").string();
+        std::ofstream(file, std::ios::trunc) << settings;
+        const std::string picture = out(std::string(c.command) == "png" ? "n.png" : "n.avi");
+        fs::remove(picture);
+        std::vector<std::string> args = {c.command, file, picture};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "zrt-cli " + std::string(c.command) +
+                             ": warning: nothing is drawn: " + c.warning + "\n");
+        EXPECT_TRUE(fs::exists(picture));
+    }
+}
+
+// A video of the error picture would be worth nothing: the recording names the texts as png
+// does and leaves the old file.
+TEST_F(SceneCliTest, RecordingsOfAGraphThatDoesNotCompileAreRefused) {
+    const std::string broken = settingsFile("broken.zrt", "u", "v", "SIM(u)");
+    for (const char* command : {"video", "avi"}) {
+        SCOPED_TRACE(command);
+        const std::string recording = out("old.avi");
+        std::ofstream(recording, std::ios::trunc) << "old";
+        const CliRun r = run({command, broken, recording, "--size", "64x48", "--frames", "2"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "graph 1 Z: status 1\n  SIM(u)\n  ^ at 1: unknown name\n");
+        EXPECT_EQ(cliFileContent(recording), "old");
+    }
 }
 
 TEST_F(SceneCliTest, EveryExampleDrawsASurfaceInItsBox) {

@@ -342,8 +342,14 @@ TEST_F(SettingsFileTest, EmptyFileIsNotASettingsFile) {
     EXPECT_EQ(settingsOf(*model), settingsOf(*primedModel()));
 }
 
+// Also what is not a regular file: a pipe without a writer and a device are refused at once,
+// never waited on (the alarm ends a test that would wait for ever).
 TEST_F(SettingsFileTest, FileThatCannotBeReadChangesNothing) {
-    for (const std::string& path : {(dir / "missing.zrt").string(), dir.string()}) {
+    const std::string pipe = (dir / "pipe.zrt").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    alarm(20);
+    for (const std::string& path :
+         {(dir / "missing.zrt").string(), dir.string(), pipe, std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
         auto model = primedModel();
         prompts.messages.clear();
@@ -353,6 +359,7 @@ TEST_F(SettingsFileTest, FileThatCannotBeReadChangesNothing) {
         EXPECT_EQ(prompts.captions, std::vector<std::string>{"ZRT"});
         EXPECT_EQ(settingsOf(*model), settingsOf(*primedModel()));
     }
+    alarm(0);
 }
 
 // ---- numeric lines
@@ -694,7 +701,8 @@ struct FileCloser {
 TEST_F(SettingsFileTest, StreamsThatNeverEndALineAreRefused) {
     {
         auto model = primedModel();
-        EXPECT_EQ(readSettingsFile(*model, "/dev/zero", prompts), ReadResult::NotZrt);
+        EXPECT_EQ(readSettingsFile(*model, "/dev/zero", prompts, SettingsSource::AnyFile),
+                  ReadResult::NotZrt);
         EXPECT_EQ(settingsOf(*model), settingsOf(*primedModel()));
     }
     EndlessLine stream{"ZRT_DOC-version 1.0\n"};
@@ -897,8 +905,8 @@ TEST_F(SettingsFileTest, FailedSaveKeepsWhatWasThere) {
     std::signal(SIGXFSZ, SIG_DFL);
 }
 
+// Root may write every file, but one without any write permission is left as its owner made it.
 TEST_F(SettingsFileTest, SaveDoesNotReplaceAFileTheUserMayNotWrite) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
     const std::string path = put("locked.zrt", "old\n");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     EXPECT_FALSE(saveSettingsFile(path, *freshModel(), prompts));

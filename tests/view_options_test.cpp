@@ -15,6 +15,7 @@
 
 #include "plot/head_light.h"
 #include "render/headless_context.h"
+#include "render/grid_lines.h"
 #include "render/headless_target.h"
 #include "render/scene.h"
 #include "tests/support/qt_environment.h"
@@ -80,6 +81,13 @@ QPointF project(const double eye[3], double fovY, const double p[3]) {
     const double f = 1 / std::tan(fovY * M_PI / 360);
     const double aspect = static_cast<double>(kWidth) / kHeight;
     return {(f / aspect * cx / depth + 1) / 2 * kWidth, (1 - f * cy / depth) / 2 * kHeight};
+}
+
+int count(const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+    return n;
 }
 
 // Pixels of a grey strictly between black and white: none where every line is one pixel of
@@ -223,6 +231,48 @@ TEST_F(ViewOptionsTest, TheWireFrameAndGraphTwoFollowTheirOwnRules) {
             if (qRed(c) == 0 && qBlue(c) == 0 && qGreen(c) > 0) greens.insert(qGreen(c));
         }
     EXPECT_GT(greens.size(), 10u);
+}
+
+TEST_F(ViewOptionsTest, GridLinesShadeTheFacesAlongTheWireFrame) {
+    PlotModel model = redSaddle();
+    const QImage lined = render(model, {.gridLines = true});
+    model.wireframe = true;
+    const QImage wire = render(model, {});
+    model.wireframe = false;
+    const QRgb shade = qRgb(static_cast<int>(std::lround(255 * kGridLineShade)), 0, 0);
+    int shaded = 0, onWire = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (lined.pixel(x, y) != shade) continue;
+            ++shaded;
+            onWire += wire.pixel(x, y) != qRgb(0, 0, 0);
+        }
+    // The lines stand where the wire frame's do, in the faces' shade, and win the depth test
+    // over the faces they lie on nearly everywhere.
+    EXPECT_GT(shaded, 3000);
+    EXPECT_GT(onWire, shaded * 9 / 10);
+    // The wire frame itself is drawn as it is.
+    model.wireframe = true;
+    EXPECT_EQ(render(model, {.gridLines = true}), wire);
+}
+
+TEST_F(ViewOptionsTest, ALightBackgroundTurnsTheBoxAndTheAxesDark) {
+    PlotModel model = redSaddle();
+    const QImage black = render(model, {.axes = true, .background = {}});
+    const QImage white = render(model, {.axes = true, .background = {255, 255, 255, false}});
+    EXPECT_EQ(black, render(model, {.axes = true}));
+    EXPECT_EQ(white.pixel(0, 0), qRgb(255, 255, 255));
+    // Where the black picture has its white lines and numbers the white one has dark ones.
+    int lines = 0, dark = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (black.pixel(x, y) != qRgb(255, 255, 255)) continue;
+            ++lines;
+            dark += qGray(white.pixel(x, y)) < 64;
+        }
+    EXPECT_GT(lines, 500);
+    EXPECT_EQ(dark, lines);
+    EXPECT_EQ(count(white, qRgb(255, 0, 0)), count(black, qRgb(255, 0, 0)));
 }
 
 TEST_F(ViewOptionsTest, SamplesGiveShadesAlongTheBoxOnEitherSurface) {

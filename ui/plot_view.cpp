@@ -365,6 +365,18 @@ void PlotView::toggleAxes() {
     changeViewOptions(options);
 }
 
+void PlotView::toggleGridLines() {
+    ViewOptions options = m_viewOptions;
+    options.gridLines = !options.gridLines;
+    changeViewOptions(options);
+}
+
+void PlotView::toggleWhiteBackground() {
+    ViewOptions options = m_viewOptions;
+    options.background = whiteBackground() ? Background{} : Background{255, 255, 255, false};
+    changeViewOptions(options);
+}
+
 void PlotView::changeViewOptions(const ViewOptions& options) {
     const ViewOptions before = m_viewOptions;
     m_viewOptions = options;
@@ -372,6 +384,9 @@ void PlotView::changeViewOptions(const ViewOptions& options) {
     if (options.lighting != before.lighting) emit lightingChanged(options.lighting);
     if ((options.samples > 0) != (before.samples > 0)) emit smoothEdgesChanged(options.samples > 0);
     if (options.axes != before.axes) emit axesChanged(options.axes);
+    if (options.gridLines != before.gridLines) emit gridLinesChanged(options.gridLines);
+    if (options.background.isLight() != before.background.isLight())
+        emit whiteBackgroundChanged(options.background.isLight());
     update();
 }
 

@@ -58,6 +58,9 @@ class PlotView : public QOpenGLWidget {
     void toggleLighting();
     void toggleSmoothEdges();
     void toggleAxes();
+    void toggleGridLines();
+    // White behind the surfaces, or black as always.
+    void toggleWhiteBackground();
 
   public:
     // Whether the automatic motion runs; Open, Save As, the exports and About refuse meanwhile.
@@ -85,6 +88,8 @@ class PlotView : public QOpenGLWidget {
     bool lighting() const { return m_viewOptions.lighting; }
     bool smoothEdges() const { return m_viewOptions.samples > 0; }
     bool axes() const { return m_viewOptions.axes; }
+    bool gridLines() const { return m_viewOptions.gridLines; }
+    bool whiteBackground() const { return m_viewOptions.background.isLight(); }
 
   signals:
     // The automatic motion has started (true) or stopped (false).
@@ -93,6 +98,8 @@ class PlotView : public QOpenGLWidget {
     void lightingChanged(bool on);
     void smoothEdgesChanged(bool on);
     void axesChanged(bool on);
+    void gridLinesChanged(bool on);
+    void whiteBackgroundChanged(bool on);
 
   protected:
     void initializeGL() override;

@@ -9,6 +9,10 @@ namespace zrt {
 constexpr const char* kLightingKey = "view/lighting";
 constexpr const char* kSmoothEdgesKey = "view/smoothEdges";
 constexpr const char* kAxesKey = "view/axes";
+constexpr const char* kGridLinesKey = "view/gridLines";
+// The background by the names zrt-cli's --background takes; the window has no alpha, so
+// "transparent" is white there.
+constexpr const char* kBackgroundKey = "view/background";
 
 // The preferences kept, each off when none is; smooth edges take kSmoothEdgeSamples.
 ViewOptions storedViewOptions();

@@ -752,6 +752,22 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>Show the values of the view box on three of its edges</translation>
     </message>
     <message>
+        <source>Grid Lines</source>
+        <translation>Grid Lines</translation>
+    </message>
+    <message>
+        <source>Draw the grid lines over the shaded surfaces</source>
+        <translation>Draw the grid lines over the shaded surfaces</translation>
+    </message>
+    <message>
+        <source>White Background</source>
+        <translation>White Background</translation>
+    </message>
+    <message>
+        <source>Draw on white, with dark lines and numbers, instead of black</source>
+        <translation>Draw on white, with dark lines and numbers, instead of black</translation>
+    </message>
+    <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
     </message>

@@ -752,6 +752,22 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>表示範囲の値を箱の三つの辺に目盛りで示します</translation>
     </message>
     <message>
+        <source>Grid Lines</source>
+        <translation>格子線 (Grid Lines)</translation>
+    </message>
+    <message>
+        <source>Draw the grid lines over the shaded surfaces</source>
+        <translation>陰影をつけた曲面の上に格子線を描きます</translation>
+    </message>
+    <message>
+        <source>White Background</source>
+        <translation>白い背景 (White Background)</translation>
+    </message>
+    <message>
+        <source>Draw on white, with dark lines and numbers, instead of black</source>
+        <translation>黒の代わりに白の上に、線と数字を暗くして描きます</translation>
+    </message>
+    <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
     </message>

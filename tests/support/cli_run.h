@@ -29,6 +29,40 @@ inline std::string cliFileContent(const std::string& path) {
     return out.str();
 }
 
+// Starts zrt-cli with args and actions for its standard files; the caller waits for it.
+inline pid_t spawnCli(const std::vector<std::string>& args,
+                      const posix_spawn_file_actions_t& actions) {
+    std::vector<std::string> storage = {ZRT_CLI_PATH};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : storage) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    EXPECT_EQ(spawned, 0) << "cannot start " << ZRT_CLI_PATH;
+    return spawned == 0 ? pid : -1;
+}
+
+// The exit status of a started zrt-cli, or 128 + the signal that ended it.
+inline int waitForCli(pid_t pid) {
+    if (pid < 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Starts zrt-cli with args, reading nothing and its output thrown away.
+inline pid_t startCli(const std::vector<std::string>& args) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const pid_t pid = spawnCli(args, actions);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
 // Runs zrt-cli with args; its standard input is empty, its output is caught in files.
 inline CliRun runCli(const std::vector<std::string>& args) {
     CliRun run;
@@ -39,26 +73,13 @@ inline CliRun runCli(const std::vector<std::string>& args) {
     EXPECT_GE(outFd, 0);
     EXPECT_GE(errFd, 0);
 
-    std::vector<std::string> storage = {ZRT_CLI_PATH};
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : storage) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outFd, 1);
     posix_spawn_file_actions_adddup2(&actions, errFd, 2);
-    pid_t pid;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    run.exitCode = waitForCli(spawnCli(args, actions));
     posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0) << "cannot start " << ZRT_CLI_PATH;
-    if (spawned == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
     close(outFd);
     close(errFd);
     run.out = cliFileContent(outPath);

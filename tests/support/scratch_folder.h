@@ -34,6 +34,12 @@ inline std::filesystem::perms permissionsOf(const std::filesystem::path& path) {
     return std::filesystem::status(path).permissions();
 }
 
+// Whether name is that of a hidden temporary file of target: ".NAME.XXXXXX".
+inline bool isTemporaryOf(const std::string& name, const std::string& target) {
+    const std::string stem = "." + target + ".";
+    return name.size() == stem.size() + 6 && name.compare(0, stem.size(), stem) == 0;
+}
+
 class ScratchFolder {
   public:
     ScratchFolder() {

@@ -1,0 +1,31 @@
+#pragma once
+// The settings file that a command of zrt-cli reads, and what it says about it before it
+// draws or writes.
+
+#include <optional>
+#include <string>
+
+#include "plot/plot_model.h"
+#include "plot/prompts.h"
+
+namespace zrt {
+
+// Reads the settings file at settingsPath into model for command, which writes outputPath
+// (empty for none). zrt-cli is a filter: FILE may be a pipe or a device as well as a file. An
+// OUT that names FILE itself (by device and inode, so also through a link) is refused before
+// anything is read, as writing it would lose the settings. nullopt when the command goes on;
+// otherwise its exit status (2), the reason told.
+std::optional<int> readCommandSettings(const char* command, const std::string& settingsPath,
+                                       const std::string& outputPath, PlotModel& model,
+                                       Prompts& prompts);
+
+// For a recording: when graph 1 does not compile, names every failing text as png does (those
+// of a shown graph 2 too) and gives the exit status 1, as a video of the error picture is worth
+// nothing and the old file stays. nullopt when graph 1 compiles.
+std::optional<int> faultyGraphStatus(PlotModel& model);
+
+// Prints "zrt-cli COMMAND: warning: nothing is drawn: ..." on stderr for every setting of
+// model that draws nothing (see drawWarnings).
+void printDrawWarnings(const char* command, const PlotModel& model);
+
+}  // namespace zrt

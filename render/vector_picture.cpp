@@ -1,0 +1,485 @@
+#include "render/vector_picture.h"
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPolygonF>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "plot/head_light.h"
+#include "plot/mesh.h"
+#include "plot/vector3.h"
+#include "render/axes.h"
+#include "render/error_text.h"
+#include "render/grid_lines.h"
+#include "render/view_projection.h"
+
+namespace zrt {
+
+namespace {
+
+// Pieces of each box edge, so that the parts of an edge behind a surface go before it and the
+// parts in front after it.
+constexpr int kEdgePieces = 16;
+constexpr int kBoxEdges = 12;
+// The outline that closes the seams between neighbouring faces, in pixels.
+constexpr double kFaceOutline = 1.0;
+// The lines of the box, the ticks and the wire frame, as OpenGL draws them: one pixel wide.
+constexpr double kLineWidth = 1.0;
+// The text pixels to a point of the fonts, as pictures drawn in an image count them.
+constexpr double kPictureDotsPerInch = 96;
+
+// A face (four corners) or a line (two) projected into the picture, in its 8-bit colour.
+struct VectorItem {
+    float x[4], y[4];
+    float depth;
+    std::uint8_t red, green, blue;
+    std::uint8_t corners;
+};
+
+std::uint8_t eightBits(double value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+}
+
+// The items of one picture in a store taken before the walk, and their order of painting.
+class VectorItems {
+  public:
+    explicit VectorItems(int64_t capacity)
+        : m_items(static_cast<VectorItem*>(
+              std::malloc(static_cast<std::size_t>(capacity) * sizeof(VectorItem)))),
+          m_keys(static_cast<std::uint64_t*>(
+              std::malloc(static_cast<std::size_t>(capacity) * sizeof(std::uint64_t)))),
+          m_capacity(m_items && m_keys ? capacity : 0) {}
+
+    bool ready() const { return m_capacity > 0; }
+
+    // Null once the store is full.
+    VectorItem* add() {
+        if (m_count == m_capacity) return nullptr;
+        return &m_items[m_count++];
+    }
+    // Gives back the place of the last item added, which is not painted after all.
+    void dropLast() { --m_count; }
+
+    // The items from the farthest to the nearest. Depths are positive, so their bits sort as
+    // the numbers do.
+    template <typename Paint>
+    void paintBackToFront(Paint&& paint) {
+        for (int64_t i = 0; i < m_count; ++i) {
+            const auto depth = std::bit_cast<std::uint32_t>(m_items[i].depth);
+            m_keys[i] = (std::uint64_t{depth} << 32) | static_cast<std::uint64_t>(i);
+        }
+        std::sort(m_keys.get(), m_keys.get() + m_count, std::greater<>());
+        for (int64_t i = 0; i < m_count; ++i) paint(m_items[m_keys[i] & 0xffffffffu]);
+    }
+
+  private:
+    std::unique_ptr<VectorItem[], FreeDeleter> m_items;
+    std::unique_ptr<std::uint64_t[], FreeDeleter> m_keys;
+    int64_t m_capacity;
+    int64_t m_count = 0;
+};
+
+// Projects the points of a list of corners into item; false when one falls behind the eye or
+// the whole lies outside the picture.
+bool project(const ViewProjection& projection, const MeshPoint* const* points, int corners,
+             int width, int height, VectorItem& item) {
+    double depth = 0;
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    for (int i = 0; i < corners; ++i) {
+        const double p[3] = {points[i]->x, points[i]->y, points[i]->z};
+        double x = 0, y = 0, d = 0;
+        if (!projection.toPicture(p, x, y, d)) return false;
+        item.x[i] = static_cast<float>(x);
+        item.y[i] = static_cast<float>(y);
+        depth += d;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    item.depth = static_cast<float>(depth / corners);
+    item.corners = static_cast<std::uint8_t>(corners);
+    return right >= -1 && left <= width + 1 && bottom >= -1 && top <= height + 1;
+}
+
+// What both collectors need to put items into the picture.
+struct ItemPlacing {
+    const ViewProjection& projection;
+    int width, height;
+    VectorItems& items;
+
+    // The item of the corners in colour; nothing where it cannot be seen.
+    void add(const MeshPoint* const* points, int corners, const double colour[3]) const {
+        VectorItem* item = items.add();
+        if (!item) return;
+        if (!project(projection, points, corners, width, height, *item)) return items.dropLast();
+        item->red = eightBits(colour[0]);
+        item->green = eightBits(colour[1]);
+        item->blue = eightBits(colour[2]);
+    }
+};
+
+// The grid lines of a walk that a picture takes: every step-th of count, and the last.
+struct GridLines {
+    int64_t count = 0;
+    int64_t step = 1;
+
+    bool takes(int64_t index) const { return index % step == 0 || index == count - 1; }
+    // Which of the lines taken index is; index must be taken.
+    int64_t ordinal(int64_t index) const {
+        return index % step == 0 ? index / step : (count - 1) / step + 1;
+    }
+    // The lines taken, the first and the last among them.
+    int64_t taken() const {
+        return count <= 0 ? 0 : (count - 1) / step + 1 + ((count - 1) % step != 0);
+    }
+};
+
+// Steps across the rows and along them that leave at most most cells of rows x columns points,
+// the cells as near square as the grid allows.
+void chooseSteps(GridLines& rows, GridLines& columns, double most) {
+    const double cellRows = static_cast<double>(std::max<int64_t>(rows.count - 1, 0));
+    const double cellColumns = static_cast<double>(std::max<int64_t>(columns.count - 1, 0));
+    if (cellRows * cellColumns <= most) return;
+    const double side = std::sqrt(cellRows * cellColumns / most);
+    const double along = std::clamp(std::ceil(side), 1.0, std::max(cellColumns, 1.0));
+    const double blockColumns = std::ceil(cellColumns / along);
+    const double blockRows = std::max(std::floor(most / std::max(blockColumns, 1.0)), 1.0);
+    columns.step = static_cast<int64_t>(along);
+    rows.step = static_cast<int64_t>(std::max(std::ceil(cellRows / blockRows), 1.0));
+}
+
+// A grid point where the grid lines taken cross, seen from the eye.
+struct BlockCorner {
+    MeshPoint point;
+};
+
+// Keeps the faces of a walk as items of the picture: each block of step x step cells as one
+// face through its corners, in the mean colour of its cells (lit by the block's diagonals when
+// there is a light). Blocks of one cell are the cells themselves.
+class FaceCollector : public MeshReceiver {
+  public:
+    FaceCollector(const ItemPlacing& placing, const HeadLight* light, GridLines rows,
+                  GridLines columns, BlockCorner* corners, double* sums)
+        : m_placing(placing),
+          m_light(light),
+          m_rows(rows),
+          m_columns(columns),
+          m_above(corners),
+          m_here(corners + columns.taken()),
+          m_sums(sums) {}
+
+    // The corners a collector of columns needs; it needs twice as many sums.
+    static int64_t cornersFor(const GridLines& columns) { return 2 * columns.taken(); }
+
+    void rowStart() override {}
+
+    void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
+        m_row = j;
+        if (j >= 1 && k >= 1) addCell(j, k, rows);
+        if (!m_rows.takes(j) || !m_columns.takes(k)) return;
+        const int64_t c = m_columns.ordinal(k);
+        m_here[c].point = rows.at(j, k);
+        if (j >= 1 && c >= 1) addBlock(c);
+    }
+
+    // Once a row of corners is complete it becomes the row above the next.
+    void rowEnd() override {
+        if (m_row >= 0 && m_rows.takes(m_row)) std::swap(m_above, m_here);
+    }
+
+  private:
+    void addCell(int64_t j, int64_t k, const MeshRows& rows) {
+        const MeshPoint* cell[4] = {&rows.at(j - 1, k - 1), &rows.at(j, k - 1), &rows.at(j, k),
+                                    &rows.at(j - 1, k)};
+        double* sum = m_sums + 4 * ((k - 1) / m_columns.step);
+        for (const MeshPoint* p : cell) {
+            sum[0] += p->red;
+            sum[1] += p->green;
+            sum[2] += p->blue;
+        }
+        sum[3] += 4;
+    }
+
+    // The block whose bottom-right corner is corner c of this row.
+    void addBlock(int64_t c) {
+        const MeshPoint& a = m_above[c - 1].point;
+        const MeshPoint& b = m_here[c - 1].point;
+        const MeshPoint& cc = m_here[c].point;
+        const MeshPoint& d = m_above[c].point;
+        double* sum = m_sums + 4 * (c - 1);
+        double colour[3] = {sum[0] / sum[3], sum[1] / sum[3], sum[2] / sum[3]};
+        sum[0] = sum[1] = sum[2] = sum[3] = 0;
+        if (m_light) {
+            // The block's normal is that of its diagonals, seen from its middle.
+            const double ac[3] = {cc.x - a.x, cc.y - a.y, cc.z - a.z};
+            const double bd[3] = {d.x - b.x, d.y - b.y, d.z - b.z};
+            double normal[3];
+            cross3(ac, bd, normal);
+            const float middle[3] = {static_cast<float>((a.x + b.x + cc.x + d.x) / 4),
+                                     static_cast<float>((a.y + b.y + cc.y + d.y) / 4),
+                                     static_cast<float>((a.z + b.z + cc.z + d.z) / 4)};
+            const float facing[3] = {static_cast<float>(normal[0]), static_cast<float>(normal[1]),
+                                     static_cast<float>(normal[2])};
+            const double brightness = m_light->brightness(middle, facing);
+            for (double& part : colour) part *= brightness;
+        }
+        const MeshPoint* points[4] = {&a, &b, &cc, &d};
+        m_placing.add(points, 4, colour);
+    }
+
+    const ItemPlacing& m_placing;
+    const HeadLight* m_light;
+    GridLines m_rows, m_columns;
+    BlockCorner* m_above;
+    BlockCorner* m_here;
+    double* m_sums;  // red, green, blue and the corners counted, by block column
+    int64_t m_row = -1;
+};
+
+// Keeps the wire frame of a walk as lines of the picture: the grid lines taken, each segment
+// between neighbouring points in the mean of their colours.
+class LineCollector : public MeshReceiver {
+  public:
+    LineCollector(const ItemPlacing& placing, GridLines rows, GridLines columns)
+        : m_placing(placing), m_rows(rows), m_columns(columns) {}
+
+    void rowStart() override {}
+    void rowEnd() override {}
+
+    void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
+        if (j >= 1 && m_columns.takes(k)) addLine(rows.at(j - 1, k), rows.at(j, k));
+        if (k >= 1 && m_rows.takes(j)) addLine(rows.at(j, k - 1), rows.at(j, k));
+    }
+
+  private:
+    void addLine(const MeshPoint& a, const MeshPoint& b) {
+        const MeshPoint* points[2] = {&a, &b};
+        const double colour[3] = {(a.red + b.red) / 2, (a.green + b.green) / 2,
+                                  (a.blue + b.blue) / 2};
+        m_placing.add(points, 2, colour);
+    }
+
+    const ItemPlacing& m_placing;
+    GridLines m_rows, m_columns;
+};
+
+// A line of ink from a to b in the box's values, cut into pieces.
+void addInkLine(const ItemPlacing& placing, const double a[3], const double b[3], int pieces,
+                std::uint8_t ink) {
+    const double colour[3] = {ink / 255.0, ink / 255.0, ink / 255.0};
+    for (int i = 0; i < pieces; ++i) {
+        MeshPoint ends[2];
+        for (int e = 0; e < 2; ++e) {
+            const double t = static_cast<double>(i + e) / pieces;
+            ends[e] = {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t,
+                       a[2] + (b[2] - a[2]) * t, 0, 0, 0};
+        }
+        const MeshPoint* points[2] = {&ends[0], &ends[1]};
+        placing.add(points, 2, colour);
+    }
+}
+
+// The twelve edges of the view box.
+void addViewBox(const ItemPlacing& placing, const ViewBox& m, std::uint8_t ink) {
+    const double low[3] = {m.xMin, m.yMin, m.zMin};
+    const double high[3] = {m.xMax, m.yMax, m.zMax};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int corner = 0; corner < 4; ++corner) {
+            double a[3], b[3];
+            int bit = 0;
+            for (int i = 0; i < 3; ++i) {
+                if (i == axis) {
+                    a[i] = low[i];
+                    b[i] = high[i];
+                } else {
+                    a[i] = b[i] = (corner >> bit++) & 1 ? high[i] : low[i];
+                }
+            }
+            addInkLine(placing, a, b, kEdgePieces, ink);
+        }
+    }
+}
+
+QColor colourOf(const VectorItem& item) {
+    return QColor(item.red, item.green, item.blue);
+}
+
+// Paints item, with the pen and brush changed only where its colour or kind is not the last's;
+// with grid lines a face's outline is their shade of its colour.
+void paintItem(QPainter& painter, const VectorItem& item, bool gridLines, QRgb& last) {
+    const QColor colour = colourOf(item);
+    const bool face = item.corners == 4;
+    if (colour.rgb() != last || (painter.brush().style() == Qt::NoBrush) == face) {
+        last = colour.rgb();
+        const QColor outline =
+            face && gridLines ? QColor::fromRgbF(colour.redF() * kGridLineShade,
+                                                 colour.greenF() * kGridLineShade,
+                                                 colour.blueF() * kGridLineShade)
+                              : colour;
+        QPen pen(outline, face ? kFaceOutline : kLineWidth);
+        pen.setJoinStyle(Qt::BevelJoin);
+        painter.setPen(pen);
+        painter.setBrush(face ? QBrush(colour) : QBrush());
+    }
+    if (face) {
+        const QPointF corners[4] = {{item.x[0], item.y[0]},
+                                    {item.x[1], item.y[1]},
+                                    {item.x[2], item.y[2]},
+                                    {item.x[3], item.y[3]}};
+        painter.drawPolygon(corners, 4, Qt::WindingFill);
+    } else {
+        painter.drawLine(QPointF(item.x[0], item.y[0]), QPointF(item.x[1], item.y[1]));
+    }
+}
+
+void paintErrorPicture(QPainter& painter, int width, int height, const SceneGraphs& graphs) {
+    painter.fillRect(QRectF(0, 0, width, height), QColor(128, 128, 128));
+    const std::string text =
+        std::string(kExpressionErrorText) + "\n" + describeGraphFault(0, graphs.faults[0]);
+    paintErrorText(painter, QString::fromUtf8(text.c_str()), 100, 100, height);
+}
+
+// The painter's font at the size in pixels that a picture drawn in an image gives it, whatever
+// the resolution of the device.
+void usePictureFontSize(QPainter& painter) {
+    QFont font = painter.font();
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * kPictureDotsPerInch / 72)));
+    painter.setFont(font);
+}
+
+}  // namespace
+
+VectorReport paintVectorPicture(QPainter& painter, int width, int height, const PlotModel& model,
+                                const SceneGraphs& graphs, const ViewOptions& options,
+                                ThreadPool* pool) {
+    VectorReport report;
+    usePictureFontSize(painter);
+    if (!graphs.graph1) {
+        paintErrorPicture(painter, width, height, graphs);
+        report.scene.result = SceneResult::ExpressionError;
+        return report;
+    }
+
+    // The grid lines each graph's walk takes, and the store of the faces and lines.
+    const bool drawn[2] = {true, graphs.graph2};
+    GridLines rows[2], columns[2];
+    int64_t needed = kBoxEdges * kEdgePieces + SceneLabels::kCapacity;
+    int64_t corners = 0;
+    for (int g = 0; g < 2 && drawn[g]; ++g) {
+        const MeshGrid grid = drawingGrid(model.graphs[g], model.t.value);
+        rows[g].count = gridLineCount(grid.uDivisions);
+        columns[g].count = gridLineCount(grid.vDivisions);
+        chooseSteps(rows[g], columns[g], kMostVectorFaces);
+        if (model.wireframe) {
+            needed += rows[g].taken() * columns[g].count + rows[g].count * columns[g].taken();
+        } else {
+            needed += std::max<int64_t>(rows[g].taken() - 1, 0) *
+                      std::max<int64_t>(columns[g].taken() - 1, 0);
+            corners = std::max(corners, FaceCollector::cornersFor(columns[g]));
+        }
+    }
+    VectorItems items(needed);
+    const std::unique_ptr<BlockCorner[], FreeDeleter> cornerStore(static_cast<BlockCorner*>(
+        std::malloc(static_cast<std::size_t>(corners + 1) * sizeof(BlockCorner))));
+    const std::unique_ptr<double[], FreeDeleter> sumStore(
+        static_cast<double*>(std::calloc(static_cast<std::size_t>(2 * corners + 1), sizeof(double))));
+    if (!items.ready() || !cornerStore || !sumStore) {
+        report.scene.effects.outOfMemory = true;
+        report.scene.result = SceneResult::OutOfMemory;
+        return report;
+    }
+
+    double rotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    buildViewRotation(model.camera.eye, rotation);
+    const ViewProjection projection(model, width, height, rotation);
+    const ItemPlacing placing{projection, width, height, items};
+    const HeadLight light(model.box, model.camera.eye);
+    const bool lit = options.lighting && !model.wireframe;
+    const Background& background = options.background;
+    const std::uint8_t ink = background.isLight() ? 0 : 255;
+
+    report.scene.result = SceneResult::Drawn;
+    for (int g = 0; g < 2 && drawn[g]; ++g) {
+        const MeshGrid grid = drawingGrid(model.graphs[g], model.t.value);
+        report.scene.effects.walking(g, grid);
+        report.scene.walked[g] = true;
+        FaceCollector faces(placing, lit ? &light : nullptr, rows[g], columns[g],
+                            cornerStore.get(), sumStore.get());
+        LineCollector lines(placing, rows[g], columns[g]);
+        MeshReceiver& collector = model.wireframe ? static_cast<MeshReceiver&>(lines) : faces;
+        if (walkGraph(model.graphs[g], grid, collector, MeshColours::Evaluated, pool) ==
+            WalkResult::OutOfMemory) {
+            report.scene.effects.outOfMemory = true;
+            report.scene.result = SceneResult::OutOfMemory;
+            break;
+        }
+    }
+    AxisMarks marks;
+    if (report.scene.result == SceneResult::Drawn) {
+        addViewBox(placing, model.box, ink);
+        if (options.axes) {
+            markAxes(model.box, model.camera.eye, projection, marks);
+            for (const AxisTick& tick : marks.allTicks())
+                addInkLine(placing, tick.from, tick.to, 1, ink);
+        }
+    }
+
+    if (!background.transparent)
+        painter.fillRect(QRectF(0, 0, width, height),
+                         QColor(background.red, background.green, background.blue));
+    QRgb last = 0;
+    painter.setBrush(Qt::NoBrush);
+    const bool gridLines = options.gridLines && !model.wireframe;
+    items.paintBackToFront(
+        [&](const VectorItem& item) { paintItem(painter, item, gridLines, last); });
+    marks.labels.ink = ink;
+    paintSceneLabels(painter, marks.labels);
+    if (graphs.faults[1].part >= 0) {
+        paintErrorText(painter, QString::fromUtf8(describeGraphFault(1, graphs.faults[1]).c_str()),
+                       kGraphNoteX, kGraphNoteY, height);
+    }
+    return report;
+}
+
+VectorReport writeVectorPicture(QIODevice& device, VectorFormat format, int width, int height,
+                                const PlotModel& model, const SceneGraphs& graphs,
+                                const ViewOptions& options, ThreadPool* pool) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    VectorReport report;
+    if (format == VectorFormat::Svg) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(width, height));
+        svg.setViewBox(QRect(0, 0, width, height));
+        svg.setResolution(static_cast<int>(kPictureDotsPerInch));
+        svg.setTitle(QStringLiteral("ZRT"));
+        QPainter painter(&svg);
+        report = paintVectorPicture(painter, width, height, model, graphs, options, pool);
+    } else {
+        QPdfWriter pdf(&buffer);
+        pdf.setCreator(QStringLiteral("ZRT"));
+        pdf.setResolution(72);
+        pdf.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&pdf);
+        report = paintVectorPicture(painter, width, height, model, graphs, options, pool);
+    }
+    buffer.close();
+    if (report.result != VectorResult::Written) return report;
+    if (device.write(bytes) != bytes.size()) report.result = VectorResult::WriteFailed;
+    return report;
+}
+
+}  // namespace zrt

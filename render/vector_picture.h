@@ -1,0 +1,56 @@
+#pragma once
+// The drawing pass as a vector picture (SVG or PDF) through Qt's painters: the faces projected
+// by the pass's camera and painted from the farthest to the nearest, each filled in its colour
+// with a thin outline of that colour so that neighbours meet without a hairline between them;
+// the box, the tick marks and the wire frame as lines in the same order; the axes' numbers and
+// names as text.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "plot/plot_model.h"
+#include "render/scene.h"
+#include "render/view_options.h"
+
+class QIODevice;
+class QPainter;
+
+namespace zrt {
+
+class ThreadPool;
+
+enum class VectorFormat { Svg, Pdf };
+
+// The most faces a vector picture draws of a graph: a grid of more cells is drawn in blocks of
+// cells, each one face, and a wire frame of more has only every so many of its grid lines, so
+// that large grids take a bounded time and file. At a picture's usual sizes a block is still
+// smaller than a few pixels.
+constexpr double kMostVectorFaces = 65536;
+
+// How a vector picture ended beside the pass's own report.
+enum class VectorResult {
+    Written,
+    // The device took the picture's bytes only in part.
+    WriteFailed,
+};
+
+struct VectorReport {
+    SceneReport scene;
+    VectorResult result = VectorResult::Written;
+};
+
+// Paints what the drawing pass draws of model, with the graphs compiled for it and shown as
+// options say, on painter, whose device is width x height pixels; the model's camera aspect must
+// be that of the picture. The grids are walked on pool. The model is only read: the caller
+// applies the report's effects.
+VectorReport paintVectorPicture(QPainter& painter, int width, int height, const PlotModel& model,
+                                const SceneGraphs& graphs, const ViewOptions& options,
+                                ThreadPool* pool);
+
+// The same picture written to device as an SVG (a pixel a user unit, at 96 to the inch) or a
+// PDF page (a pixel a point).
+VectorReport writeVectorPicture(QIODevice& device, VectorFormat format, int width, int height,
+                                const PlotModel& model, const SceneGraphs& graphs,
+                                const ViewOptions& options, ThreadPool* pool);
+
+}  // namespace zrt

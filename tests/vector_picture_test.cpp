@@ -1,0 +1,266 @@
+// Vector pictures drawn back by other programs (rsvg-convert, pdftoppm) at the picture's size,
+// each checked against the PNG that the drawing pass draws of the same plot.
+
+#include "render/vector_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "io/settings_file.h"
+#include "plot/thread_pool.h"
+#include "render/headless_context.h"
+#include "render/headless_target.h"
+#include "render/scene.h"
+#include "tests/support/model_setup.h"
+#include "tests/support/qt_environment.h"
+#include "tests/support/recording_prompts.h"
+
+using namespace zrt;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+const auto* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment<QGuiApplication>);
+
+std::unique_ptr<PlotModel> example(const char* name) {
+    auto model = std::make_unique<PlotModel>();
+    RecordingPrompts prompts;
+    const std::string path = std::string(ZRT_SOURCE_DIR) + "/examples/" + name;
+    EXPECT_EQ(readSettingsFile(*model, path.c_str(), prompts), ReadResult::Read);
+    return model;
+}
+
+// How two pictures of the same plot compare: where each differs from its corner (the
+// background), how much of the one covers the other, and how far their colours lie apart there.
+struct Likeness {
+    double overlap = 0;     // pixels of both silhouettes over pixels of either
+    double colourGap = 0;   // mean of the largest channel difference where both have the surface
+};
+
+// The box and the ticks are neutral lines, drawn aliased in the one and antialiased in the
+// other; the silhouettes are those of the coloured surfaces.
+bool neutral(QRgb c) {
+    return std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) <
+           12;
+}
+
+bool differs(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+               std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b)) >
+           24;
+}
+
+Likeness compare(const QImage& a, const QImage& b) {
+    Likeness likeness;
+    if (a.size() != b.size()) return likeness;
+    const QRgb backA = a.pixel(0, 0), backB = b.pixel(0, 0);
+    long both = 0, either = 0;
+    double gap = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+            const bool inA = differs(pa, backA) && !neutral(pa);
+            const bool inB = differs(pb, backB) && !neutral(pb);
+            either += inA || inB;
+            if (!(inA && inB)) continue;
+            ++both;
+            gap += std::max({std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
+                             std::abs(qBlue(pa) - qBlue(pb))});
+        }
+    }
+    likeness.overlap = either ? static_cast<double>(both) / either : 0;
+    likeness.colourGap = both ? gap / both : 255;
+    return likeness;
+}
+
+class VectorPictureTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        m_context = HeadlessContext::create(kWidth, kHeight, error);
+        ASSERT_NE(m_context, nullptr) << error;
+    }
+    static void TearDownTestSuite() { m_context.reset(); }
+
+    QImage png(PlotModel& model, const ViewOptions& options) {
+        m_context->prepare(model);
+        HeadlessTarget target(*m_context);
+        SceneRenderer renderer(2);
+        renderer.drawScene(model, compileSceneGraphs(model), target, options);
+        return target.image().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    // The vector picture's bytes; the model's aspect must be the picture's.
+    QByteArray vector(PlotModel& model, VectorFormat format, const ViewOptions& options,
+                      VectorReport* report = nullptr) {
+        model.camera.aspect = aspectOf(kWidth, kHeight);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const SceneGraphs graphs = compileSceneGraphs(model);
+        const VectorReport written =
+            writeVectorPicture(buffer, format, kWidth, kHeight, model, graphs, options, &m_pool);
+        if (report) *report = written;
+        return bytes;
+    }
+
+    // The picture as rsvg-convert or pdftoppm draws it back at its size.
+    QImage drawnBack(const QByteArray& bytes, VectorFormat format) {
+        const QString in = m_dir.filePath(format == VectorFormat::Svg ? "in.svg" : "in.pdf");
+        const QString out = m_dir.filePath("out.png");
+        QFile file(in);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QFile::remove(out);
+        QProcess process;
+        if (format == VectorFormat::Svg) {
+            process.start("rsvg-convert", {"-w", QString::number(kWidth), "-h",
+                                           QString::number(kHeight), "-o", out, in});
+        } else {
+            process.start("pdftoppm", {"-png", "-singlefile", "-r", "72", in,
+                                       m_dir.filePath("out")});
+        }
+        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QImage(out).convertToFormat(QImage::Format_ARGB32);
+    }
+
+    static std::unique_ptr<HeadlessContext> m_context;
+    ThreadPool m_pool{2};
+    QTemporaryDir m_dir;
+};
+
+std::unique_ptr<HeadlessContext> VectorPictureTest::m_context;
+
+TEST_F(VectorPictureTest, DrawnBackTheyLookLikeThePng) {
+    const struct {
+        const char* example;
+        ViewOptions options;
+        bool wire;
+    } cases[] = {
+        {"torus.zrt", {}, false},
+        {"torus.zrt", {.lighting = true, .axes = true}, false},
+        {"saddle.zrt", {.axes = true}, false},
+        {"sphere-auto.zrt", {.lighting = true}, false},
+        {"two-graphs.zrt", {}, false},
+        {"wireframe.zrt", {}, true},
+    };
+    for (const auto& c : cases) {
+        for (const VectorFormat format : {VectorFormat::Svg, VectorFormat::Pdf}) {
+            SCOPED_TRACE(std::string(c.example) + (format == VectorFormat::Svg ? " svg" : " pdf") +
+                         (c.options.lighting ? " lit" : ""));
+            const auto model = example(c.example);
+            const QImage picture = png(*model, c.options);
+            VectorReport report;
+            const QImage back = drawnBack(vector(*model, format, c.options, &report), format);
+            EXPECT_EQ(report.result, VectorResult::Written);
+            EXPECT_EQ(report.scene.result, SceneResult::Drawn);
+            ASSERT_EQ(back.size(), picture.size());
+            const Likeness likeness = compare(picture, back);
+            // A wire frame is all edges, where antialiasing and a pixel apart tell most: drawn
+            // back, a line one pixel wide takes part of the background.
+            EXPECT_GE(likeness.overlap, c.wire ? 0.5 : 0.9);
+            EXPECT_LE(likeness.colourGap, c.wire ? 40 : 20);
+        }
+    }
+}
+
+TEST_F(VectorPictureTest, SvgHoldsTheAxesNumbersAndNamesAsText) {
+    const auto model = example("saddle.zrt");
+    const QString svg = QString::fromUtf8(vector(*model, VectorFormat::Svg, {.axes = true}));
+    std::set<std::string> texts;
+    const QRegularExpression text("<text[^>]*>([^<]*)</text>");
+    for (const auto& match : text.globalMatch(svg)) texts.insert(match.captured(1).toStdString());
+    for (const char* expected : {"x", "y", "z", "-1.0", "0", "1.0"})
+        EXPECT_TRUE(texts.count(expected)) << expected;
+    // Without axes there are none.
+    EXPECT_FALSE(QString::fromUtf8(vector(*model, VectorFormat::Svg, {})).contains("<text"));
+}
+
+TEST_F(VectorPictureTest, FacesMeetWithoutSeams) {
+    // A plane in one colour filling the middle of the picture: drawn back, no pixel inside it
+    // shows the background between two faces.
+    PlotModel model;
+    setSurface(model, 0, "u", "v", "0");
+    setColours(model, 0, "1", "1", "0");
+    setGrid(model, 0, -1, 1, 37, -1, 1, 23);
+    model.camera.eye[0] = 0.3;
+    model.camera.eye[1] = -2.4;
+    model.camera.eye[2] = 6;
+    model.camera.scale = 2;
+    for (const VectorFormat format : {VectorFormat::Svg, VectorFormat::Pdf}) {
+        const QImage back = drawnBack(vector(model, format, {}), format);
+        const QImage picture = png(model, {});
+        int inside = 0, seams = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                // The pixels whose neighbours all belong to the plane in the PNG.
+                bool interior = true;
+                for (int dy = -2; dy <= 2 && interior; ++dy)
+                    for (int dx = -2; dx <= 2 && interior; ++dx) {
+                        const int px = std::clamp(x + dx, 0, kWidth - 1);
+                        const int py = std::clamp(y + dy, 0, kHeight - 1);
+                        interior = picture.pixel(px, py) == qRgb(255, 255, 0);
+                    }
+                if (!interior) continue;
+                ++inside;
+                // Drawn back, edges that meet add up their coverage a level short here and
+                // there; a seam shows the background through.
+                const QRgb p = back.pixel(x, y);
+                seams += qRed(p) < 245 || qGreen(p) < 245 || qBlue(p) > 10;
+            }
+        }
+        EXPECT_GT(inside, kWidth * kHeight / 10);
+        EXPECT_EQ(seams, 0);
+    }
+}
+
+TEST_F(VectorPictureTest, ErrorPictureIsGreyWithItsTextAsText) {
+    PlotModel broken;
+    setSurface(broken, 0, "u", "v", "u*SIM(v)");
+    VectorReport report;
+    const QByteArray svg = vector(broken, VectorFormat::Svg, {}, &report);
+    EXPECT_EQ(report.scene.result, SceneResult::ExpressionError);
+    EXPECT_TRUE(svg.contains("graph 1 Z, at 3: unknown name"));
+    EXPECT_EQ(drawnBack(svg, VectorFormat::Svg).pixel(kWidth - 1, kHeight - 1),
+              qRgb(128, 128, 128));
+
+}
+
+TEST_F(VectorPictureTest, LargeGridsAreDrawnInBlocksThatStillLookLikeThePng) {
+    // The torus at 600 x 400 divisions, and a strip of 20000 x 2, which has to take its blocks
+    // along the rows.
+    const struct {
+        double u, v;
+    } grids[] = {{600, 400}, {20000, 2}};
+    for (const auto& grid : grids) {
+        SCOPED_TRACE(grid.u);
+        const auto model = example("torus.zrt");
+        model->graphs[0].uDivisions = grid.u;
+        model->graphs[0].vDivisions = grid.v;
+        const QByteArray svg = vector(*model, VectorFormat::Svg, {});
+        EXPECT_LE(svg.count("<path"), kMostVectorFaces);
+        EXPECT_GT(svg.count("<path"), kMostVectorFaces / 4);
+        const Likeness likeness = compare(png(*model, {}), drawnBack(svg, VectorFormat::Svg));
+        EXPECT_GE(likeness.overlap, 0.9);
+        EXPECT_LE(likeness.colourGap, 20);
+    }
+}
+
+}  // namespace
