@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QUndoCommand>
 #include <memory>
+#include <utility>
 
 #include "doc/document_host.h"
 #include "doc/export_commands.h"
@@ -114,9 +115,28 @@ void PlotDocument::edit(const QString& text, const std::function<void(PlotModel&
     m_history.push(new Step(*this, text, before, std::move(after)));
 }
 
+void PlotDocument::startParameterPlay() {
+    m_parameterPlayStart = m_model.t.value;
+}
+
+void PlotDocument::moveParameter(double value) {
+    if (!m_model.t.defined) return;
+    m_model.t.value = value;
+    // The programs compiled with t read its value at every point, so they stand as they are.
+    emit viewChanged();
+}
+
+void PlotDocument::endParameterPlay() {
+    if (!m_parameterPlayStart) return;
+    const double reached = m_model.t.value;
+    m_model.t.value = *std::exchange(m_parameterPlayStart, std::nullopt);
+    edit(tr("Play t"), [reached](PlotModel& model) { model.t.value = reached; });
+}
+
 bool PlotDocument::readFile(const QString& path) {
     const std::string name = path.toStdString();
     if (readSettingsFile(m_model, name.c_str(), m_prompts) != ReadResult::Read) return false;
+    m_parameterPlayStart.reset();
     m_history.clear();
     m_history.setClean();
     setChangedOutsideHistory(false);

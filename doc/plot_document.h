@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUndoStack>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "plot/plot_model.h"
@@ -69,6 +70,13 @@ class PlotDocument : public QObject {
     // Whether the automatic motion runs; the file and export commands refuse meanwhile.
     bool isPlaying() const { return m_model.playing; }
     void setPlaying(bool playing) { m_model.playing = playing; }
+
+    // Play t: between its start and its end t moves with no step of the history, each value
+    // drawn at once; the end makes one step of all the moves, from the value at the start.
+    // Reading a file in between forgets the start, and the end then makes no step.
+    void startParameterPlay();
+    void moveParameter(double value);
+    void endParameterPlay();
 
     // Keeps what a drawing pass left to the model, telling prompts; counts lowered after a lack
     // of memory make the plot unsaved, as the file would now be written otherwise.
@@ -135,6 +143,8 @@ class PlotDocument : public QObject {
     QUndoStack m_history;
     bool m_changedOutsideHistory = false;
     bool m_lastModified = false;
+    // t's value when Play t started, while it runs on this plot.
+    std::optional<double> m_parameterPlayStart;
 };
 
 }  // namespace zrt

@@ -9,5 +9,6 @@ constexpr const char* kAppIconPaths[] = {":/res/images/zrt_app_16.png",
 // The tool bar's buttons, 16 by 15.
 constexpr const char* kPlayButtonImage = ":/res/images/toolbar_play.png";
 constexpr const char* kAboutButtonImage = ":/res/images/toolbar_about.png";
+constexpr const char* kPlayTButtonImage = ":/res/images/toolbar_play_t.png";
 
 }  // namespace zrt

@@ -30,8 +30,10 @@
 #include "plot/view_box_fit.h"
 #include "res/document_string.h"
 #include "tests/support/command_line.h"
+#include "tests/support/own_settings.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/about_dialog.h"
+#include "ui/plot_editor.h"
 #include "ui/plot_view.h"
 #include "ui/recent_files.h"
 #include "ui/view_preferences.h"
@@ -83,6 +85,7 @@ const MenuRow kExpectedMenu[] = {
     {"&Set", "actionFitViewBox", "表示範囲を曲面に合わせる"},
     {"&Set", "actionFitViewBoxEqualScale", "表示範囲を曲面に合わせる(等縮尺)"},
     {"&View", "actionToolbar", "&Toolbar"},
+    {"&View", "actionEditor", "エディタ (Editor)\tCtrl+E"},
     {"&View", "menuLanguage", "言語 (Language)"},
     {"&View", nullptr, ""},
     {"&View", "actionLighting", "照明 (Lighting)"},
@@ -90,6 +93,8 @@ const MenuRow kExpectedMenu[] = {
     {"&View", "actionAxes", "座標軸 (Axes)"},
     {"&View", "actionGridLines", "格子線 (Grid Lines)"},
     {"&View", "actionWhiteBackground", "白い背景 (White Background)"},
+    {"&View"},
+    {"&View", "actionPlayT", "t の再生 (Play t)\tCtrl+T"},
     {"&Help", "actionAbout", "&About ZRT..."},
 };
 
@@ -178,7 +183,9 @@ QString effectOf(MainWindow* frame, RecordingPrompts& prompts, const std::functi
         seen << QStringLiteral("message ") + QString::fromStdString(message);
     if (cameraText(view->model()) != cameraBefore) seen << cameraText(view->model());
     if (view->isPlaying()) seen << "playing";
+    if (view->isPlayingT()) seen << "playing t";
     if (frame->toolBar()->isHidden()) seen << "tool bar hidden";
+    if (frame->editor()->isVisible()) seen << "editor shown";
     if (!frame->isVisible()) seen << "closed";
     if (!QGuiApplication::clipboard()->image().isNull()) seen << "clipboard";
     if (view->lighting()) seen << "lighting";
@@ -238,12 +245,14 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionFitViewBox", QStringLiteral("message ") + kFitGraph1FailsMessage},
         {"actionFitViewBoxEqualScale", QStringLiteral("message ") + kFitGraph1FailsMessage},
         {"actionToolbar", "tool bar hidden"},
+        {"actionEditor", "editor shown"},
         {"menuLanguage", ""},  // the submenu's own item runs nothing
         {"actionLighting", "lighting"},
         {"actionSmoothEdges", "smooth edges"},
         {"actionAxes", "axes"},
         {"actionGridLines", "grid lines"},
         {"actionWhiteBackground", "white background"},
+        {"actionPlayT", ""},  // a plot without t does not play
         {"actionAbout", "dialog About ZRT"},
     };
     return effects;
@@ -297,11 +306,8 @@ class MainWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        // The recent files go to a QSettings store of the test's own, never the user's.
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        useOwnSettings(m_settingsDir.path());
     }
 
     void init() {
@@ -630,14 +636,16 @@ class MainWindowTest : public QObject {
         QCOMPARE(picture(), plain);
     }
 
-    void toolBarHasPlayAndAbout() {
+    void toolBarHasPlayPlayTAndAbout() {
         QToolBar* bar = m_window->toolBar();
         const QList<QAction*> buttons = bar->actions();
-        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons.size(), 3);
         QCOMPARE(buttons[0], actionNamed(m_window, "actionPlay"));
-        QCOMPARE(buttons[1], actionNamed(m_window, "actionAbout"));
+        QCOMPARE(buttons[1], actionNamed(m_window, "actionPlayT"));
+        QCOMPARE(buttons[2], actionNamed(m_window, "actionAbout"));
         QCOMPARE(buttons[0]->toolTip(), QString("カメラの自動移動"));
-        QCOMPARE(buttons[1]->toolTip(), QString("About"));
+        QCOMPARE(buttons[1]->toolTip(), QString("t の再生"));
+        QCOMPARE(buttons[2]->toolTip(), QString("About"));
         for (QAction* button : buttons) {
             QCOMPARE(button->icon().availableSizes().value(0), QSize(16, 15));
         }
@@ -732,6 +740,50 @@ class MainWindowTest : public QObject {
         QVERIFY(!button->isChecked());
         QVERIFY(!m_window->view()->isPlaying());
         QCOMPARE(m_window->view()->model().playing, 0);
+    }
+
+    // Play t moves t a step a repaint, to the end of the range and back, the camera still and the
+    // history untouched; stopping it is one step, and camera Play runs beside it.
+    void playTRunsTToTheEndAndBackAsOneStep() {
+        PlotDocument& document = *m_window->document();
+        document.openFile(QString::fromStdString(examplePath("swelling-torus.zrt")));
+        const PlotView* view = m_window->view();
+        QCOMPARE(view->model().t.value, 0.7);
+        QAction* playT = actionNamed(m_window, "actionPlayT");
+        auto* button = qobject_cast<QToolButton*>(m_window->toolBar()->widgetForAction(playT));
+        QVERIFY(button);
+        const std::string camera = cameraText(view->model()).toStdString();
+        QTest::keyClick(m_window, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(playT->isChecked());
+        QVERIFY(button->isChecked());
+        QVERIFY(view->isPlayingT());
+        QVERIFY(!view->isPlaying());
+        // From 0.7 up to 1.2 in steps of 0.02, then back down.
+        QTRY_VERIFY_WITH_TIMEOUT(view->model().t.value > 1.19, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->model().t.value < 1.1, 20000);
+        QCOMPARE(cameraText(view->model()).toStdString(), camera);
+        QCOMPARE(document.history().count(), 0);
+        QVERIFY(!document.isModified());
+
+        actionNamed(m_window, "actionPlay")->trigger();
+        QVERIFY(view->isPlaying());
+        QVERIFY(view->isPlayingT());
+        const double t = view->model().t.value;
+        QTRY_VERIFY(cameraText(view->model()).toStdString() != camera);
+        QTRY_VERIFY(view->model().t.value != t);
+        actionNamed(m_window, "actionPlay")->trigger();
+
+        playT->trigger();
+        QVERIFY(!playT->isChecked());
+        QVERIFY(!view->isPlayingT());
+        const double reached = view->model().t.value;
+        QCOMPARE(document.history().count(), 1);
+        QCOMPARE(document.history().undoText(), QString("t の再生"));
+        QVERIFY(document.isModified());
+        document.history().undo();
+        QCOMPARE(view->model().t.value, 0.7);
+        document.history().redo();
+        QCOMPARE(view->model().t.value, reached);
     }
 
     void aboutIsRefusedWhilePlaying() {

@@ -85,7 +85,7 @@ class ToolBarIconTest : public QObject {
     void pictureAtItsOwnSizeIsQtsIconOfIt_data() {
         QTest::addColumn<QString>("image");
         QTest::addColumn<int>("mode");
-        for (const char* image : {kPlayButtonImage, kAboutButtonImage}) {
+        for (const char* image : {kPlayButtonImage, kAboutButtonImage, kPlayTButtonImage}) {
             for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
                 QTest::addRow("%s mode %d", image, int(mode))
                     << QString::fromUtf8(image) << int(mode);
@@ -108,7 +108,7 @@ class ToolBarIconTest : public QObject {
     void drawingAtOtherScalesFollowsThePicture_data() {
         QTest::addColumn<QString>("image");
         QTest::addColumn<double>("scale");
-        for (const char* image : {kPlayButtonImage, kAboutButtonImage}) {
+        for (const char* image : {kPlayButtonImage, kAboutButtonImage, kPlayTButtonImage}) {
             for (double scale : {1.5, 2.0, 3.0, 4.0})
                 QTest::addRow("%s at %g", image, scale) << QString::fromUtf8(image) << scale;
         }

@@ -35,6 +35,7 @@
 #include "record/avi_recorder.h"
 #include "render/scene.h"
 #include "tests/support/command_line.h"
+#include "tests/support/own_settings.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/about_dialog.h"
 #include "ui/compression_dialog.h"
@@ -396,11 +397,8 @@ class TranslationsTest : public QObject {
 
   private slots:
     void initTestCase() {
-        // The language choice goes to a QSettings store of the test's own, never the user's.
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        useOwnSettings(m_settingsDir.path());
         QCoreApplication::setOrganizationName(kCompanyKey);
         QCoreApplication::setApplicationName("ZRT");
         QVERIFY(m_english.load(translationsPath(Language::English)));

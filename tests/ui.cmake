@@ -21,6 +21,8 @@ zrt_add_test(NAME offscreen_picture_test SOURCES offscreen_picture_test.cpp avi_
 zrt_add_test(NAME video_export_test SOURCES video_export_test.cpp video_reader.cpp
              LIBS zrt_app PkgConfig::FFMPEG GUI QTEST)
 zrt_add_test(NAME main_window_test SOURCES main_window_test.cpp LIBS zrt_app GUI QTEST)
+zrt_add_test(NAME plot_editor_test SOURCES plot_editor_test.cpp dialog_driver.h LIBS zrt_ui GUI
+             QTEST)
 zrt_add_test(NAME translations_test SOURCES translations_test.cpp LIBS zrt_app GUI QTEST)
 zrt_add_test(NAME qt_prompts_test SOURCES qt_prompts_test.cpp LIBS zrt_ui GUI QTEST)
 # On a screen of scale factor 2: the tool bar's icons are drawn at its pixels, and the clipboard

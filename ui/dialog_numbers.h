@@ -3,13 +3,25 @@
 // settings file reads them and shown as "%lg" writes them in the C locale, and texts cut to what
 // a model buffer takes.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "plot/plot_model.h"
 // The dialogs cut their texts with cutUtf8.
 #include "plot/utf8.h"
 
 namespace zrt {
+
+// The bytes of a field's text that the graph dialog and the editor store: a surface text (X, Y,
+// Z) and a colour text of GraphPart part, and a number of the graph or the drawing settings.
+constexpr std::size_t kSurfaceFieldLimit = 989;
+constexpr std::size_t kColourFieldLimit = 189;
+constexpr std::size_t kGraphNumberLimit = 189;
+constexpr std::size_t kDrawingNumberLimit = 199;
+constexpr std::size_t fieldTextLimit(int part) {
+    return part <= kPartZ ? kSurfaceFieldLimit : kColourFieldLimit;
+}
 
 // Reads the number at the start of text as the settings file reads one (scanNumber: leading
 // blanks skipped, the longest "%lg" prefix, hexadecimal, "inf" and "nan" included), the rest

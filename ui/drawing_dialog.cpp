@@ -14,7 +14,7 @@ namespace zrt {
 
 namespace {
 
-constexpr std::size_t kNumberLimit = 199;
+constexpr std::size_t kNumberLimit = kDrawingNumberLimit;
 
 struct NumberField {
     int id;

@@ -11,26 +11,18 @@
 #include "plot/plot_model.h"
 #include "render/scene.h"
 #include "ui/dialog_numbers.h"
+#include "ui/field_marks.h"
 #include "ui/messages.h"
 
 namespace zrt {
 
 namespace {
 
-constexpr std::size_t kSurfaceTextLimit = 989;
-constexpr std::size_t kColourTextLimit = 189;
-constexpr std::size_t kNumberLimit = 189;
+constexpr std::size_t kNumberLimit = kGraphNumberLimit;
 
 // Field of each text part, in the slot's order X, Y, Z, red, green, blue.
 constexpr int kTextFields[kGraphParts] = {kGraphX,   kGraphY,     kGraphZ,
                                           kGraphRed, kGraphGreen, kGraphBlue};
-
-const char* const kWrongFieldStyle = "QLineEdit { border: 2px solid #d00000; }";
-const char* const kFaultStyle = "QLabel { color: #d00000; }";
-
-std::size_t textLimit(int part) {
-    return part <= kPartZ ? kSurfaceTextLimit : kColourTextLimit;
-}
 
 // A label whose text stands in a narrow column, one line for each piece that cannot be broken:
 // a Japanese caption reads top to bottom beside the block it names.
@@ -78,9 +70,7 @@ GraphDialog::GraphDialog(Graph& graph, QWidget* parent)
         addCheckBox(kGraphAutoColor, tr("色の自動設定 (上の色の設定は無視されます)"));
     QLabel* colourLabels[] = {addLabel(tr("R: ")), addLabel(tr("G: ")), addLabel(tr("B: "))};
     m_fault = addLabel("");
-    m_fault->setStyleSheet(QString::fromUtf8(kFaultStyle));
-    // The line keeps its height while empty, so that the dialog does not jump as one types.
-    m_fault->setMinimumHeight(m_fault->fontMetrics().height());
+    makeFaultLine(m_fault);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(okButton());
@@ -137,12 +127,11 @@ void GraphDialog::checkExpressions() {
     const bool coloursCount = !isChecked(kGraphAutoColor);
     QString first;
     for (int part = 0; part < kGraphParts; ++part) {
-        const std::string text = itemText(kTextFields[part], textLimit(part));
+        const std::string text = itemText(kTextFields[part], fieldTextLimit(part));
         ExprDiagnostic where;
         const bool wrong = (part <= kPartZ || coloursCount) &&
                            compileExpression(*m_scratch, text.c_str(), where) != kExprOk;
-        fieldOf(kTextFields[part])
-            ->setStyleSheet(wrong ? QString::fromUtf8(kWrongFieldStyle) : QString());
+        markField(fieldOf(kTextFields[part]), wrong);
         if (wrong && first.isEmpty()) first = translatedPartFault(part, where);
     }
     m_fault->setText(first);
@@ -169,7 +158,7 @@ void GraphDialog::acceptFields() {
     Graph& slot = *m_graph;
     for (int part = 0; part < kGraphParts; ++part) {
         copyText(slot.text(part), Graph::textCapacity(part),
-                 itemText(kTextFields[part], textLimit(part)).c_str());
+                 itemText(kTextFields[part], fieldTextLimit(part)).c_str());
     }
     readNumberField(itemText(kGraphUMin, kNumberLimit), slot.uMin);
     readNumberField(itemText(kGraphUMax, kNumberLimit), slot.uMax);

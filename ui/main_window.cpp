@@ -23,6 +23,7 @@
 #include "res/document_string.h"
 #include "ui/about_dialog.h"
 #include "ui/language.h"
+#include "ui/plot_editor.h"
 #include "ui/plot_view.h"
 #include "ui/recent_files.h"
 #include "ui/tool_bar_icon.h"
@@ -70,6 +71,16 @@ MainWindow::MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent)
     m_host = std::make_unique<ViewHost>(*m_view, this);
     m_document->setHost(m_host.get());
     setCentralWidget(m_view);
+    m_editor = new PlotEditor(*m_document, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_editor);
+    m_editor->hide();
+    // Shown, the editor takes the keys at graph 1's X; hidden, it gives them back to the picture.
+    connect(m_editor, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+        if (shown)
+            m_editor->control("graph1X")->setFocus(Qt::ShortcutFocusReason);
+        else if (!m_editor->isVisible())
+            m_view->setFocus(Qt::OtherFocusReason);
+    });
     buildToolBar();
     buildActions();
     connect(m_document, &PlotDocument::settingsFileUsed, this, &MainWindow::rememberSettingsFile);
@@ -85,7 +96,9 @@ MainWindow::MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-    // The document outlives the view, which draws it until it goes.
+    // The document outlives the editor and the view, which show it until they go; the editor
+    // goes first, as hiding it hands the keys to the view.
+    delete m_editor;
     delete m_view;
     m_document->setHost(nullptr);
 }
@@ -130,6 +143,12 @@ QAction* MainWindow::makeMenuItem(const WindowAction& row) {
     QAction* item = nullptr;
     if (std::holds_alternative<ToolBarToggle>(row.slot)) {
         item = m_toolBar->toggleViewAction();
+    } else if (std::holds_alternative<EditorToggle>(row.slot)) {
+        // Not the dock's own toggleViewAction, which takes the dock's title for its text.
+        item = new QAction(this);
+        item->setCheckable(true);
+        connect(m_editor->toggleViewAction(), &QAction::toggled, item, &QAction::setChecked);
+        connectToSlot(item, row);
     } else if (std::holds_alternative<LanguageMenu>(row.slot)) {
         item = makeLanguageMenu()->menuAction();
     } else if (std::holds_alternative<UndoItem>(row.slot) ||
@@ -267,7 +286,10 @@ void MainWindow::connectToSlot(QAction* action, const WindowAction& row) {
             [&](RedoItem) {
                 connect(action, &QAction::triggered, &m_document->history(), &QUndoStack::redo);
             },
-            [&](EditorToggle) {},
+            [&](EditorToggle) {
+                connect(action, &QAction::triggered, m_editor->toggleViewAction(),
+                        &QAction::trigger);
+            },
             [&](WindowSlot slot) { connect(action, &QAction::triggered, this, slot); },
             [&](WidgetSlot slot) { connect(action, &QAction::triggered, this, slot); },
             [&](ToolBarToggle) {

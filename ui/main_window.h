@@ -15,6 +15,7 @@ class QToolBar;
 namespace zrt {
 
 class PlotDocument;
+class PlotEditor;
 class PlotView;
 class ViewHost;
 class Prompts;
@@ -34,6 +35,8 @@ class MainWindow : public QMainWindow {
     PlotDocument* document() const { return m_document; }
     PlotView* view() const { return m_view; }
     QToolBar* toolBar() const { return m_toolBar; }
+    // The editor dock, hidden until View, Editor shows it.
+    PlotEditor* editor() const { return m_editor; }
     // The status bar's field naming the file and whether it has unsaved changes.
     QLabel* fileStatus() const { return m_fileStatus; }
 
@@ -72,6 +75,7 @@ class MainWindow : public QMainWindow {
 
     PlotDocument* m_document = nullptr;
     PlotView* m_view = nullptr;
+    PlotEditor* m_editor = nullptr;
     std::unique_ptr<ViewHost> m_host;
     QLabel* m_fileStatus = nullptr;
     QToolBar* m_toolBar = nullptr;

@@ -205,6 +205,7 @@ void PlotView::paintGL() {
     target.finish();
     m_document.applyWalkEffects(report.effects, deferred);
     ++m_framesPainted;
+    m_parameterStepDrawn = true;
 }
 
 void PlotView::restoreFixedFunctionState() {
@@ -232,6 +233,10 @@ void PlotView::timerEvent(QTimerEvent* event) {
     // Each tick of the automatic motion is one right step of the camera.
     if (event->timerId() == m_motionTimer.timerId()) {
         cameraRight();
+        return;
+    }
+    if (event->timerId() == m_parameterTimer.timerId()) {
+        stepParameter();
         return;
     }
     QOpenGLWidget::timerEvent(event);
@@ -345,6 +350,38 @@ void PlotView::togglePlay() {
         m_motionTimer.stop();
     }
     emit playingChanged(playing);
+}
+
+void PlotView::togglePlayT() {
+    if (isPlayingT()) {
+        stopPlayT();
+        return;
+    }
+    if (!model().t.defined) {
+        emit playingTChanged(false);
+        return;
+    }
+    m_parameterPlay.start(model().t);
+    m_document.startParameterPlay();
+    m_parameterStepDrawn = true;
+    m_parameterTimer.start(kMotionTimerMilliseconds, Qt::PreciseTimer, this);
+    emit playingTChanged(true);
+}
+
+void PlotView::stopPlayT() {
+    m_parameterTimer.stop();
+    m_document.endParameterPlay();
+    emit playingTChanged(false);
+}
+
+void PlotView::stepParameter() {
+    if (!model().t.defined) {
+        stopPlayT();
+        return;
+    }
+    if (!m_parameterStepDrawn) return;
+    m_parameterStepDrawn = false;
+    m_document.moveParameter(m_parameterPlay.advance(model().t));
 }
 
 void PlotView::toggleLighting() {

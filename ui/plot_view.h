@@ -53,6 +53,9 @@ class PlotView : public QOpenGLWidget {
     void cameraReset();
     // Starts or stops the automatic motion: one right step every 15 ms.
     void togglePlay();
+    // Starts or stops Play t: t runs from its value to the end of its range and back, one step
+    // a repaint, the camera as it is; a plot without t does not play. Camera Play runs beside.
+    void togglePlayT();
     // The View menu's preferences: each turns one on or off, keeps the choice for the next start
     // and draws the view again at once.
     void toggleLighting();
@@ -65,6 +68,8 @@ class PlotView : public QOpenGLWidget {
   public:
     // Whether the automatic motion runs; Open, Save As, the exports and About refuse meanwhile.
     bool isPlaying() const;
+    // Whether Play t runs.
+    bool isPlayingT() const { return m_parameterTimer.isActive(); }
 
     // The resize rules for a client area of w by h; height 0 changes nothing.
     void applyClientSize(int w, int h);
@@ -94,6 +99,8 @@ class PlotView : public QOpenGLWidget {
   signals:
     // The automatic motion has started (true) or stopped (false).
     void playingChanged(bool playing);
+    // Play t has started (true) or stopped (false).
+    void playingTChanged(bool playing);
     // A view preference was turned on (true) or off (false).
     void lightingChanged(bool on);
     void smoothEdgesChanged(bool on);
@@ -125,6 +132,9 @@ class PlotView : public QOpenGLWidget {
     void changeViewOptions(const ViewOptions& options);
     // Moves the camera by step and paints again.
     void moveCamera(void (*step)(Camera&));
+    // One step of Play t, once the step before is on the screen; Play t ends when t goes.
+    void stepParameter();
+    void stopPlayT();
 
     PlotDocument& m_document;
     ViewOptions m_viewOptions;
@@ -132,6 +142,10 @@ class PlotView : public QOpenGLWidget {
     SceneRenderer m_renderer;
     ClientRect m_clientRect;
     QBasicTimer m_motionTimer;
+    // Play t's ticks; each waits for the repaint of the step before, so t moves one step a frame.
+    QBasicTimer m_parameterTimer;
+    ParameterPlay m_parameterPlay;
+    bool m_parameterStepDrawn = true;
     int m_framesPainted = 0;
     bool m_contextUsable = false;
     bool m_dragging = false;

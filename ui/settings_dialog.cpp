@@ -77,13 +77,17 @@ QWidget* SettingsDialog::control(int field) const {
     return m_controls.value(field, nullptr);
 }
 
-std::string SettingsDialog::itemText(int field, std::size_t limit) const {
-    auto* edit = qobject_cast<QLineEdit*>(control(field));
-    const QByteArray bytes = edit ? edit->text().toUtf8() : QByteArray();
+std::string lineEditText(const QLineEdit& edit, std::size_t limit) {
+    const QByteArray bytes = edit.text().toUtf8();
     // Pasted text may hold line ends; a field is one line, the one before the first of them.
     std::string_view line(bytes.constData(), bytes.size());
     line = line.substr(0, line.find_first_of("\r\n"));
     return std::string(cutUtf8(line, limit));
+}
+
+std::string SettingsDialog::itemText(int field, std::size_t limit) const {
+    auto* edit = qobject_cast<QLineEdit*>(control(field));
+    return edit ? lineEditText(*edit, limit) : std::string();
 }
 
 void SettingsDialog::setItemText(int field, const std::string& text) {

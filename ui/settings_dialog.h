@@ -14,6 +14,10 @@ class QPushButton;
 
 namespace zrt {
 
+// edit's text as UTF-8 as a field stores it: the line before any line end that a paste brought,
+// cut to at most limit bytes on a character boundary.
+std::string lineEditText(const QLineEdit& edit, std::size_t limit);
+
 class SettingsDialog : public QDialog {
     Q_OBJECT
 

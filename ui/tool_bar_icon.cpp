@@ -20,6 +20,7 @@ namespace {
 // The colours of the pictures.
 const QColor kOutline(0, 0, 0);
 const QColor kYellow(255, 255, 0);
+const QColor kTeal(0, 128, 128);
 
 // The drawings are in the pictures' pixels: (0, 0) to (16, 15), a pixel one unit square.
 using ButtonDrawing = void (*)(QPainter&);
@@ -29,6 +30,18 @@ void drawPlayButton(QPainter& painter) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(kOutline);
     painter.drawPolygon(triangle, 3);
+}
+
+// Play's triangle in teal beside a black t.
+void drawPlayTButton(QPainter& painter) {
+    const QPointF triangle[] = {{3, 1}, {10, 7.5}, {3, 14}};
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kTeal);
+    painter.drawPolygon(triangle, 3);
+    painter.setBrush(kOutline);
+    painter.drawRect(QRectF(12, 3, 1, 9));
+    painter.drawRect(QRectF(10, 5, 5, 1));
+    painter.drawRect(QRectF(13, 12, 2, 1));
 }
 
 // A yellow question mark outlined in black: the stroke two pixels wide, the outline one.
@@ -99,6 +112,7 @@ class ToolBarIconEngine : public QIconEngine {
 ButtonDrawing drawingOf(const char* image) {
     if (std::strcmp(image, kPlayButtonImage) == 0) return drawPlayButton;
     if (std::strcmp(image, kAboutButtonImage) == 0) return drawAboutButton;
+    if (std::strcmp(image, kPlayTButtonImage) == 0) return drawPlayTButton;
     return nullptr;
 }
 

@@ -768,6 +768,18 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>Draw on white, with dark lines and numbers, instead of black</translation>
     </message>
     <message>
+        <source>Play t	Ctrl+T</source>
+        <translation>Play t	Ctrl+T</translation>
+    </message>
+    <message>
+        <source>Run the parameter t to the end of its range and back</source>
+        <translation>Run the parameter t to the end of its range and back</translation>
+    </message>
+    <message>
+        <source>Play t</source>
+        <translation>Play t</translation>
+    </message>
+    <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
     </message>
@@ -859,6 +871,14 @@ The screen should also show 16 bits per pixel or more.</translation>
         <source>Redo %1</source>
         <translation>Redo %1</translation>
     </message>
+    <message>
+        <source>Editor	Ctrl+E</source>
+        <translation>Editor	Ctrl+E</translation>
+    </message>
+    <message>
+        <source>Show or hide the fields of the plot beside the picture</source>
+        <translation>Show or hide the fields of the plot beside the picture</translation>
+    </message>
 </context>
 <context>
     <name>zrt::QtPrompts</name>
@@ -877,6 +897,10 @@ The screen should also show 16 bits per pixel or more.</translation>
 </context>
 <context>
     <name>zrt::PlotDocument</name>
+    <message>
+        <source>Play t</source>
+        <translation>Play t</translation>
+    </message>
     <message>
         <source>Setting[Graph1]</source>
         <translation>Setting[Graph1]</translation>
@@ -904,6 +928,113 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>Fit View Box, Equal Scale</source>
         <translation>Fit View Box, Equal Scale</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::PlotEditor</name>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Graph 1</source>
+        <translation>Graph 1</translation>
+    </message>
+    <message>
+        <source>Graph 2</source>
+        <translation>Graph 2</translation>
+    </message>
+    <message>
+        <source>Drawing</source>
+        <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>red</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>green</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>blue</translation>
+    </message>
+    <message>
+        <source>u from</source>
+        <translation>u from</translation>
+    </message>
+    <message>
+        <source>u to</source>
+        <translation>u to</translation>
+    </message>
+    <message>
+        <source>u divisions</source>
+        <translation>u divisions</translation>
+    </message>
+    <message>
+        <source>v from</source>
+        <translation>v from</translation>
+    </message>
+    <message>
+        <source>v to</source>
+        <translation>v to</translation>
+    </message>
+    <message>
+        <source>v divisions</source>
+        <translation>v divisions</translation>
+    </message>
+    <message>
+        <source>automatic colour</source>
+        <translation>automatic colour</translation>
+    </message>
+    <message>
+        <source>x from</source>
+        <translation>x from</translation>
+    </message>
+    <message>
+        <source>x to</source>
+        <translation>x to</translation>
+    </message>
+    <message>
+        <source>y from</source>
+        <translation>y from</translation>
+    </message>
+    <message>
+        <source>y to</source>
+        <translation>y to</translation>
+    </message>
+    <message>
+        <source>z from</source>
+        <translation>z from</translation>
+    </message>
+    <message>
+        <source>z to</source>
+        <translation>z to</translation>
+    </message>
+    <message>
+        <source>graph 2 shown</source>
+        <translation>graph 2 shown</translation>
+    </message>
+    <message>
+        <source>wire frame</source>
+        <translation>wire frame</translation>
     </message>
 </context>
 </TS>

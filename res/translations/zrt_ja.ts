@@ -768,6 +768,18 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>黒の代わりに白の上に、線と数字を暗くして描きます</translation>
     </message>
     <message>
+        <source>Play t	Ctrl+T</source>
+        <translation>t の再生 (Play t)	Ctrl+T</translation>
+    </message>
+    <message>
+        <source>Run the parameter t to the end of its range and back</source>
+        <translation>パラメータ t を範囲の終わりまで動かし、また戻します</translation>
+    </message>
+    <message>
+        <source>Play t</source>
+        <translation>t の再生</translation>
+    </message>
+    <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
     </message>
@@ -859,6 +871,14 @@ X,Y,Zを媒介変数 u,v で表します。
         <source>Redo %1</source>
         <translation>やり直し: %1</translation>
     </message>
+    <message>
+        <source>Editor	Ctrl+E</source>
+        <translation>エディタ (Editor)	Ctrl+E</translation>
+    </message>
+    <message>
+        <source>Show or hide the fields of the plot beside the picture</source>
+        <translation>図の横にプロットの入力欄を表示または非表示にします</translation>
+    </message>
 </context>
 <context>
     <name>zrt::QtPrompts</name>
@@ -877,6 +897,10 @@ X,Y,Zを媒介変数 u,v で表します。
 </context>
 <context>
     <name>zrt::PlotDocument</name>
+    <message>
+        <source>Play t</source>
+        <translation>t の再生</translation>
+    </message>
     <message>
         <source>Setting[Graph1]</source>
         <translation>Setting[Graph1]</translation>
@@ -904,6 +928,113 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>Fit View Box, Equal Scale</source>
         <translation>表示範囲を曲面に合わせる(等縮尺)</translation>
+    </message>
+</context>
+<context>
+    <name>zrt::PlotEditor</name>
+    <message>
+        <source>Editor</source>
+        <translation>エディタ</translation>
+    </message>
+    <message>
+        <source>Graph 1</source>
+        <translation>グラフ 1</translation>
+    </message>
+    <message>
+        <source>Graph 2</source>
+        <translation>グラフ 2</translation>
+    </message>
+    <message>
+        <source>Drawing</source>
+        <translation>描画</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>赤</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>緑</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>青</translation>
+    </message>
+    <message>
+        <source>u from</source>
+        <translation>u の始め</translation>
+    </message>
+    <message>
+        <source>u to</source>
+        <translation>u の終わり</translation>
+    </message>
+    <message>
+        <source>u divisions</source>
+        <translation>u の分割数</translation>
+    </message>
+    <message>
+        <source>v from</source>
+        <translation>v の始め</translation>
+    </message>
+    <message>
+        <source>v to</source>
+        <translation>v の終わり</translation>
+    </message>
+    <message>
+        <source>v divisions</source>
+        <translation>v の分割数</translation>
+    </message>
+    <message>
+        <source>automatic colour</source>
+        <translation>色の自動設定</translation>
+    </message>
+    <message>
+        <source>x from</source>
+        <translation>x の始め</translation>
+    </message>
+    <message>
+        <source>x to</source>
+        <translation>x の終わり</translation>
+    </message>
+    <message>
+        <source>y from</source>
+        <translation>y の始め</translation>
+    </message>
+    <message>
+        <source>y to</source>
+        <translation>y の終わり</translation>
+    </message>
+    <message>
+        <source>z from</source>
+        <translation>z の始め</translation>
+    </message>
+    <message>
+        <source>z to</source>
+        <translation>z の終わり</translation>
+    </message>
+    <message>
+        <source>graph 2 shown</source>
+        <translation>グラフ 2 を表示</translation>
+    </message>
+    <message>
+        <source>wire frame</source>
+        <translation>ワイヤーフレーム</translation>
     </message>
 </context>
 </TS>

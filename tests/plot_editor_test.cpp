@@ -1,0 +1,296 @@
+// The editor dock as a user meets it: View, Editor shows it with the keys at graph 1's X, a typed
+// change redraws the picture with no OK and is one step that Undo takes back pixel for pixel,
+// faults are framed in red, and the editor and the dialogs show the same values.
+
+#include "ui/plot_editor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "doc/plot_document.h"
+#include "io/settings_file.h"
+#include "tests/dialog_driver.h"
+#include "tests/support/command_line.h"
+#include "tests/support/own_settings.h"
+#include "tests/support/recording_prompts.h"
+#include "ui/graph_dialog.h"
+#include "ui/main_window.h"
+#include "ui/messages.h"
+#include "ui/plot_view.h"
+
+using namespace zrt;
+
+namespace {
+
+// Replaces the text of field by typing, as a user selects it and types over it.
+void typeOver(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+std::string fileBytes(const PlotModel& model) {
+    std::ostringstream out;
+    writeSettings(out, model);
+    return out.str();
+}
+
+}  // namespace
+
+class PlotEditorTest : public QObject {
+    Q_OBJECT
+
+    RecordingPrompts m_prompts;
+    std::unique_ptr<CommandLine> m_line;
+    std::unique_ptr<MainWindow> m_frame;
+    QTemporaryDir m_settingsDir;
+
+    PlotEditor* editor() const { return m_frame->editor(); }
+    PlotDocument* document() const { return m_frame->document(); }
+    PlotView* view() const { return m_frame->view(); }
+    QLineEdit* line(const char* name) const {
+        return qobject_cast<QLineEdit*>(editor()->control(name));
+    }
+
+    void open(const std::string& path) {
+        m_line = std::make_unique<CommandLine>(std::vector<std::string>{path});
+        m_frame = std::make_unique<MainWindow>(m_prompts, m_line->argc(), m_line->argv());
+        m_frame->show();
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        QTRY_VERIFY(view()->framesPainted() > 0);
+    }
+
+    void toggleEditor() { QTest::keyClick(m_frame.get(), Qt::Key_E, Qt::ControlModifier); }
+
+    void showEditor() {
+        toggleEditor();
+        QTRY_VERIFY(editor()->isVisible());
+        QTRY_VERIFY(line("graph1X")->hasFocus());
+    }
+
+    // The screen as the user sees it, saved beside the build for a look.
+    void saveScreen(const char* name) {
+        // The screen follows the widgets once the event loop has drawn them.
+        QTest::qWait(300);
+        const QImage screen = m_frame->screen()->grabWindow(0).toImage();
+        screen.copy(m_frame->frameGeometry()).save(QStringLiteral(ZRT_BINARY_DIR "/") + name);
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(m_settingsDir.isValid());
+        useOwnSettings(m_settingsDir.path());
+    }
+
+    void init() {
+        m_prompts = RecordingPrompts();
+        open(examplePath("torus.zrt"));
+    }
+
+    void cleanup() {
+        m_frame.reset();
+        m_line.reset();
+    }
+
+    // The walk of the issue: show, type a Z, see it drawn, hide, undo and redo, and close.
+    void typedChangeIsDrawnAndUndoneAsAUserSeesIt() {
+        const QImage before = view()->grabFramebuffer();
+        const QSize viewSize = view()->size();
+        QVERIFY(!editor()->isVisible());
+        QVERIFY(actionNamed(m_frame.get(), "actionEditor"));
+        showEditor();
+        QVERIFY(actionNamed(m_frame.get(), "actionEditor")->isChecked());
+        saveScreen("editor-shown.png");
+
+        const int frames = view()->framesPainted();
+        typeOver(line("graph1Z"), "SIN(v)*2");
+        QCOMPARE(std::string(document()->model().graphs[0].zText), std::string("SIN(v)"));
+        QTRY_VERIFY_WITH_TIMEOUT(std::string(document()->model().graphs[0].zText) == "SIN(v)*2",
+                                 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(view()->framesPainted() > frames, 1000);
+        QVERIFY(line("graph1Z")->hasFocus());
+        QCOMPARE(line("graph1Z")->cursorPosition(), 8);
+        QVERIFY(document()->isModified());
+        QVERIFY(m_frame->fileStatus()->text().contains("torus.zrt"));
+        QVERIFY(m_frame->fileStatus()->text() != "torus.zrt");
+        saveScreen("editor-typed.png");
+
+        toggleEditor();
+        QTRY_VERIFY(!editor()->isVisible());
+        QTRY_VERIFY(view()->hasFocus());
+        QTRY_COMPARE(view()->size(), viewSize);
+        const QImage edited = view()->grabFramebuffer();
+        QVERIFY(edited != before);
+        QTest::keyClick(m_frame.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(view()->grabFramebuffer(), before);
+        QVERIFY(!document()->isModified());
+        saveScreen("editor-undone.png");
+        QTest::keyClick(m_frame.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(view()->grabFramebuffer(), edited);
+        QTest::keyClick(m_frame.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(m_frame.get(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(view()->grabFramebuffer(), edited);
+
+        m_prompts.saveChoices = {SaveChoice::Cancel};
+        m_frame->close();
+        QCOMPARE(m_prompts.saveQuestions, std::vector<std::string>{"torus.zrt"});
+        QVERIFY(m_frame->isVisible());
+    }
+
+    void tabRunsThroughTheFieldsInTheirOrder() {
+        showEditor();
+        QStringList reached;
+        for (std::size_t i = 1; i < editorFields().size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QStringList expected;
+        for (std::size_t i = 1; i < editorFields().size(); ++i)
+            expected << QString::fromUtf8(editorFields()[i].name);
+        QCOMPARE(reached, expected);
+        QCOMPARE(expected.mid(0, 5),
+                 (QStringList{"graph1Y", "graph1Z", "graph1Red", "graph1Green", "graph1Blue"}));
+        QCOMPARE(expected.at(5), QString("graph1UMin"));
+    }
+
+    // Each field is one step, named by its group and label; keys typed into a field do not
+    // reach the camera.
+    void eachFieldIsOneStep() {
+        showEditor();
+        const Camera camera = document()->model().camera;
+        typeOver(line("graph1X"), "u");
+        typeOver(line("graph1Y"), "v");
+        editor()->storeTypedChanges();
+        QCOMPARE(document()->history().count(), 2);
+        QCOMPARE(document()->history().text(0), QString("Graph 1, X"));
+        QCOMPARE(document()->history().text(1), QString("Graph 1, Y"));
+        QCOMPARE(document()->model().camera.eye[0], camera.eye[0]);
+        QCOMPARE(document()->model().camera.scale, camera.scale);
+        document()->history().undo();
+        QCOMPARE(line("graph1Y")->text(), QString("(2+COS(v))*SIN(u)"));
+        QCOMPARE(line("graph1X")->text(), QString("u"));
+    }
+
+    void aFaultIsFramedInRedAndNamed() {
+        showEditor();
+        typeOver(line("graph1X"), "u?");
+        QVERIFY(line("graph1X")->styleSheet().contains("#d00000"));
+        ExprDiagnostic where;
+        where.position = 1;
+        where.reason = ExprReason::UnknownCharacter;
+        QCOMPARE(editor()->faultOf(0), translatedPartFault(kPartX, where));
+        typeOver(line("graph1X"), "u");
+        QVERIFY(line("graph1X")->styleSheet().isEmpty());
+        QVERIFY(editor()->faultOf(0).isEmpty());
+        // Colours count only without automatic colour, as in the graph dialog.
+        typeOver(line("graph1Red"), "(");
+        QVERIFY(!editor()->faultOf(0).isEmpty());
+        qobject_cast<QCheckBox*>(editor()->control("graph1AutoColor"))->click();
+        QTRY_VERIFY(editor()->faultOf(0).isEmpty());
+    }
+
+    // The editor reads numbers as the dialogs do; a field without a number keeps the value.
+    void numbersAreReadAsTheDialogsReadThem_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "2.5" << 2.5 << "2.5";
+        QTest::newRow("exponent") << "1e1" << 10.0 << "10";
+        QTest::newRow("trailing text") << "3abc" << 3.0 << "3";
+        // NaN stands for the value the field had.
+        QTest::newRow("no number") << "abc" << std::nan("") << QString();
+    }
+    void numbersAreReadAsTheDialogsReadThem() {
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QFETCH(QString, shown);
+        showEditor();
+        const QString before = line("boxXMax")->text();
+        if (std::isnan(stored)) {
+            stored = document()->model().box.xMax;
+            shown = before;
+        }
+        typeOver(line("boxXMax"), typed);
+        editor()->storeTypedChanges();
+        QCOMPARE(document()->model().box.xMax, stored);
+        line("graph1X")->setFocus();
+        QTRY_VERIFY(!line("boxXMax")->hasFocus());
+        if (document()->history().canUndo()) {
+            document()->history().undo();
+            QCOMPARE(line("boxXMax")->text(), before);
+            document()->history().redo();
+        }
+        QCOMPARE(line("boxXMax")->text(), shown);
+    }
+
+    // A dialog's OK reaches the editor; what the editor holds is stored before a dialog opens.
+    void editorAndDialogsShowTheSameValues() {
+        showEditor();
+        typeOver(line("graph1UMax"), "4");
+        QString shownInDialog;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<GraphDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            shownInDialog = fieldOf(*dialog, kGraphUMax)->text();
+            typeInto(*dialog, kGraphZ, "0");
+            pressOk(*dialog);
+        });
+        actionNamed(m_frame.get(), "actionSettingGraph1")->trigger();
+        QCOMPARE(shownInDialog, QString("4"));
+        QCOMPARE(line("graph1Z")->text(), QString("0"));
+        QCOMPARE(document()->history().count(), 2);
+    }
+
+    // A flag read as 2 shows checked and stays 2 until its own box is clicked.
+    void aFlagKeepsItsValueUntilItsBoxIsClicked() {
+        QTemporaryDir dir;
+        PlotModel model;
+        model.wireframe = 2;
+        const std::string path = dir.filePath("flag.zrt").toStdString();
+        std::ofstream(path, std::ios::binary) << fileBytes(model);
+        m_frame.reset();
+        open(path);
+        showEditor();
+        auto* box = qobject_cast<QCheckBox*>(editor()->control("wireframe"));
+        QVERIFY(box->isChecked());
+        typeOver(line("graph1X"), "u");
+        editor()->storeTypedChanges();
+        QCOMPARE(document()->model().wireframe, 2);
+        box->click();
+        QCOMPARE(document()->model().wireframe, 0);
+        box->click();
+        QCOMPARE(document()->model().wireframe, 1);
+    }
+
+    void hidingGivesTheKeysBackToThePicture() {
+        showEditor();
+        toggleEditor();
+        QTRY_VERIFY(view()->hasFocus());
+        const double scale = document()->model().camera.scale;
+        QTest::keyClick(m_frame.get(), Qt::Key_B);
+        QVERIFY(document()->model().camera.scale > scale);
+        QVERIFY(!document()->isModified());
+    }
+
+  private:
+    static QAction* actionNamed(MainWindow* frame, const char* name) {
+        return frame->findChild<QAction*>(QString::fromUtf8(name));
+    }
+};
+
+QTEST_MAIN(PlotEditorTest)
+#include "plot_editor_test.moc"

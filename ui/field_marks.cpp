@@ -1,0 +1,18 @@
+#include "ui/field_marks.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace zrt {
+
+void markField(QLineEdit* field, bool wrong) {
+    field->setStyleSheet(wrong ? QStringLiteral("QLineEdit { border: 2px solid #d00000; }")
+                               : QString());
+}
+
+void makeFaultLine(QLabel* label) {
+    label->setStyleSheet(QStringLiteral("QLabel { color: #d00000; }"));
+    label->setMinimumHeight(label->fontMetrics().height());
+}
+
+}  // namespace zrt

@@ -1,0 +1,425 @@
+#include "ui/plot_editor.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "doc/plot_document.h"
+#include "expr/expression.h"
+#include "ui/dialog_numbers.h"
+#include "ui/field_marks.h"
+#include "ui/messages.h"
+#include "ui/settings_dialog.h"
+
+namespace zrt {
+
+namespace {
+
+constexpr const char* kContext = "zrt::PlotEditor";
+
+#define ZRT_GRAPH_FIELDS(G, N)                                                     \
+    {.name = "graph" N "X",                                                        \
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "X"),                           \
+     .kind = EditorFieldKind::Text,                                                \
+     .graph = G,                                                                   \
+     .part = kPartX},                                                              \
+        {.name = "graph" N "Y",                                                    \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Y"),                       \
+         .kind = EditorFieldKind::Text,                                            \
+         .graph = G,                                                               \
+         .part = kPartY},                                                          \
+        {.name = "graph" N "Z",                                                    \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Z"),                       \
+         .kind = EditorFieldKind::Text,                                            \
+         .graph = G,                                                               \
+         .part = kPartZ},                                                          \
+        {.name = "graph" N "Red",                                                  \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "red"),                     \
+         .kind = EditorFieldKind::Text,                                            \
+         .graph = G,                                                               \
+         .part = kPartRed},                                                        \
+        {.name = "graph" N "Green",                                                \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "green"),                   \
+         .kind = EditorFieldKind::Text,                                            \
+         .graph = G,                                                               \
+         .part = kPartGreen},                                                      \
+        {.name = "graph" N "Blue",                                                 \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "blue"),                    \
+         .kind = EditorFieldKind::Text,                                            \
+         .graph = G,                                                               \
+         .part = kPartBlue},                                                       \
+        {.name = "graph" N "UMin",                                                 \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "u from"),                  \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .graphNumber = &Graph::uMin},                                             \
+        {.name = "graph" N "UMax",                                                 \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "u to"),                    \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .graphNumber = &Graph::uMax},                                             \
+        {.name = "graph" N "UDivisions",                                           \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "u divisions"),             \
+         .kind = EditorFieldKind::Divisions,                                       \
+         .graph = G,                                                               \
+         .graphNumber = &Graph::uDivisions},                                       \
+        {.name = "graph" N "VMin",                                                 \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "v from"),                  \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .graphNumber = &Graph::vMin},                                             \
+        {.name = "graph" N "VMax",                                                 \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "v to"),                    \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .graphNumber = &Graph::vMax},                                             \
+        {.name = "graph" N "VDivisions",                                           \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "v divisions"),             \
+         .kind = EditorFieldKind::Divisions,                                       \
+         .graph = G,                                                               \
+         .graphNumber = &Graph::vDivisions},                                       \
+    {                                                                              \
+        .name = "graph" N "AutoColor",                                             \
+        .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "automatic colour"),         \
+        .kind = EditorFieldKind::Check, .graph = G, .graphFlag = &Graph::autoColor \
+    }
+
+const EditorField kEditorFields[] = {
+    ZRT_GRAPH_FIELDS(0, "1"),
+    ZRT_GRAPH_FIELDS(1, "2"),
+    {.name = "boxXMin",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "x from"),
+     .kind = EditorFieldKind::Number,
+     .boxNumber = &ViewBox::xMin},
+    {.name = "boxXMax",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "x to"),
+     .kind = EditorFieldKind::Number,
+     .boxNumber = &ViewBox::xMax},
+    {.name = "boxYMin",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "y from"),
+     .kind = EditorFieldKind::Number,
+     .boxNumber = &ViewBox::yMin},
+    {.name = "boxYMax",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "y to"),
+     .kind = EditorFieldKind::Number,
+     .boxNumber = &ViewBox::yMax},
+    {.name = "boxZMin",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "z from"),
+     .kind = EditorFieldKind::Number,
+     .boxNumber = &ViewBox::zMin},
+    {.name = "boxZMax",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "z to"),
+     .kind = EditorFieldKind::Number,
+     .boxNumber = &ViewBox::zMax},
+    {.name = "showGraph2",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "graph 2 shown"),
+     .kind = EditorFieldKind::Check,
+     .modelFlag = &PlotModel::showGraph2},
+    {.name = "wireframe",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "wire frame"),
+     .kind = EditorFieldKind::Check,
+     .modelFlag = &PlotModel::wireframe},
+};
+
+#undef ZRT_GRAPH_FIELDS
+
+// The groups' titles: graph 1, graph 2, and the drawing settings (graph -1).
+const char* const kGroupTitles[] = {
+    QT_TRANSLATE_NOOP("zrt::PlotEditor", "Graph 1"),
+    QT_TRANSLATE_NOOP("zrt::PlotEditor", "Graph 2"),
+    QT_TRANSLATE_NOOP("zrt::PlotEditor", "Drawing"),
+};
+const char* const kStepPattern = QT_TRANSLATE_NOOP("zrt::PlotEditor", "%1, %2");
+
+QString translated(const char* text) {
+    return QCoreApplication::translate(kContext, text);
+}
+
+int groupOf(const EditorField& field) {
+    return field.graph >= 0 ? field.graph : 2;
+}
+
+double* numberOf(const EditorField& field, PlotModel& model) {
+    return field.graphNumber ? &(model.graphs[field.graph].*field.graphNumber)
+                             : &(model.box.*field.boxNumber);
+}
+
+bool flagOf(const EditorField& field, const PlotModel& model) {
+    return field.graphFlag ? model.graphs[field.graph].*field.graphFlag != 0
+                           : model.*field.modelFlag != 0;
+}
+
+std::size_t numberLimit(const EditorField& field) {
+    return field.graph >= 0 ? kGraphNumberLimit : kDrawingNumberLimit;
+}
+
+std::size_t limitOf(const EditorField& field) {
+    return field.kind == EditorFieldKind::Text ? fieldTextLimit(field.part) : numberLimit(field);
+}
+
+// Whether storing text would leave model as it is.
+bool storesNothingNew(const EditorField& field, const std::string& text, const PlotModel& model) {
+    switch (field.kind) {
+        case EditorFieldKind::Text: {
+            const std::size_t capacity = Graph::textCapacity(field.part);
+            return std::string(cutUtf8(text, capacity - 1)) ==
+                   model.graphs[field.graph].text(field.part);
+        }
+        case EditorFieldKind::Number:
+        case EditorFieldKind::Divisions: {
+            PlotModel& same = const_cast<PlotModel&>(model);
+            double value = *numberOf(field, same);
+            const double before = value;
+            readNumberField(text, value);
+            return std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(before);
+        }
+        case EditorFieldKind::Check: return (text == "1") == flagOf(field, model);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::span<const EditorField> editorFields() {
+    return kEditorFields;
+}
+
+std::string shownValue(const EditorField& field, const PlotModel& model) {
+    switch (field.kind) {
+        case EditorFieldKind::Text: return model.graphs[field.graph].text(field.part);
+        case EditorFieldKind::Number:
+            return formatNumber(*numberOf(field, const_cast<PlotModel&>(model)));
+        case EditorFieldKind::Divisions:
+            return formatDivisions(*numberOf(field, const_cast<PlotModel&>(model)));
+        case EditorFieldKind::Check: return flagOf(field, model) ? "1" : "0";
+    }
+    return {};
+}
+
+void storeValue(const EditorField& field, const std::string& text, PlotModel& model) {
+    switch (field.kind) {
+        case EditorFieldKind::Text: {
+            Graph& graph = model.graphs[field.graph];
+            copyText(graph.text(field.part), Graph::textCapacity(field.part), text.c_str());
+            return;
+        }
+        case EditorFieldKind::Number:
+        case EditorFieldKind::Divisions: readNumberField(text, *numberOf(field, model)); return;
+        case EditorFieldKind::Check: {
+            const bool on = text == "1";
+            setFlag(field.graphFlag ? model.graphs[field.graph].*field.graphFlag
+                                    : model.*field.modelFlag,
+                    on);
+            return;
+        }
+    }
+}
+
+PlotEditor::PlotEditor(PlotDocument& document, QWidget* parent)
+    : QDockWidget(parent), m_document(document) {
+    setObjectName("editor");
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    buildRows();
+    m_delay.setSingleShot(true);
+    m_delay.setInterval(kDelayMilliseconds);
+    connect(&m_delay, &QTimer::timeout, this, &PlotEditor::storeTypedChanges);
+    connect(&document, &PlotDocument::plotChanged, this, &PlotEditor::showDocument);
+    // A command that is about to change the plot finds what was typed stored.
+    connect(&document, &PlotDocument::aboutToChange, this, [this] {
+        if (!m_storing) storeTypedChanges();
+    });
+    retranslate();
+    showDocument();
+    hide();
+}
+
+PlotEditor::~PlotEditor() = default;
+
+void PlotEditor::buildRows() {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    QFormLayout* forms[3] = {};
+    for (int group = 0; group < 3; ++group) {
+        m_groupTitles[group] = new QLabel(page);
+        QFont bold = m_groupTitles[group]->font();
+        bold.setBold(true);
+        m_groupTitles[group]->setFont(bold);
+        column->addWidget(m_groupTitles[group]);
+        forms[group] = new QFormLayout;
+        column->addLayout(forms[group]);
+        if (group < 2) {
+            m_faults[group] = new QLabel(page);
+            m_faults[group]->setWordWrap(true);
+            makeFaultLine(m_faults[group]);
+            column->addWidget(m_faults[group]);
+        }
+    }
+    column->addStretch();
+
+    m_rows.reserve(editorFields().size());
+    QWidget* previous = nullptr;
+    for (const EditorField& field : editorFields()) {
+        Row row{&field, nullptr, new QLabel(page)};
+        if (field.kind == EditorFieldKind::Check) {
+            auto* box = new QCheckBox(page);
+            row.control = box;
+        } else {
+            auto* line = new QLineEdit(page);
+            line->setMinimumWidth(line->fontMetrics().averageCharWidth() * 24);
+            row.control = line;
+        }
+        row.control->setObjectName(QString::fromUtf8(field.name));
+        row.label->setBuddy(row.control);
+        forms[groupOf(field)]->addRow(row.label, row.control);
+        if (previous) setTabOrder(previous, row.control);
+        previous = row.control;
+        m_rows.push_back(row);
+    }
+    for (Row& row : m_rows) {
+        if (auto* line = qobject_cast<QLineEdit*>(row.control)) {
+            connect(line, &QLineEdit::textEdited, this, [this, &row] { typedInto(row); });
+            // Left, a field shows what is stored: "abc" in a number field gives way to the number.
+            connect(line, &QLineEdit::editingFinished, this, [this, &row] {
+                if (row.typed) store(row);
+                showRow(row, false);
+            });
+        } else {
+            // Only the user's click stores: a flag's other non-zero values stay until then.
+            connect(qobject_cast<QCheckBox*>(row.control), &QCheckBox::clicked, this, [this, &row] {
+                store(row);
+                markTexts();
+            });
+        }
+    }
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // The fields scroll up and down; the dock is as wide as they need (see retranslate).
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(scroll);
+}
+
+QWidget* PlotEditor::control(const char* name) const {
+    for (const Row& row : m_rows)
+        if (std::strcmp(row.field->name, name) == 0) return row.control;
+    return nullptr;
+}
+
+QString PlotEditor::faultOf(int g) const {
+    return m_faults[g]->text();
+}
+
+void PlotEditor::typedInto(Row& row) {
+    row.typed = true;
+    if (row.field->kind == EditorFieldKind::Text) markTexts();
+    m_delay.start();
+}
+
+void PlotEditor::storeTypedChanges() {
+    m_delay.stop();
+    for (Row& row : m_rows)
+        if (row.typed) store(row);
+}
+
+void PlotEditor::store(Row& row) {
+    row.typed = false;
+    const EditorField& field = *row.field;
+    auto* line = qobject_cast<QLineEdit*>(row.control);
+    const std::string text =
+        line ? lineEditText(*line, limitOf(field))
+             : std::string(1, qobject_cast<QCheckBox*>(row.control)->isChecked() ? '1' : '0');
+    const QString step =
+        translated(kStepPattern)
+            .arg(translated(kGroupTitles[groupOf(field)]), translated(field.label));
+    m_storing = true;
+    m_document.edit(step, [&](PlotModel& model) { storeValue(field, text, model); });
+    m_storing = false;
+}
+
+void PlotEditor::showDocument() {
+    for (Row& row : m_rows) showRow(row, true);
+    markTexts();
+}
+
+void PlotEditor::showRow(Row& row, bool keepTyping) {
+    const PlotModel& model = m_document.model();
+    const EditorField& field = *row.field;
+    if (auto* box = qobject_cast<QCheckBox*>(row.control)) {
+        box->setChecked(flagOf(field, model));
+        return;
+    }
+    auto* line = qobject_cast<QLineEdit*>(row.control);
+    if (row.typed) return;
+    const QString shown = QString::fromStdString(shownValue(field, model));
+    if (line->text() == shown) return;
+    // What one types may read as what is stored without being spelt so ("1.50"); the caret and
+    // the selection stay where they are while one is typing.
+    if (keepTyping && line->hasFocus() &&
+        storesNothingNew(field, lineEditText(*line, limitOf(field)), model))
+        return;
+    line->setText(shown);
+    line->setCursorPosition(0);
+    if (field.kind == EditorFieldKind::Text) markTexts();
+}
+
+void PlotEditor::markTexts() {
+    QString first[2];
+    for (Row& row : m_rows) {
+        const EditorField& field = *row.field;
+        if (field.kind != EditorFieldKind::Text) continue;
+        auto* line = qobject_cast<QLineEdit*>(row.control);
+        // The colours count unless the graph's box for automatic colour is checked, and graph 2
+        // only while it is shown, as the picture counts them.
+        const auto* autoColor = qobject_cast<QCheckBox*>(
+            control(field.graph == 0 ? "graph1AutoColor" : "graph2AutoColor"));
+        const auto* shown = qobject_cast<QCheckBox*>(control("showGraph2"));
+        const bool counted = (field.graph == 0 || shown->isChecked()) &&
+                             (field.part <= kPartZ || !autoColor->isChecked());
+        const std::string text = lineEditText(*line, limitOf(field));
+        ExprDiagnostic where;
+        const bool wrong = counted && compileExpression(*m_scratch, text.c_str(), where) != kExprOk;
+        markField(line, wrong);
+        if (wrong && first[field.graph].isEmpty())
+            first[field.graph] = translatedPartFault(field.part, where);
+    }
+    for (int g = 0; g < 2; ++g) m_faults[g]->setText(first[g]);
+}
+
+void PlotEditor::retranslate() {
+    setWindowTitle(translated("Editor"));
+    for (int group = 0; group < 3; ++group)
+        m_groupTitles[group]->setText(translated(kGroupTitles[group]));
+    for (Row& row : m_rows) row.label->setText(translated(row.field->label));
+    markTexts();
+    fitWidth();
+}
+
+void PlotEditor::fitWidth() {
+    auto* scroll = qobject_cast<QScrollArea*>(widget());
+    scroll->setMinimumWidth(scroll->widget()->sizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width());
+}
+
+void PlotEditor::showEvent(QShowEvent* event) {
+    // Only a shown page has the sizes of its style and fonts.
+    fitWidth();
+    QDockWidget::showEvent(event);
+}
+
+void PlotEditor::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDockWidget::changeEvent(event);
+}
+
+}  // namespace zrt

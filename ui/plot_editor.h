@@ -1,0 +1,108 @@
+#pragma once
+// The editor: a dock beside the picture holding every field of the two graphs and of the drawing
+// settings. A typed change is stored about 300 ms after the last key, each field as one step of
+// the document's history; a text that does not compile is framed in red and named under its
+// graph, as the graph dialog does. The fields follow the document whatever changes it.
+
+#include <QDockWidget>
+#include <QTimer>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "expr/expr_program.h"
+#include "plot/plot_model.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace zrt {
+
+class PlotDocument;
+
+enum class EditorFieldKind { Text, Number, Divisions, Check };
+
+// One field of the editor, and the value of the model it shows. Exactly one of the members
+// matching kind is set: a text part or a number or flag of graph `graph` (0 or 1), or a number of
+// the view box or a flag of the model for the drawing settings (graph -1).
+struct EditorField {
+    const char* name;   // the control's objectName, and the step's name with its group's
+    const char* label;  // shown before it, in the context zrt::PlotEditor
+    EditorFieldKind kind;
+    int graph = -1;
+    int part = -1;
+    double Graph::*graphNumber = nullptr;
+    Flag Graph::*graphFlag = nullptr;
+    double ViewBox::*boxNumber = nullptr;
+    Flag PlotModel::*modelFlag = nullptr;
+};
+
+// The fields in the editor's order, which is its tab order: graph 1's texts X, Y, Z, red, green,
+// blue, then its numbers, then graph 2 alike, then the drawing settings.
+std::span<const EditorField> editorFields();
+
+// What an editor field shows of model: the text, the number as the dialogs show it, or "1" for a
+// flag that is on and "0" for one that is off.
+std::string shownValue(const EditorField& field, const PlotModel& model);
+// Stores what a field holds into model as the dialogs' OK does: texts cut as they cut them, a
+// number only when the text begins with one; a flag turned on or off by "1" or "0" (setFlag).
+void storeValue(const EditorField& field, const std::string& text, PlotModel& model);
+
+class PlotEditor : public QDockWidget {
+    Q_OBJECT
+
+  public:
+    // The milliseconds from the last key to the change.
+    static constexpr int kDelayMilliseconds = 300;
+
+    // An editor of document, which must outlive it; hidden until shown.
+    explicit PlotEditor(PlotDocument& document, QWidget* parent = nullptr);
+    ~PlotEditor() override;
+
+    // The control of the field named name (its objectName), else nullptr.
+    QWidget* control(const char* name) const;
+    // The line naming graph g's first text that does not compile; empty while all do.
+    QString faultOf(int g) const;
+    // Stores every typed change at once, as the delay's end does.
+    void storeTypedChanges();
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    struct Row {
+        const EditorField* field;
+        QWidget* control;
+        QLabel* label;
+        bool typed = false;  // changed by the user, not stored yet
+    };
+
+    void buildRows();
+    // Typing in row: its mark now, its change when the keys stop.
+    void typedInto(Row& row);
+    // Stores row as one step of the history.
+    void store(Row& row);
+    // Shows what the document holds, leaving alone a field typed into or that shows it already.
+    void showDocument();
+    // Shows what the document holds in row; keepTyping leaves alone a focused field whose text
+    // stores what is stored already.
+    void showRow(Row& row, bool keepTyping);
+    // Frames the texts of each graph that do not compile and names the first.
+    void markTexts();
+    void retranslate();
+    // Makes the dock as wide as its fields need.
+    void fitWidth();
+
+    PlotDocument& m_document;
+    std::vector<Row> m_rows;
+    QLabel* m_faults[2] = {};
+    QLabel* m_groupTitles[3] = {};
+    QTimer m_delay;
+    bool m_storing = false;
+    // Where the texts are compiled for the marks; the document's programs stay untouched.
+    std::unique_ptr<ExprProgram> m_scratch = std::make_unique<ExprProgram>();
+};
+
+}  // namespace zrt
