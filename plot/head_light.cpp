@@ -12,19 +12,36 @@ HeadLight::HeadLight(const ViewBox& box, const double eye[3])
       m_centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2, (box.zMin + box.zMax) / 2},
       m_eye{eye[0], eye[1], eye[2]} {}
 
-double HeadLight::brightness(const float position[3], const float normal[3]) const {
+double HeadLight::cosineToEye(const float position[3], const float normal[3]) const {
     // A normal goes into the fitted cube by the inverse of the cube's scaling.
     const double n[3] = {normal[0] / m_scale[0], normal[1] / m_scale[1], normal[2] / m_scale[2]};
     const double length = length3(n);
-    if (!(length > 0) || !std::isfinite(length)) return kAmbientLight + kDiffuseLight / 2;
+    if (!(length > 0) || !std::isfinite(length)) return -1;
     const double toEye[3] = {m_eye[0] - (position[0] - m_centre[0]) * m_scale[0],
                              m_eye[1] - (position[1] - m_centre[1]) * m_scale[1],
                              m_eye[2] - (position[2] - m_centre[2]) * m_scale[2]};
     const double distance = length3(toEye);
-    if (!(distance > 0)) return kAmbientLight + kDiffuseLight;
-    const double cosine =
-        std::fabs(n[0] * toEye[0] + n[1] * toEye[1] + n[2] * toEye[2]) / (length * distance);
-    return kAmbientLight + kDiffuseLight * std::fmin(cosine, 1.0);
+    if (!(distance > 0)) return 1;
+    return std::fmin(
+        std::fabs(n[0] * toEye[0] + n[1] * toEye[1] + n[2] * toEye[2]) / (length * distance), 1.0);
+}
+
+double HeadLight::brightness(const float position[3], const float normal[3]) const {
+    const double cosine = cosineToEye(position, normal);
+    if (cosine < 0) return kAmbientLight + kDiffuseLight / 2;
+    return kAmbientLight + kDiffuseLight * cosine;
+}
+
+void HeadLight::shade(const float position[3], const float normal[3], const float colour[3],
+                      float out[3]) const {
+    const double cosine = cosineToEye(position, normal);
+    const double brightness =
+        cosine < 0 ? kAmbientLight + kDiffuseLight / 2 : kAmbientLight + kDiffuseLight * cosine;
+    const double highlight = cosine < 0 ? 0 : kHighlight * std::pow(cosine, kHighlightPower);
+    for (int i = 0; i < 3; ++i) {
+        const double lit = std::fmin(colour[i] * brightness, 1.0);
+        out[i] = static_cast<float>(lit + (1 - lit) * highlight);
+    }
 }
 
 }  // namespace zrt

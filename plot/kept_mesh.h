@@ -82,10 +82,8 @@ void litNormal(const GridWeld& weld, const PoleNormals& poles, const GridFrame& 
 inline void shadeVertex(const HeadLight& light, const MeshVertex& vertex, const float normal[3],
                         float out[3]) {
     const float position[3] = {vertex.x, vertex.y, vertex.z};
-    const double brightness = light.brightness(position, normal);
-    out[0] = static_cast<float>(vertex.red * brightness);
-    out[1] = static_cast<float>(vertex.green * brightness);
-    out[2] = static_cast<float>(vertex.blue * brightness);
+    const float colour[3] = {vertex.red, vertex.green, vertex.blue};
+    light.shade(position, normal, colour, out);
 }
 
 // Whether the frame that lit passes weld grid by is small enough to be had: a grid of some

@@ -148,25 +148,40 @@ void paintSceneLabels(QPainter& painter, const SceneLabels& labels, double scale
             numbersReach[label.axis] = std::max(numbersReach[label.axis], 2 * reach(label));
     }
     painter.setPen(QColor(labels.ink, labels.ink, labels.ink));
-    // Where two edges meet, the numbers of their ends fall on one another; the first stays.
-    std::array<QRectF, SceneLabels::kCapacity> painted;
+    // Labels side by side closer than this read as one; numbers of two axes, which nothing
+    // orders, as "1.0 -1.0" unless a digit and a half apart.
+    const double alongAxis = metrics.height() / 2;
+    const double acrossAxes = metrics.horizontalAdvance(QLatin1Char('0')) * 1.5;
+    const QRectF picture = painter.window();
+    struct Placed {
+        QRectF cell;
+        int axis;
+    };
+    std::array<Placed, SceneLabels::kCapacity> painted;
     std::size_t paintedCount = 0;
-    for (const SceneLabel& label : labels.all()) {
-        const QString text = QString::fromUtf8(label.text);
-        const double standoff =
-            kNumberGap + reach(label) + (label.name ? numbersReach[label.axis] + kNameGap : 0);
-        const QPointF middle(label.x * scale + label.dx * standoff,
-                             label.y * scale + label.dy * standoff);
-        const QSizeF size = metrics.boundingRect(text).size();
-        const QRectF cell(middle - QPointF(size.width() / 2, size.height() / 2), size);
-        const auto end = painted.begin() + static_cast<std::ptrdiff_t>(paintedCount);
-        // Numbers closer than this read as one.
-        const double space = metrics.height() / 2;
-        const QRectF apart = cell.adjusted(-space, -1, space, 1);
-        if (std::any_of(painted.begin(), end, [&](const QRectF& r) { return r.intersects(apart); }))
-            continue;
-        painted[paintedCount++] = cell;
-        painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+    // The names first, so that no number takes an axis's name away; then the numbers, each left
+    // out where it would run into a name or a number already there, or leave the picture. Where
+    // two edges meet, the numbers of their ends fall on one another and the first stays.
+    for (const bool names : {true, false}) {
+        for (const SceneLabel& label : labels.all()) {
+            if (label.name != names) continue;
+            const QString text = QString::fromUtf8(label.text);
+            const double standoff =
+                kNumberGap + reach(label) + (label.name ? numbersReach[label.axis] + kNameGap : 0);
+            const QPointF middle(label.x * scale + label.dx * standoff,
+                                 label.y * scale + label.dy * standoff);
+            const QSizeF size = metrics.boundingRect(text).size();
+            const QRectF cell(middle - QPointF(size.width() / 2, size.height() / 2), size);
+            const auto end = painted.begin() + static_cast<std::ptrdiff_t>(paintedCount);
+            const auto tooClose = [&](const Placed& placed) {
+                const double space = placed.axis == label.axis ? alongAxis : acrossAxes;
+                return placed.cell.intersects(cell.adjusted(-space, -1, space, 1));
+            };
+            if (std::any_of(painted.begin(), end, tooClose)) continue;
+            if (!label.name && !picture.contains(cell)) continue;
+            painted[paintedCount++] = {cell, label.axis};
+            painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+        }
     }
 }
 

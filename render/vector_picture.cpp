@@ -229,8 +229,11 @@ class FaceCollector : public MeshReceiver {
                                      static_cast<float>((a.z + b.z + cc.z + d.z) / 4)};
             const float facing[3] = {static_cast<float>(normal[0]), static_cast<float>(normal[1]),
                                      static_cast<float>(normal[2])};
-            const double brightness = m_light->brightness(middle, facing);
-            for (double& part : colour) part *= brightness;
+            const float mean[3] = {static_cast<float>(colour[0]), static_cast<float>(colour[1]),
+                                   static_cast<float>(colour[2])};
+            float lit[3];
+            m_light->shade(middle, facing, mean, lit);
+            for (int i = 0; i < 3; ++i) colour[i] = lit[i];
         }
         const MeshPoint* points[4] = {&a, &b, &cc, &d};
         m_placing.add(points, 4, colour);

@@ -7,12 +7,14 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "io/settings_file.h"
 #include "plot/head_light.h"
 #include "render/headless_context.h"
 #include "render/grid_lines.h"
@@ -155,6 +157,33 @@ TEST_F(ViewOptionsTest, LightingShowsTheShapeOfASurfaceInOneColour) {
     EXPECT_EQ(greys(lit), 0);
 }
 
+// The colours of the expressions stay what they were in the mean: the light takes at most a fifth
+// of their chroma (max - min of a pixel), where a lamp of little ambient light took two fifths.
+TEST_F(ViewOptionsTest, LightingKeepsTheSurfacesColours) {
+    auto model = std::make_unique<PlotModel>();
+    RecordingPrompts prompts;
+    ASSERT_EQ(readSettingsFile(*model, ZRT_SOURCE_DIR "/examples/torus.zrt", prompts),
+              ReadResult::Read);
+    const auto chroma = [](const QImage& image) {
+        double sum = 0;
+        long n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
+                const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
+                if (high == low) continue;  // the background and the box
+                sum += high - low;
+                ++n;
+            }
+        return sum / n;
+    };
+    const double plain = chroma(render(*model, {}));
+    const double lit = chroma(render(*model, kLit));
+    EXPECT_GT(lit, 0.8 * plain);
+    EXPECT_LT(lit, plain);
+}
+
 // The walk hands rows out of two rows or out of a ring of bands; the lit strips read the same
 // neighbours from either.
 TEST_F(ViewOptionsTest, LitPicturesAreTheSameOnAnyNumberOfThreads) {
@@ -181,15 +210,17 @@ TEST_F(ViewOptionsTest, AFaceIsDarkerTheMoreEdgeOnItIsSeen) {
     struct Case {
         double degrees;  // between the square's normal and the way to the eye
         int red;
+        int green;  // the highlight's, seen front-on
     };
-    const Case cases[] = {{0, 255}, {60, 166}, {80, 107}, {180, 255}};
+    const Case cases[] = {{0, 255, 77}, {60, 198, 0}, {80, 160, 0}, {180, 255, 77}};
     for (const Case& c : cases) {
         const double r = c.degrees * M_PI / 180;
         setEye(model, 5 * std::cos(r), 5 * std::sin(r), 0.001);
         const QImage lit = render(model, kLit);
         const QRgb middle = lit.pixel(kWidth / 2, kHeight / 2);
         EXPECT_NEAR(qRed(middle), c.red, 3) << c.degrees;
-        EXPECT_EQ(qGreen(middle), 0) << c.degrees;
+        EXPECT_NEAR(qGreen(middle), c.green, 3) << c.degrees;
+        EXPECT_EQ(qGreen(middle), qBlue(middle)) << c.degrees;
     }
 }
 
