@@ -19,7 +19,8 @@ namespace {
 
 const char* const kOpenFilter = "All(*.*)or(*.ZRT)|*.*||";
 const char* const kSaveFilter = "ZRT file (*.ZRT)| *.ZRT ||";
-const char* const kPictureFilter = "PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg ||";
+const char* const kPictureFilter =
+    "PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg |SVG 画像| *.svg |PDF 文書| *.pdf ||";
 constexpr const char* kShowGraph2Question = "２番目のグラフを表示しますか?";
 
 }  // namespace
@@ -115,8 +116,8 @@ void PlotDocument::edit(const QString& text, const std::function<void(PlotModel&
     m_history.push(new Step(*this, text, before, std::move(after)));
 }
 
-void PlotDocument::startParameterPlay() {
-    m_parameterPlayStart = m_model.t.value;
+void PlotDocument::startParameterRun() {
+    m_parameterRunStart = m_model.t.value;
 }
 
 void PlotDocument::moveParameter(double value) {
@@ -124,19 +125,20 @@ void PlotDocument::moveParameter(double value) {
     m_model.t.value = value;
     // The programs compiled with t read its value at every point, so they stand as they are.
     emit viewChanged();
+    emit parameterMoved();
 }
 
-void PlotDocument::endParameterPlay() {
-    if (!m_parameterPlayStart) return;
+void PlotDocument::endParameterRun(const QString& text) {
+    if (!m_parameterRunStart) return;
     const double reached = m_model.t.value;
-    m_model.t.value = *std::exchange(m_parameterPlayStart, std::nullopt);
-    edit(tr("Play t"), [reached](PlotModel& model) { model.t.value = reached; });
+    m_model.t.value = *std::exchange(m_parameterRunStart, std::nullopt);
+    edit(text, [reached](PlotModel& model) { model.t.value = reached; });
 }
 
 bool PlotDocument::readFile(const QString& path) {
     const std::string name = path.toStdString();
     if (readSettingsFile(m_model, name.c_str(), m_prompts) != ReadResult::Read) return false;
-    m_parameterPlayStart.reset();
+    m_parameterRunStart.reset();
     m_history.clear();
     m_history.setClean();
     setChangedOutsideHistory(false);

@@ -71,13 +71,19 @@ class PlotDocument : public QObject {
     bool isPlaying() const { return m_model.playing; }
     void setPlaying(bool playing) { m_model.playing = playing; }
 
-    // Play t: between its start and its end t moves with no step of the history, each value
-    // drawn at once; the end makes one step of all the moves, from the value at the start.
-    // Reading a file in between forgets the start, and the end then makes no step.
-    void startParameterPlay();
+    // Play t and the editor's slider: between the start and the end of a run t moves with no
+    // step of the history, each value drawn at once; the end makes one step named text of all
+    // the moves, from the value at the start. Reading a file in between forgets the start, and
+    // the end then makes no step.
+    void startParameterRun();
     void moveParameter(double value);
-    void endParameterPlay();
+    void endParameterRun(const QString& text);
 
+  signals:
+    // t moved in a run, with no step; the editor's slider follows it.
+    void parameterMoved();
+
+  public:
     // Keeps what a drawing pass left to the model, telling prompts; counts lowered after a lack
     // of memory make the plot unsaved, as the file would now be written otherwise.
     void applyWalkEffects(const WalkEffects& effects, Prompts& prompts);
@@ -143,8 +149,8 @@ class PlotDocument : public QObject {
     QUndoStack m_history;
     bool m_changedOutsideHistory = false;
     bool m_lastModified = false;
-    // t's value when Play t started, while it runs on this plot.
-    std::optional<double> m_parameterPlayStart;
+    // t's value when a run of it started, while it runs on this plot.
+    std::optional<double> m_parameterRunStart;
 };
 
 }  // namespace zrt

@@ -93,7 +93,7 @@ const MenuRow kExpectedMenu[] = {
     {"&View", "actionAxes", "座標軸 (Axes)"},
     {"&View", "actionGridLines", "格子線 (Grid Lines)"},
     {"&View", "actionWhiteBackground", "白い背景 (White Background)"},
-    {"&View"},
+    {"&View", nullptr, ""},
     {"&View", "actionPlayT", "t の再生 (Play t)\tCtrl+T"},
     {"&Help", "actionAbout", "&About ZRT..."},
 };
@@ -220,7 +220,8 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionDxfOutput", QStringLiteral("message ") + kDxfExpressionErrorMessage},
         {"actionExportMesh", QStringLiteral("message ") + kDxfExpressionErrorMessage},
         {"actionAviOutput", QStringLiteral("question ") + kAviQuestion},
-        {"actionSavePicture", "file PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg ||"},
+        {"actionSavePicture",
+         "file PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg |SVG 画像| *.svg |PDF 文書| *.pdf ||"},
         {"actionRecordVideo", "dialog 動画の記録"},
         {"actionExit", "closed"},
         // A fresh window has nothing to take back or make again.

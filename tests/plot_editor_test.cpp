@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -152,6 +153,8 @@ class PlotEditorTest : public QObject {
     }
 
     void tabRunsThroughTheFieldsInTheirOrder() {
+        // t's fields are open to the keys only while t is defined.
+        document()->edit("t", [](PlotModel& model) { model.t.defined = true; });
         showEditor();
         QStringList reached;
         for (std::size_t i = 1; i < editorFields().size(); ++i) {
@@ -274,6 +277,61 @@ class PlotEditorTest : public QObject {
         QCOMPARE(document()->model().wireframe, 0);
         box->click();
         QCOMPARE(document()->model().wireframe, 1);
+    }
+
+    // The slider draws each value at once; a drag is one step, and so is a key that moves it.
+    // Removing t makes the texts in t faults, as they are in a plot without t.
+    void theSliderMovesTAndEachMoveIsOneStep() {
+        cleanup();
+        open(examplePath("swelling-torus.zrt"));
+        showEditor();
+        auto* slider = editor()->findChild<QSlider*>("parameterValue");
+        QVERIFY(slider);
+        const auto* shown = editor()->findChild<QLabel*>("parameterValueShown");
+        QCOMPARE(slider->maximum(), 50);
+        QCOMPARE(slider->value(), 25);
+        QCOMPARE(shown->text(), QString("0.7"));
+        slider->setSliderDown(true);
+        const int frames = view()->framesPainted();
+        slider->setValue(40);
+        QCOMPARE(document()->model().t.value, parameterStepValue(document()->model().t, 40));
+        QTRY_VERIFY(view()->framesPainted() > frames);
+        slider->setValue(45);
+        QCOMPARE(document()->history().count(), 0);
+        slider->setSliderDown(false);
+        saveScreen("editor-slider.png");
+        QCOMPARE(document()->history().count(), 1);
+        QCOMPARE(document()->history().text(0), QString("Parameter t, value"));
+        QCOMPARE(document()->model().t.value, parameterStepValue(document()->model().t, 45));
+        QCOMPARE(shown->text(), QString("1.1"));
+
+        // The arrows turn the camera everywhere in the window; End, Home and the page keys are
+        // the slider's.
+        QTest::keyClick(slider, Qt::Key_End);
+        QCOMPARE(document()->history().count(), 2);
+        QCOMPARE(slider->value(), 50);
+        QCOMPARE(document()->model().t.value, 1.2);
+        document()->history().undo();
+        document()->history().undo();
+        QCOMPARE(document()->model().t.value, 0.7);
+        QCOMPARE(slider->value(), 25);
+
+        qobject_cast<QCheckBox*>(editor()->control("parameterDefined"))->click();
+        QCOMPARE(document()->history().text(0), QString("Parameter t, t defined"));
+        QVERIFY(!document()->model().t.defined);
+        QVERIFY(!slider->isEnabled());
+        QVERIFY(!editor()->control("parameterFrom")->isEnabled());
+        QVERIFY(line("graph1X")->styleSheet().contains("#d00000"));
+        QVERIFY(!editor()->faultOf(0).isEmpty());
+        document()->history().undo();
+        QVERIFY(document()->model().t.defined);
+        QVERIFY(slider->isEnabled());
+        QVERIFY(line("graph1X")->styleSheet().isEmpty());
+
+        typeOver(line("parameterTo"), "2.2");
+        editor()->storeTypedChanges();
+        QCOMPARE(document()->model().t.to, 2.2);
+        QCOMPARE(document()->history().undoText(), QString("Parameter t, t to"));
     }
 
     void hidingGivesTheKeysBackToThePicture() {

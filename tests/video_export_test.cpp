@@ -130,6 +130,8 @@ class VideoExportTest : public QObject {
         QTest::newRow("png") << "view.png" << QByteArray("\x89PNG");
         QTest::newRow("jpg") << "view.jpg" << QByteArray("\xFF\xD8\xFF");
         QTest::newRow("JPEG") << "view.JPEG" << QByteArray("\xFF\xD8\xFF");
+        QTest::newRow("svg") << "view.svg" << QByteArray("<?xml");
+        QTest::newRow("pdf") << "view.PDF" << QByteArray("%PDF");
     }
 
     void savePictureWritesTheView() {
@@ -146,6 +148,11 @@ class VideoExportTest : public QObject {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(magic.size()), magic);
+        // The vector pictures are drawn by Qt's painters, at the view's size in pixels.
+        if (!magic.startsWith("\x89") && !magic.startsWith("\xFF")) {
+            if (name.endsWith(".svg")) QVERIFY(file.readAll().contains("viewBox=\"0 0 90 70\""));
+            return;
+        }
         const QImage saved(path);
         const qreal ratio = view()->devicePixelRatioF();
         QCOMPARE(saved.size(), QSize(qRound(90 * ratio), qRound(70 * ratio)));

@@ -60,6 +60,8 @@ const char* const kMessageSourceTexts[] = {
     // doc/plot_document.h kPictureNotWrittenMessage
     QT_TRANSLATE_NOOP("zrt::Messages", "PNG 画像"),
     QT_TRANSLATE_NOOP("zrt::Messages", "JPEG 画像"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "SVG 画像"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "PDF 文書"),
     QT_TRANSLATE_NOOP("zrt::Messages", "MP4 動画"),
     QT_TRANSLATE_NOOP("zrt::Messages", "Matroska 動画"),
     QT_TRANSLATE_NOOP("zrt::Messages", "WebM 動画"),

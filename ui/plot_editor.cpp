@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QVBoxLayout>
 #include <bit>
 #include <cstdint>
@@ -128,16 +130,40 @@ const EditorField kEditorFields[] = {
      .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "wire frame"),
      .kind = EditorFieldKind::Check,
      .modelFlag = &PlotModel::wireframe},
+    {.name = "parameterDefined",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "t defined"),
+     .kind = EditorFieldKind::Check,
+     .graph = kParameterGroup,
+     .parameterFlag = &PlotParameter::defined},
+    {.name = "parameterFrom",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "t from"),
+     .kind = EditorFieldKind::Number,
+     .graph = kParameterGroup,
+     .parameterNumber = &PlotParameter::from},
+    {.name = "parameterTo",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "t to"),
+     .kind = EditorFieldKind::Number,
+     .graph = kParameterGroup,
+     .parameterNumber = &PlotParameter::to},
+    {.name = "parameterSteps",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "t steps"),
+     .kind = EditorFieldKind::Divisions,
+     .graph = kParameterGroup,
+     .parameterNumber = &PlotParameter::steps},
 };
 
 #undef ZRT_GRAPH_FIELDS
 
-// The groups' titles: graph 1, graph 2, and the drawing settings (graph -1).
+// The groups' titles: graph 1, graph 2, the drawing settings (graph -1) and t.
 const char* const kGroupTitles[] = {
     QT_TRANSLATE_NOOP("zrt::PlotEditor", "Graph 1"),
     QT_TRANSLATE_NOOP("zrt::PlotEditor", "Graph 2"),
     QT_TRANSLATE_NOOP("zrt::PlotEditor", "Drawing"),
+    QT_TRANSLATE_NOOP("zrt::PlotEditor", "Parameter t"),
 };
+constexpr int kGroups = 4;
+const char* const kSliderLabel = QT_TRANSLATE_NOOP("zrt::PlotEditor", "t");
+const char* const kValueStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "value");
 const char* const kStepPattern = QT_TRANSLATE_NOOP("zrt::PlotEditor", "%1, %2");
 
 QString translated(const char* text) {
@@ -145,15 +171,18 @@ QString translated(const char* text) {
 }
 
 int groupOf(const EditorField& field) {
+    if (field.graph == kParameterGroup) return 3;
     return field.graph >= 0 ? field.graph : 2;
 }
 
 double* numberOf(const EditorField& field, PlotModel& model) {
+    if (field.parameterNumber) return &(model.t.*field.parameterNumber);
     return field.graphNumber ? &(model.graphs[field.graph].*field.graphNumber)
                              : &(model.box.*field.boxNumber);
 }
 
 bool flagOf(const EditorField& field, const PlotModel& model) {
+    if (field.parameterFlag) return model.t.*field.parameterFlag;
     return field.graphFlag ? model.graphs[field.graph].*field.graphFlag != 0
                            : model.*field.modelFlag != 0;
 }
@@ -216,6 +245,10 @@ void storeValue(const EditorField& field, const std::string& text, PlotModel& mo
         case EditorFieldKind::Divisions: readNumberField(text, *numberOf(field, model)); return;
         case EditorFieldKind::Check: {
             const bool on = text == "1";
+            if (field.parameterFlag) {
+                model.t.*field.parameterFlag = on;
+                return;
+            }
             setFlag(field.graphFlag ? model.graphs[field.graph].*field.graphFlag
                                     : model.*field.modelFlag,
                     on);
@@ -247,8 +280,8 @@ PlotEditor::~PlotEditor() = default;
 void PlotEditor::buildRows() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    QFormLayout* forms[3] = {};
-    for (int group = 0; group < 3; ++group) {
+    QFormLayout* forms[kGroups] = {};
+    for (int group = 0; group < kGroups; ++group) {
         m_groupTitles[group] = new QLabel(page);
         QFont bold = m_groupTitles[group]->font();
         bold.setBold(true);
@@ -263,8 +296,6 @@ void PlotEditor::buildRows() {
             column->addWidget(m_faults[group]);
         }
     }
-    column->addStretch();
-
     m_rows.reserve(editorFields().size());
     QWidget* previous = nullptr;
     for (const EditorField& field : editorFields()) {
@@ -284,6 +315,9 @@ void PlotEditor::buildRows() {
         previous = row.control;
         m_rows.push_back(row);
     }
+    buildSlider(page, forms[3]);
+    setTabOrder(previous, m_slider);
+    column->addStretch();
     for (Row& row : m_rows) {
         if (auto* line = qobject_cast<QLineEdit*>(row.control)) {
             connect(line, &QLineEdit::textEdited, this, [this, &row] { typedInto(row); });
@@ -347,8 +381,54 @@ void PlotEditor::store(Row& row) {
     m_storing = false;
 }
 
+void PlotEditor::buildSlider(QWidget* page, QFormLayout* form) {
+    m_slider = new QSlider(Qt::Horizontal, page);
+    m_slider->setObjectName("parameterValue");
+    m_sliderLabel = new QLabel(page);
+    m_sliderLabel->setBuddy(m_slider);
+    m_sliderValue = new QLabel(page);
+    m_sliderValue->setObjectName("parameterValueShown");
+    auto* line = new QHBoxLayout;
+    line->addWidget(m_slider, 1);
+    line->addWidget(m_sliderValue);
+    form->addRow(m_sliderLabel, line);
+    connect(m_slider, &QSlider::sliderPressed, this, [this] { m_document.startParameterRun(); });
+    connect(m_slider, &QSlider::valueChanged, this, &PlotEditor::slid);
+    connect(m_slider, &QSlider::sliderReleased, this, [this] {
+        m_document.endParameterRun(
+            translated(kStepPattern).arg(translated(kGroupTitles[3]), translated(kValueStep)));
+    });
+    connect(&m_document, &PlotDocument::parameterMoved, this, &PlotEditor::showParameter);
+}
+
+void PlotEditor::slid(int step) {
+    if (m_showingParameter) return;
+    const double value = parameterStepValue(m_document.model().t, step);
+    if (m_slider->isSliderDown()) {
+        m_document.moveParameter(value);
+        return;
+    }
+    m_document.startParameterRun();
+    m_document.moveParameter(value);
+    m_document.endParameterRun(
+        translated(kStepPattern).arg(translated(kGroupTitles[3]), translated(kValueStep)));
+}
+
+void PlotEditor::showParameter() {
+    const PlotParameter& t = m_document.model().t;
+    m_showingParameter = true;
+    m_slider->setRange(0, static_cast<int>(parameterStepCount(t)));
+    m_slider->setValue(static_cast<int>(parameterStepNear(t, t.value)));
+    m_showingParameter = false;
+    m_sliderValue->setText(t.defined ? QString::fromStdString(formatNumber(t.value)) : QString());
+    for (const char* name : {"parameterFrom", "parameterTo", "parameterSteps"})
+        control(name)->setEnabled(t.defined);
+    m_slider->setEnabled(t.defined);
+}
+
 void PlotEditor::showDocument() {
     for (Row& row : m_rows) showRow(row, true);
+    showParameter();
     markTexts();
 }
 
@@ -387,8 +467,11 @@ void PlotEditor::markTexts() {
         const bool counted = (field.graph == 0 || shown->isChecked()) &&
                              (field.part <= kPartZ || !autoColor->isChecked());
         const std::string text = lineEditText(*line, limitOf(field));
+        const bool tDefined = qobject_cast<QCheckBox*>(control("parameterDefined"))->isChecked();
         ExprDiagnostic where;
-        const bool wrong = counted && compileExpression(*m_scratch, text.c_str(), where) != kExprOk;
+        const bool wrong = counted && compileExpression(*m_scratch, text.c_str(), where,
+                                                        tDefined ? ExprVariables::UVT
+                                                                 : ExprVariables::UV) != kExprOk;
         markField(line, wrong);
         if (wrong && first[field.graph].isEmpty())
             first[field.graph] = translatedPartFault(field.part, where);
@@ -398,8 +481,9 @@ void PlotEditor::markTexts() {
 
 void PlotEditor::retranslate() {
     setWindowTitle(translated("Editor"));
-    for (int group = 0; group < 3; ++group)
+    for (int group = 0; group < kGroups; ++group)
         m_groupTitles[group]->setText(translated(kGroupTitles[group]));
+    m_sliderLabel->setText(translated(kSliderLabel));
     for (Row& row : m_rows) row.label->setText(translated(row.field->label));
     markTexts();
     fitWidth();

@@ -1,8 +1,9 @@
 #pragma once
-// The editor: a dock beside the picture holding every field of the two graphs and of the drawing
-// settings. A typed change is stored about 300 ms after the last key, each field as one step of
-// the document's history; a text that does not compile is framed in red and named under its
-// graph, as the graph dialog does. The fields follow the document whatever changes it.
+// The editor: a dock beside the picture holding every field of the two graphs, of the drawing
+// settings and of the parameter t, whose value a slider moves. A typed change is stored about 300
+// ms after the last key, each field as one step of the document's history; a text that does not
+// compile is framed in red and named under its graph, as the graph dialog does. The fields follow
+// the document whatever changes it.
 
 #include <QDockWidget>
 #include <QTimer>
@@ -14,8 +15,10 @@
 #include "plot/plot_model.h"
 
 class QCheckBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QSlider;
 
 namespace zrt {
 
@@ -24,8 +27,9 @@ class PlotDocument;
 enum class EditorFieldKind { Text, Number, Divisions, Check };
 
 // One field of the editor, and the value of the model it shows. Exactly one of the members
-// matching kind is set: a text part or a number or flag of graph `graph` (0 or 1), or a number of
-// the view box or a flag of the model for the drawing settings (graph -1).
+// matching kind is set: a text part or a number or flag of graph `graph` (0 or 1), a number of
+// the view box or a flag of the model for the drawing settings (graph -1), or a number of t or
+// whether it is defined (graph kParameterGroup).
 struct EditorField {
     const char* name;   // the control's objectName, and the step's name with its group's
     const char* label;  // shown before it, in the context zrt::PlotEditor
@@ -36,7 +40,12 @@ struct EditorField {
     Flag Graph::*graphFlag = nullptr;
     double ViewBox::*boxNumber = nullptr;
     Flag PlotModel::*modelFlag = nullptr;
+    double PlotParameter::*parameterNumber = nullptr;
+    bool PlotParameter::*parameterFlag = nullptr;
 };
+
+// The graph of the fields of t.
+constexpr int kParameterGroup = -2;
 
 // The fields in the editor's order, which is its tab order: graph 1's texts X, Y, Z, red, green,
 // blue, then its numbers, then graph 2 alike, then the drawing settings.
@@ -94,11 +103,22 @@ class PlotEditor : public QDockWidget {
     void retranslate();
     // Makes the dock as wide as its fields need.
     void fitWidth();
+    // The slider of t's value beside its fields.
+    void buildSlider(QWidget* page, QFormLayout* form);
+    // Shows t's value on the slider, its fields enabled while t is defined.
+    void showParameter();
+    // The slider moved to step: drawn at once; one step of the history for each drag, or for a
+    // key or click that moved it.
+    void slid(int step);
 
     PlotDocument& m_document;
     std::vector<Row> m_rows;
     QLabel* m_faults[2] = {};
-    QLabel* m_groupTitles[3] = {};
+    QLabel* m_groupTitles[4] = {};
+    QSlider* m_slider = nullptr;
+    QLabel* m_sliderLabel = nullptr;
+    QLabel* m_sliderValue = nullptr;
+    bool m_showingParameter = false;
     QTimer m_delay;
     bool m_storing = false;
     // Where the texts are compiled for the marks; the document's programs stay untouched.

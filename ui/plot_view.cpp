@@ -362,7 +362,7 @@ void PlotView::togglePlayT() {
         return;
     }
     m_parameterPlay.start(model().t);
-    m_document.startParameterPlay();
+    m_document.startParameterRun();
     m_parameterStepDrawn = true;
     m_parameterTimer.start(kMotionTimerMilliseconds, Qt::PreciseTimer, this);
     emit playingTChanged(true);
@@ -370,7 +370,7 @@ void PlotView::togglePlayT() {
 
 void PlotView::stopPlayT() {
     m_parameterTimer.stop();
-    m_document.endParameterPlay();
+    m_document.endParameterRun(tr("Play t"));
     emit playingTChanged(false);
 }
 

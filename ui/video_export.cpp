@@ -1,5 +1,6 @@
 #include "ui/video_export.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
@@ -9,9 +10,12 @@
 
 #include "doc/plot_document.h"
 #include "io/picture_file.h"
+#include "io/replace_file.h"
 #include "io/video_file_writer.h"
 #include "io/video_format.h"
+#include "plot/thread_pool.h"
 #include "render/offscreen_picture.h"
+#include "render/vector_picture.h"
 #include "ui/plot_view.h"
 #include "ui/video_dialog.h"
 
@@ -58,7 +62,31 @@ const char* pictureFormatOf(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// A vector picture of the view at its size in pixels, drawn by Qt's painters.
+bool writeViewVectorPicture(PlotView& view, const std::string& path, VectorFormat format) {
+    PlotDocument& document = view.document();
+    PlotModel& model = document.drawnModel();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ThreadPool pool(machineThreadCount());
+    const VectorReport report =
+        writeVectorPicture(buffer, format, view.width(), view.height(), model,
+                           compileSceneGraphs(model), view.viewOptions(), &pool);
+    applyWalkEffects(model, report.scene.effects, document.prompts());
+    return report.result == VectorResult::Written &&
+           !replaceFileWith(path, std::string_view(bytes.constData(),
+                                                   static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace
+
 bool writeViewPicture(PlotView& view, const std::string& path) {
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    if (suffix == QLatin1String("svg")) return writeViewVectorPicture(view, path, VectorFormat::Svg);
+    if (suffix == QLatin1String("pdf")) return writeViewVectorPicture(view, path, VectorFormat::Pdf);
     PlotDocument& document = view.document();
     const QImage picture =
         drawOffscreenPicture(view, view.sceneRenderer(), document.drawnModel(), document.prompts(),

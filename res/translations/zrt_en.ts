@@ -386,6 +386,14 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>JPEG picture</translation>
     </message>
     <message>
+        <source>SVG 画像</source>
+        <translation>SVG picture</translation>
+    </message>
+    <message>
+        <source>PDF 文書</source>
+        <translation>PDF document</translation>
+    </message>
+    <message>
         <source>MP4 動画</source>
         <translation>MP4 video</translation>
     </message>
@@ -416,6 +424,10 @@ The screen should also show 16 bits per pixel or more.</translation>
 </context>
 <context>
     <name>zrt::PlotView</name>
+    <message>
+        <source>Play t</source>
+        <translation>Play t</translation>
+    </message>
     <message>
         <source>frame %1 of %2</source>
         <translation>Frame %1 of %2</translation>
@@ -898,10 +910,6 @@ The screen should also show 16 bits per pixel or more.</translation>
 <context>
     <name>zrt::PlotDocument</name>
     <message>
-        <source>Play t</source>
-        <translation>Play t</translation>
-    </message>
-    <message>
         <source>Setting[Graph1]</source>
         <translation>Setting[Graph1]</translation>
     </message>
@@ -932,6 +940,34 @@ The screen should also show 16 bits per pixel or more.</translation>
 </context>
 <context>
     <name>zrt::PlotEditor</name>
+    <message>
+        <source>t defined</source>
+        <translation>t defined</translation>
+    </message>
+    <message>
+        <source>t from</source>
+        <translation>t from</translation>
+    </message>
+    <message>
+        <source>t to</source>
+        <translation>t to</translation>
+    </message>
+    <message>
+        <source>t steps</source>
+        <translation>t steps</translation>
+    </message>
+    <message>
+        <source>Parameter t</source>
+        <translation>Parameter t</translation>
+    </message>
+    <message>
+        <source>t</source>
+        <translation>t</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>value</translation>
+    </message>
     <message>
         <source>Editor</source>
         <translation>Editor</translation>

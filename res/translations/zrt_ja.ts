@@ -386,6 +386,14 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>JPEG 画像</translation>
     </message>
     <message>
+        <source>SVG 画像</source>
+        <translation>SVG 画像</translation>
+    </message>
+    <message>
+        <source>PDF 文書</source>
+        <translation>PDF 文書</translation>
+    </message>
+    <message>
         <source>MP4 動画</source>
         <translation>MP4 動画</translation>
     </message>
@@ -416,6 +424,10 @@ X,Y,Zを媒介変数 u,v で表します。
 </context>
 <context>
     <name>zrt::PlotView</name>
+    <message>
+        <source>Play t</source>
+        <translation>t の再生</translation>
+    </message>
     <message>
         <source>frame %1 of %2</source>
         <translation>frame %1 of %2</translation>
@@ -898,10 +910,6 @@ X,Y,Zを媒介変数 u,v で表します。
 <context>
     <name>zrt::PlotDocument</name>
     <message>
-        <source>Play t</source>
-        <translation>t の再生</translation>
-    </message>
-    <message>
         <source>Setting[Graph1]</source>
         <translation>Setting[Graph1]</translation>
     </message>
@@ -932,6 +940,34 @@ X,Y,Zを媒介変数 u,v で表します。
 </context>
 <context>
     <name>zrt::PlotEditor</name>
+    <message>
+        <source>t defined</source>
+        <translation>t を使う</translation>
+    </message>
+    <message>
+        <source>t from</source>
+        <translation>t の始め</translation>
+    </message>
+    <message>
+        <source>t to</source>
+        <translation>t の終わり</translation>
+    </message>
+    <message>
+        <source>t steps</source>
+        <translation>t の段数</translation>
+    </message>
+    <message>
+        <source>Parameter t</source>
+        <translation>パラメータ t</translation>
+    </message>
+    <message>
+        <source>t</source>
+        <translation>t の値</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>値</translation>
+    </message>
     <message>
         <source>Editor</source>
         <translation>エディタ</translation>
