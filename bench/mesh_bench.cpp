@@ -1,6 +1,6 @@
 // Cost of writing the mesh files beside the DXF file that the program always wrote: the time
-// for a square grid of each side, and the heap the export holds at its peak, which stays the
-// same however many rows the grid has (the files stream to the disk).
+// for a square grid of each side, and the heap the export holds at its peak, which grows with
+// the columns alone, not the rows (the files stream to the disk).
 
 #include <benchmark/benchmark.h>
 
@@ -66,14 +66,24 @@ void exportBench(benchmark::State& state, const char* extension, Write write) {
     std::filesystem::remove(path);
 }
 
+// Each format welded (weld 1: the torus closes, so it is walked twice, the first time for the
+// way it faces) or, for those that had it before welding, as the grid is (weld 0); solid 1
+// writes the same torus cut open at u = 6.2 as a solid 0.05 thick.
 void BM_MeshFile(benchmark::State& state) {
     const MeshFormat format = static_cast<MeshFormat>(state.range(1));
-    const char* const extensions[] = {"stl", "obj", "ply"};
+    const char* const extensions[] = {"stl", "obj", "ply", "glb", "3mf"};
+    const bool weld = state.range(2) != 0;
+    const bool solid = state.range(3) != 0;
     exportBench(
         state, extensions[state.range(1)],
-        [format](const std::string& path, PlotModel& model, Prompts& prompts, ThreadPool& pool) {
-            return writeMeshFile(path, format, model, prompts, {false, &pool}) ==
-                   MeshResult::Written;
+        [format, weld, solid](const std::string& path, PlotModel& model, Prompts& prompts,
+                              ThreadPool& pool) {
+            MeshOptions options{.pool = &pool, .weld = weld};
+            if (solid) {
+                model.graphs[0].uMax = 6.2;
+                options.thickness = 0.05;
+            }
+            return writeMeshFile(path, format, model, prompts, options) == MeshResult::Written;
         });
 }
 
@@ -86,8 +96,10 @@ void BM_DxfFile(benchmark::State& state) {
 
 // Sides of 250 to 2000: sixty-four times the points, the same heap.
 BENCHMARK(BM_MeshFile)
-    ->ArgNames({"side", "format"})
-    ->ArgsProduct({{250, 1000, 2000}, {0, 1, 2}})
+    ->ArgNames({"side", "format", "weld", "solid"})
+    ->ArgsProduct({{250, 2000}, {0, 1, 2}, {0, 1}, {0}})
+    ->ArgsProduct({{250, 2000}, {3, 4}, {1}, {0}})
+    ->ArgsProduct({{2000}, {0, 3, 4}, {1}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_DxfFile)

@@ -10,7 +10,9 @@
 namespace zrt {
 
 struct Graph;
+struct MeshOptions;
 struct PlotModel;
+enum class MeshFormat;
 class ThreadPool;
 
 class DocumentHost {
@@ -28,6 +30,8 @@ class DocumentHost {
     // The wait cursor, shown from begin to end.
     virtual void beginWaitCursor() {}
     virtual void endWaitCursor() {}
+    // Export Mesh's choices for a file in format (see ExportHost::chooseMeshOptions).
+    virtual bool chooseMeshOptions(MeshFormat, MeshOptions&) { return true; }
     // Records AVI output's frames of the view into path.
     virtual AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
                                    int framesPerSecond) = 0;

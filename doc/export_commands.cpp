@@ -37,19 +37,24 @@ void runMeshExport(ExportHost& host) {
     Prompts& prompts = host.prompts();
     if (!dxfGraph1CompilesOrTell(model, prompts)) return;
     // In the order of the filters; Linux names are case-sensitive, so both cases are listed.
-    constexpr MeshFormat kFilterFormats[] = {MeshFormat::Stl, MeshFormat::Obj, MeshFormat::Ply};
+    constexpr MeshFormat kFilterFormats[] = {MeshFormat::Stl, MeshFormat::Obj, MeshFormat::Ply,
+                                             MeshFormat::Glb, MeshFormat::ThreeMf};
+    constexpr int kFilters = sizeof kFilterFormats / sizeof kFilterFormats[0];
     const FileDialogRequest request =
         saveDialog("*.stl",
                    "STL file (*.stl)| *.stl *.STL |OBJ file (*.obj)| *.obj *.OBJ |"
-                   "PLY file (*.ply)| *.ply *.PLY ||");
+                   "PLY file (*.ply)| *.ply *.PLY |glTF binary file (*.glb)| *.glb *.GLB |"
+                   "3MF file (*.3mf)| *.3mf *.3MF ||");
     std::string path;
     int filter = 0;
     if (!prompts.chooseFileAndFilter(request, path, filter)) return;
-    const MeshFormat format =
-        meshFormatOfPath(path).value_or(kFilterFormats[filter >= 0 && filter < 3 ? filter : 0]);
+    const MeshFormat format = meshFormatOfPath(path).value_or(
+        kFilterFormats[filter >= 0 && filter < kFilters ? filter : 0]);
+    MeshOptions options;
+    options.pool = host.threadPool();
+    if (!host.chooseMeshOptions(format, options)) return;
     host.beginWaitCursor();
-    const MeshResult result =
-        writeMeshFile(path, format, model, prompts, {false, host.threadPool()});
+    const MeshResult result = writeMeshFile(path, format, model, prompts, options);
     host.endWaitCursor();
     if (result == MeshResult::Written) host.invalidate();
 }

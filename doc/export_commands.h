@@ -11,6 +11,9 @@
 
 namespace zrt {
 
+struct MeshOptions;
+enum class MeshFormat;
+
 // What the export commands need of the view.
 class ExportHost {
   public:
@@ -28,6 +31,9 @@ class ExportHost {
     virtual void endWaitCursor() {}
     // The pool the export's grids are evaluated on; nullptr walks on the calling thread alone.
     virtual ThreadPool* threadPool() { return nullptr; }
+    // Export Mesh's choices for a file in format, after the file: sets options' weld,
+    // thickness, size and text STL; false when cancelled. Without a dialog, options stay.
+    virtual bool chooseMeshOptions(MeshFormat, MeshOptions&) { return true; }
     // Records the camera motion into path (AviRecorder::writeAviFile with the view's canvas and
     // compression dialog).
     virtual AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
@@ -38,9 +44,10 @@ class ExportHost {
 // nothing while the camera plays; refuses before any dialog when graph 1 does not compile.
 void runDxfExport(ExportHost& host);
 
-// File menu "Export Mesh...": asks for a file and writes the shown graphs' mesh into it in the
-// format its extension names, or else the format of the filter left selected (STL, OBJ, PLY).
-// Does nothing while the camera plays; refuses before any dialog when graph 1 does not compile.
+// File menu "Export Mesh...": asks for a file, then for the mesh's choices (welding, thickness,
+// size, text STL), and writes the shown graphs' mesh into it in the format its extension names,
+// or else the format of the filter left selected (STL, OBJ, PLY, glTF, 3MF). Does nothing while
+// the camera plays; refuses before any dialog when graph 1 does not compile.
 void runMeshExport(ExportHost& host);
 
 // File menu "AVI output...": after a question and a file dialog, records 120 frames at 2 per

@@ -63,6 +63,9 @@ class PlotDocument::Exports : public ExportHost {
     void beginWaitCursor() override { m_document.m_host->beginWaitCursor(); }
     void endWaitCursor() override { m_document.m_host->endWaitCursor(); }
     ThreadPool* threadPool() override { return m_document.m_host->threadPool(); }
+    bool chooseMeshOptions(MeshFormat format, MeshOptions& options) override {
+        return m_document.m_host->chooseMeshOptions(format, options);
+    }
     AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
                            int framesPerSecond) override {
         return m_document.m_host->writeAviFile(path, width, height, frameCount, framesPerSecond);

@@ -199,6 +199,10 @@ struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 
+// Deflate's fastest level: libzip's default, the best, takes some forty times as long on a
+// model's text for a file a third smaller.
+constexpr zip_uint32_t kCompressionLevel = 1;
+
 // Entries dated at the start of the zip format's time, so that the same mesh gives the same bytes.
 constexpr time_t kEntryTime = 315532800;  // 1980-01-01 00:00 UTC
 
@@ -209,7 +213,9 @@ bool addEntry(zip_t* archive, const char* name, zip_source_t* source) {
         zip_source_free(source);
         return false;
     }
-    return zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kEntryTime, 0) == 0;
+    const auto entry = static_cast<zip_uint64_t>(index);
+    return zip_file_set_mtime(archive, entry, kEntryTime, 0) == 0 &&
+           zip_set_file_compression(archive, entry, ZIP_CM_DEFLATE, kCompressionLevel) == 0;
 }
 
 bool addText(zip_t* archive, const char* name, std::string_view text) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "io/mesh_export.h"
 #include "tests/support/recording_prompts.h"
 
 using namespace zrt;
@@ -33,6 +34,11 @@ class RecordingHost : public ExportHost {
     void invalidate() override { ++invalidations; }
     void beginWaitCursor() override { ++waitCursor; }
     void endWaitCursor() override { --waitCursor; }
+    bool chooseMeshOptions(MeshFormat format, MeshOptions& options) override {
+        meshChoices.push_back(format);
+        options.asciiStl = chosenAscii;
+        return meshChosen;
+    }
     AviResult writeAviFile(const std::string& path, int w, int h, int frameCount,
                            int framesPerSecond) override {
         aviCalls.push_back({path, w, h, frameCount, framesPerSecond, !std::filesystem::exists(path),
@@ -45,6 +51,9 @@ class RecordingHost : public ExportHost {
     int waitCursor = 0;
     AviResult aviResult = AviResult::Written;
     std::vector<AviCall> aviCalls;
+    std::vector<MeshFormat> meshChoices;  // the formats Export Mesh asked its choices for
+    bool meshChosen = true;
+    bool chosenAscii = false;
 
   private:
     PlotModel m_model;
@@ -82,6 +91,10 @@ class ExportCommandsTest : public ::testing::Test {
 
 constexpr const char* kDxfFilter = "DXF-format file (*.DXF)| *.DXF ||";
 constexpr const char* kAviFilter = "AVI-format file (*.AVI)| *.AVI ||";
+constexpr const char* kMeshFilter =
+    "STL file (*.stl)| *.stl *.STL |OBJ file (*.obj)| *.obj *.OBJ |"
+    "PLY file (*.ply)| *.ply *.PLY |glTF binary file (*.glb)| *.glb *.GLB |"
+    "3MF file (*.3mf)| *.3mf *.3MF ||";
 
 TEST_F(ExportCommandsTest, DxfOutputWritesTheChosenFile) {
     setPlane(m_host.model());
@@ -102,15 +115,20 @@ TEST_F(ExportCommandsTest, DxfOutputWritesTheChosenFile) {
 TEST_F(ExportCommandsTest, ExportMeshTakesTheFormatOfTheNameOrElseOfTheFilter) {
     struct Case {
         const char* name;
-        int filter;  // the filter left selected: STL, OBJ, PLY
+        int filter;  // the filter left selected: STL, OBJ, PLY, glTF, 3MF
         const char* begins;
+        MeshFormat format;
     };
     const Case cases[] = {
-        {"plane.obj", 0, "# ZRT mesh\n"},
-        {"plane.STL", 2, "ZRT mesh, binary STL"},
-        {"plane", 2, "ply\n"},
-        {"plane.txt", 1, "# ZRT mesh\n"},
-        {"plane.dxf", 0, "ZRT mesh, binary STL"},
+        {"plane.obj", 0, "# ZRT mesh\n", MeshFormat::Obj},
+        {"plane.STL", 2, "ZRT mesh, binary STL", MeshFormat::Stl},
+        {"plane", 2, "ply\n", MeshFormat::Ply},
+        {"plane.txt", 1, "# ZRT mesh\n", MeshFormat::Obj},
+        {"plane.dxf", 0, "ZRT mesh, binary STL", MeshFormat::Stl},
+        {"plane.glb", 0, "glTF", MeshFormat::Glb},
+        {"plane.3MF", 1, "PK", MeshFormat::ThreeMf},
+        {"plane", 3, "glTF", MeshFormat::Glb},
+        {"plane", 4, "PK", MeshFormat::ThreeMf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,9 +139,8 @@ TEST_F(ExportCommandsTest, ExportMeshTakesTheFormatOfTheNameOrElseOfTheFilter) {
         host.prompts().filters.push_back(c.filter);
         runMeshExport(host);
         ASSERT_EQ(host.prompts().fileRequests.size(), 1u);
-        expectSaveDialog(host.prompts().fileRequests[0], "*.stl",
-                         "STL file (*.stl)| *.stl *.STL |OBJ file (*.obj)| *.obj *.OBJ |"
-                         "PLY file (*.ply)| *.ply *.PLY ||");
+        expectSaveDialog(host.prompts().fileRequests[0], "*.stl", kMeshFilter);
+        EXPECT_EQ(host.meshChoices, std::vector<MeshFormat>{c.format});
         EXPECT_TRUE(host.prompts().messages.empty());
         EXPECT_EQ(host.invalidations, 1);
         EXPECT_EQ(host.waitCursor, 0);
@@ -131,6 +148,28 @@ TEST_F(ExportCommandsTest, ExportMeshTakesTheFormatOfTheNameOrElseOfTheFilter) {
         const std::string file((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
         EXPECT_EQ(file.rfind(c.begins, 0), 0u);
+    }
+}
+
+TEST_F(ExportCommandsTest, ExportMeshWritesWhatItsChoicesSay) {
+    // Text STL chosen; then the choices cancelled, which writes nothing.
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "chosen" : "cancelled");
+        RecordingHost host;
+        setPlane(host.model());
+        host.meshChosen = chosen;
+        host.chosenAscii = true;
+        const std::string path = pathOf(chosen ? "chosen.stl" : "cancelled.stl");
+        host.prompts().paths.push_back(path);
+        runMeshExport(host);
+        EXPECT_EQ(host.meshChoices, std::vector<MeshFormat>{MeshFormat::Stl});
+        EXPECT_EQ(host.invalidations, chosen ? 1 : 0);
+        EXPECT_EQ(host.waitCursor, 0);
+        std::ifstream in(path, std::ios::binary);
+        const std::string file((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(file.rfind("solid zrt\n", 0), chosen ? 0u : std::string::npos);
+        EXPECT_EQ(std::filesystem::exists(path), chosen);
     }
 }
 

@@ -564,7 +564,7 @@ class MainWindowTest : public QObject {
         QTest::newRow("save as") << "actionSaveAs" << QString("Save file");
         QTest::newRow("dxf") << "actionDxfOutput" << QString("dxf-form output");
         QTest::newRow("mesh") << "actionExportMesh"
-                              << QString("曲面を STL、OBJ、PLY 形式のメッシュに書き出します");
+                              << QString("曲面を STL、OBJ、PLY、glTF、3MF 形式のメッシュに書き出します");
         QTest::newRow("graph 1") << "actionSettingGraph1" << QString("Setting-Graph1");
         QTest::newRow("about") << "actionAbout"
                                << QString(

@@ -45,6 +45,7 @@
 #include "ui/main_window.h"
 #include "ui/messages.h"
 #include "ui/plot_view.h"
+#include "ui/mesh_options_dialog.h"
 #include "ui/video_dialog.h"
 #include "ui/window_actions.h"
 
@@ -94,11 +95,13 @@ QList<SourceText> allDialogTexts() {
     AboutDialog about;
     CompressionDialog compression;
     VideoDialog video;
+    MeshOptionsDialog mesh;
     QList<SourceText> texts;
     for (QDialog* dialog : std::initializer_list<QDialog*>{&graphDialog, &drawingDialog, &about})
         texts += dialogTexts(*dialog);
     texts += dialogTexts(compression);
     texts += dialogTexts(video);
+    texts += dialogTexts(mesh);
     return texts;
 }
 

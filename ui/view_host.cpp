@@ -10,6 +10,7 @@
 #include "render/offscreen_picture.h"
 #include "ui/compression_dialog.h"
 #include "ui/plot_view.h"
+#include "ui/mesh_options_dialog.h"
 #include "ui/video_dialog.h"
 #include "ui/video_export.h"
 
@@ -97,6 +98,11 @@ void ViewHost::copyPicture() {
     pixels.setDevicePixelRatio(1);  // laid pixel on pixel
     QPainter(&bitmap).drawImage(0, 0, pixels);
     QGuiApplication::clipboard()->setImage(bitmap);
+}
+
+bool ViewHost::chooseMeshOptions(MeshFormat format, MeshOptions& options) {
+    if (!m_meshDialog) m_meshDialog = new MeshOptionsDialog(m_window);
+    return m_meshDialog->choose(format, options);
 }
 
 void ViewHost::recordVideo() {

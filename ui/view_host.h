@@ -10,6 +10,7 @@ class QWidget;
 namespace zrt {
 
 class CompressionDialog;
+class MeshOptionsDialog;
 class PlotView;
 class VideoDialog;
 
@@ -28,6 +29,7 @@ class ViewHost : public DocumentHost {
     void endWaitCursor() override;
     AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
                            int framesPerSecond) override;
+    bool chooseMeshOptions(MeshFormat format, MeshOptions& options) override;
     bool writePicture(const std::string& path) override;
     void copyPicture() override;
     void recordVideo() override;
@@ -40,6 +42,8 @@ class ViewHost : public DocumentHost {
     CompressionDialog* m_compressionDialog = nullptr;
     // Made at the first video and kept, so that the next one starts from the last choices.
     VideoDialog* m_videoDialog = nullptr;
+    // Likewise for Export Mesh's choices.
+    MeshOptionsDialog* m_meshDialog = nullptr;
 };
 
 }  // namespace zrt

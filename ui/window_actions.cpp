@@ -64,8 +64,8 @@ const WindowAction kWindowActions[] = {
     {.menu = QT_TRANSLATE_NOOP("zrt::WindowActions", "&File"),
      .name = "actionExportMesh",
      .text = QT_TRANSLATE_NOOP("zrt::WindowActions", "Export Mesh..."),
-     .statusTip =
-         QT_TRANSLATE_NOOP("zrt::WindowActions", "Write the surfaces as an STL, OBJ or PLY mesh"),
+     .statusTip = QT_TRANSLATE_NOOP("zrt::WindowActions",
+                                    "Write the surfaces as an STL, OBJ, PLY, glTF or 3MF mesh"),
      .slot = &PlotDocument::exportMesh,
      .idleWhilePlaying = true},
     {.menu = QT_TRANSLATE_NOOP("zrt::WindowActions", "&File"),

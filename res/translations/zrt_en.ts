@@ -169,6 +169,29 @@ For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
     </message>
 </context>
 <context>
+    <name>zrt::MeshOptionsDialog</name>
+    <message>
+        <source>メッシュの出力</source>
+        <translation>Export Mesh</translation>
+    </message>
+    <message>
+        <source>継ぎ目と極の点を一つにする</source>
+        <translation>Weld the points of seams and poles</translation>
+    </message>
+    <message>
+        <source>厚さ (0: 面のまま):</source>
+        <translation>Thickness (0: the surface alone):</translation>
+    </message>
+    <message>
+        <source>最長辺 mm (0: そのまま):</source>
+        <translation>Longest side in mm (0: as plotted):</translation>
+    </message>
+    <message>
+        <source>STL をテキストで書く</source>
+        <translation>STL as text</translation>
+    </message>
+</context>
+<context>
     <name>zrt::Messages</name>
     <message>
         <source>Vの分割数が大きすぎ、メモリが不足しました</source>
@@ -821,8 +844,8 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>Export Mesh...</translation>
     </message>
     <message>
-        <source>Write the surfaces as an STL, OBJ or PLY mesh</source>
-        <translation>Write the surfaces as an STL, OBJ or PLY mesh</translation>
+        <source>Write the surfaces as an STL, OBJ, PLY, glTF or 3MF mesh</source>
+        <translation>Write the surfaces as an STL, OBJ, PLY, glTF or 3MF mesh</translation>
     </message>
     <message>
         <source>画像の保存...</source>

@@ -169,6 +169,29 @@ X,Y,Zを媒介変数 u,v で表します。
     </message>
 </context>
 <context>
+    <name>zrt::MeshOptionsDialog</name>
+    <message>
+        <source>メッシュの出力</source>
+        <translation>メッシュの出力</translation>
+    </message>
+    <message>
+        <source>継ぎ目と極の点を一つにする</source>
+        <translation>継ぎ目と極の点を一つにする</translation>
+    </message>
+    <message>
+        <source>厚さ (0: 面のまま):</source>
+        <translation>厚さ (0: 面のまま):</translation>
+    </message>
+    <message>
+        <source>最長辺 mm (0: そのまま):</source>
+        <translation>最長辺 mm (0: そのまま):</translation>
+    </message>
+    <message>
+        <source>STL をテキストで書く</source>
+        <translation>STL をテキストで書く</translation>
+    </message>
+</context>
+<context>
     <name>zrt::Messages</name>
     <message>
         <source>Vの分割数が大きすぎ、メモリが不足しました</source>
@@ -821,8 +844,8 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>メッシュの書き出し...</translation>
     </message>
     <message>
-        <source>Write the surfaces as an STL, OBJ or PLY mesh</source>
-        <translation>曲面を STL、OBJ、PLY 形式のメッシュに書き出します</translation>
+        <source>Write the surfaces as an STL, OBJ, PLY, glTF or 3MF mesh</source>
+        <translation>曲面を STL、OBJ、PLY、glTF、3MF 形式のメッシュに書き出します</translation>
     </message>
     <message>
         <source>画像の保存...</source>

@@ -1,0 +1,42 @@
+#pragma once
+// The window's Export Mesh choices, asked after the file: whether the seams and poles are
+// welded, the thickness that makes an open surface a solid, the longest side in millimetres and,
+// for STL, the text form.
+
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+
+namespace zrt {
+
+struct MeshOptions;
+enum class MeshFormat;
+
+class MeshOptionsDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // Starts welded, without thickness or size, binary.
+    explicit MeshOptionsDialog(QWidget* parent = nullptr);
+
+    // Shows the dialog modally for a file in format; false when cancelled. Sets options' weld,
+    // thickness, size and text STL (for STL alone); the choices are kept for the next export.
+    bool choose(MeshFormat format, MeshOptions& options);
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void retranslate();
+
+    QCheckBox* m_weld = nullptr;
+    QDoubleSpinBox* m_thickness = nullptr;
+    QDoubleSpinBox* m_size = nullptr;
+    QCheckBox* m_text = nullptr;
+    // Thickness and size.
+    std::array<QLabel*, 2> m_labels{};
+};
+
+}  // namespace zrt
