@@ -1,11 +1,13 @@
 #include "io/dxf_writer.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
+#include <initializer_list>
+#include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "expr/expression.h"
 #include "io/replace_file.h"
@@ -15,34 +17,27 @@ namespace zrt {
 
 namespace {
 
-// Line by line in the DXF text form: CR LF after every line, numbers as "%lf" gives them in the
-// C locale, whatever locale the process runs in. The lines gather in a block that goes to the
-// stream whole, one call for many thousand numbers.
-class DxfLines {
+// Line by line in the DXF text form, onto the end of a text: CR LF after every line, numbers as
+// "%lf" gives them in the C locale, whatever locale the process runs in.
+class DxfText {
   public:
-    explicit DxfLines(std::ostream& out) : m_out(out), m_block(new char[kBlockBytes]) {}
+    explicit DxfText(std::string& text) : m_text(text) {}
 
     void line(std::string_view text) {
-        if (text.size() + 2 > kBlockBytes - m_used) flush();
-        if (text.size() + 2 > kBlockBytes) {
-            m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            m_out.write("\r\n", 2);
-            return;
-        }
-        char* out = m_block.get() + m_used;
-        out = std::copy(text.begin(), text.end(), out);
-        *out++ = '\r';
-        *out++ = '\n';
-        m_used = static_cast<std::size_t>(out - m_block.get());
+        m_text.append(text);
+        m_text.append("\r\n", 2);
     }
 
     void number(double value) {
-        if (kBlockBytes - m_used < kNumberBytes) flush();
-        char* out = m_block.get() + m_used;
-        out = std::to_chars(out, out + kNumberBytes, value, std::chars_format::fixed, 6).ptr;
-        *out++ = '\r';
-        *out++ = '\n';
-        m_used = static_cast<std::size_t>(out - m_block.get());
+        // Room for the 309 digits of the largest double before the point, the six after it and
+        // CR LF.
+        char digits[400];
+        char* end = std::to_chars(digits, digits + sizeof digits - 2, value,
+                                  std::chars_format::fixed, 6)
+                        .ptr;
+        *end++ = '\r';
+        *end++ = '\n';
+        m_text.append(digits, static_cast<std::size_t>(end - digits));
     }
 
     // Groups 1c, 2c, 3c with a point's x, y and z, for corner c (0 for a vertex or first corner).
@@ -64,43 +59,58 @@ class DxfLines {
         line(layer);
     }
 
-    // Hands the lines gathered so far to the stream.
-    void flush() {
-        m_out.write(m_block.get(), static_cast<std::streamsize>(m_used));
-        m_used = 0;
-    }
-
-    // Whether the sink still takes lines; one that has failed takes nothing more, so the loops
-    // stop evaluating for it.
-    bool good() const { return static_cast<bool>(m_out); }
-
   private:
-    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-    // Room for the 309 digits of the largest double before the point, the six after it and CR LF.
-    static constexpr std::size_t kNumberBytes = 400;
-
-    std::ostream& m_out;
-    const std::unique_ptr<char[]> m_block;
-    std::size_t m_used = 0;
+    std::string& m_text;
 };
+
+// Writes lines to out in the DXF text form.
+void writeLines(std::ostream& out, std::initializer_list<std::string_view> lines) {
+    std::string text;
+    DxfText dxf(text);
+    for (const std::string_view line : lines) dxf.line(line);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 bool isFinite(const MeshPoint& point) {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 
 // A graph's mesh as 3-D faces, each over the cell that point (j, k) closes; a graph without v
-// divisions as one polyline along u at vMin.
-class DxfMeshReceiver : public MeshReceiver {
+// divisions as one polyline along u at vMin. Each run of rows is put into text on the thread
+// that evaluated it, and the texts go to the stream in order, one call for many thousand
+// numbers.
+class DxfMeshRuns : public MeshRunSink {
   public:
-    DxfMeshReceiver(DxfLines& dxf, const char* layer, bool polyline)
-        : m_dxf(dxf), m_layer(layer), m_polyline(polyline) {}
+    DxfMeshRuns(std::ostream& out, const char* layer, bool polyline)
+        : m_out(out), m_layer(layer), m_polyline(polyline) {}
 
-    void rowStart() override {}
+    bool useSlots(int slots, int64_t columns) override {
+        m_texts.assign(static_cast<std::size_t>(slots), std::string());
+        m_columns = columns;
+        return true;
+    }
 
-    void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
+    void workRows(int64_t first, int64_t end, const MeshRows& rows, int slot) override {
+        std::string& text = m_texts[static_cast<std::size_t>(slot)];
+        text.clear();
+        DxfText dxf(text);
+        for (int64_t j = first; j < end; ++j) {
+            for (int64_t k = 0; k < m_columns; ++k) point(dxf, j, k, rows);
+        }
+    }
+
+    // A stream that has failed takes nothing more, so the walk stops evaluating for it.
+    bool takeRows(int64_t, int64_t, const MeshRows&, int slot) override {
+        const std::string& text = m_texts[static_cast<std::size_t>(slot)];
+        m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return static_cast<bool>(m_out);
+    }
+
+  private:
+    void point(DxfText& dxf, int64_t j, int64_t k, const MeshRows& rows) const {
         if (m_polyline) {
-            m_dxf.entity("VERTEX", m_layer);
-            m_dxf.corner(0, rows.at(j, k));
+            dxf.entity("VERTEX", m_layer);
+            dxf.corner(0, rows.at(j, k));
             return;
         }
         if (j < 1 || k < 1) return;
@@ -110,26 +120,21 @@ class DxfMeshReceiver : public MeshReceiver {
         for (const MeshPoint* corner : corners) {
             if (!isFinite(*corner)) return;
         }
-        m_dxf.entity("3DFACE", m_layer);
-        for (int c = 0; c < 4; ++c) m_dxf.corner(c, *corners[c]);
+        dxf.entity("3DFACE", m_layer);
+        for (int c = 0; c < 4; ++c) dxf.corner(c, *corners[c]);
     }
 
-    void rowEnd() override {}
-
-    // A sink that has failed takes nothing more, so the walk stops evaluating for it.
-    bool wantsMoreRows() const override { return m_dxf.good(); }
-
-  private:
-    DxfLines& m_dxf;
+    std::ostream& m_out;
     const char* m_layer;
     bool m_polyline;
+    int64_t m_columns = 0;
+    std::vector<std::string> m_texts;  // one for each slot of the walk
 };
 
 // The file after graph 1 (and graph 2 when it is written) has compiled.
 DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
                         WalkEffects& effects, ThreadPool* pool) {
-    DxfLines dxf(out);
-    for (const char* line : {"0", "SECTION", "2", "ENTITIES", "999", "ZRT user"}) dxf.line(line);
+    writeLines(out, {"0", "SECTION", "2", "ENTITIES", "999", "ZRT user"});
 
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !graph2) break;
@@ -140,24 +145,19 @@ DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
         if (polyline) {
             // A polyline visits vMin alone, whatever the count below one was.
             grid.vDivisions = 0;
-            dxf.entity("POLYLINE", layer);
+            writeLines(out, {"0", "POLYLINE", "8", layer});
         }
-        DxfMeshReceiver receiver(dxf, layer, polyline);
-        if (walkGraph(model.graphs[g], grid, receiver, MeshColours::Left, pool) ==
+        DxfMeshRuns runs(out, layer, polyline);
+        if (walkGraphRuns(model.graphs[g], grid, runs, MeshColours::Left, pool) ==
             WalkResult::OutOfMemory) {
             effects.outOfMemory = true;
-            dxf.flush();
             return DxfResult::OutOfMemory;
         }
-        if (!dxf.good()) return DxfResult::CannotWrite;
-        if (polyline) {
-            dxf.line("0");
-            dxf.line("SEQEND");
-        }
+        if (!out) return DxfResult::CannotWrite;
+        if (polyline) writeLines(out, {"0", "SEQEND"});
     }
 
-    for (const char* line : {"0", "ENDSEC", "0", "EOF", ""}) dxf.line(line);
-    dxf.flush();
+    writeLines(out, {"0", "ENDSEC", "0", "EOF", ""});
     out.flush();
     return out ? DxfResult::Written : DxfResult::CannotWrite;
 }

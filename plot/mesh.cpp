@@ -225,6 +225,52 @@ struct RowsLeft {
     bool wantsMoreRows() const { return true; }
 };
 
+// Hands the runs of a walk in order to a receiver point by point, as they come.
+class RunsToReceiver : public MeshRunSink {
+  public:
+    RunsToReceiver(MeshReceiver& receiver, int64_t columns)
+        : m_receiver(receiver), m_columns(columns) {}
+
+    bool useSlots(int, int64_t) override { return true; }
+    void workRows(int64_t, int64_t, const MeshRows&, int) override {}
+    bool takeRows(int64_t first, int64_t end, const MeshRows& rows, int) override {
+        for (int64_t j = first; j < end; ++j) {
+            m_receiver.rowStart();
+            for (int64_t k = 0; k < m_columns; ++k) m_receiver.pointFinished(j, k, rows);
+            m_receiver.rowEnd();
+            if (!m_receiver.wantsMoreRows()) return false;
+        }
+        return true;
+    }
+
+  private:
+    MeshReceiver& m_receiver;
+    const int64_t m_columns;
+};
+
+// Hands each row of a walk on one thread to a run sink as a run of its own, in slot 0.
+class RowsToRuns : public MeshReceiver {
+  public:
+    explicit RowsToRuns(MeshRunSink& sink) : m_sink(sink) {}
+
+    void rowStart() override {}
+    void pointFinished(int64_t j, int64_t, const MeshRows& rows) override {
+        m_row = j;
+        m_rows = rows;
+    }
+    void rowEnd() override {
+        m_sink.workRows(m_row, m_row + 1, m_rows, 0);
+        m_wanted = m_sink.takeRows(m_row, m_row + 1, m_rows, 0);
+    }
+    bool wantsMoreRows() const override { return m_wanted; }
+
+  private:
+    MeshRunSink& m_sink;
+    int64_t m_row = 0;
+    MeshRows m_rows;
+    bool m_wanted = true;
+};
+
 // Rows so long that the buffers of a threaded walk would take more than this are walked on the
 // calling thread alone, in the two rows it needs.
 constexpr std::size_t kThreadBuffersLimit = std::size_t{64} << 20;
@@ -255,57 +301,50 @@ class ChunkWalk {
           m_stride(stride),
           m_chunkRows(chunkRows),
           m_held(held),
-          m_rows(gridLineCount(grid.uDivisions)),
-          m_columns(gridLineCount(grid.vDivisions)) {}
+          m_rows(gridLineCount(grid.uDivisions)) {}
 
     // On a thread of the pool's arena.
-    void walk(MeshReceiver& receiver) {
+    void walk(MeshRunSink& sink) {
         const std::unique_ptr<tbb::task_group[]> groups(
             new tbb::task_group[static_cast<std::size_t>(m_held)]);
         const int64_t chunks = (m_rows + m_chunkRows - 1) / m_chunkRows;
         const auto launch = [&](int64_t chunk) {
             m_launched.store(chunk, std::memory_order_release);
-            groups[static_cast<std::size_t>(chunk % m_held)].run([this, chunk] { evaluate(chunk); });
+            groups[static_cast<std::size_t>(chunk % m_held)].run(
+                [this, &sink, chunk] { evaluate(chunk, sink); });
         };
         for (int64_t chunk = 0; chunk < std::min(chunks, m_held); ++chunk) launch(chunk);
         for (int64_t chunk = 0; chunk < chunks; ++chunk) {
             groups[static_cast<std::size_t>(chunk % m_held)].wait();
             m_evaluated.load(std::memory_order_acquire);
-            if (!handOut(chunk, receiver)) {
+            if (!sink.takeRows(first(chunk), end(chunk), rowsOf(chunk), slot(chunk))) {
                 m_ended.store(true, std::memory_order_relaxed);
                 break;
             }
             if (chunk + m_held < chunks) launch(chunk + m_held);
         }
         for (int64_t slot = 0; slot < m_held; ++slot) groups[static_cast<std::size_t>(slot)].wait();
+        m_evaluated.load(std::memory_order_acquire);
     }
 
   private:
+    int slot(int64_t chunk) const { return static_cast<int>(chunk % m_held); }
+    int64_t first(int64_t chunk) const { return chunk * m_chunkRows; }
+    int64_t end(int64_t chunk) const { return std::min(m_rows, (chunk + 1) * m_chunkRows); }
     MeshPoint* buffer(int64_t chunk) const {
-        return m_buffers + (chunk % m_held) * (m_chunkRows + 1) * m_stride;
+        return m_buffers + slot(chunk) * (m_chunkRows + 1) * m_stride;
     }
+    MeshRows rowsOf(int64_t chunk) const { return {buffer(chunk), m_stride, m_chunkRows + 1}; }
 
-    void evaluate(int64_t chunk) {
+    void evaluate(int64_t chunk, MeshRunSink& sink) {
         m_launched.load(std::memory_order_acquire);
         if (!m_ended.load(std::memory_order_relaxed)) {
             RowsLeft rows;
             GridWalk(m_graph, m_grid, m_colours, buffer(chunk), m_stride, m_chunkRows + 1)
-                .run(rows, chunk * m_chunkRows, (chunk + 1) * m_chunkRows);
+                .run(rows, first(chunk), end(chunk));
+            sink.workRows(first(chunk), end(chunk), rowsOf(chunk), slot(chunk));
         }
         m_evaluated.fetch_add(1, std::memory_order_release);
-    }
-
-    // Hands the chunk's rows to receiver; false once it wants no more.
-    bool handOut(int64_t chunk, MeshReceiver& receiver) const {
-        const MeshRows rows{buffer(chunk), m_stride, m_chunkRows + 1};
-        const int64_t end = std::min(m_rows, (chunk + 1) * m_chunkRows);
-        for (int64_t j = chunk * m_chunkRows; j < end; ++j) {
-            receiver.rowStart();
-            for (int64_t k = 0; k < m_columns; ++k) receiver.pointFinished(j, k, rows);
-            receiver.rowEnd();
-            if (!receiver.wantsMoreRows()) return false;
-        }
-        return true;
     }
 
     const Graph& m_graph;
@@ -316,16 +355,16 @@ class ChunkWalk {
     const int64_t m_chunkRows;
     const int64_t m_held;  // chunks evaluated or handed out at once
     const int64_t m_rows;
-    const int64_t m_columns;
-    std::atomic<bool> m_ended{false};  // the receiver wants no more rows
+    std::atomic<bool> m_ended{false};  // the sink wants no more rows
     // The hand-overs between the calling thread and the tasks, in atomics of their own as well:
     // ThreadSanitizer does not see the ones inside oneTBB's library.
     std::atomic<int64_t> m_launched{0};   // the last chunk launched
     std::atomic<int64_t> m_evaluated{0};  // chunks evaluated
 };
 
-// The walk in order over grid on pool, when the buffers of its chunks can be had.
-bool walkInChunks(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
+// The walk in order over grid on pool, when the buffers of its chunks and the sink's slots can
+// be had.
+bool walkInChunks(const Graph& graph, const MeshGrid& grid, MeshRunSink& sink,
                   MeshColours colours, ThreadPool& pool, int64_t stride) {
     const int64_t chunkRows = std::max(kMinChunkRows, kChunkPoints / stride);
     const double chunkBytes =
@@ -335,9 +374,10 @@ bool walkInChunks(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiv
     const double bytes = static_cast<double>(held) * chunkBytes;
     if (bytes > static_cast<double>(kThreadBuffersLimit)) return false;
     const RowBuffer buffers(static_cast<MeshPoint*>(std::malloc(static_cast<std::size_t>(bytes))));
-    if (!buffers) return false;
+    if (!buffers || !sink.useSlots(static_cast<int>(held), gridLineCount(grid.vDivisions)))
+        return false;
     ChunkWalk walk(graph, grid, colours, buffers.get(), stride, chunkRows, held);
-    auto work = [&] { walk.walk(receiver); };
+    auto work = [&] { walk.walk(sink); };
     pool.run(work);
     return true;
 }
@@ -552,26 +592,45 @@ bool compileSurface(Graph& graph, ExprVariables variables) {
 
 namespace {
 
-// walkGraph and walkGraphRows: the rows go to receiver or, with none, to sink.
+// The walks: the rows go to receiver, to runs or to sink, whichever is given.
+struct WalkTarget {
+    MeshReceiver* receiver = nullptr;
+    MeshRunSink* runs = nullptr;
+    MeshRowSink* sink = nullptr;
+    RowListener* listener = nullptr;
+};
+
+// The walk on pool's threads; false when it could not have its memory.
+bool walkOnPool(const Graph& graph, const MeshGrid& grid, MeshColours colours,
+                const WalkTarget& to, ThreadPool& pool, int64_t stride, WalkScratch* scratch) {
+    if (to.sink)
+        return walkInStrips(graph, grid, colours, *to.sink, to.listener, pool, stride, scratch);
+    if (to.runs) return walkInChunks(graph, grid, *to.runs, colours, pool, stride);
+    RunsToReceiver inOrder(*to.receiver, gridLineCount(grid.vDivisions));
+    return walkInChunks(graph, grid, inOrder, colours, pool, stride);
+}
+
 WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours colours,
-                  MeshReceiver* receiver, MeshRowSink* sink, RowListener* listener,
-                  ThreadPool* pool, WalkScratch* scratch = nullptr) {
+                  const WalkTarget& to, ThreadPool* pool, WalkScratch* scratch = nullptr) {
     if (grid.uDivisions >= kDivisionLimit || grid.vDivisions >= kDivisionLimit ||
         rowBufferBytes(grid.vDivisions) == 0)
         return WalkResult::OutOfMemory;
     const int64_t stride = static_cast<int64_t>(grid.vDivisions) + 2;
     if (pool && pool->threadCount() > 1 &&
-        (receiver ? walkInChunks(graph, grid, *receiver, colours, *pool, stride)
-                  : walkInStrips(graph, grid, colours, *sink, listener, *pool, stride, scratch)))
+        walkOnPool(graph, grid, colours, to, *pool, stride, scratch))
         return WalkResult::Completed;
     RowBuffer owned;
     MeshPoint* const buffer = walkMemory(scratch, owned, rowBufferBytes(grid.vDivisions));
-    if (!buffer) return WalkResult::OutOfMemory;
+    if (!buffer || (to.runs && !to.runs->useSlots(1, gridLineCount(grid.vDivisions))))
+        return WalkResult::OutOfMemory;
     GridWalk walk(graph, grid, colours, buffer, stride, 2);
-    if (receiver) {
-        walk.run(*receiver);
+    if (to.receiver) {
+        walk.run(*to.receiver);
+    } else if (to.runs) {
+        RowsToRuns rows(*to.runs);
+        walk.run(rows);
     } else {
-        RowsToSink rows(*sink, listener);
+        RowsToSink rows(*to.sink, to.listener);
         walk.run(rows);
     }
     return WalkResult::Completed;
@@ -581,13 +640,18 @@ WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours colours,
 
 WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
                      MeshColours colours, ThreadPool* pool) {
-    return walkTo(graph, grid, colours, &receiver, nullptr, nullptr, pool);
+    return walkTo(graph, grid, colours, {.receiver = &receiver}, pool);
+}
+
+WalkResult walkGraphRuns(const Graph& graph, const MeshGrid& grid, MeshRunSink& sink,
+                         MeshColours colours, ThreadPool* pool) {
+    return walkTo(graph, grid, colours, {.runs = &sink}, pool);
 }
 
 WalkResult walkGraphRows(const Graph& graph, const MeshGrid& grid, MeshRowSink& sink,
                          MeshColours colours, ThreadPool* pool, RowListener* listener,
                          WalkScratch* scratch) {
-    return walkTo(graph, grid, colours, nullptr, &sink, listener, pool, scratch);
+    return walkTo(graph, grid, colours, {.sink = &sink, .listener = listener}, pool, scratch);
 }
 
 void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& prompts) {

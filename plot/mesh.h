@@ -83,6 +83,24 @@ class MeshRowSink {
     virtual void rowFinished(int64_t j, const MeshRows& rows) = 0;
 };
 
+// What a walk in order hands its rows to where the work on them may be shared out and only its
+// results must come in order, such as a writer that formats rows on every thread and writes them
+// as they come: runs of rows are worked on in any order, several at once, each in a slot of the
+// sink's own, and then taken in order on the calling thread.
+class MeshRunSink {
+  public:
+    virtual ~MeshRunSink() = default;
+    // Before the walk: the slots that the runs will use, numbered from 0, and the points of each
+    // row; false when the sink cannot have them (the walk then ends at once, as out of memory).
+    virtual bool useSlots(int slots, int64_t columns) = 0;
+    // Rows first to end - 1 are complete in rows, with the row before first, colours clamped; on
+    // any thread of the walk, no two runs at once in one slot.
+    virtual void workRows(int64_t first, int64_t end, const MeshRows& rows, int slot) = 0;
+    // On the calling thread, in the order of the rows, once workRows of the same run has
+    // returned; false ends the walk there.
+    virtual bool takeRows(int64_t first, int64_t end, const MeshRows& rows, int slot) = 0;
+};
+
 // The grid a walk visits: a graph's ranges with the division counts the walk uses, at the
 // parameter's value t (which programs compiled without t never read).
 struct MeshGrid {
@@ -121,6 +139,11 @@ constexpr double kDivisionLimit = 2147483648.0;
 // whatever the pool.
 WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
                      MeshColours colours = MeshColours::Evaluated, ThreadPool* pool = nullptr);
+
+// Walks grid over graph as walkGraph does, handing its rows to sink in runs: with a pool of
+// several threads, the runs are worked on by its threads as they are evaluated.
+WalkResult walkGraphRuns(const Graph& graph, const MeshGrid& grid, MeshRunSink& sink,
+                         MeshColours colours, ThreadPool* pool);
 
 struct WalkScratch;
 

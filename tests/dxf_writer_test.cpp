@@ -21,6 +21,7 @@
 
 #include "expr/expression.h"
 #include "plot/mesh.h"
+#include "plot/thread_pool.h"
 #include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
 
@@ -197,6 +198,38 @@ TEST_F(DxfTest, CellsWithACornerThatIsNotANumberAreLeftOut) {
         EXPECT_EQ(countOf(entities, "3DFACE", "the3Dobj1"), c.faces);
         ASSERT_FALSE(entities.empty());
         EXPECT_EQ(entities.front().group("10"), c.firstU);
+    }
+}
+
+// Each run of rows is put into text on the thread that evaluated it; the file is the same bytes
+// on any number of threads.
+TEST_F(DxfTest, ThreadsWriteTheSameBytes) {
+    struct Case {
+        const char* z;
+        double u, v;
+    };
+    const Case cases[] = {
+        {"u*v", 300, 40},              // runs of many rows
+        {"SQR(1-u*u-v*v)", 97, 130},   // cells left out
+        {"u", 250, 0},                 // a polyline
+        {"SIN(u*7)*v", 3, 2},          // fewer rows than a run
+    };
+    std::vector<std::unique_ptr<ThreadPool>> pools;
+    for (int threads : {2, 3, 8}) pools.push_back(std::make_unique<ThreadPool>(threads));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        setSurface(0, "u", "v", c.z);
+        setGrid(0, -1, 1, c.u, -1, 1, c.v);
+        setSurface(1, "u+2", "v", c.z);
+        setGrid(1, -1, 1, c.v + 1, -1, 1, c.u);
+        model->showGraph2 = 1;
+        std::ostringstream alone;
+        ASSERT_EQ(writeDxf(alone, *model, prompts), DxfResult::Written);
+        for (const auto& pool : pools) {
+            std::ostringstream shared;
+            ASSERT_EQ(writeDxf(shared, *model, prompts, pool.get()), DxfResult::Written);
+            EXPECT_EQ(shared.str(), alone.str()) << pool->threadCount() << " threads";
+        }
     }
 }
 
