@@ -44,7 +44,7 @@ class QuietPrompts : public Prompts {
 class DiscardingTarget : public SceneTarget {
   public:
     void present() override {}
-    void drawErrorText(const char*, int, int) override {}
+    void drawNote(const SceneNote&, int, int) override {}
     void drawLabels(const SceneLabels&) override {}
 };
 

@@ -11,9 +11,10 @@ void HeadlessTarget::present() {
     m_image = m_context.readPixels(m_alpha);
 }
 
-void HeadlessTarget::drawErrorText(const char* text, int x, int y) {
+void HeadlessTarget::drawNote(const SceneNote& note, int x, int y) {
     QPainter painter(&m_image);
-    paintErrorText(painter, QString::fromUtf8(text), x, y, m_image.height());
+    paintErrorText(painter, QString::fromStdString(describeSceneNote(note)), x, y,
+                   m_image.height());
 }
 
 void HeadlessTarget::drawLabels(const SceneLabels& labels) {

@@ -19,7 +19,7 @@ class HeadlessTarget : public SceneTarget {
 
     void present() override;
     // Paints in the application's default font; a QGuiApplication must exist.
-    void drawErrorText(const char* text, int x, int y) override;
+    void drawNote(const SceneNote& note, int x, int y) override;
     void drawLabels(const SceneLabels& labels) override;
 
     // The last picture: the frame read back, with the error text if there was one.

@@ -27,9 +27,9 @@ class OffscreenTarget : public SceneTarget {
 
     void present() override {}
 
-    void drawErrorText(const char* text, int x, int y) override {
+    void drawNote(const SceneNote& note, int x, int y) override {
         if (!m_keepErrorText) return;
-        m_errorText = QString::fromUtf8(text);
+        m_errorText = QString::fromStdString(describeSceneNote(note));
         m_errorAt = QPoint(x, y);
     }
 
@@ -130,13 +130,12 @@ QImage drawOffscreenFrame(QOpenGLWidget& widget, SceneRenderer& renderer, PlotMo
 
 bool WidgetFrameCanvas::drawFrame(int width, int height, uint8_t* pixels) {
     if (width < 0 || height < 0) return false;
-    const QImage picture =
-        (m_extent == Extent::FrameSize
-             ? drawOffscreenFrame(m_widget, m_renderer, m_model, m_prompts, width, height,
-                                  m_options)
-             : drawOffscreenPicture(m_widget, m_renderer, m_model, m_prompts,
-                                    OffscreenPicture::Frame, m_options))
-            .convertToFormat(QImage::Format_RGBA8888);
+    const QImage picture = (m_extent == Extent::FrameSize
+                                ? drawOffscreenFrame(m_widget, m_renderer, m_model, m_prompts,
+                                                     width, height, m_options)
+                                : drawOffscreenPicture(m_widget, m_renderer, m_model, m_prompts,
+                                                       OffscreenPicture::Frame, m_options))
+                               .convertToFormat(QImage::Format_RGBA8888);
     if (picture.isNull()) return false;
     const int columns = std::min(width, picture.width());
     const int rows = std::min(height, picture.height());

@@ -58,10 +58,8 @@ void endFrame(SceneTarget& target, const SceneGraphs& graphs, const SceneLabels*
     glFinish();
     target.present();
     if (labels && !labels->empty()) target.drawLabels(*labels);
-    if (graphs.faults[1].part >= 0) {
-        target.drawErrorText(describeGraphFault(1, graphs.faults[1]).c_str(), kGraphNoteX,
-                             kGraphNoteY);
-    }
+    if (graphs.faults[1].part >= 0)
+        target.drawNote(SceneNote{false, 1, graphs.faults[1]}, kGraphNoteX, kGraphNoteY);
 }
 
 void drawErrorPicture(SceneTarget& target, const SceneGraphs& graphs) {
@@ -69,9 +67,7 @@ void drawErrorPicture(SceneTarget& target, const SceneGraphs& graphs) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFinish();
     target.present();
-    const std::string text =
-        std::string(kExpressionErrorText) + "\n" + describeGraphFault(0, graphs.faults[0]);
-    target.drawErrorText(text.c_str(), 100, 100);
+    target.drawNote(SceneNote{true, 0, graphs.faults[0]}, 100, 100);
 }
 
 // The first counted text of graph that does not compile. Compiling a text again writes the
@@ -199,6 +195,11 @@ std::string describeGraphFault(int g, const GraphFault& fault) {
     return "graph " + std::to_string(g + 1) + " " + describePartFault(fault.part, fault.where);
 }
 
+std::string describeSceneNote(const SceneNote& note) {
+    const std::string fault = describeGraphFault(note.graph, note.fault);
+    return note.expressionError ? std::string(kExpressionErrorText) + "\n" + fault : fault;
+}
+
 SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& graphs,
                                     SceneTarget& target, const ViewOptions& options) {
     SceneReport report;
@@ -303,8 +304,7 @@ WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const MeshGri
 }
 
 WalkResult SceneRenderer::drawLitGraph(int g, const PlotModel& model, const MeshGrid& grid,
-                                       const HeadLight& light, SceneTarget& target,
-                                       bool& walked) {
+                                       const HeadLight& light, SceneTarget& target, bool& walked) {
     const Graph& graph = model.graphs[g];
     KeptMesh& mesh = m_meshes[g];
     const MeshMaking making = keepMesh(g, model, grid, target, walked);

@@ -15,30 +15,42 @@
 
 namespace zrt {
 
-// What the pass draws on, beside the current GL context; told of each row the pass draws.
-class SceneTarget : public RowListener {
-  public:
-    virtual ~SceneTarget() = default;
-    // Ends a frame after glFinish: reads the pixels back, or nothing where Qt swaps the buffers.
-    virtual void present() = 0;
-    // Writes text at (x, y) of the client area, black on white, over the finished GL picture.
-    // Each line of a text of several ('\n' between them) has its cell under the one before. A
-    // negative y counts from the bottom: the last line's cell ends -y pixels above the client
-    // area's bottom edge.
-    virtual void drawErrorText(const char* text, int x, int y) = 0;
-    // Paints the axes' numbers and names over the finished GL picture (see paintSceneLabels).
-    virtual void drawLabels(const SceneLabels& labels) = 0;
-};
-
-// DialogGrey: drawView filled the plain grey of an open settings dialog and drew nothing else.
-enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn, DialogGrey };
-
 // The first text of a graph that a pass counts and that does not compile, in the order X, Y, Z,
 // red, green, blue; the colours count only without automatic colouring.
 struct GraphFault {
     int part = -1;  // a GraphPart, -1 while there is none
     ExprDiagnostic where;
 };
+
+// What the pass writes over a picture, as values: the error picture's sentence followed by graph
+// 1's fault, or the note naming a graph 2 that is shown and does not compile. Each target puts it
+// into its own words; none reads words to find the values again.
+struct SceneNote {
+    bool expressionError = false;  // the error picture's sentence, kExpressionErrorText, first
+    int graph = 0;                 // 0 or 1: the graph whose fault follows
+    GraphFault fault;
+};
+
+// The note as the pictures of zrt-cli and the recordings write it, lines apart by '\n':
+// "式の入力の誤りがあります" and "graph 1 Z, at 4: unknown name".
+std::string describeSceneNote(const SceneNote& note);
+
+// What the pass draws on, beside the current GL context; told of each row the pass draws.
+class SceneTarget : public RowListener {
+  public:
+    virtual ~SceneTarget() = default;
+    // Ends a frame after glFinish: reads the pixels back, or nothing where Qt swaps the buffers.
+    virtual void present() = 0;
+    // Writes note in the target's words at (x, y) of the client area, black on white, over the
+    // finished GL picture (see paintErrorText). A negative y counts from the bottom: the last
+    // line's cell ends -y pixels above the client area's bottom edge.
+    virtual void drawNote(const SceneNote& note, int x, int y) = 0;
+    // Paints the axes' numbers and names over the finished GL picture (see paintSceneLabels).
+    virtual void drawLabels(const SceneLabels& labels) = 0;
+};
+
+// DialogGrey: drawView filled the plain grey of an open settings dialog and drew nothing else.
+enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn, DialogGrey };
 
 // Which graphs a pass draws, as their compiled programs allow, and why the others do not.
 struct SceneGraphs {
@@ -60,7 +72,7 @@ std::string describePartFault(int part, const ExprDiagnostic& where);
 std::string describeGraphFault(int g, const GraphFault& fault);
 
 // Where the note on a graph 2 that does not compile stands in a picture that shows graph 1: at
-// the bottom-left corner, away from the middle where the view box is drawn (see drawErrorText).
+// the bottom-left corner, away from the middle where the view box is drawn (see drawNote).
 constexpr int kGraphNoteX = 8;
 constexpr int kGraphNoteY = -8;
 

@@ -128,6 +128,33 @@ class DrawingDialogTest : public QObject {
                              [&](const DialogAction& act) { run(act); });
     }
 
+    // A range of no length is framed in red as it is typed and named under the box; OK still
+    // stores it, as it stores a text that does not compile.
+    void anEmptyRangeIsMarkedAsItIsTyped() {
+        QString fault, cleared;
+        QString styleOfY;
+        run([&](SettingsDialog& d) {
+            auto& dialog = static_cast<DrawingDialog&>(d);
+            QVERIFY(dialog.rangeFault().isEmpty());
+            typeInto(d, kProjectXMin, "1");
+            typeInto(d, kProjectXMax, "1");
+            fault = dialog.rangeFault();
+            QVERIFY(fieldOf(d, kProjectXMin)->styleSheet().contains("#d00000"));
+            QVERIFY(fieldOf(d, kProjectXMax)->styleSheet().contains("#d00000"));
+            styleOfY = fieldOf(d, kProjectYMin)->styleSheet();
+            typeInto(d, kProjectXMax, "2");
+            cleared = dialog.rangeFault();
+            QVERIFY(fieldOf(d, kProjectXMin)->styleSheet().isEmpty());
+            typeInto(d, kProjectXMax, "1");
+            pressOk(d);
+        });
+        QVERIFY(fault.contains("x"));
+        QVERIFY(fault.contains("1~1"));
+        QVERIFY(styleOfY.isEmpty());
+        QVERIFY(cleared.isEmpty());
+        QCOMPARE(m_model->box.xMax, 1.0);
+    }
+
     void cancelStoresNothing() {
         run([](SettingsDialog& d) {
             for (int id : kNumberFields) typeInto(d, id, "7");

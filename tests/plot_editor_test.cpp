@@ -23,6 +23,7 @@
 
 #include "doc/plot_document.h"
 #include "io/settings_file.h"
+#include "plot/draw_warnings.h"
 #include "tests/dialog_driver.h"
 #include "tests/support/command_line.h"
 #include "tests/support/own_settings.h"
@@ -256,6 +257,34 @@ class PlotEditorTest : public QObject {
         QCOMPARE(shownInDialog, QString("4"));
         QCOMPARE(line("graph1Z")->text(), QString("0"));
         QCOMPARE(document()->history().count(), 2);
+    }
+
+    // A range of no length draws nothing: the editor frames it, and the picture says which.
+    void anEmptyRangeIsMarkedAndNamed() {
+        showEditor();
+        const auto whiteInCorner = [this] {
+            const QImage picture = view()->grabFramebuffer();
+            int white = 0;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 200; ++x) white += picture.pixel(x, y) == qRgb(255, 255, 255);
+            return white;
+        };
+        QCOMPARE(whiteInCorner(), 0);
+        typeOver(line("boxZMax"), line("boxZMin")->text());
+        editor()->storeTypedChanges();
+        QVERIFY(line("boxZMin")->styleSheet().contains("#d00000"));
+        QVERIFY(line("boxZMax")->styleSheet().contains("#d00000"));
+        QVERIFY(line("boxXMin")->styleSheet().isEmpty());
+        QCOMPARE(
+            editor()->faultOf(2),
+            translatedDrawWarning(drawWarnings(document()->model()).at(0), document()->model()));
+        QVERIFY(editor()->faultOf(2).contains("z"));
+        QVERIFY(whiteInCorner() > 100);
+        saveScreen("editor-empty-range.png");
+        document()->history().undo();
+        QVERIFY(editor()->faultOf(2).isEmpty());
+        QVERIFY(line("boxZMax")->styleSheet().isEmpty());
+        QCOMPARE(whiteInCorner(), 0);
     }
 
     // A flag read as 2 shows checked and stays 2 until its own box is clicked.

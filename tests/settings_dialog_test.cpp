@@ -122,6 +122,7 @@ const std::vector<Expected> kDrawingControls = {
     {kLabel, "～"},
     {kLabel, "Z 方向"},
     {kCheckBox, kWireframeText},
+    {kLabel, ""},  // names a view box range that draws nothing
     {kLabel, "以下は、手動設定用なので、特に必要ない限りは設定を変えなくてよい。"},
     {kLabel, "視点 : "},
     {kEdit, ""},

@@ -42,6 +42,15 @@ if(NOT ZRT_CORE_ONLY)
   endforeach()
   add_test(NAME zrt_version COMMAND zrt --version)
   set_tests_properties(zrt_version PROPERTIES PASS_REGULAR_EXPRESSION "^1\\.3\\.5\n$" LABELS gui)
+  add_test(NAME zrt_help COMMAND zrt --help)
+  set_tests_properties(zrt_help PROPERTIES LABELS gui PASS_REGULAR_EXPRESSION
+                       "^Usage: zrt \\[--lang en\\|ja\\] \\[FILE\\]\n")
+  # Without a display the window says so and ends with status 1, not with Qt's abort.
+  add_test(NAME zrt_without_display
+           COMMAND sh -c "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \"$0\"; echo status $?"
+                   $<TARGET_FILE:zrt>)
+  set_tests_properties(zrt_without_display PROPERTIES LABELS gui PASS_REGULAR_EXPRESSION
+                       "zrt: no display could be opened.*\nstatus 1\n$")
 endif()
 # Not a test: draws the settings dialogs' pictures in docs/ for tools/make-pictures.
 if(NOT ZRT_CORE_ONLY)

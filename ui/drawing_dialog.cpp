@@ -7,8 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "plot/draw_warnings.h"
 #include "plot/plot_model.h"
 #include "ui/dialog_numbers.h"
+#include "ui/field_marks.h"
+#include "ui/messages.h"
 
 namespace zrt {
 
@@ -55,6 +58,8 @@ DrawingDialog::DrawingDialog(PlotModel& model, QWidget* parent)
     };
     QCheckBox* wireframe = addCheckBox(
         kProjectWireframe, tr("ワイヤーフレーム表示 : 面ではなく、「骨組み」で表示されます"));
+    m_fault = addLabel("");
+    makeFaultLine(m_fault);
     QLabel* manualNote =
         addLabel(tr("以下は、手動設定用なので、特に必要ない限りは設定を変えなくてよい。"));
     QLabel* eyeLabel = addLabel(tr("視点 : "));
@@ -92,8 +97,35 @@ DrawingDialog::DrawingDialog(PlotModel& model, QWidget* parent)
     page->addWidget(explanation);
     page->addLayout(box);
     page->addWidget(wireframe);
+    page->addWidget(m_fault);
     page->addWidget(manualNote);
     page->addLayout(camera);
+
+    m_scratch = std::make_unique<PlotModel>();
+    for (const NumberField& field : kRangeFields) {
+        connect(qobject_cast<QLineEdit*>(control(field.id)), &QLineEdit::textChanged, this,
+                [this] { checkRanges(); });
+    }
+}
+
+QString DrawingDialog::rangeFault() const {
+    return m_fault->text();
+}
+
+void DrawingDialog::checkRanges() {
+    m_scratch->box = m_model.box;
+    for (const NumberField& field : kRangeFields)
+        readNumberField(itemText(field.id, kNumberLimit), m_scratch->box.*field.member);
+    bool wrong[3] = {false, false, false};
+    QStringList lines;
+    for (const DrawWarning& warning : drawWarnings(*m_scratch)) {
+        if (warning.kind != DrawWarningKind::ViewBoxRange) continue;
+        wrong[warning.axis] = true;
+        lines << translatedDrawWarning(warning, *m_scratch);
+    }
+    for (int i = 0; i < 6; ++i)
+        markField(qobject_cast<QLineEdit*>(control(kRangeFields[i].id)), wrong[i / 2]);
+    m_fault->setText(lines.join('\n'));
 }
 
 bool DrawingDialog::fillFields() {
@@ -104,6 +136,7 @@ bool DrawingDialog::fillFields() {
     for (int axis = 0; axis < 3; ++axis)
         setItemText(kEyeFields[axis], formatNumber(m_model.camera.eye[axis]));
     setItemText(kProjectScale, formatNumber(m_model.camera.scale));
+    checkRanges();
     return true;
 }
 

@@ -2,7 +2,12 @@
 // The drawing settings dialog: what both graphs share, the view box ranges, the wire frame
 // switch, the camera position and the magnification.
 
+#include <QString>
+#include <memory>
+
 #include "ui/settings_dialog.h"
+
+class QLabel;
 
 namespace zrt {
 
@@ -34,8 +39,18 @@ class DrawingDialog : public SettingsDialog {
     bool fillFields() override;
     void acceptFields() override;
 
+  public:
+    // The line naming the view box ranges as typed that draw nothing; empty while they draw.
+    QString rangeFault() const;
+
   private:
+    // Frames the range fields whose range, as typed, draws nothing, and names them.
+    void checkRanges();
+
     PlotModel& m_model;
+    QLabel* m_fault;
+    // Where the typed box is tried; the model stays untouched until OK.
+    std::unique_ptr<PlotModel> m_scratch;
 };
 
 }  // namespace zrt

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "render/scene.h"
+#include "ui/dialog_numbers.h"
 
 namespace zrt {
 
@@ -101,6 +102,52 @@ const char* const kReasonSourceTexts[] = {
 };
 
 }  // namespace
+
+namespace {
+
+// plot/draw_warnings.h DrawWarningKind, in its order.
+const char* const kDrawWarningPatterns[] = {
+    QT_TRANSLATE_NOOP("zrt::Messages",
+                      "Nothing is drawn: the view box's %1 range %2~%3 is empty or not finite."),
+    QT_TRANSLATE_NOOP("zrt::Messages", "Graph %1 is not drawn: its %2 divisions are %3."),
+    QT_TRANSLATE_NOOP("zrt::Messages",
+                      "Nothing is drawn: the camera is at the middle of the view box or not "
+                      "finite."),
+    QT_TRANSLATE_NOOP("zrt::Messages", "Nothing is drawn: the scale is %1."),
+};
+
+}  // namespace
+
+QString translatedDrawWarning(const DrawWarning& warning, const PlotModel& model) {
+    const QString pattern = translatedMessage(kDrawWarningPatterns[int(warning.kind)]);
+    const auto number = [](double value) { return QString::fromStdString(formatNumber(value)); };
+    switch (warning.kind) {
+        case DrawWarningKind::ViewBoxRange: {
+            const ViewBox& box = model.box;
+            const double ends[3][2] = {
+                {box.xMin, box.xMax}, {box.yMin, box.yMax}, {box.zMin, box.zMax}};
+            return pattern.arg(QString(QChar(u"xyz"[warning.axis])), number(ends[warning.axis][0]),
+                               number(ends[warning.axis][1]));
+        }
+        case DrawWarningKind::Divisions: {
+            const Graph& graph = model.graphs[warning.graph];
+            return pattern.arg(
+                QString::number(warning.graph + 1), QString(QChar(warning.axis == 0 ? u'u' : u'v')),
+                QString::fromStdString(
+                    formatDivisions(warning.axis == 0 ? graph.uDivisions : graph.vDivisions)));
+        }
+        case DrawWarningKind::Camera: return pattern;
+        case DrawWarningKind::Scale: return pattern.arg(number(model.camera.scale));
+    }
+    return pattern;
+}
+
+QString translatedDrawWarnings(const PlotModel& model) {
+    QStringList lines;
+    for (const DrawWarning& warning : drawWarnings(model))
+        lines << translatedDrawWarning(warning, model);
+    return lines.join('\n');
+}
 
 std::span<const char* const> messageSourceTexts() {
     return kMessageSourceTexts;

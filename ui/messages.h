@@ -6,6 +6,7 @@
 #include <span>
 
 #include "expr/expr_diagnostic.h"
+#include "plot/draw_warnings.h"
 
 namespace zrt {
 
@@ -33,5 +34,11 @@ QString translatedPartFault(int part, const ExprDiagnostic& where);
 const char* graphFaultPattern();
 // That line in the language of the window, for graph g (0 or 1).
 QString translatedGraphFault(int g, int part, const ExprDiagnostic& where);
+
+// What warning says of model in the language of the window: which range, count, camera or
+// scale draws nothing, with its values as the dialogs show them.
+QString translatedDrawWarning(const DrawWarning& warning, const PlotModel& model);
+// Every warning of model in the window's language, one line each; empty when it draws.
+QString translatedDrawWarnings(const PlotModel& model);
 
 }  // namespace zrt

@@ -17,6 +17,7 @@
 
 #include "doc/plot_document.h"
 #include "expr/expression.h"
+#include "plot/draw_warnings.h"
 #include "ui/dialog_numbers.h"
 #include "ui/field_marks.h"
 #include "ui/messages.h"
@@ -175,6 +176,22 @@ int groupOf(const EditorField& field) {
     return field.graph >= 0 ? field.graph : 2;
 }
 
+// Whether warning is about the number field shows.
+bool warns(const DrawWarning& warning, const EditorField& field) {
+    if (warning.kind == DrawWarningKind::ViewBoxRange && field.boxNumber) {
+        const double ViewBox::*ends[3][2] = {
+            {&ViewBox::xMin, &ViewBox::xMax},
+            {&ViewBox::yMin, &ViewBox::yMax},
+            {&ViewBox::zMin, &ViewBox::zMax},
+        };
+        return field.boxNumber == ends[warning.axis][0] || field.boxNumber == ends[warning.axis][1];
+    }
+    if (warning.kind == DrawWarningKind::Divisions && field.kind == EditorFieldKind::Divisions)
+        return field.graph == warning.graph &&
+               field.graphNumber == (warning.axis == 0 ? &Graph::uDivisions : &Graph::vDivisions);
+    return false;
+}
+
 double* numberOf(const EditorField& field, PlotModel& model) {
     if (field.parameterNumber) return &(model.t.*field.parameterNumber);
     return field.graphNumber ? &(model.graphs[field.graph].*field.graphNumber)
@@ -289,12 +306,10 @@ void PlotEditor::buildRows() {
         column->addWidget(m_groupTitles[group]);
         forms[group] = new QFormLayout;
         column->addLayout(forms[group]);
-        if (group < 2) {
-            m_faults[group] = new QLabel(page);
-            m_faults[group]->setWordWrap(true);
-            makeFaultLine(m_faults[group]);
-            column->addWidget(m_faults[group]);
-        }
+        m_faults[group] = new QLabel(page);
+        m_faults[group]->setWordWrap(true);
+        makeFaultLine(m_faults[group]);
+        column->addWidget(m_faults[group]);
     }
     m_rows.reserve(editorFields().size());
     QWidget* previous = nullptr;
@@ -430,6 +445,20 @@ void PlotEditor::showDocument() {
     for (Row& row : m_rows) showRow(row, true);
     showParameter();
     markTexts();
+    markNumbers();
+}
+
+void PlotEditor::markNumbers() {
+    const PlotModel& model = m_document.model();
+    const std::vector<DrawWarning> warnings = drawWarnings(model);
+    for (Row& row : m_rows) {
+        auto* line = qobject_cast<QLineEdit*>(row.control);
+        if (!line || row.field->kind == EditorFieldKind::Text) continue;
+        bool wrong = false;
+        for (const DrawWarning& warning : warnings) wrong = wrong || warns(warning, *row.field);
+        markField(line, wrong);
+    }
+    m_faults[2]->setText(translatedDrawWarnings(model));
 }
 
 void PlotEditor::showRow(Row& row, bool keepTyping) {
@@ -486,6 +515,7 @@ void PlotEditor::retranslate() {
     m_sliderLabel->setText(translated(kSliderLabel));
     for (Row& row : m_rows) row.label->setText(translated(row.field->label));
     markTexts();
+    markNumbers();
     fitWidth();
 }
 

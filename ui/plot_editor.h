@@ -71,7 +71,8 @@ class PlotEditor : public QDockWidget {
 
     // The control of the field named name (its objectName), else nullptr.
     QWidget* control(const char* name) const;
-    // The line naming graph g's first text that does not compile; empty while all do.
+    // The line naming graph g's first text that does not compile, empty while all do; for g 2,
+    // the lines naming the settings that draw nothing.
     QString faultOf(int g) const;
     // Stores every typed change at once, as the delay's end does.
     void storeTypedChanges();
@@ -100,6 +101,8 @@ class PlotEditor : public QDockWidget {
     void showRow(Row& row, bool keepTyping);
     // Frames the texts of each graph that do not compile and names the first.
     void markTexts();
+    // Frames the numbers that draw nothing (see drawWarnings) and names them.
+    void markNumbers();
     void retranslate();
     // Makes the dock as wide as its fields need.
     void fitWidth();
@@ -113,7 +116,8 @@ class PlotEditor : public QDockWidget {
 
     PlotDocument& m_document;
     std::vector<Row> m_rows;
-    QLabel* m_faults[2] = {};
+    // A fault line under each group: the texts' of the graphs, the drawing settings' warnings.
+    QLabel* m_faults[4] = {};
     QLabel* m_groupTitles[4] = {};
     QSlider* m_slider = nullptr;
     QLabel* m_sliderLabel = nullptr;

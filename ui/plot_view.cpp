@@ -38,9 +38,8 @@ bool canMakeContext(const QSurfaceFormat& format) {
 // pass that runs long shows the wait cursor until paintGL ends.
 class PlotView::PaintTarget : public SceneTarget {
   public:
-    // graphs are those the pass draws, whose faults the pass's lines name; the view's smooth
-    // frame is bound for the pass when it has one.
-    PaintTarget(PlotView& view, const SceneGraphs& graphs) : m_view(view), m_graphs(graphs) {}
+    // The view's smooth frame is bound for the pass when it has one.
+    explicit PaintTarget(PlotView& view) : m_view(view) {}
 
     void present() override { leaveSmoothFrame(true); }
 
@@ -57,29 +56,20 @@ class PlotView::PaintTarget : public SceneTarget {
 
     void rowDrawn() override { m_cursor.stillRunning(); }
 
-    void drawErrorText(const char* text, int x, int y) override {
+    void drawNote(const SceneNote& note, int x, int y) override {
         {
             QPainter painter(&m_view);
-            paintErrorText(painter, translated(text), x, y, m_view.height());
+            paintErrorText(painter, translatedNote(note), x, y, m_view.height());
         }
         m_view.restoreFixedFunctionState();
     }
 
   private:
-    // Each line in the window's language: a line naming a graph's fault is composed again from
-    // its translated parts.
-    QString translated(const char* text) const {
-        QStringList lines = QString::fromUtf8(text).split('\n');
-        for (QString& line : lines) {
-            const QByteArray source = line.toUtf8();
-            line = translatedMessage(source.constData());
-            for (int g = 0; g < 2; ++g) {
-                const GraphFault& fault = m_graphs.faults[g];
-                if (fault.part >= 0 && source.toStdString() == describeGraphFault(g, fault))
-                    line = translatedGraphFault(g, fault.part, fault.where);
-            }
-        }
-        return lines.join('\n');
+    // The note in the window's language, made from its values.
+    static QString translatedNote(const SceneNote& note) {
+        const QString fault = translatedGraphFault(note.graph, note.fault.part, note.fault.where);
+        return note.expressionError ? translatedMessage(kExpressionErrorText) + '\n' + fault
+                                    : fault;
     }
 
     void leaveSmoothFrame(bool resolve) {
@@ -87,7 +77,6 @@ class PlotView::PaintTarget : public SceneTarget {
     }
 
     PlotView& m_view;
-    const SceneGraphs& m_graphs;
     LongPassCursor m_cursor;
 };
 
@@ -199,10 +188,21 @@ void PlotView::paintGL() {
     const qreal ratio = devicePixelRatioF();
     m_smoothFrame.bind(QSize(qRound(width() * ratio), qRound(height() * ratio)),
                        m_viewOptions.samples);
-    PaintTarget target(*this, graphs);
+    PaintTarget target(*this);
     PaintPrompts deferred(*this);
     const SceneReport report = m_renderer.drawView(model(), graphs, target, m_viewOptions);
     target.finish();
+    // A picture that shows nothing though everything compiles says why, at the top left.
+    if (report.result == SceneResult::Drawn) {
+        const QString warnings = translatedDrawWarnings(model());
+        if (!warnings.isEmpty()) {
+            {
+                QPainter painter(this);
+                paintErrorText(painter, warnings, kWarningNoteX, kWarningNoteY, height());
+            }
+            restoreFixedFunctionState();
+        }
+    }
     m_document.applyWalkEffects(report.effects, deferred);
     ++m_framesPainted;
     m_parameterStepDrawn = true;

@@ -25,6 +25,9 @@ struct ClientRect {
 
 constexpr const char* kChoosePixelFormatFailedMessage = "ChoosePixelFormat failed";
 constexpr int kMotionTimerMilliseconds = 15;
+// Where the view names the settings that draw nothing: the top-left corner.
+constexpr int kWarningNoteX = 8;
+constexpr int kWarningNoteY = 8;
 // A left drag across the view's whole width turns the eye by this angle, half a turn.
 constexpr double kDragAnglePerViewWidth = std::numbers::pi;
 

@@ -69,8 +69,8 @@ VideoDialog::VideoDialog(QWidget* parent) : QDialog(parent) {
 
 void VideoDialog::retranslate() {
     setWindowTitle(tr("動画の記録"));
-    const QString labels[] = {tr("形式:"), tr("幅 (ピクセル):"),   tr("高さ (ピクセル):"),
-                              tr("コマ数:"), tr("毎秒のコマ数:"), tr("画質:")};
+    const QString labels[] = {tr("形式:"),   tr("幅 (ピクセル):"), tr("高さ (ピクセル):"),
+                              tr("コマ数:"), tr("毎秒のコマ数:"),  tr("画質:")};
     for (std::size_t row = 0; row < m_labels.size(); ++row) m_labels[row]->setText(labels[row]);
 }
 

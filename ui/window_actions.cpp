@@ -251,8 +251,8 @@ const WindowAction kWindowActions[] = {
     {.menu = QT_TRANSLATE_NOOP("zrt::WindowActions", "&View"),
      .name = "actionGridLines",
      .text = QT_TRANSLATE_NOOP("zrt::WindowActions", "Grid Lines"),
-     .statusTip = QT_TRANSLATE_NOOP("zrt::WindowActions",
-                                    "Draw the grid lines over the shaded surfaces"),
+     .statusTip =
+         QT_TRANSLATE_NOOP("zrt::WindowActions", "Draw the grid lines over the shaded surfaces"),
      .slot = &PlotView::toggleGridLines,
      .checkedBy = &PlotView::gridLinesChanged,
      .checkedAtStart = &PlotView::gridLines},

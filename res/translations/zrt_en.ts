@@ -398,6 +398,22 @@ The screen should also show 16 bits per pixel or more.</translation>
         <source>画像を書き込めませんでした。</source>
         <translation>The picture could not be written.</translation>
     </message>
+    <message>
+        <source>Nothing is drawn: the view box's %1 range %2~%3 is empty or not finite.</source>
+        <translation>Nothing is drawn: the view box's %1 range %2~%3 is empty or not finite.</translation>
+    </message>
+    <message>
+        <source>Graph %1 is not drawn: its %2 divisions are %3.</source>
+        <translation>Graph %1 is not drawn: its %2 divisions are %3.</translation>
+    </message>
+    <message>
+        <source>Nothing is drawn: the camera is at the middle of the view box or not finite.</source>
+        <translation>Nothing is drawn: the camera is at the middle of the view box or not finite.</translation>
+    </message>
+    <message>
+        <source>Nothing is drawn: the scale is %1.</source>
+        <translation>Nothing is drawn: the scale is %1.</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>

@@ -398,6 +398,22 @@ X,Y,Zを媒介変数 u,v で表します。
         <source>画像を書き込めませんでした。</source>
         <translation>画像を書き込めませんでした。</translation>
     </message>
+    <message>
+        <source>Nothing is drawn: the view box's %1 range %2~%3 is empty or not finite.</source>
+        <translation>何も描かれません: 表示範囲の %1 方向 %2～%3 が空か、有限ではありません。</translation>
+    </message>
+    <message>
+        <source>Graph %1 is not drawn: its %2 divisions are %3.</source>
+        <translation>グラフ %1 は描かれません: %2 の分割数が %3 です。</translation>
+    </message>
+    <message>
+        <source>Nothing is drawn: the camera is at the middle of the view box or not finite.</source>
+        <translation>何も描かれません: 視点が表示範囲の中心にあるか、有限ではありません。</translation>
+    </message>
+    <message>
+        <source>Nothing is drawn: the scale is %1.</source>
+        <translation>何も描かれません: 倍率が %1 です。</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>
