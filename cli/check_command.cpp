@@ -63,7 +63,7 @@ void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where) {
 }
 
 bool checkGraph(PlotModel& model, int g) {
-    const int lastPart = model.graphs[g].autoColor ? kPartZ : kPartBlue;
+    const int lastPart = model.graphs[g].usesColourPrograms() ? kPartBlue : kPartZ;
     bool ok = true;
     for (int part = kPartX; part <= lastPart; ++part) {
         const char* text = model.graphs[g].text(part);

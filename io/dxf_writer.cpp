@@ -139,7 +139,7 @@ DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !graph2) break;
         const char* layer = g == 0 ? "the3Dobj1" : "the3Dobj2";
-        MeshGrid grid = wholeGrid(model.graphs[g], model.t.value);
+        MeshGrid grid = wholeGrid(model.graphs[g], model.t);
         effects.walking(g, grid);
         const bool polyline = grid.vDivisions < 1;
         if (polyline) {

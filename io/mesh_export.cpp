@@ -124,7 +124,7 @@ bool writeGraphs(MeshSink& sink, PlotModel& model, bool graph2, const bool colou
     int64_t corners = 0;
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !graph2) break;
-        const MeshGrid grid = wholeGrid(model.graphs[g], model.t.value);
+        const MeshGrid grid = wholeGrid(model.graphs[g], model.t);
         effects.walking(g, grid);
         sink.beginGraph(g);
         if (!triangulate(sink, g, model.graphs[g], grid, colours[g], options, pass, vertices,
@@ -150,7 +150,7 @@ MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
     bool anyClosed = false;
     for (int g = 0; g < 2 && welded; ++g) {
         if (g == 1 && !graph2) break;
-        const MeshGrid grid = wholeGrid(model.graphs[g], model.t.value);
+        const MeshGrid grid = wholeGrid(model.graphs[g], model.t);
         if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1) || rowBufferBytes(grid.vDivisions) == 0)
             continue;
         welds[g] = weldedGridOf(model.graphs[g], grid, options.weld);
@@ -161,7 +161,7 @@ MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
     bool enoughMemory = true;
     for (int g = 0; g < 2; ++g) {
         if (welds[g].held) continue;
-        effects.walking(g, wholeGrid(model.graphs[g], model.t.value));
+        effects.walking(g, wholeGrid(model.graphs[g], model.t));
         effects.outOfMemory = true;
         enoughMemory = false;
     }

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -38,6 +39,7 @@ enum class LineKind {
     EndMark,
     TRange,
     TValue,
+    ColourMap,
 };
 
 enum Axis { kAxisX, kAxisY, kAxisZ };
@@ -95,6 +97,8 @@ constexpr std::size_t kReadLines = std::size(kLines) - 1;
 constexpr SettingsLine kExtensionLines[] = {
     {LineKind::TRange, "t="},
     {LineKind::TValue, "tvalue="},
+    {LineKind::ColourMap, "colormap1=", 0},
+    {LineKind::ColourMap, "colormap2=", 1},
 };
 
 // Lines after the end mark that a reader looks at; a file may hold anything there, also
@@ -109,6 +113,8 @@ static_assert(kSettingsLineKeep <= kSettingsLineLimit);
 constexpr const char* kWrittenVersion = " 1.0";
 constexpr const char* kVersionFormat = "%lg";
 constexpr const char* kFlagFormat = "%ld";
+// What follows a colour map's name and quantity when it spans a range of its own.
+constexpr const char* kColourRangeFormat = ",%lg,%lg";
 
 // How the numbers of a line follow its key, and what they read as when the line does not match.
 struct NumberLayout {
@@ -190,6 +196,17 @@ void appendNumbers(std::string& out, const PlotModel& model, const SettingsLine&
     out += buffer;
 }
 
+void appendColourMap(std::string& out, const ColourMap& map, const SettingsLine& line) {
+    out += line.key;
+    out += colourMapText(map.name);
+    out += ',';
+    out += colourQuantityLetter(map.quantity);
+    if (!map.ranged) return;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, kColourRangeFormat, map.from, map.to);
+    out += buffer;
+}
+
 void appendLine(std::string& out, const PlotModel& model, const SettingsLine& line) {
     switch (line.kind) {
         case LineKind::Magic:
@@ -210,6 +227,7 @@ void appendLine(std::string& out, const PlotModel& model, const SettingsLine& li
             break;
         }
         case LineKind::EndMark: out += line.key; break;
+        case LineKind::ColourMap: appendColourMap(out, model.graphs[line.graph].colourMap, line); break;
         default: appendNumbers(out, model, line); break;
     }
     out += '\n';
@@ -220,6 +238,7 @@ bool isDefined(const PlotModel& model, const SettingsLine& line) {
     switch (line.kind) {
         case LineKind::TRange:
         case LineKind::TValue: return model.t.defined;
+        case LineKind::ColourMap: return model.graphs[line.graph].colourMap.isSet();
         default: return false;
     }
 }
@@ -359,12 +378,46 @@ void readLines(PlotModel& model, const ReadLines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) readValue(model, kLines[i], lines[i]);
 }
 
+// The map of a colour map line: a map's name and a quantity's letter after the key, and
+// optionally the two ends of its range; nullopt for anything else.
+std::optional<ColourMap> scanColourMap(const SettingsLine& line, std::string_view text) {
+    text.remove_prefix(std::strlen(line.key));
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::optional<ColourMapName> name = colourMapNamed(text.substr(0, comma));
+    text.remove_prefix(comma + 1);
+    const std::optional<ColourQuantity> quantity = colourQuantityNamed(text.substr(0, 1));
+    if (!name || !quantity) return std::nullopt;
+    ColourMap map{*name, *quantity};
+    text.remove_prefix(1);
+    if (text.empty()) return map;
+    // The rest is the range, its two numbers each after a comma, and nothing after them.
+    double range[2] = {};
+    for (double& end : range) {
+        std::size_t used = 0;
+        if (text.empty() || text[0] != ',' || !scanNumber(text.substr(1), end, used))
+            return std::nullopt;
+        text.remove_prefix(used + 1);
+    }
+    if (!text.empty()) return std::nullopt;
+    map.ranged = true;
+    map.from = range[0];
+    map.to = range[1];
+    return map;
+}
+
 // Stores an extension line whose numbers all match its row's layout; any other line changes
 // nothing. tValueRead tells whether a value of t was read.
 void readExtension(PlotModel& model, const std::string& text, bool& tValueRead) {
     for (const SettingsLine& line : kExtensionLines) {
         std::array<double, 3> values{};
         if (text.compare(0, std::strlen(line.key), line.key) != 0) continue;
+        if (line.kind == LineKind::ColourMap) {
+            if (const std::optional<ColourMap> map = scanColourMap(line, text))
+                model.graphs[line.graph].colourMap = *map;
+            return;
+        }
         if (!scanNumbers(line, text, values)) return;
         storeNumbers(model, line, values);
         if (line.kind == LineKind::TRange) model.t.defined = true;
@@ -418,6 +471,7 @@ ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts) {
         case ReadResult::NotZrt: prompts.message(kNotZrtFileMessage); break;
         case ReadResult::Read:
             readLines(model, lines);
+            for (Graph& graph : model.graphs) graph.colourMap = ColourMap{};
             if (count == lines.size()) {
                 readExtensionLines(file, model);
             } else {

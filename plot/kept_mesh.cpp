@@ -78,7 +78,8 @@ bool sameBits(double a, double b) {
 bool sameGrid(const MeshGrid& a, const MeshGrid& b) {
     return sameBits(a.uMin, b.uMin) && sameBits(a.uMax, b.uMax) &&
            sameBits(a.uDivisions, b.uDivisions) && sameBits(a.vMin, b.vMin) &&
-           sameBits(a.vMax, b.vMax) && sameBits(a.vDivisions, b.vDivisions) && sameBits(a.t, b.t);
+           sameBits(a.vMax, b.vMax) && sameBits(a.vDivisions, b.vDivisions) && sameBits(a.t, b.t) &&
+           sameBits(a.tFrom, b.tFrom) && sameBits(a.tTo, b.tTo);
 }
 
 }  // namespace
@@ -110,6 +111,7 @@ MeshRowElements KeptMesh::row(int64_t r) const {
 
 bool KeptMesh::isMadeFor(const Graph& graph, const MeshGrid& grid, bool wireframe) const {
     if (!m_made || wireframe != m_wireframe || (graph.autoColor != 0) != m_autoColor ||
+        !(graph.colourMap == m_colourMap) ||
         !sameGrid(grid, m_grid))
         return false;
     for (int part = kPartX; part <= kPartZ; ++part) {
@@ -171,6 +173,7 @@ MeshMaking KeptMesh::make(const Graph& graph, const MeshGrid& grid, bool wirefra
     m_bytes = bytes + (m_normals ? litBytes() : 0);
     m_grid = grid;
     m_autoColor = graph.autoColor;
+    m_colourMap = graph.colourMap;
     m_wireframe = wireframe;
     m_made = true;
     return MeshMaking::Made;

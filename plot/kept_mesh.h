@@ -190,6 +190,7 @@ class KeptMesh {
     std::size_t m_bytes = 0;
     MeshGrid m_grid;
     bool m_autoColor = false;
+    ColourMap m_colourMap;
     bool m_wireframe = false;
     bool m_made = false;
 };

@@ -18,6 +18,7 @@
 #include "expr/expression.h"
 #include "plot/thread_pool.h"
 #include "plot/vector3.h"
+#include "plot/view_box_fit.h"
 
 namespace zrt {
 
@@ -52,20 +53,43 @@ void white(MeshPoint& point) {
     point.red = point.green = point.blue = 1;
 }
 
+// The range a colour map spans: its own, or the quantity's over the grid or the graph's extent.
+struct MapRange {
+    double from = 0, to = 1;
+};
+
+// What a walk colours by, with the range a colour map spans.
+struct WalkColours {
+    MeshColours colours;
+    MapRange range;
+};
+
 // How a walk colours its points.
 struct Colouring {
     bool evaluated;   // colours are set at all
+    bool mapped;      // by the colour map, which comes before everything else
     bool automatic;   // by the orientation rather than by the colour programs
     bool undivided;   // automatic colouring without cells paints everything white
     bool programmed;  // the colour programs are evaluated
     bool oriented;    // each point needs its neighbours across rows and along the row
+    ColourMapName map;
+    ColourQuantity quantity;
+    double from, scale;  // a quantity q lies at (q - from) * scale along the map
 
-    Colouring(const Graph& graph, const MeshGrid& grid, MeshColours colours)
-        : evaluated(colours == MeshColours::Evaluated),
-          automatic(evaluated && graph.autoColor),
+    Colouring(const Graph& graph, const MeshGrid& grid, WalkColours colours)
+        : evaluated(colours.colours == MeshColours::Evaluated),
+          mapped(evaluated && graph.colourMap.isSet()),
+          automatic(evaluated && !mapped && graph.autoColor),
           undivided(grid.uDivisions <= 0.01 || grid.vDivisions <= 0.01),
-          programmed(evaluated && !automatic),
-          oriented(automatic && !undivided) {}
+          programmed(evaluated && !mapped && !automatic),
+          oriented(automatic && !undivided),
+          map(graph.colourMap.name),
+          quantity(graph.colourMap.quantity),
+          from(colours.range.from),
+          // A range of no length puts every value at the low end.
+          scale(colours.range.to != colours.range.from
+                    ? 1 / (colours.range.to - colours.range.from)
+                    : 0) {}
 };
 
 // One thread's store for evaluating runs of points of a row; the values of the last run.
@@ -115,6 +139,28 @@ void colourAlone(const Colouring& colouring, const RunScratch& s, int i, MeshPoi
     clampColours(point);
 }
 
+// The map's colour at the point's quantity; white where the quantity is not a number.
+void colourFromMap(const Colouring& c, const MeshGrid& g, double u, double v, MeshPoint& point) {
+    double q = g.t;
+    switch (c.quantity) {
+        case ColourQuantity::X: q = point.x; break;
+        case ColourQuantity::Y: q = point.y; break;
+        case ColourQuantity::Z: q = point.z; break;
+        case ColourQuantity::U: q = u; break;
+        case ColourQuantity::V: q = v; break;
+        case ColourQuantity::T: break;
+    }
+    const double along = (q - c.from) * c.scale;
+    if (std::isnan(along)) {
+        white(point);
+        return;
+    }
+    const Rgb colour = colourMapAt(c.map, along);
+    point.red = colour.red;
+    point.green = colour.green;
+    point.blue = colour.blue;
+}
+
 // Column 0 has no neighbour before it along the row; it takes the surface at the v of column 1.
 void alongColumnZero(SurfaceEvaluator& surface, const MeshGrid& g, double u, MeshPoint& along) {
     surface.evaluate(u, gridValue(g.vMin, g.vMax, g.vDivisions, 1), along);
@@ -142,7 +188,7 @@ void colourFromOrientation(MeshPoint& point, const MeshPoint& across, const Mesh
 // The walk on one thread, in a buffer of rowsHeld rows (at least 2).
 class GridWalk {
   public:
-    GridWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshPoint* buffer,
+    GridWalk(const Graph& graph, const MeshGrid& grid, WalkColours colours, MeshPoint* buffer,
              int64_t stride, int64_t rowsHeld)
         : m_graph(graph),
           m_grid(grid),
@@ -178,7 +224,9 @@ class GridWalk {
                     const int64_t k = k0 + i;
                     MeshPoint& point = entry(j, k);
                     takeSurface(m_run, i, point);
-                    if (c.oriented) {
+                    if (c.mapped) {
+                        colourFromMap(c, g, u, m_run.v[i], point);
+                    } else if (c.oriented) {
                         MeshPoint start;
                         if (k == 0) alongColumnZero(m_surface, g, u, start);
                         colourFromOrientation(point, entry(across, k),
@@ -292,7 +340,7 @@ constexpr double kChunkBuffersBytes = 16.0 * 1024 * 1024;
 // handed out its buffer takes the chunk that many chunks on.
 class ChunkWalk {
   public:
-    ChunkWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshPoint* buffers,
+    ChunkWalk(const Graph& graph, const MeshGrid& grid, WalkColours colours, MeshPoint* buffers,
               int64_t stride, int64_t chunkRows, int64_t held)
         : m_graph(graph),
           m_grid(grid),
@@ -349,7 +397,7 @@ class ChunkWalk {
 
     const Graph& m_graph;
     const MeshGrid m_grid;
-    const MeshColours m_colours;
+    const WalkColours m_colours;
     MeshPoint* const m_buffers;  // chunkRows + 1 rows for each chunk held
     const int64_t m_stride;
     const int64_t m_chunkRows;
@@ -365,7 +413,7 @@ class ChunkWalk {
 // The walk in order over grid on pool, when the buffers of its chunks and the sink's slots can
 // be had.
 bool walkInChunks(const Graph& graph, const MeshGrid& grid, MeshRunSink& sink,
-                  MeshColours colours, ThreadPool& pool, int64_t stride) {
+                  WalkColours colours, ThreadPool& pool, int64_t stride) {
     const int64_t chunkRows = std::max(kMinChunkRows, kChunkPoints / stride);
     const double chunkBytes =
         static_cast<double>(chunkRows + 1) * static_cast<double>(stride) * sizeof(MeshPoint);
@@ -416,7 +464,7 @@ constexpr int64_t kStripsPerThread = 4;
 // thread that evaluated it but into the sink.
 class StripWalk {
   public:
-    StripWalk(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshRowSink& sink,
+    StripWalk(const Graph& graph, const MeshGrid& grid, WalkColours colours, MeshRowSink& sink,
               RowListener* listener, MeshPoint* buffers, int64_t stride, int threads)
         : m_graph(graph),
           m_grid(grid),
@@ -483,7 +531,7 @@ class StripWalk {
 
     const Graph& m_graph;
     const MeshGrid m_grid;
-    const MeshColours m_colours;
+    const WalkColours m_colours;
     MeshRowSink& m_sink;
     RowListener* const m_listener;
     MeshPoint* const m_buffers;  // two rows for each slot of the arena
@@ -514,7 +562,7 @@ MeshPoint* walkMemory(WalkScratch* scratch, RowBuffer& owned, std::size_t bytes)
     return scratch->buffer.get();
 }
 
-bool walkInStrips(const Graph& graph, const MeshGrid& grid, MeshColours colours, MeshRowSink& sink,
+bool walkInStrips(const Graph& graph, const MeshGrid& grid, WalkColours colours, MeshRowSink& sink,
                   RowListener* listener, ThreadPool& pool, int64_t stride, WalkScratch* scratch) {
     const double bytes = 2.0 * static_cast<double>(pool.threadCount()) *
                          static_cast<double>(stride) * sizeof(MeshPoint);
@@ -566,6 +614,20 @@ MeshGrid drawingGrid(const Graph& graph, double t) {
             t};
 }
 
+MeshGrid drawingGrid(const Graph& graph, const PlotParameter& t) {
+    MeshGrid grid = drawingGrid(graph, t.value);
+    grid.tFrom = t.from;
+    grid.tTo = t.to;
+    return grid;
+}
+
+MeshGrid wholeGrid(const Graph& graph, const PlotParameter& t) {
+    MeshGrid grid = wholeGrid(graph, t.value);
+    grid.tFrom = t.from;
+    grid.tTo = t.to;
+    return grid;
+}
+
 MeshGrid wholeGrid(const Graph& graph, double t) {
     return {graph.uMin, graph.uMax, wholeCount(graph.uDivisions),
             graph.vMin, graph.vMax, wholeCount(graph.vDivisions),
@@ -579,7 +641,7 @@ bool compileGraph(Graph& graph, ExprVariables variables) {
         colourStatuses += compileExpression(graph.program(part), graph.text(part), variables);
     for (int part : {kPartY, kPartX, kPartZ})
         statuses += compileExpression(graph.program(part), graph.text(part), variables);
-    if (!graph.autoColor) statuses += colourStatuses;
+    if (graph.usesColourPrograms()) statuses += colourStatuses;
     return statuses == 0;
 }
 
@@ -592,6 +654,24 @@ bool compileSurface(Graph& graph, ExprVariables variables) {
 
 namespace {
 
+// The range the graph's colour map spans on grid: its own, the grid's for u and v, t's for t
+// and, for x, y and z, the extent of the graph's finite points, walked on pool.
+MapRange mapRange(const Graph& graph, const MeshGrid& grid, ThreadPool* pool) {
+    const ColourMap& map = graph.colourMap;
+    if (map.ranged) return {map.from, map.to};
+    switch (map.quantity) {
+        case ColourQuantity::U: return {grid.uMin, grid.uMax};
+        case ColourQuantity::V: return {grid.vMin, grid.vMax};
+        case ColourQuantity::T: return {grid.tFrom, grid.tTo};
+        default: break;
+    }
+    PointExtent extent;
+    if (walkExtent(graph, grid, extent, pool) == WalkResult::OutOfMemory || extent.empty)
+        return {};
+    const int axis = static_cast<int>(map.quantity) - static_cast<int>(ColourQuantity::X);
+    return {extent.min[axis], extent.max[axis]};
+}
+
 // The walks: the rows go to receiver, to runs or to sink, whichever is given.
 struct WalkTarget {
     MeshReceiver* receiver = nullptr;
@@ -601,7 +681,7 @@ struct WalkTarget {
 };
 
 // The walk on pool's threads; false when it could not have its memory.
-bool walkOnPool(const Graph& graph, const MeshGrid& grid, MeshColours colours,
+bool walkOnPool(const Graph& graph, const MeshGrid& grid, WalkColours colours,
                 const WalkTarget& to, ThreadPool& pool, int64_t stride, WalkScratch* scratch) {
     if (to.sink)
         return walkInStrips(graph, grid, colours, *to.sink, to.listener, pool, stride, scratch);
@@ -610,11 +690,14 @@ bool walkOnPool(const Graph& graph, const MeshGrid& grid, MeshColours colours,
     return walkInChunks(graph, grid, inOrder, colours, pool, stride);
 }
 
-WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours colours,
+WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours meshColours,
                   const WalkTarget& to, ThreadPool* pool, WalkScratch* scratch = nullptr) {
     if (grid.uDivisions >= kDivisionLimit || grid.vDivisions >= kDivisionLimit ||
         rowBufferBytes(grid.vDivisions) == 0)
         return WalkResult::OutOfMemory;
+    WalkColours colours{meshColours, {}};
+    if (meshColours == MeshColours::Evaluated && graph.colourMap.isSet())
+        colours.range = mapRange(graph, grid, pool);
     const int64_t stride = static_cast<int64_t>(grid.vDivisions) + 2;
     if (pool && pool->threadCount() > 1 &&
         walkOnPool(graph, grid, colours, to, *pool, stride, scratch))

@@ -107,14 +107,21 @@ struct MeshGrid {
     double uMin = 0, uMax = 0, uDivisions = 0;
     double vMin = 0, vMax = 0, vDivisions = 0;
     double t = 0;
+    // The range of t that a colour map by t without a range of its own spans.
+    double tFrom = 0, tTo = 1;
 };
 
 // The grid the drawing pass walks: counts as whole numbers, negative ones as none.
 MeshGrid drawingGrid(const Graph& graph, double t = 0);
+MeshGrid drawingGrid(const Graph& graph, const PlotParameter& t);
 // The grid the DXF writer walks: counts as whole numbers, truncated toward zero.
 MeshGrid wholeGrid(const Graph& graph, double t = 0);
+MeshGrid wholeGrid(const Graph& graph, const PlotParameter& t);
 
-// Whether a walk evaluates colours (by the colour programs or the orientation), or leaves them.
+// Whether a walk evaluates colours (by the colour programs, the orientation or the colour map),
+// or leaves them. A colour map by x, y or z without a range of its own spans the least to the
+// greatest finite value over the graph, which a walk that evaluates colours finds first in a
+// walk of its own.
 enum class MeshColours { Evaluated, Left };
 
 enum class WalkResult { Completed, OutOfMemory };

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "expr/expr_program.h"
+#include "plot/colour_maps.h"
 #include "plot/plot_parameter.h"
 
 namespace zrt {
@@ -28,7 +29,8 @@ constexpr void setFlag(Flag& flag, bool on) {
 enum GraphPart { kPartX = 0, kPartY, kPartZ, kPartRed, kPartGreen, kPartBlue, kGraphParts };
 
 // One surface: its parameter ranges and divisions, the six expression texts with the programs
-// compiled from them, and whether it is coloured by its orientation instead of by expressions.
+// compiled from them, and whether it is coloured by its orientation or a colour map instead of
+// by expressions.
 struct Graph {
     double uMin = 0, uMax = 1, uDivisions = 10;
     double vMin = 0, vMax = 1, vDivisions = 10;
@@ -46,6 +48,11 @@ struct Graph {
     ExprProgram redProgram, greenProgram, blueProgram;
 
     Flag autoColor = 0;
+    // When set, colours the graph instead of its colour programs and the orientation.
+    ColourMap colourMap;
+
+    // Whether the colour programs colour the graph, so that their texts must compile.
+    bool usesColourPrograms() const { return !autoColor && !colourMap.isSet(); }
 
     // Capacity of text part p, NUL included.
     static constexpr std::size_t textCapacity(int part) {

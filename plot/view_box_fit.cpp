@@ -12,6 +12,7 @@ namespace {
 // Gathers the finite points of walks.
 class ExtentReceiver : public MeshReceiver {
   public:
+    explicit ExtentReceiver(PointExtent& extent) : m_extent(extent) {}
     void rowStart() override {}
     void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
         const MeshPoint& p = rows.at(j, k);
@@ -19,10 +20,8 @@ class ExtentReceiver : public MeshReceiver {
     }
     void rowEnd() override {}
 
-    const PointExtent& extent() const { return m_extent; }
-
   private:
-    PointExtent m_extent;
+    PointExtent& m_extent;
 };
 
 bool usableRange(double min, double max) {
@@ -31,6 +30,12 @@ bool usableRange(double min, double max) {
 }
 
 }  // namespace
+
+WalkResult walkExtent(const Graph& graph, const MeshGrid& grid, PointExtent& extent,
+                      ThreadPool* pool) {
+    ExtentReceiver receiver(extent);
+    return walkGraph(graph, grid, receiver, MeshColours::Left, pool);
+}
 
 void PointExtent::add(double x, double y, double z) {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
@@ -80,15 +85,15 @@ ViewBoxFit fitViewBox(PlotModel& model, ViewBoxScale scale, ThreadPool* pool) {
     if (!compileGraph(model.graphs[0], model.t.variables()))
         return {ViewBoxFitStatus::Graph1Fails, model.box};
     const bool graph2 = model.showGraph2 && compileGraph(model.graphs[1], model.t.variables());
-    ExtentReceiver receiver;
+    PointExtent extent;
     for (int g = 0; g < (graph2 ? 2 : 1); ++g) {
         const Graph& graph = model.graphs[g];
-        if (walkGraph(graph, drawingGrid(graph, model.t.value), receiver, MeshColours::Left,
-                      pool) == WalkResult::OutOfMemory)
+        if (walkExtent(graph, drawingGrid(graph, model.t.value), extent, pool) ==
+            WalkResult::OutOfMemory)
             return {ViewBoxFitStatus::OutOfMemory, model.box};
     }
-    if (receiver.extent().empty) return {ViewBoxFitStatus::NoFinitePoint, model.box};
-    ViewBoxFit fit = boxAroundExtent(receiver.extent(), scale);
+    if (extent.empty) return {ViewBoxFitStatus::NoFinitePoint, model.box};
+    ViewBoxFit fit = boxAroundExtent(extent, scale);
     if (fit.status != ViewBoxFitStatus::Fitted) fit.box = model.box;
     return fit;
 }

@@ -3,6 +3,7 @@
 // drawing pass draws, with a margin, so that a new surface fills the view instead of sitting in a
 // box left from the last one.
 
+#include "plot/mesh.h"
 #include "plot/plot_model.h"
 
 namespace zrt {
@@ -35,6 +36,10 @@ struct PointExtent {
     // Takes in the point when all three coordinates are finite.
     void add(double x, double y, double z);
 };
+
+// Takes into extent the finite points of graph, whose surface must have compiled, over grid.
+WalkResult walkExtent(const Graph& graph, const MeshGrid& grid, PointExtent& extent,
+                      ThreadPool* pool = nullptr);
 
 // Each range grows by this fraction of its length at both ends.
 constexpr double kViewBoxMargin = 0.05;

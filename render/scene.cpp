@@ -73,7 +73,7 @@ void drawErrorPicture(SceneTarget& target, const SceneGraphs& graphs) {
 // The first counted text of graph that does not compile. Compiling a text again writes the
 // program it wrote before, so the programs stay as compileGraph left them.
 GraphFault firstFault(Graph& graph, ExprVariables variables) {
-    const int lastPart = graph.autoColor ? kPartZ : kPartBlue;
+    const int lastPart = graph.usesColourPrograms() ? kPartBlue : kPartZ;
     GraphFault fault;
     for (int part = kPartX; part <= lastPart; ++part) {
         if (compileExpression(graph.program(part), graph.text(part), fault.where, variables) !=
@@ -234,7 +234,7 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
     const HeadLight light(model.box, eye);
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !graphs.graph2) break;
-        const MeshGrid grid = drawingGrid(model.graphs[g], model.t.value);
+        const MeshGrid grid = drawingGrid(model.graphs[g], model.t);
         report.effects.walking(g, grid);
         // The faces stand back a little, so that the grid lines over them win the depth test.
         if (gridLines) enableGridLineOffset();
@@ -266,7 +266,7 @@ void SceneRenderer::releaseStaleMeshes(const PlotModel& model, const SceneGraphs
     const bool drawn[2] = {graphs.graph1, graphs.graph1 && graphs.graph2};
     for (int g = 0; g < 2; ++g) {
         const Graph& graph = model.graphs[g];
-        const MeshGrid grid = drawingGrid(graph, model.t.value);
+        const MeshGrid grid = drawingGrid(graph, model.t);
         // A stale mesh of the size it will have is made again in its own memory, as at every
         // step of t: letting it go would cost fresh memory every frame.
         if (!drawn[g] || (!m_meshes[g].isMadeFor(graph, grid, model.wireframe) &&

@@ -379,7 +379,7 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
     int64_t needed = kBoxEdges * kEdgePieces + SceneLabels::kCapacity;
     int64_t corners = 0;
     for (int g = 0; g < 2 && drawn[g]; ++g) {
-        const MeshGrid grid = drawingGrid(model.graphs[g], model.t.value);
+        const MeshGrid grid = drawingGrid(model.graphs[g], model.t);
         rows[g].count = gridLineCount(grid.uDivisions);
         columns[g].count = gridLineCount(grid.vDivisions);
         chooseSteps(rows[g], columns[g], kMostVectorFaces);
@@ -413,7 +413,7 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
 
     report.scene.result = SceneResult::Drawn;
     for (int g = 0; g < 2 && drawn[g]; ++g) {
-        const MeshGrid grid = drawingGrid(model.graphs[g], model.t.value);
+        const MeshGrid grid = drawingGrid(model.graphs[g], model.t);
         report.scene.effects.walking(g, grid);
         report.scene.walked[g] = true;
         FaceCollector faces(placing, lit ? &light : nullptr, rows[g], columns[g],

@@ -715,6 +715,36 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
         EXPECT_EQ(readBack(path, wrong, true), 1) << wrong;
 }
 
+// A saddle coloured by viridis over z carries the map's colours across its range, read back by
+// meshio and assimp, in every format that has colours; the check tells another map apart.
+TEST_F(MeshTest, ColourMapColoursTheMesh) {
+    const auto writeTable = [&](ColourMapName name) {
+        const fs::path table = dir / (std::string(colourMapText(name)) + ".txt");
+        std::ofstream out(table);
+        for (int i = 0; i < 256; ++i) {
+            const Rgb c = colourMapAt(name, (i + 0.5) / 256);
+            out << std::lround(c.red * 255) << " " << std::lround(c.green * 255) << " "
+                << std::lround(c.blue * 255) << "\n";
+        }
+        return table;
+    };
+    const fs::path viridis = writeTable(ColourMapName::Viridis);
+    const fs::path plasma = writeTable(ColourMapName::Plasma);
+    setSurface(0, "u", "v", "u*u-v*v");
+    setColours(*model, 0, "(", "", "");
+    setGrid(0, -1, 1, 24, -1, 1, 24);
+    model->graphs[0].colourMap = {ColourMapName::Viridis, ColourQuantity::Z};
+    for (int f = 1; f < 3; ++f) {
+        SCOPED_TRACE(kExtensions[f]);
+        const fs::path path = dir / (std::string("saddle.") + kExtensions[f]);
+        ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, kUnwelded),
+                  MeshResult::Written);
+        EXPECT_EQ(readBack(path, "zmap=" + viridis.string()), 0);
+        EXPECT_EQ(readBack(path, "zmap=" + plasma.string(), true), 1);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 // Welded meshes: seams and poles as one point, solids, sizes, and the glTF and 3MF files.
 
 constexpr double kTwoPi = 2 * std::numbers::pi;

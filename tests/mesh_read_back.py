@@ -12,6 +12,10 @@ usage: mesh_read_back.py FILE CHECK...
   inward         ... toward the origin
   torus=R        ... away from the circle of radius R about the z axis
   colour=r,g,b   every vertex has this 8-bit colour (OBJ and PLY)
+  zmap=FILE      every vertex has the colour of a map by z over the vertices' own z extent:
+                 FILE holds the map's 256 entries, a line of 8-bit "r g b" each, and a vertex
+                 at a fraction f of the extent takes entry floor(256 f) (or a neighbour, for
+                 rounding at the steps)
   closed         every edge, its corners taken by position, is in exactly two triangles, once
                  in each direction, and no triangle has two corners at one position
   volume=V       the volume inside the triangles (positive when they face outward) is within
@@ -229,6 +233,23 @@ def main(argv):
                     wrong = r.colours[np.any(r.colours != expected, axis=1)]
                     problems.append("%s: %d colours such as %s, expected %s"
                                     % (r.name, len(wrong), wrong[0].tolist(), value))
+        elif key == "zmap":
+            table = np.loadtxt(value).reshape(-1, 3)
+            for r in readings:
+                if r.colours is None or not len(r.points):
+                    problems.append("%s: no colours" % r.name)
+                    continue
+                z = r.points[:, 2]
+                fraction = (z - z.min()) / (z.max() - z.min())
+                index = np.clip((fraction * 256).astype(int), 0, 255)
+                near = [np.all(r.colours == table[np.clip(index + d, 0, 255)], axis=1)
+                        for d in (-1, 0, 1)]
+                wrong = ~(near[0] | near[1] | near[2])
+                if np.any(wrong):
+                    at = np.argmax(wrong)
+                    problems.append("%s: %d colours off the map such as %s at %g, expected %s"
+                                    % (r.name, np.sum(wrong), r.colours[at].tolist(),
+                                       fraction[at], table[index[at]].tolist()))
         elif key in ("closed", "volume", "slivers", "longest"):
             for r in readings:
                 problems += ["%s: %s" % (r.name, p) for p in solid_problems(r, key, value)]

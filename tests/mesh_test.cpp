@@ -783,6 +783,78 @@ TEST_F(MeshTest, TWalksAsItsValueWrittenIn) {
     }
 }
 
+// A colour map colours every point by its quantity along the map's range: its own, the grid's
+// for u and v, t's for t, or the finite points' extent for x, y and z; on every path of the walk,
+// the colour programs neither evaluated nor needed to compile.
+TEST_F(MeshTest, ColourMapColoursByItsQuantity) {
+    struct Case {
+        const char* name;
+        const char* z;
+        ColourMap map;
+        double from, to;  // the range the map must span
+    } cases[] = {
+        {"z over its extent", "u*v", {ColourMapName::Viridis, ColourQuantity::Z}, -3, 3},
+        {"x over its extent", "u*v", {ColourMapName::Plasma, ColourQuantity::X}, -2, 2},
+        {"y over its extent", "u*v", {ColourMapName::Grey, ColourQuantity::Y}, 0, 3},
+        {"u over the grid", "u*v", {ColourMapName::Turbo, ColourQuantity::U}, -1, 1},
+        {"v over the grid", "u*v", {ColourMapName::Magma, ColourQuantity::V}, 0, 3},
+        {"t over t's range", "u*v", {ColourMapName::Cividis, ColourQuantity::T}, 0, 2},
+        {"a range of its own", "u*v", {ColourMapName::Coolwarm, ColourQuantity::Z, true, 0, 4}, 0,
+         4},
+        {"a range reversed", "u*v", {ColourMapName::Inferno, ColourQuantity::U, true, 1, -3}, 1,
+         -3},
+        {"only finite points count", "SQR(u)", {ColourMapName::Viridis, ColourQuantity::Z}, 0, 1},
+    };
+    const PlotParameter t{true, 0, 2, 10, 0.5};
+    ThreadPool pool(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSurface(0, "2*u", "v", c.z);
+        setColours(0, "r", "(", "");
+        setGrid(0, -1, 1, 8, 0, 3, 6);
+        m_model->graphs[0].colourMap = c.map;
+        ASSERT_TRUE(compileGraph(m_model->graphs[0]));
+        const MeshGrid grid = drawingGrid(m_model->graphs[0], t);
+        for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
+            RecordingReceiver receiver;
+            ASSERT_EQ(walkGraph(m_model->graphs[0], grid, receiver, MeshColours::Evaluated, p),
+                      WalkResult::Completed);
+            ASSERT_EQ(receiver.handed.size(), 9u * 7u);
+            for (const Handed& h : receiver.handed) {
+                const MeshPoint& point = h.point;
+                const double quantities[] = {point.x, point.y, point.z,
+                                             gridValue(-1, 1, 8, h.j), gridValue(0, 3, 6, h.k),
+                                             t.value};
+                const double q = quantities[static_cast<int>(c.map.quantity)];
+                const Rgb want = std::isnan(q) ? Rgb{1, 1, 1}
+                                               : colourMapAt(c.map.name, (q - c.from) / (c.to - c.from));
+                EXPECT_EQ(point.red, want.red) << h.j << "," << h.k;
+                EXPECT_EQ(point.green, want.green) << h.j << "," << h.k;
+                EXPECT_EQ(point.blue, want.blue) << h.j << "," << h.k;
+            }
+        }
+    }
+}
+
+// A map over x, y or z spans its extent over the graph when the graph has no finite point at
+// all or a range of no length: every point at the low end, none beyond the map.
+TEST_F(MeshTest, ColourMapOverAFlatOrEmptyExtent) {
+    for (const char* z : {"0.25", "LOG(0-1-u*u)"}) {
+        SCOPED_TRACE(z);
+        setSurface(0, "u", "v", z);
+        setGrid(0, -1, 1, 4, 0, 1, 4);
+        m_model->graphs[0].colourMap = {ColourMapName::Viridis, ColourQuantity::Z};
+        walk(0);
+        const bool finite = std::isfinite(m_receiver.handed.front().point.z);
+        const Rgb want = finite ? colourMapAt(ColourMapName::Viridis, 0) : Rgb{1, 1, 1};
+        for (const Handed& h : m_receiver.handed) {
+            EXPECT_EQ(h.point.red, want.red);
+            EXPECT_EQ(h.point.green, want.green);
+            EXPECT_EQ(h.point.blue, want.blue);
+        }
+    }
+}
+
 // The pool lends oneTBB's algorithms no more threads than it was made with.
 TEST(ThreadPool, RunsOnAtMostItsThreads) {
     // Static and only ever touched atomically: ThreadSanitizer does not see oneTBB hand the

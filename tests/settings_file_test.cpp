@@ -801,6 +801,91 @@ TEST_F(SettingsFileTest, ParameterComesBackFromSaveAndOpen) {
     EXPECT_EQ(contentOf(path), settingsOf(*read));
 }
 
+// A graph's colour map as a text to compare: name, quantity and, when ranged, the range.
+std::string colourMapOf(const Graph& graph) {
+    const ColourMap& map = graph.colourMap;
+    if (!map.isSet()) return "none";
+    std::string text = std::string(colourMapText(map.name)) + "," + colourQuantityLetter(map.quantity);
+    if (map.ranged) text += "," + std::to_string(map.from) + "," + std::to_string(map.to);
+    return text;
+}
+
+TEST(SettingsWrite, ColourMapsFollowTheParameter) {
+    struct Case {
+        ColourMap first, second;
+        const char* lines;
+    } cases[] = {
+        {{ColourMapName::Viridis, ColourQuantity::Z}, {}, "colormap1=viridis,z\n"},
+        {{}, {ColourMapName::Grey, ColourQuantity::U}, "colormap2=grey,u\n"},
+        {{ColourMapName::Coolwarm, ColourQuantity::X, true, -1.5, 2.25},
+         {ColourMapName::Turbo, ColourQuantity::T, true, 0, 1.2345678},
+         "colormap1=coolwarm,x,-1.5,2.25\ncolormap2=turbo,t,0,1.23457\n"},
+        // A range a map without one still holds is not written.
+        {{ColourMapName::Magma, ColourQuantity::V, false, 3, 4}, {}, "colormap1=magma,v\n"},
+    };
+    for (const Case& c : cases) {
+        auto model = freshModel();
+        model->graphs[0].colourMap = c.first;
+        model->graphs[1].colourMap = c.second;
+        EXPECT_EQ(settingsOf(*model), std::string(kDefaultsText) + c.lines);
+        model->t = {true, 0, 1, 10, 0};
+        EXPECT_EQ(settingsOf(*model), std::string(kDefaultsText) + "t=0,1/10\ntvalue=0\n" + c.lines);
+    }
+}
+
+TEST_F(SettingsFileTest, ColourMapLines) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> after;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"none", {}, "none", "none"},
+        {"both", {"colormap2=plasma,y", "colormap1=cividis,v"}, "cividis,v", "plasma,y"},
+        {"with a range", {"colormap1=inferno,t,-2,0.5"}, "inferno,t,-2.000000,0.500000", "none"},
+        {"among the parameter", {"t=0,1/4", "colormap1=grey,z", "tvalue=1"}, "grey,z", "none"},
+        {"CR LF", {"colormap1=turbo,x,1,2\r"}, "turbo,x,1.000000,2.000000", "none"},
+        {"the last of two counts", {"colormap1=grey,z", "colormap1=magma,u"}, "magma,u", "none"},
+        {"a bad line after a good one is left", {"colormap1=grey,z", "colormap1=gray,z"}, "grey,z",
+         "none"},
+        {"unknown map", {"colormap1=jet,z"}, "none", "none"},
+        {"names are not folded", {"colormap1=Viridis,z"}, "none", "none"},
+        {"unknown quantity", {"colormap1=viridis,w"}, "none", "none"},
+        {"quantity missing", {"colormap1=viridis", "colormap2=viridis,"}, "none", "none"},
+        {"two letters", {"colormap1=viridis,zz"}, "none", "none"},
+        {"one end only", {"colormap1=viridis,z,1"}, "none", "none"},
+        {"an end not a number", {"colormap1=viridis,z,1,x"}, "none", "none"},
+        {"something after the range", {"colormap1=viridis,z,1,2,3"}, "none", "none"},
+        {"blank before the name", {"colormap1= viridis,z"}, "none", "none"},
+        {"no such graph", {"colormap3=viridis,z"}, "none", "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = splitLines(kDefaultsText);
+        lines.insert(lines.end(), c.after.begin(), c.after.end());
+        auto model = freshModel();
+        // What the file does not define goes.
+        model->graphs[0].colourMap = {ColourMapName::Plasma, ColourQuantity::X};
+        model->graphs[1].colourMap = {ColourMapName::Plasma, ColourQuantity::X};
+        ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+        EXPECT_EQ(colourMapOf(model->graphs[0]), c.first);
+        EXPECT_EQ(colourMapOf(model->graphs[1]), c.second);
+    }
+}
+
+TEST_F(SettingsFileTest, ColourMapsComeBackFromSaveAndOpen) {
+    auto saved = freshModel();
+    saved->graphs[0].colourMap = {ColourMapName::Coolwarm, ColourQuantity::Z, true, -0.75, 1e-7};
+    saved->graphs[1].colourMap = {ColourMapName::Viridis, ColourQuantity::V};
+    const std::string path = (dir / "maps.zrt").string();
+    ASSERT_TRUE(saveSettingsFile(path, *saved, prompts));
+    auto read = freshModel();
+    ASSERT_EQ(readSettingsFile(*read, path.c_str(), prompts), ReadResult::Read);
+    for (int g = 0; g < 2; ++g)
+        EXPECT_EQ(colourMapOf(read->graphs[g]), colourMapOf(saved->graphs[g])) << "graph " << g + 1;
+    EXPECT_EQ(contentOf(path), settingsOf(*read));
+}
+
 // A stream may go on after the end mark for ever, in lines or in one line: the reader stops
 // after a bounded number of lines, and a line too long for a settings file ends them.
 TEST_F(SettingsFileTest, ExtensionLinesAreBounded) {
