@@ -190,6 +190,45 @@ bool negationFollows(int16_t previous) {
            previous == kLevelComparison || previous == kLevelLogic;
 }
 
+// The operator that c (and the character after it) spells, with its level and length.
+struct OperatorToken {
+    int16_t level = 0;
+    ExprFunction function = nullptr;
+    int length = 1;
+};
+
+OperatorToken readOperator(const char* p, int16_t previous) {
+    const bool pairedEqual = p[1] == '=';
+    const int pairLength = pairedEqual ? 2 : 1;
+    switch (*p) {
+        case '^': return {kLevelPower, exprPow};
+        case '*': return {kLevelProduct, exprMultiply};
+        case '/': return {kLevelProduct, exprDivide};
+        case '+': return {kLevelSum, exprAdd};
+        case '-': return {kLevelSum, negationFollows(previous) ? exprNegate : exprSubtract};
+        case '=': return {kLevelComparison, exprEqual, pairLength};
+        case '<': return {kLevelComparison, pairedEqual ? exprLessEqual : exprLess, pairLength};
+        case '>':
+            return {kLevelComparison, pairedEqual ? exprGreaterEqual : exprGreater, pairLength};
+        case '&': return {kLevelLogic, exprAnd};
+        case '|': return {kLevelLogic, exprOr};
+        case ',': return {kLevelComma, exprNoOp};
+        default: return {};
+    }
+}
+
+// Where an operator that runs short of operands misses one. When another operator follows it,
+// the operand is missing between the two, and the second is where it was due: `2^-1` is at the
+// "-", `u+` still at the "+".
+std::size_t missingOperandPosition(const char* text, std::size_t position) {
+    const OperatorToken failed = readOperator(text + position, kPreviousStart);
+    if (!failed.function || failed.level == kLevelComma) return position;
+    std::size_t next = position + static_cast<std::size_t>(failed.length);
+    while (isBlank(text[next])) ++next;
+    const OperatorToken following = readOperator(text + next, kPreviousStart);
+    return following.function && following.level != kLevelComma ? next : position;
+}
+
 // Why the walk found no value where the item at position needs one: the bottom marker, which
 // stands at the text's end, fails only when nothing else was written.
 ExprReason missingValue(const char* text, std::size_t position, std::size_t end) {
@@ -216,7 +255,11 @@ ExprDiagnostic validate(const ExprProgram& program, const std::size_t* positions
                 const int16_t before = depth;
                 item.function(nullptr, &depth, kExprDryRun);
                 if (depth < 1) {
-                    return {kExprBadOperands, position, missingValue(text, position, end)};
+                    const ExprReason reason = missingValue(text, position, end);
+                    const std::size_t at = reason == ExprReason::MissingOperands
+                                               ? missingOperandPosition(text, position)
+                                               : position;
+                    return {kExprBadOperands, at, reason};
                 }
                 std::size_t start = position;
                 for (int16_t level = depth; level <= before; ++level) {
@@ -228,33 +271,6 @@ ExprDiagnostic validate(const ExprProgram& program, const std::size_t* positions
             case ExprKind::Constant:
             case ExprKind::Variable: starts[++depth] = position; break;
         }
-    }
-}
-
-// The operator that c (and the character after it) spells, with its level and length.
-struct OperatorToken {
-    int16_t level = 0;
-    ExprFunction function = nullptr;
-    int length = 1;
-};
-
-OperatorToken readOperator(const char* p, int16_t previous) {
-    const bool pairedEqual = p[1] == '=';
-    const int pairLength = pairedEqual ? 2 : 1;
-    switch (*p) {
-        case '^': return {kLevelPower, exprPow};
-        case '*': return {kLevelProduct, exprMultiply};
-        case '/': return {kLevelProduct, exprDivide};
-        case '+': return {kLevelSum, exprAdd};
-        case '-': return {kLevelSum, negationFollows(previous) ? exprNegate : exprSubtract};
-        case '=': return {kLevelComparison, exprEqual, pairLength};
-        case '<': return {kLevelComparison, pairedEqual ? exprLessEqual : exprLess, pairLength};
-        case '>':
-            return {kLevelComparison, pairedEqual ? exprGreaterEqual : exprGreater, pairLength};
-        case '&': return {kLevelLogic, exprAnd};
-        case '|': return {kLevelLogic, exprOr};
-        case ',': return {kLevelComma, exprNoOp};
-        default: return {};
     }
 }
 

@@ -74,7 +74,7 @@ TEST(CliEval, ValuesAndFailures) {
         {{"eval", "u*-v"},
          1,
          "",
-         kNotCompiled + "(status 2)\n" + fault("u*-v", " ^ at 2: operator without operands")},
+         kNotCompiled + "(status 2)\n" + fault("u*-v", "  ^ at 3: operator without operands")},
         {{"eval", "   "},
          1,
          "",
@@ -83,7 +83,7 @@ TEST(CliEval, ValuesAndFailures) {
          1,
          "",
          kNotCompiled + "(status 2)\n" +
-             fault("SIN(u)+*v", "      ^ at 7: operator without operands")},
+             fault("SIN(u)+*v", "       ^ at 8: operator without operands")},
         {{"eval", "2 u", "1"},
          1,
          "",
@@ -373,7 +373,7 @@ TEST_F(CliCheck, CountedExpressionsAndExitCodes) {
          "graph 1 X: status 1\n" + kEmpty + "graph 1 Y: status 1\n" + kEmpty +
              "graph 1 Z: status 1\n" + kEmpty},
         {"a bad Z", with({{9, "z1=u*-v"}}), 1,
-         "graph 1 Z: status 2\n" + fault("u*-v", " ^ at 2: operator without operands")},
+         "graph 1 Z: status 2\n" + fault("u*-v", "  ^ at 3: operator without operands")},
         {"a bad colour", with({{13, "green=sin(u)"}}), 1,
          "graph 1 green: status 1\n" + fault("sin(u)", "^ at 1: unknown character")},
         {"a bad colour under automatic colouring",

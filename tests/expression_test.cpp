@@ -173,12 +173,12 @@ TEST(CompileExpression, FirstFaultOfEachText) {
         {"u+", kExprBadOperands, 1, ExprReason::MissingOperands},
         {"+u", kExprBadOperands, 0, ExprReason::MissingOperands},
         {"-", kExprBadOperands, 0, ExprReason::MissingOperands},
-        {"u*-v", kExprBadOperands, 1, ExprReason::MissingOperands},
-        {"2^-1", kExprBadOperands, 1, ExprReason::MissingOperands},
-        {"u--v", kExprBadOperands, 1, ExprReason::MissingOperands},
-        {"SIN(u)+*v", kExprBadOperands, 6, ExprReason::MissingOperands},
-        {"u&&v", kExprBadOperands, 1, ExprReason::MissingOperands},
-        {"u<>v", kExprBadOperands, 1, ExprReason::MissingOperands},
+        {"u*-v", kExprBadOperands, 2, ExprReason::MissingOperands},
+        {"2^-1", kExprBadOperands, 2, ExprReason::MissingOperands},
+        {"u--v", kExprBadOperands, 2, ExprReason::MissingOperands},
+        {"SIN(u)+*v", kExprBadOperands, 7, ExprReason::MissingOperands},
+        {"u&&v", kExprBadOperands, 2, ExprReason::MissingOperands},
+        {"u<>v", kExprBadOperands, 2, ExprReason::MissingOperands},
         {"POW(1)", kExprBadOperands, 0, ExprReason::MissingOperands},
         {"POW(1)v", kExprBadOperands, 0, ExprReason::MissingOperands},
         {"SIN()", kExprBadOperands, 0, ExprReason::MissingOperands},
@@ -246,7 +246,7 @@ TEST(CompileExpression, TIsAVariableOnlyWhenThePlotDefinesIt) {
          {kExprBadOperands, 1, ExprReason::MissingOperands}},
         {"u*-t",
          {kExprBadText, 3, ExprReason::UnknownCharacter},
-         {kExprBadOperands, 1, ExprReason::MissingOperands}},
+         {kExprBadOperands, 2, ExprReason::MissingOperands}},
         {"u t",
          {kExprBadText, 2, ExprReason::UnknownCharacter},
          {kExprBadOperands, 2, ExprReason::ExtraValues}},
@@ -319,7 +319,7 @@ TEST(CompileExpression, FaultNearTheEndOfALongProgramIsPlacedAtItsToken) {
     ExprProgram program;
     ExprDiagnostic where;
     EXPECT_EQ(compileExpression(program, (fits + "+*u").c_str(), where), kExprBadOperands);
-    EXPECT_EQ(where.position, 991u);
+    EXPECT_EQ(where.position, 992u);  // the "*", where the operand of "+" is missing
     EXPECT_EQ(where.reason, ExprReason::MissingOperands);
     EXPECT_EQ(compileExpression(program, (fits + " u").c_str(), where), kExprBadOperands);
     EXPECT_EQ(where.position, 992u);
