@@ -87,9 +87,10 @@ class GraphDialogTest : public QObject {
     std::unique_ptr<PlotModel> m_model;
 
     // Runs the dialog on graph g.
-    int run(int g, const DialogAction& act) {
+    int run(int g, const DialogAction& act, ExprVariables variables = ExprVariables::UV) {
         GraphDialog dialog(m_model->graphs[g]);
         dialog.setCaptionSuffix(g == 0 ? "(Graph 1)" : "(Graph 2)");
+        dialog.setVariables(variables);
         return driveDialog(dialog, act);
     }
 
@@ -313,6 +314,29 @@ class GraphDialogTest : public QObject {
         QCOMPARE(fixedLine, QString());
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(m_model->graphs[0].text(part), "u");
+    }
+
+    // t is a variable of the texts of a plot that defines it, and the fault it always was in
+    // one that does not.
+    void tIsMarkedOnlyWhereThePlotLacksIt() {
+        setGraph(*m_model, 0, {"u*t", "v", "t", "1", "0", "0.5"}, kGraph1Numbers, false);
+        QStringList withT, withoutT;
+        QString withTLine, withoutTLine;
+        run(
+            0,
+            [&](SettingsDialog& d) {
+                withT = markedFields(d);
+                withTLine = faultLine(d);
+            },
+            ExprVariables::UVT);
+        run(0, [&](SettingsDialog& d) {
+            withoutT = markedFields(d);
+            withoutTLine = faultLine(d);
+        });
+        QCOMPARE(withT, QStringList());
+        QCOMPARE(withTLine, QString());
+        QCOMPARE(withoutT, (QStringList{"X", "Z"}));
+        QCOMPARE(withoutTLine, QString("X, at 3: unknown character"));
     }
 
     void firstCountedFaultIsNamedAndEveryOneMarked() {

@@ -129,8 +129,9 @@ void GraphDialog::checkExpressions() {
     for (int part = 0; part < kGraphParts; ++part) {
         const std::string text = itemText(kTextFields[part], fieldTextLimit(part));
         ExprDiagnostic where;
-        const bool wrong = (part <= kPartZ || coloursCount) &&
-                           compileExpression(*m_scratch, text.c_str(), where) != kExprOk;
+        const bool wrong =
+            (part <= kPartZ || coloursCount) &&
+            compileExpression(*m_scratch, text.c_str(), where, m_variables) != kExprOk;
         markField(fieldOf(kTextFields[part]), wrong);
         if (wrong && first.isEmpty()) first = translatedPartFault(part, where);
     }

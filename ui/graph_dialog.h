@@ -44,6 +44,8 @@ class GraphDialog : public SettingsDialog {
     void setGraph(Graph& graph) { m_graph = &graph; }
     // "(Graph 1)" or "(Graph 2)", appended to the caption.
     void setCaptionSuffix(const QString& suffix) { m_captionSuffix = suffix; }
+    // The variables the plot's texts may name: t too when it defines t.
+    void setVariables(ExprVariables variables) { m_variables = variables; }
 
     // The line under the fields: "Z, at 4: unknown name" for the first expression that does
     // not compile, empty while all of them do.
@@ -60,6 +62,7 @@ class GraphDialog : public SettingsDialog {
 
     Graph* m_graph;
     QString m_captionSuffix;
+    ExprVariables m_variables = ExprVariables::UV;
     QLabel* m_fault;
     // Where the texts are compiled for the check; the graph's own programs stay untouched.
     std::unique_ptr<ExprProgram> m_scratch = std::make_unique<ExprProgram>();

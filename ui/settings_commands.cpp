@@ -22,9 +22,10 @@ int SettingsDialogs::runDialog(SettingsDialog& dialog) {
     return dialog.runModal();
 }
 
-bool SettingsDialogs::editGraph(Graph& graph, int g) {
+bool SettingsDialogs::editGraph(Graph& graph, int g, ExprVariables variables) {
     GraphDialog dialog(graph, m_parent);
     dialog.setCaptionSuffix(captionSuffixOf(g));
+    dialog.setVariables(variables);
     return runDialog(dialog) == QDialog::Accepted;
 }
 

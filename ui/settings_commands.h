@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "expr/expr_program.h"
+
 class QWidget;
 
 namespace zrt {
@@ -18,9 +20,9 @@ class SettingsDialogs {
     explicit SettingsDialogs(QWidget* parent) : m_parent(parent) {}
     virtual ~SettingsDialogs() = default;
 
-    // The graph dialog for graph g (0 or 1), "(Graph 1)" or "(Graph 2)" in its caption; true
-    // after OK, which stored its fields into graph.
-    bool editGraph(Graph& graph, int g);
+    // The graph dialog for graph g (0 or 1), "(Graph 1)" or "(Graph 2)" in its caption, its
+    // texts checked as naming variables; true after OK, which stored its fields into graph.
+    bool editGraph(Graph& graph, int g, ExprVariables variables = ExprVariables::UV);
     // The drawing dialog; true after OK, which stored its fields into model.
     bool editDrawing(PlotModel& model);
 

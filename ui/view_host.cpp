@@ -22,7 +22,7 @@ ViewHost::ViewHost(PlotView& view, QWidget* window)
 ViewHost::~ViewHost() = default;
 
 bool ViewHost::runGraphDialog(Graph& graph, int g) {
-    return m_dialogs.editGraph(graph, g);
+    return m_dialogs.editGraph(graph, g, m_view.model().t.variables());
 }
 
 bool ViewHost::runDrawingDialog(PlotModel& model) {
