@@ -6,27 +6,13 @@
 
 namespace zrt {
 
-namespace {
-
-FileDialogRequest saveDialog(const char* defaultExtension, const char* filter) {
-    FileDialogRequest request;
-    request.save = true;
-    request.defaultExtension = defaultExtension;
-    request.initialName = "*.*";
-    request.filter = filter;
-    request.overwritePrompt = true;
-    return request;
-}
-
-}  // namespace
-
 void runDxfExport(ExportHost& host) {
     PlotModel& model = host.model();
     if (model.playing) return;
     Prompts& prompts = host.prompts();
     if (!dxfGraph1CompilesOrTell(model, prompts)) return;
     std::string path;
-    if (!prompts.chooseFile(saveDialog("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path)) return;
+    if (!prompts.chooseFile(saveFileRequest("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path)) return;
     if (writeDxfFile(path, model, prompts, host.threadPool()) == DxfResult::Written)
         host.invalidate();
 }
@@ -41,7 +27,7 @@ void runMeshExport(ExportHost& host) {
                                              MeshFormat::Glb, MeshFormat::ThreeMf};
     constexpr int kFilters = sizeof kFilterFormats / sizeof kFilterFormats[0];
     const FileDialogRequest request =
-        saveDialog("*.stl",
+        saveFileRequest("*.stl",
                    "STL file (*.stl)| *.stl *.STL |OBJ file (*.obj)| *.obj *.OBJ |"
                    "PLY file (*.ply)| *.ply *.PLY |glTF binary file (*.glb)| *.glb *.GLB |"
                    "3MF file (*.3mf)| *.3mf *.3MF ||");
@@ -64,7 +50,7 @@ void runAviExport(ExportHost& host) {
     Prompts& prompts = host.prompts();
     std::string path;
     if (!prompts.askYesNo(kAviQuestion) ||
-        !prompts.chooseFile(saveDialog("*.AVI", "AVI-format file (*.AVI)| *.AVI ||"), path)) {
+        !prompts.chooseFile(saveFileRequest("*.AVI", "AVI-format file (*.AVI)| *.AVI ||"), path)) {
         host.invalidate();
         return;
     }

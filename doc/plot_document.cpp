@@ -221,14 +221,8 @@ bool PlotDocument::saveOwnFile() {
 
 bool PlotDocument::saveChosenFile() {
     emit aboutToChange();
-    FileDialogRequest request;
-    request.save = true;
-    request.defaultExtension = "*.ZRT";
-    request.initialName = "*.*";
-    request.filter = kSaveFilter;
-    request.overwritePrompt = true;
     std::string path;
-    if (!m_prompts.chooseFile(request, path)) return false;
+    if (!m_prompts.chooseFile(saveFileRequest("*.ZRT", kSaveFilter), path)) return false;
     return writeFile(path);
 }
 
@@ -316,14 +310,8 @@ void PlotDocument::exportAvi() {
 
 void PlotDocument::savePicture() {
     if (isPlaying()) return;
-    FileDialogRequest request;
-    request.save = true;
-    request.defaultExtension = "*.png";
-    request.initialName = "*.*";
-    request.filter = kPictureFilter;
-    request.overwritePrompt = true;
     std::string path;
-    if (!m_prompts.chooseFile(request, path)) return;
+    if (!m_prompts.chooseFile(saveFileRequest("*.png", kPictureFilter), path)) return;
     if (!m_host->writePicture(path)) m_prompts.message(kPictureNotWrittenMessage);
     emit viewChanged();
 }

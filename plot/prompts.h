@@ -14,6 +14,18 @@ struct FileDialogRequest {
     bool overwritePrompt = false;
 };
 
+// The save dialog every writer of a file asks with: its extension and filter, "*.*" as the
+// initial name, and the question before an existing file is replaced.
+inline FileDialogRequest saveFileRequest(const char* defaultExtension, const char* filter) {
+    FileDialogRequest request;
+    request.save = true;
+    request.defaultExtension = defaultExtension;
+    request.initialName = "*.*";
+    request.filter = filter;
+    request.overwritePrompt = true;
+    return request;
+}
+
 // The answers to the question about unsaved changes.
 enum class SaveChoice { Save, Discard, Cancel };
 

@@ -45,16 +45,6 @@ const VideoFileDialog& fileDialogFor(const VideoContainer& container) {
     return kVideoFileDialogs[0];
 }
 
-FileDialogRequest saveDialog(const char* defaultExtension, const char* filter) {
-    FileDialogRequest request;
-    request.save = true;
-    request.defaultExtension = defaultExtension;
-    request.initialName = "*.*";
-    request.filter = filter;
-    request.overwritePrompt = true;
-    return request;
-}
-
 const char* pictureFormatOf(const std::string& path) {
     const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
     return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ? "JPEG" : "PNG";
@@ -105,7 +95,7 @@ void runVideoRecording(PlotView& view, VideoDialog& dialog) {
     const VideoFileDialog& fileDialog = fileDialogFor(*container);
     Prompts& prompts = view.prompts();
     std::string path;
-    if (!prompts.chooseFile(saveDialog(fileDialog.defaultExtension, fileDialog.filter), path)) {
+    if (!prompts.chooseFile(saveFileRequest(fileDialog.defaultExtension, fileDialog.filter), path)) {
         view.update();
         return;
     }
