@@ -9,6 +9,7 @@
 #include <string>
 
 #include "doc/plot_document.h"
+#include "io/frame_encoder.h"
 #include "io/picture_file.h"
 #include "io/replace_file.h"
 #include "io/video_file_writer.h"
@@ -120,6 +121,8 @@ void runVideoRecording(PlotView& view, VideoDialog& dialog) {
         progress.setValue(written);
         return !progress.wasCanceled();
     });
+    // The window has no terminal to speak to; zrt-cli says more with --verbose.
+    setEncoderLog(EncoderLog::Errors);
     const VideoOutcome outcome = recorder.record(path, request);
     progress.close();
     const QString text = videoOutcomeText(outcome);
