@@ -31,7 +31,6 @@
 #include "ui/plot_view.h"
 #include "ui/video_dialog.h"
 
-
 using namespace zrt;
 
 namespace {
@@ -108,9 +107,7 @@ class VideoExportTest : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        qApp->installEventFilter(this);
-    }
+    void initTestCase() { qApp->installEventFilter(this); }
 
     void init() {
         m_prompts = RecordingPrompts();
