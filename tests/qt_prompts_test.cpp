@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 
 using namespace zrt;
@@ -196,36 +197,47 @@ class QtPromptsTest : public QObject {
     }
 
     // What the dialog gives for a typed name: a bare name gets the default extension in lower
-    // case, or that of the filter the user selected; a name with an extension keeps its own; an
-    // open dialog takes any name.
+    // case, or in a save dialog that of the filter the user selected; a name with an extension
+    // keeps its own; an open dialog takes any name.
     void dialogCompletesTheTypedName_data() {
         QTest::addColumn<bool>("save");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("filter");
-        QTest::addColumn<int>("selected");  // the filter the user picks; -1: chooseFile
+        QTest::addColumn<int>("selected");  // the filter the user picks; -1: none
+        QTest::addColumn<bool>("told");     // chooseFileAndFilter, which tells the filter left
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen");
         const QString zrt = "ZRT file (*.ZRT)| *.ZRT ||";
         const QString meshes = "STL (*.stl)|*.stl|OBJ (*.obj)|*.obj|PLY (*.ply)|*.ply||";
-        QTest::newRow("settings") << true << "*.ZRT" << zrt << -1 << "plot"
+        const QString pictures =
+            "PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg |SVG 画像| *.svg |PDF 文書| *.pdf ||";
+        QTest::newRow("settings") << true << "*.ZRT" << zrt << -1 << false << "plot"
                                   << "plot.zrt";
         QTest::newRow("dxf") << true << "*.DXF"
-                             << "DXF-format file (*.DXF)| *.DXF ||" << -1 << "mesh"
+                             << "DXF-format file (*.DXF)| *.DXF ||" << -1 << false << "mesh"
                              << "mesh.dxf";
         QTest::newRow("avi") << true << "*.AVI"
-                             << "AVI-format file (*.AVI)| *.AVI ||" << -1 << "orbit"
+                             << "AVI-format file (*.AVI)| *.AVI ||" << -1 << false << "orbit"
                              << "orbit.avi";
-        QTest::newRow("own extension") << true << "*.ZRT" << zrt << -1 << "plot.ZRT"
+        QTest::newRow("own extension") << true << "*.ZRT" << zrt << -1 << false << "plot.ZRT"
                                        << "plot.ZRT";
-        QTest::newRow("first filter, as it opens") << true << "*.stl" << meshes << 0 << "mesh"
-                                                   << "mesh.stl";
-        QTest::newRow("third filter") << true << "*.stl" << meshes << 2 << "mesh"
+        QTest::newRow("first filter, as it opens")
+            << true << "*.stl" << meshes << 0 << true << "mesh"
+            << "mesh.stl";
+        QTest::newRow("third filter") << true << "*.stl" << meshes << 2 << true << "mesh"
                                       << "mesh.ply";
         QTest::newRow("a filter and a name with its own")
-            << true << "*.stl" << meshes << 1 << "mesh.stl"
+            << true << "*.stl" << meshes << 1 << true << "mesh.stl"
             << "mesh.stl";
+        QTest::newRow("picture, as it opens")
+            << true << "*.png" << pictures << -1 << false << "view"
+            << "view.png";
+        QTest::newRow("picture, JPEG") << true << "*.png" << pictures << 1 << false << "view"
+                                       << "view.jpg";
+        QTest::newRow("picture, SVG") << true << "*.png" << pictures << 2 << false << "view"
+                                      << "view.svg";
         QTest::newRow("open") << false << ""
-                              << "All(*.*)or(*.ZRT)|*.*||" << -1 << "not-there"
+                              << "All(*.*)or(*.ZRT)|*.*||" << -1 << false << "not-there"
                               << "not-there";
     }
 
@@ -234,6 +246,7 @@ class QtPromptsTest : public QObject {
         QFETCH(QString, extension);
         QFETCH(QString, filter);
         QFETCH(int, selected);
+        QFETCH(bool, told);
         QFETCH(QString, typed);
         QFETCH(QString, chosen);
         QTemporaryDir dir;
@@ -258,11 +271,11 @@ class QtPromptsTest : public QObject {
                  : openFileRequest(filterBytes.constData());
         std::string path;
         int filterLeft = -1;
-        if (selected < 0) {
-            QVERIFY(prompts.chooseFile(request, path));
-        } else {
+        if (told) {
             QVERIFY(prompts.chooseFileAndFilter(request, path, filterLeft));
-            QCOMPARE(filterLeft, selected);
+            QCOMPARE(filterLeft, std::max(selected, 0));
+        } else {
+            QVERIFY(prompts.chooseFile(request, path));
         }
         QCOMPARE(QString::fromStdString(path), dir.filePath(chosen));
     }
