@@ -1,6 +1,6 @@
 // Cost of writing the mesh files beside the DXF file that the program always wrote: the time
 // for a square grid of each side, and the heap the export holds at its peak, which grows with
-// the columns alone, not the rows (the files stream to the disk).
+// the columns (and, for STL and DXF, the threads), not the rows (the files stream to the disk).
 
 #include <benchmark/benchmark.h>
 
