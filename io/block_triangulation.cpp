@@ -95,6 +95,7 @@ class BlockPipeline {
     struct Slot {
         RowBuffer rows;      // the two rows of its walk
         CornerRows corners;  // for a grid as it is
+        WeldedScratch welded;  // for a welded one
         std::atomic<int64_t> made{-1};  // the last block made in it
     };
 
@@ -128,7 +129,8 @@ class BlockPipeline {
             triangulator.finishGraph();
         } else {
             WeldedTriangulator triangulator(sink, m_how.placement, m_how.colours, *m_how.weld,
-                                            m_how.thickness, m_how.turnOver, 0, 0, cells);
+                                            m_how.thickness, m_how.turnOver, 0, 0, cells,
+                                            &slot.welded);
             if (triangulator.isReady()) {
                 m_walks.walk(walkFirst(b), walkEnd(b), triangulator, slot.rows.get());
                 triangulator.finishGraph();

@@ -34,6 +34,18 @@ int poleSlot(GridPointIndex c) {
 
 }  // namespace
 
+bool WeldedScratch::hold(std::size_t pointBytes, std::size_t cellBytes) {
+    if (pointBytes > m_pointBytes) {
+        m_points.reset(static_cast<unsigned char*>(std::malloc(pointBytes)));
+        m_pointBytes = m_points ? pointBytes : 0;
+    }
+    if (cellBytes > m_cellBytes) {
+        m_cells.reset(static_cast<unsigned char*>(std::malloc(cellBytes)));
+        m_cellBytes = m_cells ? cellBytes : 0;
+    }
+    return m_points && m_cells;
+}
+
 WeldedGrid weldedGridOf(const Graph& graph, const MeshGrid& grid, bool weld) {
     WeldedGrid welded;
     if (!weld) {
@@ -50,7 +62,7 @@ WeldedGrid weldedGridOf(const Graph& graph, const MeshGrid& grid, bool weld) {
 WeldedTriangulator::WeldedTriangulator(MeshSink& sink, const MeshPlacement& placement,
                                        bool colours, const WeldedGrid& grid, double thickness,
                                        bool turnOver, int64_t firstVertex, int64_t firstCorner,
-                                       CellRows cells)
+                                       CellRows cells, WeldedScratch* scratch)
     : m_sink(sink),
       m_placement(placement),
       m_colours(colours),
@@ -69,12 +81,12 @@ WeldedTriangulator::WeldedTriangulator(MeshSink& sink, const MeshPlacement& plac
       m_nextCorner(firstCorner) {
     if (m_rows < 1 || m_columns < 1) return;
     // Plain blocks, filled before they are read, so that a lack of memory is a value.
-    m_points.reset(static_cast<Point*>(
-        std::malloc(sizeof(Point) * static_cast<std::size_t>(4 * m_columns + 4))));
-    m_cells.reset(static_cast<Cell*>(
-        std::malloc(sizeof(Cell) * static_cast<std::size_t>(5 * m_cellColumns + 1))));
-    if (!m_cells) m_points.reset();
-    if (!m_points) return;
+    WeldedScratch& memory = scratch != nullptr ? *scratch : m_ownScratch;
+    if (!memory.hold(sizeof(Point) * static_cast<std::size_t>(4 * m_columns + 4),
+                     sizeof(Cell) * static_cast<std::size_t>(5 * m_cellColumns + 1)))
+        return;
+    m_points = static_cast<Point*>(memory.points());
+    m_cells = static_cast<Cell*>(memory.cells());
     for (int64_t j : {int64_t{0}, m_rows - 1}) {
         for (int64_t k : {int64_t{0}, m_columns - 1}) {
             const GridPointIndex c = m_weld.canonical(j, k);
@@ -91,12 +103,12 @@ WeldedTriangulator::WeldedTriangulator(MeshSink& sink, const MeshPlacement& plac
     }
     // The cells across the seam from cell row 0, from the frame.
     if (m_weld.rowsClose && cells.first == 0)
-        findCells(m_rows - 2, m_cells.get() + 3 * m_cellColumns);
+        findCells(m_rows - 2, m_cells + 3 * m_cellColumns);
     // A walk that starts after row 0 and reaches the last row finds row 0, and cell row 0, in
     // the frame too.
     if (m_weld.rowsClose && m_firstRow > 0 && cells.end >= m_rows - 1) {
         placeRowZero();
-        findCells(0, m_cells.get() + 4 * m_cellColumns);
+        findCells(0, m_cells + 4 * m_cellColumns);
     }
 }
 
@@ -129,9 +141,9 @@ WeldedTriangulator::Point& WeldedTriangulator::keptAt(GridPointIndex c) const {
 }
 
 const WeldedTriangulator::Cell* WeldedTriangulator::cellRow(int64_t r) const {
-    if (r < 0) return m_weld.rowsClose ? m_cells.get() + 3 * m_cellColumns : nullptr;
-    if (r > m_rows - 2) return m_weld.rowsClose ? m_cells.get() + 4 * m_cellColumns : nullptr;
-    return m_cells.get() + (r % 3) * m_cellColumns;
+    if (r < 0) return m_weld.rowsClose ? m_cells + 3 * m_cellColumns : nullptr;
+    if (r > m_rows - 2) return m_weld.rowsClose ? m_cells + 4 * m_cellColumns : nullptr;
+    return m_cells + (r % 3) * m_cellColumns;
 }
 
 bool WeldedTriangulator::positionOf(int64_t j, int64_t k, double out[3]) const {
@@ -178,7 +190,7 @@ void WeldedTriangulator::rowEnd() {
     if (j <= m_firstRow) return;
     // The row before cell row first is there for its positions alone.
     if (j - 1 >= m_cellRows.first) finishRow(j - 1);
-    Cell* cells = m_cells.get() + ((j - 1) % 3) * m_cellColumns;
+    Cell* cells = m_cells + ((j - 1) % 3) * m_cellColumns;
     findCells(j - 1, cells);
     if (j == 1 && m_weld.rowsClose) {
         for (int64_t c = 0; c < m_cellColumns; ++c) m_cells[4 * m_cellColumns + c] = cells[c];

@@ -11,6 +11,7 @@
 // pairs, the near side's first. Three rows of points and three of cells are held, plus the grid's
 // frame and, when the rows close, row 0: memory grows with the columns alone.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -32,16 +33,35 @@ struct WeldedGrid {
 // The weld of graph over grid by the rule of plot/weld.h, or none when weld is false.
 WeldedGrid weldedGridOf(const Graph& graph, const MeshGrid& grid, bool weld);
 
+// The memory a triangulator works in: three rows of points and of cells and the edges it keeps,
+// which whoever triangulates many blocks of one grid keeps from one triangulator to the next.
+class WeldedScratch {
+  public:
+    // Room for at least so many bytes of points and of cells; false when it cannot be had.
+    bool hold(std::size_t pointBytes, std::size_t cellBytes);
+    void* points() const { return m_points.get(); }
+    void* cells() const { return m_cells.get(); }
+
+  private:
+    using Block = std::unique_ptr<unsigned char[], FreeDeleter>;
+    Block m_points;
+    Block m_cells;
+    std::size_t m_pointBytes = 0;
+    std::size_t m_cellBytes = 0;
+};
+
 class WeldedTriangulator : public MeshReceiver {
   public:
     // thickness 0 writes the surface itself; a closed surface is always written as it is.
     // turnOver reverses every triangle and normal (a closed surface whose grid faces inward).
     // firstVertex and firstCorner count what earlier graphs wrote. Given some cell rows alone,
     // it is walked from grid row cells.first - 1 (or 0) on, up to row cells.end + 1 (or the
-    // last); the row before is read for its positions, the rows after for the normals.
+    // last); the row before is read for its positions, the rows after for the normals. It works
+    // in scratch when given, else in memory of its own.
     WeldedTriangulator(MeshSink& sink, const MeshPlacement& placement, bool colours,
                        const WeldedGrid& grid, double thickness, bool turnOver,
-                       int64_t firstVertex, int64_t firstCorner, CellRows cells = {});
+                       int64_t firstVertex, int64_t firstCorner, CellRows cells = {},
+                       WeldedScratch* scratch = nullptr);
     ~WeldedTriangulator() override;
 
     // Whether the rows could be had; a triangulator without them must not be walked.
@@ -92,10 +112,11 @@ class WeldedTriangulator : public MeshReceiver {
     const int64_t m_cellColumns;
     const CellRows m_cellRows;
     const int64_t m_firstRow;  // the first row walked
+    WeldedScratch m_ownScratch;
     // Three rows of the walk, row 0 when the rows close, and the poles by corner.
-    std::unique_ptr<Point[], FreeDeleter> m_points;
+    Point* m_points = nullptr;
     // Three cell rows, the last one (before cell row 0 across a seam), and cell row 0.
-    std::unique_ptr<Cell[], FreeDeleter> m_cells;
+    Cell* m_cells = nullptr;
     int64_t m_row;  // the row after the last walked
     int64_t m_nextVertex;
     int64_t m_nextCorner;
