@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -977,6 +979,62 @@ class MainWindowTest : public QObject {
         QVERIFY(white > 100);      // the edges of the view box
         QVERIFY(coloured > 5000);  // the surface
         QVERIFY(startPrompts.messages.empty());
+    }
+
+    // Qt's own file dialog, centred on the window, covers the middle of the view, where the
+    // surfaces are; moved aside, it shows that the view behind it, painted again while it is
+    // open, is the picture from before it opened, on the screen and in the view's framebuffer.
+    void aFileDialogLeavesThePictureBehindItWhole_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("preferences");
+        QTest::newRow("open") << "actionOpen" << "";
+        QTest::newRow("save as, lit, smooth edges and axes")
+            << "actionSaveAs" << "actionLighting actionSmoothEdges actionAxes";
+    }
+
+    void aFileDialogLeavesThePictureBehindItWhole() {
+        QFETCH(QString, action);
+        QFETCH(QString, preferences);
+        m_window->hide();
+        CommandLine example({examplePath("torus.zrt")});
+        Application started(example.argc(), example.argv());
+        QVERIFY(started.start());
+        MainWindow* frame = started.mainWindow();
+        frame->move(0, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        for (const QString& name : preferences.split(' ', Qt::SkipEmptyParts))
+            actionNamed(frame, name.toUtf8().constData())->trigger();
+        PlotView* view = frame->view();
+        const auto onScreen = [view] {
+            QTest::qWait(200);
+            const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
+            return view->screen()
+                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage before = onScreen();
+        QImage during, drawnDuring;
+        int framesBefore = 0, framesDuring = 0;
+        QTimer look;
+        look.setSingleShot(true);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            dialog->move(frame->frameGeometry().right() + 10, 0);
+            framesBefore = view->framesPainted();
+            view->update();
+            during = onScreen();
+            framesDuring = view->framesPainted();
+            drawnDuring = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+            dialog->reject();
+        });
+        look.start(300);
+        actionNamed(frame, action.toUtf8().constData())->trigger();
+        QVERIFY(!during.isNull());
+        QVERIFY(framesDuring > framesBefore);
+        QCOMPARE(during, before);
+        QCOMPARE(drawnDuring, before);
     }
 
     void aMissingFileIsReportedBeforeTheWindowShows() {
