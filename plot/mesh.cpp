@@ -725,7 +725,7 @@ GridPartWalks::GridPartWalks(const Graph& graph, const MeshGrid& grid, MeshColou
       m_walkable(grid.uDivisions < kDivisionLimit && grid.vDivisions < kDivisionLimit &&
                  rowBufferBytes(grid.vDivisions) != 0) {
     if (m_walkable && colours == MeshColours::Evaluated && graph.colourMap.isSet()) {
-        const MapRange range = mapRange(graph, grid, pool);
+        const MapRange range = colourMapRange(graph, grid, pool);
         m_rangeFrom = range.from;
         m_rangeTo = range.to;
     }
