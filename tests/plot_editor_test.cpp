@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QWheelEvent>
 #include <QtTest>
 #include <cmath>
 #include <fstream>
@@ -453,6 +454,14 @@ class PlotEditorTest : public QObject {
         QCOMPARE(items(), (QStringList{"x", "y", "z", "u", "v"}));
         document()->edit("t", [](PlotModel& model) { model.t.defined = true; });
         QCOMPARE(items(), (QStringList{"x", "y", "z", "u", "v", "t"}));
+        // The wheel over a list the pointer passes scrolls the editor and changes nothing.
+        auto* maps = qobject_cast<QComboBox*>(editor()->control("graph1ColourMap"));
+        const int steps = document()->history().count();
+        QWheelEvent wheel(QPointF(5, 5), maps->mapToGlobal(QPointF(5, 5)), {}, {0, -120},
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(maps, &wheel);
+        QCOMPARE(maps->currentText(), QString("none"));
+        QCOMPARE(document()->history().count(), steps);
         typeOver(line("graph1Red"), "(");
         QVERIFY(!editor()->faultOf(0).isEmpty());
         choose("graph1ColourMap", "viridis");

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -215,6 +216,21 @@ bool warns(const DrawWarning& warning, const EditorField& field) {
     return false;
 }
 
+// A list that the wheel turns only once it has the focus: the wheel over the editor scrolls its
+// fields, and a list passing under the pointer must not change the plot.
+class FocusedChoice : public QComboBox {
+  public:
+    explicit FocusedChoice(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+  protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (hasFocus())
+            QComboBox::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
+
 // What a colour map's none is called where the file has no map.
 constexpr const char* kNoMap = "none";
 
@@ -415,7 +431,7 @@ void PlotEditor::buildRows() {
             auto* box = new QCheckBox(page);
             row.control = box;
         } else if (field.kind == EditorFieldKind::Choice) {
-            row.control = new QComboBox(page);
+            row.control = new FocusedChoice(page);
         } else {
             auto* line = new QLineEdit(page);
             line->setMinimumWidth(line->fontMetrics().averageCharWidth() * 24);
