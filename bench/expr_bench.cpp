@@ -34,12 +34,16 @@ constexpr double kStep = 4.0 / (kGridSide - 1);
 [[gnu::noinline]] double rational(double u, double v) {
     return (u * u - v * v) / (1 + u * u + v * v);
 }
+// With the exponent a constant the compiler turns std::pow(u, 2) into u * u, which differs from
+// the C library's pow(u, 2) in the last bit at about one point in a thousand. POW must give pow's
+// bits, and the one-point evaluator calls pow, so the block evaluator takes u * u only where it
+// is provably pow's result and calls pow at the other points (about one in ten): this row
+// measures that against a multiplication, not POW against pow.
 [[gnu::noinline]] double roots(double u, double v) {
     return std::sqrt(std::pow(u, 2) + std::pow(v, 2) + 1);
 }
-// The same with the C library's pow, which POW is, and its NaN rule: with the exponent a
-// constant the compiler turns std::pow(u, 2) into u * u, which differs from pow(u, 2) in the last
-// bit at about one point in a thousand.
+// The same with the C library's pow, which POW is, and its NaN rule: native code that means pow
+// where POW means pow.
 double libraryPow(double a, double b) {
     static volatile double exponentScale = 1.0;
     b *= exponentScale;

@@ -14,16 +14,13 @@
 #include "cli/command_files.h"
 #include "cli/offscreen_drawing.h"
 #include "cli/settings_input.h"
+#include "io/frame_encoder.h"
 #include "io/video_codecs.h"
 #include "plot/plot_model.h"
 #include "record/avi_recorder.h"
 #include "render/headless_context.h"
 #include "render/headless_frame_canvas.h"
 #include "render/view_options.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 namespace zrt {
 
@@ -111,7 +108,7 @@ int aviCommand(CommandLine& line) {
     if (const std::optional<int> status = faultyGraphStatus(model)) return *status;
     printDrawWarnings("avi", model);
 
-    av_log_set_level(options.verbose ? AV_LOG_INFO : AV_LOG_ERROR);
+    setEncoderLog(options.verbose ? EncoderLog::Information : EncoderLog::Errors);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
     const std::unique_ptr<HeadlessContext> context =
         makeCommandContext("avi", options.width, options.height, options.view.samples);

@@ -18,6 +18,7 @@
 #include "cli/command_files.h"
 #include "cli/offscreen_drawing.h"
 #include "cli/settings_input.h"
+#include "io/frame_encoder.h"
 #include "io/video_file_writer.h"
 #include "io/video_format.h"
 #include "plot/camera.h"
@@ -26,10 +27,6 @@
 #include "render/headless_context.h"
 #include "render/headless_frame_canvas.h"
 #include "render/view_options.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 namespace zrt {
 
@@ -146,7 +143,7 @@ int videoCommand(CommandLine& line) {
     if (const std::optional<int> status = faultyGraphStatus(model)) return *status;
     printDrawWarnings("video", model);
 
-    av_log_set_level(options.verbose ? AV_LOG_INFO : AV_LOG_ERROR);
+    setEncoderLog(options.verbose ? EncoderLog::Information : EncoderLog::Errors);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
     const std::unique_ptr<HeadlessContext> context =
         makeCommandContext("video", request.width, request.height, options.view.samples);

@@ -185,14 +185,8 @@ void PlotDocument::applyWalkEffects(const WalkEffects& effects, Prompts& prompts
 
 void PlotDocument::open() {
     if (isPlaying()) return;
-    FileDialogRequest request;
-    request.save = false;
-    request.defaultExtension = "";
-    request.initialName = "*.*";
-    request.filter = kOpenFilter;
-    request.overwritePrompt = false;
     std::string path;
-    if (!m_prompts.chooseFile(request, path)) return;
+    if (!m_prompts.chooseFile(openFileRequest(kOpenFilter), path)) return;
     openFile(QString::fromStdString(path));
 }
 

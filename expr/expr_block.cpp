@@ -73,13 +73,9 @@ const ExprItem* ExprBlockEvaluator::fuse(const ExprOperation* operations, const 
     if (const int second = arithmeticAt(item + 1); second >= 0) {
         // The first result is the second operand of the next operator, whose first operand is
         // the value below.
-        const Value a = m_stack[top - 1];
         Value& c = m_stack[top - 2];
-        const bool fixed = a.fixed && b.fixed && c.fixed;
-        double* result = slotFor(top - 2, c.data);
-        exprFusedKernel(first, second, ExprFusedOrder::ResultSecond, {a.fixed, b.fixed, c.fixed})(
-            a.data, b.data, c.data, result, fixed ? 1 : count);
-        c = {result, fixed};
+        runFused({first, second, ExprFusedOrder::ResultSecond}, m_stack[top - 1], b, c, top - 2, c,
+                 count);
         top -= 2;
         return item + 1;
     }
@@ -92,13 +88,18 @@ const ExprItem* ExprBlockEvaluator::fuse(const ExprOperation* operations, const 
     const Value c =
         leaf->kind == ExprKind::Constant ? Value{&leaf->value, true} : variable(*leaf, u, v);
     Value& a = m_stack[top - 1];
-    const bool fixed = a.fixed && b.fixed && c.fixed;
-    double* result = slotFor(top - 1, a.data);
-    exprFusedKernel(first, second, ExprFusedOrder::ResultFirst, {a.fixed, b.fixed, c.fixed})(
-        a.data, b.data, c.data, result, fixed ? 1 : count);
-    a = {result, fixed};
+    runFused({first, second, ExprFusedOrder::ResultFirst}, a, b, c, top - 1, a, count);
     top -= 1;
     return leaf + 1;
+}
+
+void ExprBlockEvaluator::runFused(Fused fused, Value a, Value b, Value c, int depth, Value& result,
+                                  int count) {
+    const bool fixed = a.fixed && b.fixed && c.fixed;
+    double* slot = slotFor(depth, result.data);
+    exprFusedKernel(fused.first, fused.second, fused.order, {a.fixed, b.fixed, c.fixed})(
+        a.data, b.data, c.data, slot, fixed ? 1 : count);
+    result = {slot, fixed};
 }
 
 void ExprBlockEvaluator::run(const ExprProgram& program, Value u, Value v, int count, double* out) {

@@ -46,6 +46,14 @@ class ExprBlockEvaluator {
     // returns the last item it took; otherwise nullptr.
     const ExprItem* fuse(const ExprOperation* operations, const ExprItem* item, Value u, Value v,
                          int& top, int count);
+    // Two arithmetic operators by their numbers, and where the first one's result goes.
+    struct Fused {
+        int first, second;
+        ExprFusedOrder order;
+    };
+    // Runs the pass of two fused operators over the operands a, b and c into the store of stack
+    // element depth and makes result, which is one of the operands, its value.
+    void runFused(Fused fused, Value a, Value b, Value c, int depth, Value& result, int count);
 
     // Two slots for every depth of the stack, so that a result never overwrites its operand;
     // deep programs share the store in shorter runs, so every program fits.

@@ -36,12 +36,21 @@ constexpr int kNameWithParenthesis = 10;
 // A number longer than this is refused instead of being split into two tokens.
 constexpr int kNumberChars = 19;
 
-// position: where in the text the token that gave the function starts.
+// operation: the function's row of exprOperations(); position: where in the text the token
+// that gave the function starts.
 struct Pending {
     int16_t level;
-    ExprFunction function;
+    uint8_t operation;
     std::size_t position;
 };
+
+// What Function items and pending entries hold of a row: its number in exprOperations().
+uint8_t rowOf(const ExprOperation& row) {
+    return static_cast<uint8_t>(&row - exprOperations().data());
+}
+uint8_t rowOf(ExprOperator op) {
+    return static_cast<uint8_t>(op);
+}
 
 // Writes the program; positions[i] receives the text position of the token that gave item i,
 // so that the validation walk can name the token where it fails.
@@ -49,7 +58,7 @@ class Translation {
   public:
     Translation(ExprProgram& program, std::size_t* positions)
         : m_program(program), m_positions(positions) {
-        m_pending[0] = {kLevelBottom, exprNoOp, 0};
+        m_pending[0] = {kLevelBottom, rowOf(ExprOperator::NoOp), 0};
     }
 
     // Why the last call that returned false refused.
@@ -79,13 +88,13 @@ class Translation {
         return true;
     }
 
-    bool opening(ExprFunction function, std::size_t position) {
-        return push({kLevelOpening, function, position});
+    bool opening(uint8_t operation, std::size_t position) {
+        return push({kLevelOpening, operation, position});
     }
 
     // Earlier operators that bind tighter are written first; one of the same level is written
     // and replaced, so operators of one level go left to right.
-    bool op(int16_t level, ExprFunction function, std::size_t position) {
+    bool op(int16_t level, uint8_t operation, std::size_t position) {
         while (m_pending[m_top].level < level) {
             if (!writePendingTop()) {
                 return false;
@@ -95,10 +104,10 @@ class Translation {
             if (!writeFunction(m_pending[m_top])) {
                 return false;
             }
-            m_pending[m_top] = {level, function, position};
+            m_pending[m_top] = {level, operation, position};
             return true;
         }
-        return push({level, function, position});
+        return push({level, operation, position});
     }
 
     bool closing() {
@@ -146,8 +155,8 @@ class Translation {
         ExprItem& item = m_program.items[m_written++];
         item.kind = ExprKind::Function;
         item.varIndex = 0;
-        item.function = pending.function;
-        item.operation = static_cast<uint8_t>(exprOperationIndex(pending.function));
+        item.function = exprOperations()[pending.operation].function;
+        item.operation = pending.operation;
         return true;
     }
 
@@ -190,31 +199,37 @@ bool negationFollows(int16_t previous) {
            previous == kLevelComparison || previous == kLevelLogic;
 }
 
-// The operator that c (and the character after it) spells, with its level and length.
+// The operator that c (and the character after it) spells, with its level and length; level 0
+// for a character that spells none.
 struct OperatorToken {
-    int16_t level = 0;
-    ExprFunction function = nullptr;
+    int16_t level = kLevelOperand;
+    ExprOperator op = ExprOperator::NoOp;
     int length = 1;
 };
 
 OperatorToken readOperator(const char* p, int16_t previous) {
+    using enum ExprOperator;
     const bool pairedEqual = p[1] == '=';
     const int pairLength = pairedEqual ? 2 : 1;
     switch (*p) {
-        case '^': return {kLevelPower, exprPow};
-        case '*': return {kLevelProduct, exprMultiply};
-        case '/': return {kLevelProduct, exprDivide};
-        case '+': return {kLevelSum, exprAdd};
-        case '-': return {kLevelSum, negationFollows(previous) ? exprNegate : exprSubtract};
-        case '=': return {kLevelComparison, exprEqual, pairLength};
-        case '<': return {kLevelComparison, pairedEqual ? exprLessEqual : exprLess, pairLength};
-        case '>':
-            return {kLevelComparison, pairedEqual ? exprGreaterEqual : exprGreater, pairLength};
-        case '&': return {kLevelLogic, exprAnd};
-        case '|': return {kLevelLogic, exprOr};
-        case ',': return {kLevelComma, exprNoOp};
+        case '^': return {kLevelPower, Power};
+        case '*': return {kLevelProduct, Multiply};
+        case '/': return {kLevelProduct, Divide};
+        case '+': return {kLevelSum, Add};
+        case '-': return {kLevelSum, negationFollows(previous) ? Negate : Subtract};
+        case '=': return {kLevelComparison, Equal, pairLength};
+        case '<': return {kLevelComparison, pairedEqual ? LessEqual : Less, pairLength};
+        case '>': return {kLevelComparison, pairedEqual ? GreaterEqual : Greater, pairLength};
+        case '&': return {kLevelLogic, And};
+        case '|': return {kLevelLogic, Or};
+        case ',': return {kLevelComma, NoOp};
         default: return {};
     }
+}
+
+// Whether the token is an operator that takes operands: one, and not the comma.
+bool takesOperands(const OperatorToken& token) {
+    return token.level != kLevelOperand && token.level != kLevelComma;
 }
 
 // Where an operator that runs short of operands misses one. When another operator follows it,
@@ -222,11 +237,10 @@ OperatorToken readOperator(const char* p, int16_t previous) {
 // "-", `u+` still at the "+".
 std::size_t missingOperandPosition(const char* text, std::size_t position) {
     const OperatorToken failed = readOperator(text + position, kPreviousStart);
-    if (!failed.function || failed.level == kLevelComma) return position;
+    if (!takesOperands(failed)) return position;
     std::size_t next = position + static_cast<std::size_t>(failed.length);
     while (isBlank(text[next])) ++next;
-    const OperatorToken following = readOperator(text + next, kPreviousStart);
-    return following.function && following.level != kLevelComma ? next : position;
+    return takesOperands(readOperator(text + next, kPreviousStart)) ? next : position;
 }
 
 // Why the walk found no value where the item at position needs one: the bottom marker, which
@@ -339,13 +353,13 @@ class Reader {
         while (length < kNameWithParenthesis && m_p[length] != '(' && m_p[length] != '\0') {
             ++length;
         }
-        const ExprFunction function = length == kNameWithParenthesis || m_p[length] != '('
-                                          ? nullptr
-                                          : findExprKeyword(std::string_view(m_p, length));
-        if (function == nullptr) return refuse(nameFault());
+        const ExprOperation* row = length == kNameWithParenthesis || m_p[length] != '('
+                                       ? nullptr
+                                       : findExprKeyword(std::string_view(m_p, length));
+        if (row == nullptr) return refuse(nameFault());
         m_previous = kPreviousOpening;
         m_p += length + 1;
-        return translated(m_translation.opening(function, faultPosition()));
+        return translated(m_translation.opening(rowOf(*row), faultPosition()));
     }
 
     // A known name that lacks its "(" is told apart from a name that is not known at all.
@@ -388,7 +402,7 @@ class Reader {
     bool readOpening() {
         m_previous = kPreviousOpening;
         ++m_p;
-        return translated(m_translation.opening(exprNoOp, faultPosition()));
+        return translated(m_translation.opening(rowOf(ExprOperator::NoOp), faultPosition()));
     }
 
     bool readClosing() {
@@ -399,10 +413,10 @@ class Reader {
 
     bool readOperatorToken() {
         const OperatorToken token = readOperator(m_p, m_previous);
-        if (token.function == nullptr) return refuse(ExprReason::UnknownCharacter);
+        if (token.level == kLevelOperand) return refuse(ExprReason::UnknownCharacter);
         m_previous = token.level;
         m_p += token.length;
-        return translated(m_translation.op(token.level, token.function, faultPosition()));
+        return translated(m_translation.op(token.level, rowOf(token.op), faultPosition()));
     }
 
     Translation m_translation;

@@ -10,12 +10,10 @@ std::string dumpProgram(const ExprProgram& program) {
     for (const ExprItem& item : program.items) {
         switch (item.kind) {
             case ExprKind::End: out += "end\n"; return out;
-            case ExprKind::Function: {
-                const char* name = exprFunctionName(item.function);
+            case ExprKind::Function:
                 out += "fn ";
-                out += name != nullptr ? name : "?";
+                out += exprOperations()[item.operation].name;
                 break;
-            }
             case ExprKind::Constant: {
                 char digits[32];
                 const auto result = std::to_chars(digits, digits + sizeof digits, item.value);

@@ -1,5 +1,6 @@
 #include "expr/expr_library.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -16,23 +17,6 @@ namespace {
 constexpr double kTolerance = 0.00001;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-template <typename F>
-int16_t unary(double* stack, const int16_t* top, int16_t mode, F f) {
-    if (mode == kExprCompute) {
-        stack[*top] = f(stack[*top]);
-    }
-    return 0;
-}
-
-template <typename F>
-int16_t binary(double* stack, int16_t* top, int16_t mode, F f) {
-    if (mode == kExprCompute) {
-        stack[*top - 1] = f(stack[*top - 1], stack[*top]);
-    }
-    --*top;
-    return 0;
-}
 
 double truth(bool value) {
     return value ? 1.0 : 0.0;
@@ -67,48 +51,13 @@ double seededRandom(double x) {
     return static_cast<double>(high * 32768u + low) * 0x1p-30;
 }
 
-// The formula of each function, shared by its one-point function and its block kernels so
-// that both give the same bits.
+// The formulas that the kernels of POW(x, 2) and of two fused operators share with their rows.
 namespace formula {
-
-constexpr auto abs = [](double x) { return std::fabs(x); };
-constexpr auto sqrt = [](double x) { return std::sqrt(x); };
-constexpr auto ln = [](double x) { return std::log(x); };
-constexpr auto log10 = [](double x) { return std::log10(x); };
-constexpr auto exp = [](double x) { return std::exp(x); };
-constexpr auto sin = [](double x) { return std::sin(x); };
-constexpr auto cos = [](double x) { return std::cos(x); };
-constexpr auto tan = [](double x) { return std::tan(x); };
-constexpr auto asin = [](double x) { return std::asin(x); };
-constexpr auto acos = [](double x) { return std::acos(x); };
-constexpr auto atan = [](double x) { return std::atan(x); };
-constexpr auto sinh = [](double x) { return std::sinh(x); };
-constexpr auto cosh = [](double x) { return std::cosh(x); };
-constexpr auto tanh = [](double x) { return std::tanh(x); };
-constexpr auto sgn = [](double x) {
-    if (std::fabs(x) < kTolerance) {
-        return 0.0;
-    }
-    if (x > 0) {
-        return 1.0;
-    }
-    return x < 0 ? -1.0 : 0.0;
-};
-constexpr auto ifp = [](double x) { return x < 0 ? 0.0 : x; };
-constexpr auto ifn = [](double x) { return x <= 0 ? x : 0.0; };
-constexpr auto logicalNot = [](double x) { return truth(!(x >= 0.5)); };
-constexpr auto floor = [](double x) { return std::floor(x); };
-constexpr auto ceil = [](double x) { return std::ceil(x); };
-constexpr auto mdf = [](double x) { return x - std::floor(x); };
-constexpr auto rnd = [](double x) { return seededRandom(x); };
-constexpr auto negate = [](double x) { return -x; };
 
 // The C library gives pow(1, NaN) = pow(NaN, 0) = 1; a NaN operand must give NaN here.
 constexpr auto pow = [](double a, double b) {
     return std::isnan(a) || std::isnan(b) ? kNaN : std::pow(a, b);
 };
-constexpr auto sler = [](double a, double b) { return a > b ? b : a; };
-constexpr auto lger = [](double a, double b) { return a >= b ? a : b; };
 // With two NaN operands the hardware gives the first one, but the compiler may swap the operands
 // of + and * wherever it likes, and does so differently in a loop and in a single operation. Once
 // a is a NaN both operands are a, so a sum or product of NaNs is always a's, wherever evaluated.
@@ -116,13 +65,6 @@ constexpr auto add = [](double a, double b) { return a + (std::isnan(a) ? a : b)
 constexpr auto subtract = [](double a, double b) { return a - b; };
 constexpr auto multiply = [](double a, double b) { return a * (std::isnan(a) ? a : b); };
 constexpr auto divide = [](double a, double b) { return a / b; };
-constexpr auto equal = [](double a, double b) { return truth(!(std::fabs(a - b) >= kTolerance)); };
-constexpr auto less = [](double a, double b) { return truth(!(a >= b)); };
-constexpr auto lessEqual = [](double a, double b) { return truth(!(a > b)); };
-constexpr auto greater = [](double a, double b) { return truth(a > b); };
-constexpr auto greaterEqual = [](double a, double b) { return truth(a >= b); };
-constexpr auto logicalAnd = [](double a, double b) { return truth(a + b > 1.5); };
-constexpr auto logicalOr = [](double a, double b) { return truth(a + b > 0.5); };
 
 }  // namespace formula
 
@@ -270,236 +212,127 @@ constexpr std::array<ExprFusedKernel, kFusedKernels> fusedKernels(std::index_seq
 constexpr std::array<ExprFusedKernel, kFusedKernels> kFusedKernelTable =
     fusedKernels(std::make_index_sequence<kFusedKernels>());
 
-template <int n>
-constexpr ExprOperation arithmeticOperation(ExprFunction function, const char* name) {
-    constexpr auto f = arithmeticFormula<n>();
-    return {function, name, 2, nullptr, binaryBlock<f>, binaryBlockFixedB<f>, binaryBlockFixedA<f>,
-            n};
-}
-
-template <auto f>
-constexpr ExprOperation unaryOperation(ExprFunction function, const char* name) {
-    return {function, name, 1, unaryBlock<f>, nullptr, nullptr, nullptr};
-}
-
-template <auto f>
-constexpr ExprOperation binaryOperation(ExprFunction function, const char* name) {
-    return {function, name, 2, nullptr, binaryBlock<f>, binaryBlockFixedB<f>, binaryBlockFixedA<f>};
-}
-
-}  // namespace
-
-int16_t exprNoOp(double*, int16_t*, int16_t) {
+// The one-point functions: a function's formula on the value stack.
+int16_t noOp(double*, int16_t*, int16_t) {
     return 0;
 }
 
-int16_t exprAbs(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::abs);
+template <auto f>
+int16_t onePointUnary(double* stack, int16_t* top, int16_t mode) {
+    if (mode == kExprCompute) {
+        stack[*top] = f(stack[*top]);
+    }
+    return 0;
 }
 
-int16_t exprSqrt(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::sqrt);
+template <auto f>
+int16_t onePointBinary(double* stack, int16_t* top, int16_t mode) {
+    if (mode == kExprCompute) {
+        stack[*top - 1] = f(stack[*top - 1], stack[*top]);
+    }
+    --*top;
+    return 0;
 }
 
-int16_t exprLn(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::ln);
+// A row of one argument x, or of two arguments a = stack[top-1] and b = stack[top]: its
+// one-point function and its block kernels all run the formula f.
+template <auto f>
+constexpr ExprOperation function1(const char* name, ExprKeywords keywords = {}) {
+    return {name, keywords, 1, onePointUnary<f>, unaryBlock<f>, nullptr, nullptr, nullptr};
 }
 
-int16_t exprLog10(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::log10);
+template <auto f>
+constexpr ExprOperation function2(const char* name, ExprKeywords keywords = {}) {
+    return {name,
+            keywords,
+            2,
+            onePointBinary<f>,
+            nullptr,
+            binaryBlock<f>,
+            binaryBlockFixedB<f>,
+            binaryBlockFixedA<f>};
 }
 
-int16_t exprExp(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::exp);
+// One of + - * /, which the block evaluator may fuse with the next one.
+template <int n>
+constexpr ExprOperation arithmetic(const char* name) {
+    ExprOperation row = function2<arithmeticFormula<n>()>(name);
+    row.arithmetic = n;
+    return row;
 }
 
-int16_t exprSin(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::sin);
+constexpr ExprOperation power() {
+    ExprOperation row = function2<formula::pow>("power", {"POW"});
+    row.binaryFixedB = powerBlockFixedExponent;
+    return row;
 }
 
-int16_t exprCos(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::cos);
+// 0 within the tolerance of zero (and for NaN), else the sign.
+double sign(double x) {
+    if (std::fabs(x) < kTolerance) {
+        return 0.0;
+    }
+    if (x > 0) {
+        return 1.0;
+    }
+    return x < 0 ? -1.0 : 0.0;
 }
-
-int16_t exprTan(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::tan);
-}
-
-int16_t exprAsin(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::asin);
-}
-
-int16_t exprAcos(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::acos);
-}
-
-int16_t exprAtan(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::atan);
-}
-
-int16_t exprSinh(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::sinh);
-}
-
-int16_t exprCosh(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::cosh);
-}
-
-int16_t exprTanh(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::tanh);
-}
-
-int16_t exprSgn(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::sgn);
-}
-
-int16_t exprIfp(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::ifp);
-}
-
-int16_t exprIfn(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::ifn);
-}
-
-int16_t exprNot(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::logicalNot);
-}
-
-int16_t exprFloor(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::floor);
-}
-
-int16_t exprCeil(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::ceil);
-}
-
-int16_t exprMdf(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::mdf);
-}
-
-int16_t exprRnd(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::rnd);
-}
-
-int16_t exprNegate(double* stack, int16_t* top, int16_t mode) {
-    return unary(stack, top, mode, formula::negate);
-}
-
-int16_t exprPow(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, formula::pow);
-}
-
-int16_t exprSler(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, formula::sler);
-}
-
-int16_t exprLger(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, formula::lger);
-}
-
-int16_t exprAdd(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, formula::add);
-}
-
-int16_t exprSubtract(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, formula::subtract);
-}
-
-int16_t exprMultiply(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, formula::multiply);
-}
-
-int16_t exprDivide(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, formula::divide);
-}
-
-int16_t exprEqual(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, formula::equal);
-}
-
-int16_t exprLess(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, formula::less);
-}
-
-int16_t exprLessEqual(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, formula::lessEqual);
-}
-
-int16_t exprGreater(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, formula::greater);
-}
-
-int16_t exprGreaterEqual(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, formula::greaterEqual);
-}
-
-int16_t exprAnd(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, formula::logicalAnd);
-}
-
-int16_t exprOr(double* stack, int16_t* top, int16_t mode) {
-    return binary(stack, top, mode, formula::logicalOr);
-}
-
-namespace {
-
-struct Keyword {
-    std::string_view name;
-    ExprFunction function;
-};
-
-constexpr Keyword kKeywords[] = {
-    {"ABS", exprAbs},     {"SQR", exprSqrt},    {"LN", exprLn},     {"LOG", exprLog10},
-    {"LOG10", exprLog10}, {"EXP", exprExp},     {"POW", exprPow},   {"SIN", exprSin},
-    {"COS", exprCos},     {"TAN", exprTan},     {"ASIN", exprAsin}, {"ARCSIN", exprAsin},
-    {"ACOS", exprAcos},   {"ARCCOS", exprAcos}, {"ATAN", exprAtan}, {"ARCTAN", exprAtan},
-    {"SGN", exprSgn},     {"IFP", exprIfp},     {"IFN", exprIfn},   {"NOT", exprNot},
-    {"FLR", exprFloor},   {"FLOOR", exprFloor}, {"CIL", exprCeil},  {"INT", exprCeil},
-    {"CEIL", exprCeil},   {"MDF", exprMdf},     {"SINH", exprSinh}, {"COSH", exprCosh},
-    {"TANH", exprTanh},   {"RND", exprRnd},     {"SLER", exprSler}, {"LGER", exprLger},
-};
 
 constexpr ExprOperation kOperations[] = {
-    {exprNoOp, "noop", 0, nullptr, nullptr, nullptr, nullptr},
-    unaryOperation<formula::abs>(exprAbs, "abs"),
-    unaryOperation<formula::sqrt>(exprSqrt, "sqrt"),
-    unaryOperation<formula::ln>(exprLn, "ln"),
-    unaryOperation<formula::log10>(exprLog10, "log10"),
-    unaryOperation<formula::exp>(exprExp, "exp"),
-    unaryOperation<formula::sin>(exprSin, "sin"),
-    unaryOperation<formula::cos>(exprCos, "cos"),
-    unaryOperation<formula::tan>(exprTan, "tan"),
-    unaryOperation<formula::asin>(exprAsin, "asin"),
-    unaryOperation<formula::acos>(exprAcos, "acos"),
-    unaryOperation<formula::atan>(exprAtan, "atan"),
-    unaryOperation<formula::sinh>(exprSinh, "sinh"),
-    unaryOperation<formula::cosh>(exprCosh, "cosh"),
-    unaryOperation<formula::tanh>(exprTanh, "tanh"),
-    unaryOperation<formula::sgn>(exprSgn, "sgn"),
-    unaryOperation<formula::ifp>(exprIfp, "ifp"),
-    unaryOperation<formula::ifn>(exprIfn, "ifn"),
-    unaryOperation<formula::logicalNot>(exprNot, "not"),
-    unaryOperation<formula::floor>(exprFloor, "floor"),
-    unaryOperation<formula::ceil>(exprCeil, "ceil"),
-    unaryOperation<formula::mdf>(exprMdf, "mdf"),
-    unaryOperation<formula::rnd>(exprRnd, "rnd"),
-    unaryOperation<formula::negate>(exprNegate, "negate"),
-    {exprPow, "power", 2, nullptr, binaryBlock<formula::pow>, powerBlockFixedExponent,
-     binaryBlockFixedA<formula::pow>},
-    binaryOperation<formula::sler>(exprSler, "smaller"),
-    binaryOperation<formula::lger>(exprLger, "larger"),
-    arithmeticOperation<0>(exprAdd, "add"),
-    arithmeticOperation<1>(exprSubtract, "subtract"),
-    arithmeticOperation<2>(exprMultiply, "multiply"),
-    arithmeticOperation<3>(exprDivide, "divide"),
-    binaryOperation<formula::equal>(exprEqual, "equal"),
-    binaryOperation<formula::less>(exprLess, "less"),
-    binaryOperation<formula::lessEqual>(exprLessEqual, "less_equal"),
-    binaryOperation<formula::greater>(exprGreater, "greater"),
-    binaryOperation<formula::greaterEqual>(exprGreaterEqual, "greater_equal"),
-    binaryOperation<formula::logicalAnd>(exprAnd, "and"),
-    binaryOperation<formula::logicalOr>(exprOr, "or"),
+    // The operators, in ExprOperator's order.
+    {"noop", {}, 0, noOp, nullptr, nullptr, nullptr, nullptr},
+    function1<[](double x) { return -x; }>("negate"),
+    power(),
+    arithmetic<0>("add"),
+    arithmetic<1>("subtract"),
+    arithmetic<2>("multiply"),
+    arithmetic<3>("divide"),
+    // 1 when |a - b| < the tolerance or the difference is NaN, else 0.
+    function2<[](double a, double b) { return truth(!(std::fabs(a - b) >= kTolerance)); }>("equal"),
+    // Comparisons give 1 or 0; with a NaN operand "<" and "<=" give 1, ">" and ">=" give 0.
+    function2<[](double a, double b) { return truth(!(a >= b)); }>("less"),
+    function2<[](double a, double b) { return truth(!(a > b)); }>("less_equal"),
+    function2<[](double a, double b) { return truth(a > b); }>("greater"),
+    function2<[](double a, double b) { return truth(a >= b); }>("greater_equal"),
+    // 1 when a + b > 1.5 (and) or 0.5 (or), else 0 (also for NaN).
+    function2<[](double a, double b) { return truth(a + b > 1.5); }>("and"),
+    function2<[](double a, double b) { return truth(a + b > 0.5); }>("or"),
+
+    // The functions that keywords name.
+    function1<[](double x) { return std::fabs(x); }>("abs", {"ABS"}),
+    function1<[](double x) { return std::sqrt(x); }>("sqrt", {"SQR"}),
+    function1<[](double x) { return std::log(x); }>("ln", {"LN"}),
+    function1<[](double x) { return std::log10(x); }>("log10", {"LOG", "LOG10"}),
+    function1<[](double x) { return std::exp(x); }>("exp", {"EXP"}),
+    function1<[](double x) { return std::sin(x); }>("sin", {"SIN"}),
+    function1<[](double x) { return std::cos(x); }>("cos", {"COS"}),
+    function1<[](double x) { return std::tan(x); }>("tan", {"TAN"}),
+    function1<[](double x) { return std::asin(x); }>("asin", {"ASIN", "ARCSIN"}),
+    function1<[](double x) { return std::acos(x); }>("acos", {"ACOS", "ARCCOS"}),
+    function1<[](double x) { return std::atan(x); }>("atan", {"ATAN", "ARCTAN"}),
+    function1<[](double x) { return std::sinh(x); }>("sinh", {"SINH"}),
+    function1<[](double x) { return std::cosh(x); }>("cosh", {"COSH"}),
+    function1<[](double x) { return std::tanh(x); }>("tanh", {"TANH"}),
+    function1<sign>("sgn", {"SGN"}),
+    // x if x >= 0, else 0; NaN stays NaN.
+    function1<[](double x) { return x < 0 ? 0.0 : x; }>("ifp", {"IFP"}),
+    // x if x <= 0, else 0; NaN gives 0.
+    function1<[](double x) { return x <= 0 ? x : 0.0; }>("ifn", {"IFN"}),
+    // 1 below 0.5 (and for NaN), else 0.
+    function1<[](double x) { return truth(!(x >= 0.5)); }>("not", {"NOT"}),
+    function1<[](double x) { return std::floor(x); }>("floor", {"FLR", "FLOOR"}),
+    function1<[](double x) { return std::ceil(x); }>("ceil", {"CIL", "INT", "CEIL"}),
+    function1<[](double x) { return x - std::floor(x); }>("mdf", {"MDF"}),
+    // A value in [0, 1) that depends on the integer part of |x| modulo 2^16 alone.
+    function1<seededRandom>("rnd", {"RND"}),
+    // b if a > b, else a (so a when either is NaN).
+    function2<[](double a, double b) { return (a > b) ? b : a; }>("smaller", {"SLER"}),
+    // b if a < b, else a; b when either is NaN.
+    function2<[](double a, double b) { return (a >= b) ? a : b; }>("larger", {"LGER"}),
 };
+
+// ExprOperator numbers the first rows, and its last number is the last operator's row.
+static_assert(std::string_view(kOperations[static_cast<int>(ExprOperator::Or)].name) == "or");
 
 }  // namespace
 
@@ -507,13 +340,21 @@ std::span<const ExprOperation> exprOperations() {
     return kOperations;
 }
 
-int exprOperationIndex(ExprFunction function) {
-    for (int i = 0; i < static_cast<int>(std::size(kOperations)); ++i) {
-        if (kOperations[i].function == function) {
-            return i;
+const ExprOperation& exprOperator(ExprOperator op) {
+    return kOperations[static_cast<int>(op)];
+}
+
+const ExprOperation* findExprKeyword(std::string_view name) {
+    // The empty places of the keyword columns name nothing.
+    if (name.empty()) {
+        return nullptr;
+    }
+    for (const ExprOperation& row : kOperations) {
+        if (std::ranges::find(row.keywords, name) != row.keywords.end()) {
+            return &row;
         }
     }
-    return -1;
+    return nullptr;
 }
 
 ExprFusedKernel exprFusedKernel(int first, int second, ExprFusedOrder order,
@@ -522,20 +363,6 @@ ExprFusedKernel exprFusedKernel(int first, int second, ExprFusedOrder order,
         ((first * 4 + second) * 2 + (order == ExprFusedOrder::ResultFirst ? 0 : 1)) * 8 +
         (fixed.a ? 4 : 0) + (fixed.b ? 2 : 0) + (fixed.c ? 1 : 0);
     return kFusedKernelTable[static_cast<std::size_t>(index)];
-}
-
-ExprFunction findExprKeyword(std::string_view name) {
-    for (const Keyword& keyword : kKeywords) {
-        if (keyword.name == name) {
-            return keyword.function;
-        }
-    }
-    return nullptr;
-}
-
-const char* exprFunctionName(ExprFunction function) {
-    const int index = exprOperationIndex(function);
-    return index >= 0 ? kOperations[index].name : nullptr;
 }
 
 }  // namespace zrt

@@ -24,7 +24,8 @@ int16_t compileExpression(ExprProgram& program, const char* text, ExprDiagnostic
 // never allocates.
 double evaluateExpression(const ExprProgram& program, const ExprVars& vars);
 
-// One line per item up to the End item ("const 2", "var u", "fn add", "end"), for test messages.
+// One line per item of a program compiled with status 0 up to the End item ("const 2", "var u",
+// "fn add", "end"), for test messages.
 std::string dumpProgram(const ExprProgram& program);
 
 }  // namespace zrt

@@ -6,6 +6,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/frame.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
 }
 
 namespace zrt {
@@ -27,6 +29,10 @@ bool losslessByNature(const AVCodec* codec) {
 }
 
 }  // namespace
+
+void setEncoderLog(EncoderLog log) {
+    av_log_set_level(log == EncoderLog::Information ? AV_LOG_INFO : AV_LOG_ERROR);
+}
 
 AVPixelFormat encoderPixelFormat(const AVCodec* codec, AVPixelFormat known, AVPixelFormat source) {
     if (known != AV_PIX_FMT_NONE && offersPixelFormat(codec, known)) return known;
@@ -55,6 +61,9 @@ int FrameEncoder::create(const AVCodec* codec, const EncoderSetup& setup) {
     context->pix_fmt = setup.pixelFormat;
     context->sample_aspect_ratio = AVRational{1, 1};
     if (setup.globalHeader) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // x265 prints its settings itself, past FFmpeg's log, unless told the level too.
+    if (codec->id == AV_CODEC_ID_HEVC && av_log_get_level() < AV_LOG_INFO)
+        av_opt_set(context->priv_data, "x265-params", "log-level=error", 0);
     return 0;
 }
 

@@ -24,6 +24,12 @@ namespace zrt {
 // YUV, which every player plays, when the codec takes it; else FFmpeg's closest to source.
 AVPixelFormat encoderPixelFormat(const AVCodec* codec, AVPixelFormat known, AVPixelFormat source);
 
+// What FFmpeg and its encoders print on standard error while they encode: errors alone, or
+// their information too (x264's and x265's settings and figures, FFmpeg's notes). It holds for
+// the whole process, as FFmpeg's log level does; Information until set.
+enum class EncoderLog { Errors, Information };
+void setEncoderLog(EncoderLog log);
+
 struct EncoderSetup {
     int width = 0;
     int height = 0;

@@ -225,10 +225,6 @@ int VideoFileWriter::openEncoder(const std::string& name, const VideoRequest& re
     }
     // 4:2:0 in High, the profile every player plays.
     if (codec->id == AV_CODEC_ID_H264) av_opt_set(encoder->priv_data, "profile", "high", 0);
-    // x265 prints its settings itself unless told otherwise; FFmpeg's own log level says how
-    // much is wanted.
-    if (codec->id == AV_CODEC_ID_HEVC && av_log_get_level() < AV_LOG_INFO)
-        av_opt_set(encoder->priv_data, "x265-params", "log-level=error", 0);
     applyQuality(encoder, known, request.quality);
     return m_encoder.open();
 }

@@ -26,6 +26,18 @@ inline FileDialogRequest saveFileRequest(const char* defaultExtension, const cha
     return request;
 }
 
+// The open dialog: the filter's files to choose from, "*.*" as the initial name, no extension
+// added to what is typed.
+inline FileDialogRequest openFileRequest(const char* filter) {
+    FileDialogRequest request;
+    request.save = false;
+    request.defaultExtension = "";
+    request.initialName = "*.*";
+    request.filter = filter;
+    request.overwritePrompt = false;
+    return request;
+}
+
 // The answers to the question about unsaved changes.
 enum class SaveChoice { Save, Discard, Cancel };
 

@@ -36,7 +36,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
@@ -48,7 +47,7 @@ namespace {
 class AviTestEnvironment : public QtEnvironment<QGuiApplication> {
   public:
     void SetUp() override {
-        av_log_set_level(AV_LOG_ERROR);
+        setEncoderLog(EncoderLog::Errors);
         QtEnvironment::SetUp();
     }
 };

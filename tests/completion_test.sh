@@ -14,8 +14,8 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder" || exit 1
 mkdir plots
-touch torus.zrt SADDLE.ZRT notes.txt view.png view.jpg old.dxf part.stl part.OBJ part.ply \
-    orbit.mp4 orbit.gif turn.avi
+touch torus.zrt SADDLE.ZRT notes.txt view.png view.jpg view.JPEG view.bmp view.svg view.PDF \
+    view.webp old.dxf part.stl part.OBJ part.ply orbit.mp4 orbit.gif turn.avi
 
 # The words offered for LINE, the cursor at its end, sorted and on one line.
 offered() {
@@ -39,6 +39,16 @@ avi_encoders=$("$cli" avi --help | awk '/offered here:$/ { on = 1; next } on { p
 png_formats=$("$cli" png --help | sed -n 's/.*\[--format \([a-z0-9|]*\)\].*/\1/p' | tr '|' '\n' |
     sort | xargs)
 [ -n "$png_formats" ] || { echo "completion_test: png --help lists no format" >&2; exit 1; }
+for format in bmp jpeg jpg pdf png svg; do
+    grep -qw "$format" <<<"$png_formats" ||
+        { echo "completion_test: png --help lacks the format $format" >&2; exit 1; }
+done
+# What png's OUT is offered: the folder and the pictures of every format it lists, in any case
+# (view.webp only where Qt's WebP plug-in is installed).
+pictures=$(for file in plots view.*; do
+    extension=${file##*.}
+    [[ $file == plots || " $png_formats " == *" ${extension,,} "* ]] && echo "$file"
+done | sort | xargs)
 
 # line | words offered
 cases=(
@@ -50,12 +60,13 @@ cases=(
     "eval |"
     "eval u+t --|--help --t"
     "png |SADDLE.ZRT plots torus.zrt"
-    "png torus.zrt |plots view.png"
-    "png --wire torus.zrt |plots view.png"
-    "png --size 320x240 torus.zrt |plots view.png"
+    "png torus.zrt |$pictures"
+    "png --wire torus.zrt |$pictures"
+    "png --size 320x240 torus.zrt |$pictures"
     "png torus.zrt view.png --|--axes --background --eye --format --grid-lines --help --light --samples --size --t --threads --wire"
     "png torus.zrt view.png --t |"
-    "png torus.zrt --t 0.5 |plots view.png"
+    "png torus.zrt --t 0.5 |$pictures"
+    "picture torus.zrt |$pictures"
     "png torus.zrt view.png --format |$png_formats"
     "mesh torus.zrt - --format |3mf glb obj ply stl"
     "png torus.zrt view.png --size |"

@@ -173,78 +173,49 @@ TEST_F(ExportCommandsTest, ExportMeshWritesWhatItsChoicesSay) {
     }
 }
 
-TEST_F(ExportCommandsTest, ExportMeshRefusalsAndFailures) {
+// DXF output and Export Mesh refuse and fail alike, and leave no file behind.
+TEST_F(ExportCommandsTest, DxfAndMeshRefusalsAndFailures) {
+    struct Command {
+        const char* name;
+        void (*run)(ExportHost&);
+        const char* extension;
+    };
+    const Command commands[] = {{"DXF output", runDxfExport, ".dxf"},
+                                {"Export Mesh", runMeshExport, ".ply"}};
     struct Case {
         const char* what;
         bool plane;
         bool playing;
-        std::string chosen;  // empty: cancel the dialog
+        const char* chosen;  // in the test's folder, without the extension; "": cancel the dialog
         std::size_t dialogs;
         std::vector<std::string> messages;
     };
-    const std::string missing = pathOf("missing/plane.ply");
-    const std::string chosen = pathOf("x.ply");
     const Case cases[] = {
-        {"playing", true, true, chosen, 0, {}},
+        {"playing", true, true, "x", 0, {}},
         {"graph 1 does not compile, before any dialog",
          false,
          false,
-         chosen,
+         "x",
          0,
          {"式が誤っているので、出力できませんでした。"}},
         {"dialog cancelled", true, false, "", 1, {}},
-        {"file cannot be opened", true, false, missing, 1, {"File Cannot be opened!"}},
+        {"file cannot be opened", true, false, "missing/plane", 1, {"File Cannot be opened!"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RecordingHost host;
-        if (c.plane) setPlane(host.model());
-        host.model().playing = c.playing;
-        host.prompts().paths.push_back(c.chosen);
-        runMeshExport(host);
-        EXPECT_EQ(host.prompts().fileRequests.size(), c.dialogs);
-        EXPECT_EQ(host.prompts().messages, c.messages);
-        EXPECT_EQ(host.invalidations, 0);
-        EXPECT_FALSE(std::filesystem::exists(chosen));
-        EXPECT_FALSE(std::filesystem::exists(missing));
-    }
-}
-
-TEST_F(ExportCommandsTest, DxfOutputRefusalsAndFailures) {
-    struct Case {
-        const char* what;
-        bool plane;
-        bool playing;
-        std::string chosen;  // empty: cancel the dialog
-        std::size_t dialogs;
-        std::vector<std::string> messages;
-    };
-    const std::string missing = pathOf("missing/plane.dxf");
-    const std::string chosen = pathOf("x.dxf");
-    const Case cases[] = {
-        {"playing", true, true, chosen, 0, {}},
-        {"graph 1 does not compile, before any dialog",
-         false,
-         false,
-         chosen,
-         0,
-         {"式が誤っているので、出力できませんでした。"}},
-        {"dialog cancelled", true, false, "", 1, {}},
-        {"file cannot be opened", true, false, missing, 1, {"File Cannot be opened!"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RecordingHost host;
-        if (c.plane) setPlane(host.model());
-        host.model().playing = c.playing;
-        host.prompts().paths.push_back(c.chosen);
-        runDxfExport(host);
-        EXPECT_EQ(host.prompts().fileRequests.size(), c.dialogs);
-        EXPECT_EQ(host.prompts().messages, c.messages);
-        for (const std::string& caption : host.prompts().captions) EXPECT_EQ(caption, "ZRT");
-        EXPECT_EQ(host.invalidations, 0);
-        EXPECT_FALSE(std::filesystem::exists(chosen));
-        EXPECT_FALSE(std::filesystem::exists(missing));
+    for (const Command& command : commands) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(command.name) + ": " + c.what);
+            RecordingHost host;
+            if (c.plane) setPlane(host.model());
+            host.model().playing = c.playing;
+            host.prompts().paths.push_back(
+                *c.chosen ? pathOf(c.chosen + std::string(command.extension)) : std::string());
+            command.run(host);
+            EXPECT_EQ(host.prompts().fileRequests.size(), c.dialogs);
+            EXPECT_EQ(host.prompts().messages, c.messages);
+            for (const std::string& caption : host.prompts().captions) EXPECT_EQ(caption, "ZRT");
+            EXPECT_EQ(host.invalidations, 0);
+            EXPECT_TRUE(std::filesystem::is_empty(m_directory));
+        }
     }
 }
 

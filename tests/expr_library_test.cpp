@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <string_view>
 
 using namespace zrt;
 
@@ -14,6 +15,38 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPi = 3.14159265358979323846;
+
+// The row of a keyword, or of the operator that the compiler reads from a token ("negate" for
+// the minus of negation, "(" for the no-op).
+const ExprOperation* rowSpelled(std::string_view spelling) {
+    struct Token {
+        std::string_view spelling;
+        ExprOperator op;
+    };
+    constexpr Token kTokens[] = {
+        {"(", ExprOperator::NoOp},     {"negate", ExprOperator::Negate},
+        {"^", ExprOperator::Power},    {"+", ExprOperator::Add},
+        {"-", ExprOperator::Subtract}, {"*", ExprOperator::Multiply},
+        {"/", ExprOperator::Divide},   {"=", ExprOperator::Equal},
+        {"<", ExprOperator::Less},     {"<=", ExprOperator::LessEqual},
+        {">", ExprOperator::Greater},  {">=", ExprOperator::GreaterEqual},
+        {"&", ExprOperator::And},      {"|", ExprOperator::Or},
+    };
+    for (const Token& token : kTokens) {
+        if (token.spelling == spelling) return &exprOperator(token.op);
+    }
+    return findExprKeyword(spelling);
+}
+
+// The one-point function that spelling stands for; a failure and the no-op where none does.
+ExprFunction functionOf(std::string_view spelling) {
+    const ExprOperation* row = rowSpelled(spelling);
+    if (row == nullptr) {
+        ADD_FAILURE() << "no function is spelled " << spelling;
+        return exprOperator(ExprOperator::NoOp).function;
+    }
+    return row->function;
+}
 
 double callUnary(ExprFunction function, double x) {
     double stack[3] = {-100, x, -200};
@@ -44,101 +77,99 @@ void expectSame(double actual, double expected, const std::string& what) {
 }
 
 double rnd(double x) {
-    return callUnary(exprRnd, x);
+    return callUnary(functionOf("RND"), x);
 }
 
 struct UnaryCase {
-    const char* name;
-    ExprFunction function;
+    const char* spelling;
     double x;
     double result;
 };
 
 TEST(ExprLibrary, OneArgumentFunctions) {
     const UnaryCase cases[] = {
-        {"ABS", exprAbs, -2.5, 2.5},
-        {"ABS", exprAbs, kNaN, kNaN},
-        {"SQR", exprSqrt, 4, 2},
-        {"SQR", exprSqrt, -1, kNaN},
-        {"SQR", exprSqrt, kNaN, kNaN},
-        {"LN", exprLn, 1, 0},
-        {"LN", exprLn, 0, -kInf},
-        {"LN", exprLn, -1, kNaN},
-        {"LN", exprLn, kNaN, kNaN},
-        {"LOG", exprLog10, 100, 2},
-        {"LOG", exprLog10, 0, -kInf},
-        {"LOG", exprLog10, -1, kNaN},
-        {"LOG", exprLog10, kNaN, kNaN},
-        {"EXP", exprExp, 0, 1},
-        {"EXP", exprExp, 1000, kInf},
-        {"EXP", exprExp, -1000, 0},
-        {"EXP", exprExp, kNaN, kNaN},
-        {"SIN", exprSin, 0, 0},
-        {"SIN", exprSin, kInf, kNaN},
-        {"SIN", exprSin, kNaN, kNaN},
-        {"COS", exprCos, 0, 1},
-        {"COS", exprCos, kNaN, kNaN},
-        {"TAN", exprTan, 0, 0},
-        {"TAN", exprTan, kNaN, kNaN},
-        {"ASIN", exprAsin, 1, kPi / 2},
-        {"ASIN", exprAsin, -2, kNaN},
-        {"ASIN", exprAsin, kNaN, kNaN},
-        {"ACOS", exprAcos, 1, 0},
-        {"ACOS", exprAcos, -1, kPi},
-        {"ACOS", exprAcos, 2, kNaN},
-        {"ACOS", exprAcos, kNaN, kNaN},
-        {"ATAN", exprAtan, kInf, kPi / 2},
-        {"ATAN", exprAtan, -kInf, -kPi / 2},
-        {"ATAN", exprAtan, kNaN, kNaN},
-        {"SINH", exprSinh, 0, 0},
-        {"SINH", exprSinh, kNaN, kNaN},
-        {"COSH", exprCosh, 0, 1},
-        {"COSH", exprCosh, kNaN, kNaN},
-        {"TANH", exprTanh, kInf, 1},
-        {"TANH", exprTanh, -kInf, -1},
-        {"TANH", exprTanh, kNaN, kNaN},
-        {"SGN", exprSgn, 0.00001, 1},
-        {"SGN", exprSgn, 0.0000099, 0},
-        {"SGN", exprSgn, -0.0000099, 0},
-        {"SGN", exprSgn, 0, 0},
-        {"SGN", exprSgn, -2 * 0.00001, -1},
-        {"SGN", exprSgn, 7, 1},
-        {"SGN", exprSgn, -kInf, -1},
-        {"SGN", exprSgn, kNaN, 0},
-        {"IFP", exprIfp, -2, 0},
-        {"IFP", exprIfp, 3, 3},
-        {"IFP", exprIfp, kNaN, kNaN},
-        {"IFN", exprIfn, 3, 0},
-        {"IFN", exprIfn, -2, -2},
-        {"IFN", exprIfn, kNaN, 0},
-        {"NOT", exprNot, 0.4, 1},
-        {"NOT", exprNot, 0.5, 0},
-        {"NOT", exprNot, -7, 1},
-        {"NOT", exprNot, 1, 0},
-        {"NOT", exprNot, kNaN, 1},
-        {"FLR", exprFloor, 1.5, 1},
-        {"FLR", exprFloor, -1.5, -2},
-        {"FLR", exprFloor, kNaN, kNaN},
-        {"CIL", exprCeil, 1.5, 2},
-        {"CIL", exprCeil, -1.5, -1},
-        {"CIL", exprCeil, kNaN, kNaN},
-        {"MDF", exprMdf, -1.25, 0.75},
-        {"MDF", exprMdf, 2.5, 0.5},
-        {"MDF", exprMdf, 3, 0},
-        {"MDF", exprMdf, kNaN, kNaN},
-        {"negate", exprNegate, 2, -2},
-        {"negate", exprNegate, -kInf, kInf},
-        {"negate", exprNegate, kNaN, kNaN},
+        {"ABS", -2.5, 2.5},
+        {"ABS", kNaN, kNaN},
+        {"SQR", 4, 2},
+        {"SQR", -1, kNaN},
+        {"SQR", kNaN, kNaN},
+        {"LN", 1, 0},
+        {"LN", 0, -kInf},
+        {"LN", -1, kNaN},
+        {"LN", kNaN, kNaN},
+        {"LOG", 100, 2},
+        {"LOG", 0, -kInf},
+        {"LOG", -1, kNaN},
+        {"LOG", kNaN, kNaN},
+        {"EXP", 0, 1},
+        {"EXP", 1000, kInf},
+        {"EXP", -1000, 0},
+        {"EXP", kNaN, kNaN},
+        {"SIN", 0, 0},
+        {"SIN", kInf, kNaN},
+        {"SIN", kNaN, kNaN},
+        {"COS", 0, 1},
+        {"COS", kNaN, kNaN},
+        {"TAN", 0, 0},
+        {"TAN", kNaN, kNaN},
+        {"ASIN", 1, kPi / 2},
+        {"ASIN", -2, kNaN},
+        {"ASIN", kNaN, kNaN},
+        {"ACOS", 1, 0},
+        {"ACOS", -1, kPi},
+        {"ACOS", 2, kNaN},
+        {"ACOS", kNaN, kNaN},
+        {"ATAN", kInf, kPi / 2},
+        {"ATAN", -kInf, -kPi / 2},
+        {"ATAN", kNaN, kNaN},
+        {"SINH", 0, 0},
+        {"SINH", kNaN, kNaN},
+        {"COSH", 0, 1},
+        {"COSH", kNaN, kNaN},
+        {"TANH", kInf, 1},
+        {"TANH", -kInf, -1},
+        {"TANH", kNaN, kNaN},
+        {"SGN", 0.00001, 1},
+        {"SGN", 0.0000099, 0},
+        {"SGN", -0.0000099, 0},
+        {"SGN", 0, 0},
+        {"SGN", -2 * 0.00001, -1},
+        {"SGN", 7, 1},
+        {"SGN", -kInf, -1},
+        {"SGN", kNaN, 0},
+        {"IFP", -2, 0},
+        {"IFP", 3, 3},
+        {"IFP", kNaN, kNaN},
+        {"IFN", 3, 0},
+        {"IFN", -2, -2},
+        {"IFN", kNaN, 0},
+        {"NOT", 0.4, 1},
+        {"NOT", 0.5, 0},
+        {"NOT", -7, 1},
+        {"NOT", 1, 0},
+        {"NOT", kNaN, 1},
+        {"FLR", 1.5, 1},
+        {"FLR", -1.5, -2},
+        {"FLR", kNaN, kNaN},
+        {"CIL", 1.5, 2},
+        {"CIL", -1.5, -1},
+        {"CIL", kNaN, kNaN},
+        {"MDF", -1.25, 0.75},
+        {"MDF", 2.5, 0.5},
+        {"MDF", 3, 0},
+        {"MDF", kNaN, kNaN},
+        {"negate", 2, -2},
+        {"negate", -kInf, kInf},
+        {"negate", kNaN, kNaN},
     };
     for (const UnaryCase& c : cases) {
-        expectSame(callUnary(c.function, c.x), c.result,
-                   std::string(c.name) + "(" + std::to_string(c.x) + ")");
+        expectSame(callUnary(functionOf(c.spelling), c.x), c.result,
+                   std::string(c.spelling) + "(" + std::to_string(c.x) + ")");
     }
 }
 
 struct BinaryCase {
-    const char* name;
-    ExprFunction function;
+    const char* spelling;
     double a;
     double b;
     double result;
@@ -146,130 +177,137 @@ struct BinaryCase {
 
 TEST(ExprLibrary, TwoArgumentFunctions) {
     const BinaryCase cases[] = {
-        {"POW", exprPow, 2, 10, 1024},
-        {"POW", exprPow, 2, -1, 0.5},
-        {"POW", exprPow, -3, 2, 9},
-        {"POW", exprPow, 1e200, 2, kInf},
-        {"POW", exprPow, -kInf, 2, kInf},
-        {"POW", exprPow, -8, 1.0 / 3, kNaN},
-        {"POW", exprPow, 1, kNaN, kNaN},
-        {"POW", exprPow, kNaN, 0, kNaN},
-        {"SLER", exprSler, 2, 1, 1},
-        {"SLER", exprSler, 1, 2, 1},
-        {"SLER", exprSler, kNaN, 1, kNaN},
-        {"SLER", exprSler, 1, kNaN, 1},
-        {"LGER", exprLger, 2, 1, 2},
-        {"LGER", exprLger, 1, 2, 2},
-        {"LGER", exprLger, kNaN, 1, 1},
-        {"LGER", exprLger, 1, kNaN, kNaN},
-        {"+", exprAdd, 1, 2, 3},
-        {"+", exprAdd, kInf, -kInf, kNaN},
-        {"+", exprAdd, kNaN, 1, kNaN},
-        {"-", exprSubtract, 5, 3, 2},
-        {"-", exprSubtract, 1, kNaN, kNaN},
-        {"*", exprMultiply, 2, 3, 6},
-        {"*", exprMultiply, 0, kInf, kNaN},
-        {"/", exprDivide, 6, 3, 2},
-        {"/", exprDivide, 1, 0, kInf},
-        {"/", exprDivide, -1, 0, -kInf},
-        {"/", exprDivide, 0, 0, kNaN},
-        {"=", exprEqual, 1, 1 + 0.5 * 0.00001, 1},
-        {"=", exprEqual, 1, 1 + 2 * 0.00001, 0},
-        {"=", exprEqual, 1e10, 1e10 + 1, 0},
-        {"=", exprEqual, kInf, kInf, 1},
-        {"=", exprEqual, kInf, -kInf, 0},
-        {"=", exprEqual, kNaN, 1, 1},
-        {"=", exprEqual, 1, kNaN, 1},
-        {"<", exprLess, 1, 2, 1},
-        {"<", exprLess, 2, 1, 0},
-        {"<", exprLess, 1, 1, 0},
-        {"<", exprLess, kNaN, 1, 1},
-        {"<", exprLess, 1, kNaN, 1},
-        {"<=", exprLessEqual, 1, 1, 1},
-        {"<=", exprLessEqual, 2, 1, 0},
-        {"<=", exprLessEqual, kNaN, 1, 1},
-        {">", exprGreater, 2, 1, 1},
-        {">", exprGreater, 1, 1, 0},
-        {">", exprGreater, kNaN, 1, 0},
-        {">", exprGreater, 1, kNaN, 0},
-        {">=", exprGreaterEqual, 1, 1, 1},
-        {">=", exprGreaterEqual, 1, 2, 0},
-        {">=", exprGreaterEqual, kNaN, 1, 0},
-        {"&", exprAnd, 1, 1, 1},
-        {"&", exprAnd, 1, 0, 0},
-        {"&", exprAnd, 2, 0, 1},
-        {"&", exprAnd, 0.75, 0.75, 0},
-        {"&", exprAnd, kNaN, 1, 0},
-        {"|", exprOr, 1, 0, 1},
-        {"|", exprOr, 0, 0, 0},
-        {"|", exprOr, 1, -1, 0},
-        {"|", exprOr, 0.25, 0.25, 0},
-        {"|", exprOr, 0.3, 0.3, 1},
-        {"|", exprOr, kNaN, 1, 0},
+        {"POW", 2, 10, 1024},
+        {"POW", 2, -1, 0.5},
+        {"POW", -3, 2, 9},
+        {"POW", 1e200, 2, kInf},
+        {"POW", -kInf, 2, kInf},
+        {"POW", -8, 1.0 / 3, kNaN},
+        {"POW", 1, kNaN, kNaN},
+        {"POW", kNaN, 0, kNaN},
+        {"SLER", 2, 1, 1},
+        {"SLER", 1, 2, 1},
+        {"SLER", kNaN, 1, kNaN},
+        {"SLER", 1, kNaN, 1},
+        {"LGER", 2, 1, 2},
+        {"LGER", 1, 2, 2},
+        {"LGER", kNaN, 1, 1},
+        {"LGER", 1, kNaN, kNaN},
+        {"+", 1, 2, 3},
+        {"+", kInf, -kInf, kNaN},
+        {"+", kNaN, 1, kNaN},
+        {"-", 5, 3, 2},
+        {"-", 1, kNaN, kNaN},
+        {"*", 2, 3, 6},
+        {"*", 0, kInf, kNaN},
+        {"/", 6, 3, 2},
+        {"/", 1, 0, kInf},
+        {"/", -1, 0, -kInf},
+        {"/", 0, 0, kNaN},
+        {"=", 1, 1 + 0.5 * 0.00001, 1},
+        {"=", 1, 1 + 2 * 0.00001, 0},
+        {"=", 1e10, 1e10 + 1, 0},
+        {"=", kInf, kInf, 1},
+        {"=", kInf, -kInf, 0},
+        {"=", kNaN, 1, 1},
+        {"=", 1, kNaN, 1},
+        {"<", 1, 2, 1},
+        {"<", 2, 1, 0},
+        {"<", 1, 1, 0},
+        {"<", kNaN, 1, 1},
+        {"<", 1, kNaN, 1},
+        {"<=", 1, 1, 1},
+        {"<=", 2, 1, 0},
+        {"<=", kNaN, 1, 1},
+        {">", 2, 1, 1},
+        {">", 1, 1, 0},
+        {">", kNaN, 1, 0},
+        {">", 1, kNaN, 0},
+        {">=", 1, 1, 1},
+        {">=", 1, 2, 0},
+        {">=", kNaN, 1, 0},
+        {"&", 1, 1, 1},
+        {"&", 1, 0, 0},
+        {"&", 2, 0, 1},
+        {"&", 0.75, 0.75, 0},
+        {"&", kNaN, 1, 0},
+        {"|", 1, 0, 1},
+        {"|", 0, 0, 0},
+        {"|", 1, -1, 0},
+        {"|", 0.25, 0.25, 0},
+        {"|", 0.3, 0.3, 1},
+        {"|", kNaN, 1, 0},
     };
     for (const BinaryCase& c : cases) {
-        expectSame(callBinary(c.function, c.a, c.b), c.result,
-                   std::to_string(c.a) + " " + c.name + " " + std::to_string(c.b));
+        expectSame(callBinary(functionOf(c.spelling), c.a, c.b), c.result,
+                   std::to_string(c.a) + " " + c.spelling + " " + std::to_string(c.b));
     }
 }
 
 struct ArityCase {
-    ExprFunction function;
+    const char* spelling;
     int arguments;
 };
 
+// The arguments column, which the block evaluator follows, and the dry run, which the compiler's
+// validation follows, agree with what each function takes; every row has one case.
 TEST(ExprLibrary, DryRunOnlyCountsTwoArgumentFunctions) {
     const ArityCase cases[] = {
-        {exprNoOp, 0},         {exprAbs, 1},   {exprSqrt, 1}, {exprLn, 1},        {exprLog10, 1},
-        {exprExp, 1},          {exprSin, 1},   {exprCos, 1},  {exprTan, 1},       {exprAsin, 1},
-        {exprAcos, 1},         {exprAtan, 1},  {exprSinh, 1}, {exprCosh, 1},      {exprTanh, 1},
-        {exprSgn, 1},          {exprIfp, 1},   {exprIfn, 1},  {exprNot, 1},       {exprFloor, 1},
-        {exprCeil, 1},         {exprMdf, 1},   {exprRnd, 1},  {exprNegate, 1},    {exprPow, 2},
-        {exprSler, 2},         {exprLger, 2},  {exprAdd, 2},  {exprSubtract, 2},  {exprMultiply, 2},
-        {exprDivide, 2},       {exprEqual, 2}, {exprLess, 2}, {exprLessEqual, 2}, {exprGreater, 2},
-        {exprGreaterEqual, 2}, {exprAnd, 2},   {exprOr, 2},
+        {"(", 0},    {"ABS", 1}, {"SQR", 1},    {"LN", 1},   {"LOG", 1},  {"EXP", 1},  {"SIN", 1},
+        {"COS", 1},  {"TAN", 1}, {"ASIN", 1},   {"ACOS", 1}, {"ATAN", 1}, {"SINH", 1}, {"COSH", 1},
+        {"TANH", 1}, {"SGN", 1}, {"IFP", 1},    {"IFN", 1},  {"NOT", 1},  {"FLR", 1},  {"CIL", 1},
+        {"MDF", 1},  {"RND", 1}, {"negate", 1}, {"POW", 2},  {"SLER", 2}, {"LGER", 2}, {"+", 2},
+        {"-", 2},    {"*", 2},   {"/", 2},      {"=", 2},    {"<", 2},    {"<=", 2},   {">", 2},
+        {">=", 2},   {"&", 2},   {"|", 2},
     };
     std::set<std::string> names;
     for (const ArityCase& c : cases) {
-        const char* name = exprFunctionName(c.function);
-        ASSERT_NE(name, nullptr);
-        EXPECT_TRUE(names.insert(name).second) << "two functions named " << name;
+        const ExprOperation* row = rowSpelled(c.spelling);
+        ASSERT_NE(row, nullptr) << c.spelling;
+        EXPECT_TRUE(names.insert(row->name).second) << "two cases for " << row->name;
+        EXPECT_EQ(row->arguments, c.arguments) << row->name;
         int16_t top = 5;
-        EXPECT_EQ(c.function(nullptr, &top, kExprDryRun), 0) << name;
-        EXPECT_EQ(top, c.arguments == 2 ? 4 : 5) << name;
+        EXPECT_EQ(row->function(nullptr, &top, kExprDryRun), 0) << row->name;
+        EXPECT_EQ(top, c.arguments == 2 ? 4 : 5) << row->name;
+    }
+    for (const ExprOperation& row : exprOperations()) {
+        EXPECT_TRUE(names.contains(row.name)) << "no case for " << row.name;
     }
 }
 
 TEST(ExprLibrary, NoOpLeavesTheStackAlone) {
     double stack[3] = {1, 2, 3};
     int16_t top = 2;
-    EXPECT_EQ(exprNoOp(stack, &top, kExprCompute), 0);
+    EXPECT_EQ(functionOf("(")(stack, &top, kExprCompute), 0);
     EXPECT_EQ(top, 2);
     EXPECT_EQ(stack[1], 2);
     EXPECT_EQ(stack[2], 3);
 }
 
 struct KeywordCase {
-    const char* name;
-    ExprFunction function;
+    const char* keyword;
+    const char* function;  // the row's name, nullptr where the keyword names nothing
 };
 
 TEST(ExprLibrary, KeywordsBindExactly) {
     const KeywordCase cases[] = {
-        {"ABS", exprAbs},     {"SQR", exprSqrt},    {"LN", exprLn},     {"LOG", exprLog10},
-        {"LOG10", exprLog10}, {"EXP", exprExp},     {"POW", exprPow},   {"SIN", exprSin},
-        {"COS", exprCos},     {"TAN", exprTan},     {"ASIN", exprAsin}, {"ARCSIN", exprAsin},
-        {"ACOS", exprAcos},   {"ARCCOS", exprAcos}, {"ATAN", exprAtan}, {"ARCTAN", exprAtan},
-        {"SGN", exprSgn},     {"IFP", exprIfp},     {"IFN", exprIfn},   {"NOT", exprNot},
-        {"FLR", exprFloor},   {"FLOOR", exprFloor}, {"CIL", exprCeil},  {"INT", exprCeil},
-        {"CEIL", exprCeil},   {"MDF", exprMdf},     {"SINH", exprSinh}, {"COSH", exprCosh},
-        {"TANH", exprTanh},   {"RND", exprRnd},     {"SLER", exprSler}, {"LGER", exprLger},
-        {"", nullptr},        {"sin", nullptr},     {"Sin", nullptr},   {"SIN ", nullptr},
-        {"LOG1", nullptr},    {"LOG100", nullptr},  {"ARC", nullptr},   {"SQRT", nullptr},
-        {"MAX", nullptr},     {"ABS(", nullptr},
+        {"ABS", "abs"},     {"SQR", "sqrt"},     {"LN", "ln"},        {"LOG", "log10"},
+        {"LOG10", "log10"}, {"EXP", "exp"},      {"POW", "power"},    {"SIN", "sin"},
+        {"COS", "cos"},     {"TAN", "tan"},      {"ASIN", "asin"},    {"ARCSIN", "asin"},
+        {"ACOS", "acos"},   {"ARCCOS", "acos"},  {"ATAN", "atan"},    {"ARCTAN", "atan"},
+        {"SGN", "sgn"},     {"IFP", "ifp"},      {"IFN", "ifn"},      {"NOT", "not"},
+        {"FLR", "floor"},   {"FLOOR", "floor"},  {"CIL", "ceil"},     {"INT", "ceil"},
+        {"CEIL", "ceil"},   {"MDF", "mdf"},      {"SINH", "sinh"},    {"COSH", "cosh"},
+        {"TANH", "tanh"},   {"RND", "rnd"},      {"SLER", "smaller"}, {"LGER", "larger"},
+        {"", nullptr},      {"sin", nullptr},    {"Sin", nullptr},    {"SIN ", nullptr},
+        {"LOG1", nullptr},  {"LOG100", nullptr}, {"ARC", nullptr},    {"SQRT", nullptr},
+        {"MAX", nullptr},   {"ABS(", nullptr},   {"+", nullptr},      {"noop", nullptr},
     };
     for (const KeywordCase& c : cases) {
-        EXPECT_EQ(findExprKeyword(c.name), c.function) << '"' << c.name << '"';
+        const ExprOperation* row = findExprKeyword(c.keyword);
+        EXPECT_EQ(row != nullptr ? std::string(row->name) : "none",
+                  c.function != nullptr ? c.function : "none")
+            << '"' << c.keyword << '"';
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # man_pages_test.sh ZRT-CLI MAN-DIR
-# zrt-cli(1) must describe every command that "zrt-cli --help" lists, each switch of its usage
-# line in the command's own section, and its exit status; both pages must format cleanly.
+# zrt-cli(1) must describe every command that "zrt-cli --help" lists, each switch and each
+# extension of OUT of its usage line in the command's own section, and its exit status; each
+# command's -h must say the usage line that --help says; both pages must format cleanly.
 set -uo pipefail
 
 cli=$1 man_dir=$2
@@ -33,7 +34,17 @@ while read -r command arguments; do
         fail "zrt-cli.1 has no section .SS $command"
         continue
     fi
+    # The command's own usage, its lines joined, is its line of "zrt-cli --help".
+    own=$("$cli" "$command" -h </dev/null | awk '/^$/ { exit } { sub(/^usage: zrt-cli /, ""); $1 = $1
+        printf "%s%s", (NR > 1 ? " " : ""), $0 }')
+    [ "$own" = "$command $arguments" ] ||
+        fail "zrt-cli $command -h says \"$own\", zrt-cli --help \"$command $arguments\""
     grep -qxF ".B zrt-cli $command" <<<"$synopsis" || fail "the synopsis lacks $command"
+    # Each extension that OUT.{...} names is named in the command's section.
+    for extension in $(grep -oE 'OUT\.\{[a-z0-9,]*\}' <<<"$arguments" | sed 's/^OUT\.{//; s/}$//; s/,/ /g'); do
+        grep -qF "\fI$extension\fP" <<<"$text" ||
+            fail "the section of $command does not name .$extension"
+    done
     grep -qE "^\.BR? (.*[ \"])?$command([ ,\"]|\$)" <<<"$exit_status" ||
         fail "EXIT STATUS does not name $command"
     for switch in $(grep -oE -- '--[a-z][a-z-]*' <<<"$arguments" | sort -u); do

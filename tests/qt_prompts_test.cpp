@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 
 using namespace zrt;
@@ -195,69 +196,57 @@ class QtPromptsTest : public QObject {
         QCOMPARE(listed, (QStringList{"lower.zrt", "upper.ZRT"}));
     }
 
-    // A bare name gets the lower-case extension; a name with an extension keeps its own.
-    void saveDialogAddsTheDefaultExtension_data() {
+    // What the dialog gives for a typed name: a bare name gets the default extension in lower
+    // case, or in a save dialog that of the filter the user selected; a name with an extension
+    // keeps its own; an open dialog takes any name.
+    void dialogCompletesTheTypedName_data() {
+        QTest::addColumn<bool>("save");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("filter");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("saved");
-        QTest::newRow("settings") << "*.ZRT"
-                                  << "ZRT file (*.ZRT)| *.ZRT ||"
-                                  << "plot"
-                                  << "plot.zrt";
-        QTest::newRow("mesh") << "*.DXF"
-                              << "DXF-format file (*.DXF)| *.DXF ||"
-                              << "mesh"
-                              << "mesh.dxf";
-        QTest::newRow("video") << "*.AVI"
-                               << "AVI-format file (*.AVI)| *.AVI ||"
-                               << "orbit"
-                               << "orbit.avi";
-        QTest::newRow("own extension") << "*.ZRT"
-                                       << "ZRT file (*.ZRT)| *.ZRT ||"
-                                       << "plot.ZRT"
-                                       << "plot.ZRT";
-    }
-
-    void saveDialogAddsTheDefaultExtension() {
-        QFETCH(QString, extension);
-        QFETCH(QString, filter);
-        QFETCH(QString, typed);
-        QFETCH(QString, saved);
-        QTemporaryDir dir;
-        QtPrompts prompts;
-        whenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog) return;
-            dialog->setDirectory(dir.path());
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
-        FileDialogRequest request;
-        request.save = true;
-        const QByteArray extensionBytes = extension.toUtf8(), filterBytes = filter.toUtf8();
-        request.defaultExtension = extensionBytes.constData();
-        request.filter = filterBytes.constData();
-        request.overwritePrompt = true;
-        std::string path;
-        QVERIFY(prompts.chooseFile(request, path));
-        QCOMPARE(QString::fromStdString(path), dir.filePath(saved));
-    }
-
-    void formatDialogTakesTheSuffixOfTheSelectedFilter_data() {
-        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("selected");  // the filter the user picks; -1: none
+        QTest::addColumn<bool>("told");     // chooseFileAndFilter, which tells the filter left
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("first, as it opens") << 0 << "mesh"
-                                            << "mesh.stl";
-        QTest::newRow("third") << 2 << "mesh"
-                               << "mesh.ply";
-        QTest::newRow("a name with its own") << 1 << "mesh.stl"
-                                             << "mesh.stl";
+        const QString zrt = "ZRT file (*.ZRT)| *.ZRT ||";
+        const QString meshes = "STL (*.stl)|*.stl|OBJ (*.obj)|*.obj|PLY (*.ply)|*.ply||";
+        const QString pictures =
+            "PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg |SVG 画像| *.svg |PDF 文書| *.pdf ||";
+        QTest::newRow("settings") << true << "*.ZRT" << zrt << -1 << false << "plot"
+                                  << "plot.zrt";
+        QTest::newRow("dxf") << true << "*.DXF"
+                             << "DXF-format file (*.DXF)| *.DXF ||" << -1 << false << "mesh"
+                             << "mesh.dxf";
+        QTest::newRow("avi") << true << "*.AVI"
+                             << "AVI-format file (*.AVI)| *.AVI ||" << -1 << false << "orbit"
+                             << "orbit.avi";
+        QTest::newRow("own extension") << true << "*.ZRT" << zrt << -1 << false << "plot.ZRT"
+                                       << "plot.ZRT";
+        QTest::newRow("first filter, as it opens")
+            << true << "*.stl" << meshes << 0 << true << "mesh"
+            << "mesh.stl";
+        QTest::newRow("third filter") << true << "*.stl" << meshes << 2 << true << "mesh"
+                                      << "mesh.ply";
+        QTest::newRow("a filter and a name with its own")
+            << true << "*.stl" << meshes << 1 << true << "mesh.stl"
+            << "mesh.stl";
+        QTest::newRow("picture, as it opens")
+            << true << "*.png" << pictures << -1 << false << "view"
+            << "view.png";
+        QTest::newRow("picture, JPEG") << true << "*.png" << pictures << 1 << false << "view"
+                                       << "view.jpg";
+        QTest::newRow("picture, SVG") << true << "*.png" << pictures << 2 << false << "view"
+                                      << "view.svg";
+        QTest::newRow("open") << false << ""
+                              << "All(*.*)or(*.ZRT)|*.*||" << -1 << false << "not-there"
+                              << "not-there";
     }
 
-    void formatDialogTakesTheSuffixOfTheSelectedFilter() {
+    void dialogCompletesTheTypedName() {
+        QFETCH(bool, save);
+        QFETCH(QString, extension);
+        QFETCH(QString, filter);
         QFETCH(int, selected);
+        QFETCH(bool, told);
         QFETCH(QString, typed);
         QFETCH(QString, chosen);
         QTemporaryDir dir;
@@ -266,22 +255,29 @@ class QtPromptsTest : public QObject {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return;
             dialog->setDirectory(dir.path());
-            // As the user picks it from the list of types.
-            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
-            types->setCurrentIndex(selected);
-            emit types->activated(selected);
-            emit types->textActivated(types->currentText());
+            if (selected >= 0) {
+                // As the user picks it from the list of types.
+                auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+                types->setCurrentIndex(selected);
+                emit types->activated(selected);
+                emit types->textActivated(types->currentText());
+            }
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        FileDialogRequest request;
-        request.defaultExtension = "*.stl";
-        request.filter = "STL (*.stl)|*.stl|OBJ (*.obj)|*.obj|PLY (*.ply)|*.ply||";
+        const QByteArray extensionBytes = extension.toUtf8(), filterBytes = filter.toUtf8();
+        const FileDialogRequest request =
+            save ? saveFileRequest(extensionBytes.constData(), filterBytes.constData())
+                 : openFileRequest(filterBytes.constData());
         std::string path;
-        int filter = -1;
-        QVERIFY(prompts.chooseFileAndFilter(request, path, filter));
+        int filterLeft = -1;
+        if (told) {
+            QVERIFY(prompts.chooseFileAndFilter(request, path, filterLeft));
+            QCOMPARE(filterLeft, std::max(selected, 0));
+        } else {
+            QVERIFY(prompts.chooseFile(request, path));
+        }
         QCOMPARE(QString::fromStdString(path), dir.filePath(chosen));
-        QCOMPARE(filter, selected);
     }
 
     void saveDialogAsksBeforeOverwriting_data() {
@@ -313,34 +309,11 @@ class QtPromptsTest : public QObject {
             });
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        FileDialogRequest request;
-        request.save = true;
-        request.defaultExtension = "*.ZRT";
-        request.filter = "ZRT file (*.ZRT)| *.ZRT ||";
-        request.overwritePrompt = true;
         std::string path;
-        QCOMPARE(prompts.chooseFile(request, path), replace);
+        QCOMPARE(prompts.chooseFile(saveFileRequest("*.ZRT", "ZRT file (*.ZRT)| *.ZRT ||"), path),
+                 replace);
         QVERIFY(asked);
         if (replace) QCOMPARE(QString::fromStdString(path), dir.filePath("old.ZRT"));
-    }
-
-    void openDialogTakesAnyName() {
-        QTemporaryDir dir;
-        QtPrompts prompts;
-        whenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog) return;
-            dialog->setDirectory(dir.path());
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("not-there");
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
-        FileDialogRequest request;
-        request.save = false;
-        request.defaultExtension = "";
-        request.filter = "All(*.*)or(*.ZRT)|*.*||";
-        std::string path;
-        QVERIFY(prompts.chooseFile(request, path));
-        QCOMPARE(QString::fromStdString(path), dir.filePath("not-there"));
     }
 
     void cancelledDialogChoosesNothing() {

@@ -3,6 +3,8 @@
 
 #include "ui/video_export.h"
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -10,12 +12,15 @@
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "doc/plot_document.h"
+#include "io/frame_encoder.h"
 #include "io/video_format.h"
 #include "plot/camera.h"
 #include "render/offscreen_picture.h"
@@ -25,10 +30,6 @@
 #include "ui/main_window.h"
 #include "ui/plot_view.h"
 #include "ui/video_dialog.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 using namespace zrt;
 
@@ -106,10 +107,7 @@ class VideoExportTest : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        av_log_set_level(AV_LOG_ERROR);
-        qApp->installEventFilter(this);
-    }
+    void initTestCase() { qApp->installEventFilter(this); }
 
     void init() {
         m_prompts = RecordingPrompts();
@@ -214,6 +212,30 @@ class VideoExportTest : public QObject {
         m_prompts.paths.push_back(dir.filePath("again.apng").toStdString());
         runMenuItem("actionRecordVideo");
         QCOMPARE(probeVideo(dir.filePath("again.apng").toStdString()).frames, 3);
+    }
+
+    // The encoders' chatter has no one to read it from the window, whatever FFmpeg's level was.
+    void recordingKeepsTheEncodersQuiet() {
+        open(QSize(64, 48));
+        QTemporaryDir dir;
+        m_choice = {0, 64, 48, 2, 30};
+        const QString path = dir.filePath("quiet.mp4");
+        m_prompts.paths.push_back(path.toStdString());
+        setEncoderLog(EncoderLog::Information);
+        QTemporaryFile caught;
+        QVERIFY(caught.open());
+        std::fflush(stderr);
+        const int kept = dup(STDERR_FILENO);
+        dup2(caught.handle(), STDERR_FILENO);
+        runMenuItem("actionRecordVideo");
+        std::fflush(stderr);
+        dup2(kept, STDERR_FILENO);
+        close(kept);
+        QVERIFY(m_prompts.messages.empty());
+        QCOMPARE(probeVideo(path.toStdString()).frames, 2);
+        caught.seek(0);
+        const QByteArray said = caught.readAll();
+        QVERIFY2(!said.contains("x264") && !said.contains("x265"), said.constData());
     }
 
     void cancelledRecordingLeavesNoFile() {

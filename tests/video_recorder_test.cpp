@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "io/frame_encoder.h"
 #include "io/settings_file.h"
 #include "io/video_file_writer.h"
 #include "io/video_format.h"
@@ -26,10 +27,6 @@
 #include "tests/support/recording_prompts.h"
 #include "tests/video_reader.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 using namespace zrt;
 
 namespace fs = std::filesystem;
@@ -39,7 +36,7 @@ namespace {
 class VideoTestEnvironment : public QtEnvironment<QGuiApplication> {
   public:
     void SetUp() override {
-        av_log_set_level(AV_LOG_ERROR);
+        setEncoderLog(EncoderLog::Errors);
         QtEnvironment::SetUp();
     }
 };

@@ -54,16 +54,11 @@ SaveChoice QtPrompts::askSaveChanges(const char* fileName) {
 
 bool QtPrompts::chooseFile(const FileDialogRequest& request, std::string& path) {
     int filter = 0;
-    return runFileDialog(request, false, path, filter);
+    return chooseFileAndFilter(request, path, filter);
 }
 
 bool QtPrompts::chooseFileAndFilter(const FileDialogRequest& request, std::string& path,
                                     int& filter) {
-    return runFileDialog(request, true, path, filter);
-}
-
-bool QtPrompts::runFileDialog(const FileDialogRequest& request, bool suffixByFilter,
-                              std::string& path, int& filter) {
     QFileDialog dialog(m_dialogParent);
     // Qt's own dialog, so that the default suffix and the overwrite question behave alike on
     // every desktop.
@@ -76,7 +71,9 @@ bool QtPrompts::runFileDialog(const FileDialogRequest& request, bool suffixByFil
     const QStringList filters = nameFiltersFrom(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(defaultSuffixFrom(request.defaultExtension));
-    if (suffixByFilter) {
+    // A save dialog of several formats adds the extension of the one the user selects, so
+    // that the name and the format chosen agree.
+    if (request.save) {
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                          [&dialog](const QString& selected) {
                              dialog.setDefaultSuffix(suffixOfNameFilter(selected));

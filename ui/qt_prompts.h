@@ -25,16 +25,14 @@ class QtPrompts : public Prompts {
     bool askYesNo(const char* text) override;
     // A box captioned "ZRT" with Save, Discard and Cancel.
     SaveChoice askSaveChanges(const char* fileName) override;
-    // A Qt file dialog with the request's filters, default extension and overwrite question.
+    // Qt's file dialog with the request's filters, default extension and overwrite question;
+    // a save dialog's default extension follows the filter the user selects.
     bool chooseFile(const FileDialogRequest& request, std::string& path) override;
-    // The same dialog, whose default suffix follows the filter the user selects.
+    // The same dialog, telling which filter was left selected.
     bool chooseFileAndFilter(const FileDialogRequest& request, std::string& path,
                              int& filter) override;
 
   private:
-    bool runFileDialog(const FileDialogRequest& request, bool suffixByFilter, std::string& path,
-                       int& filter);
-
     QWidget* m_dialogParent;
 };
 

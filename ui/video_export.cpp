@@ -9,6 +9,7 @@
 #include <string>
 
 #include "doc/plot_document.h"
+#include "io/frame_encoder.h"
 #include "io/picture_file.h"
 #include "io/replace_file.h"
 #include "io/video_file_writer.h"
@@ -67,16 +68,18 @@ bool writeViewVectorPicture(PlotView& view, const std::string& path, VectorForma
                            compileSceneGraphs(model), view.viewOptions(), &pool);
     applyWalkEffects(model, report.scene.effects, document.prompts());
     return report.result == VectorResult::Written &&
-           !replaceFileWith(path, std::string_view(bytes.constData(),
-                                                   static_cast<std::size_t>(bytes.size())));
+           !replaceFileWith(
+               path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace
 
 bool writeViewPicture(PlotView& view, const std::string& path) {
     const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-    if (suffix == QLatin1String("svg")) return writeViewVectorPicture(view, path, VectorFormat::Svg);
-    if (suffix == QLatin1String("pdf")) return writeViewVectorPicture(view, path, VectorFormat::Pdf);
+    if (suffix == QLatin1String("svg"))
+        return writeViewVectorPicture(view, path, VectorFormat::Svg);
+    if (suffix == QLatin1String("pdf"))
+        return writeViewVectorPicture(view, path, VectorFormat::Pdf);
     PlotDocument& document = view.document();
     const QImage picture =
         drawOffscreenPicture(view, view.sceneRenderer(), document.drawnModel(), document.prompts(),
@@ -95,7 +98,8 @@ void runVideoRecording(PlotView& view, VideoDialog& dialog) {
     const VideoFileDialog& fileDialog = fileDialogFor(*container);
     Prompts& prompts = view.prompts();
     std::string path;
-    if (!prompts.chooseFile(saveFileRequest(fileDialog.defaultExtension, fileDialog.filter), path)) {
+    if (!prompts.chooseFile(saveFileRequest(fileDialog.defaultExtension, fileDialog.filter),
+                            path)) {
         view.redraw();
         return;
     }
@@ -120,6 +124,8 @@ void runVideoRecording(PlotView& view, VideoDialog& dialog) {
         progress.setValue(written);
         return !progress.wasCanceled();
     });
+    // The window has no terminal to speak to; zrt-cli says more with --verbose.
+    setEncoderLog(EncoderLog::Errors);
     const VideoOutcome outcome = recorder.record(path, request);
     progress.close();
     const QString text = videoOutcomeText(outcome);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "doc/plot_document.h"
+#include "io/frame_encoder.h"
 #include "render/offscreen_picture.h"
 #include "ui/compression_dialog.h"
 #include "ui/plot_view.h"
@@ -73,6 +74,7 @@ AviResult ViewHost::writeAviFile(const std::string& path, int width, int height,
         progress->setLabelText(PlotView::tr("frame %1 of %2").arg(written).arg(total));
         progress->setValue(written);
     });
+    setEncoderLog(EncoderLog::Errors);
     return writer.writeAviFile(path, width, height, frameCount, framesPerSecond);
 }
 
