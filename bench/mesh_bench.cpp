@@ -1,6 +1,6 @@
 // Cost of writing the mesh files beside the DXF file that the program always wrote: the time
 // for a square grid of each side, and the heap the export holds at its peak, which grows with
-// the columns alone, not the rows (the files stream to the disk).
+// the columns (and, for STL and DXF, the threads), not the rows (the files stream to the disk).
 
 #include <benchmark/benchmark.h>
 
@@ -43,10 +43,11 @@ std::string outputPath(const char* extension) {
            extension;
 }
 
-// One export per iteration on two threads; the counters give the peak heap and the file size.
+// One export per iteration on a pool of threads threads; the counters give the peak heap and the
+// file size.
 template <typename Write>
-void exportBench(benchmark::State& state, const char* extension, Write write) {
-    ThreadPool pool(2);
+void exportBench(benchmark::State& state, int threads, const char* extension, Write write) {
+    ThreadPool pool(threads);
     QuietPrompts prompts;
     const std::string path = outputPath(extension);
     long long peak = 0;
@@ -68,14 +69,14 @@ void exportBench(benchmark::State& state, const char* extension, Write write) {
 
 // Each format welded (weld 1: the torus closes, so it is walked twice, the first time for the
 // way it faces) or, for those that had it before welding, as the grid is (weld 0); solid 1
-// writes the same torus cut open at u = 6.2 as a solid 0.05 thick.
+// writes the same torus cut open at u = 6.2 as a solid 0.05 thick; on that many threads.
 void BM_MeshFile(benchmark::State& state) {
     const MeshFormat format = static_cast<MeshFormat>(state.range(1));
     const char* const extensions[] = {"stl", "obj", "ply", "glb", "3mf"};
     const bool weld = state.range(2) != 0;
     const bool solid = state.range(3) != 0;
     exportBench(
-        state, extensions[state.range(1)],
+        state, static_cast<int>(state.range(4)), extensions[state.range(1)],
         [format, weld, solid](const std::string& path, PlotModel& model, Prompts& prompts,
                               ThreadPool& pool) {
             MeshOptions options{.pool = &pool, .weld = weld};
@@ -88,24 +89,27 @@ void BM_MeshFile(benchmark::State& state) {
 }
 
 void BM_DxfFile(benchmark::State& state) {
-    exportBench(state, "dxf",
+    exportBench(state, static_cast<int>(state.range(1)), "dxf",
                 [](const std::string& path, PlotModel& model, Prompts& prompts, ThreadPool& pool) {
                     return writeDxfFile(path, model, prompts, &pool) == DxfResult::Written;
                 });
 }
 
-// Sides of 250 to 2000: sixty-four times the points, the same heap.
+// Sides of 250 to 2000: sixty-four times the points, the same heap. STL of 2000 on 1, 2 and 8
+// threads shows what the cores give; binary STL of 1000 stands beside DXF of 1000.
 BENCHMARK(BM_MeshFile)
-    ->ArgNames({"side", "format", "weld", "solid"})
-    ->ArgsProduct({{250, 2000}, {0, 1, 2}, {0, 1}, {0}})
-    ->ArgsProduct({{250, 2000}, {3, 4}, {1}, {0}})
-    ->ArgsProduct({{2000}, {0, 3, 4}, {1}, {1}})
+    ->ArgNames({"side", "format", "weld", "solid", "threads"})
+    ->ArgsProduct({{250, 2000}, {0, 1, 2}, {0, 1}, {0}, {2}})
+    ->ArgsProduct({{2000}, {0}, {0, 1}, {0}, {1, 8}})
+    ->ArgsProduct({{1000}, {0}, {0, 1}, {0}, {1, 2, 8}})
+    ->ArgsProduct({{250, 2000}, {3, 4}, {1}, {0}, {2}})
+    ->ArgsProduct({{2000}, {0, 3, 4}, {1}, {1}, {2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_DxfFile)
-    ->ArgName("side")
-    ->Arg(250)
-    ->Arg(1000)
+    ->ArgNames({"side", "threads"})
+    ->Args({250, 2})
+    ->ArgsProduct({{1000}, {1, 2, 8}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <vector>
 
+#include "io/block_triangulation.h"
 #include "io/dxf_writer.h"
 #include "io/glb_writer.h"
 #include "io/obj_writer.h"
@@ -14,6 +16,7 @@
 #include "io/three_mf_writer.h"
 #include "io/welded_triangulator.h"
 #include "plot/mesh.h"
+#include "plot/thread_pool.h"
 #include "plot/vector3.h"
 
 namespace zrt {
@@ -28,18 +31,23 @@ bool sameLetters(std::string_view a, std::string_view b) {
     return true;
 }
 
-// What a first pass over the graphs finds: the bounds of the vertices and each graph's volume
-// (positive when its triangles face outward).
-class SurveySink : public MeshSink {
+// The bounds of the vertices and the volume that one run of triangles adds: a whole pass, or a
+// block of it, whose terms are kept to be added in order.
+class SurveyBlock : public MeshSink {
   public:
-    void beginGraph(int g) override { m_graph = g; }
+    void beginGraph(int) override {}
     void vertex(const MeshFileVertex& vertex) override {
         for (int i = 0; i < 3; ++i) {
             m_min[i] = std::min(m_min[i], double(vertex.position[i]));
             m_max[i] = std::max(m_max[i], double(vertex.position[i]));
         }
     }
-    void triangle(const MeshTriangle& t) override {
+    void triangle(const MeshTriangle& t) override { m_terms.push_back(volumeTerm(t)); }
+    void finish() override {}
+    bool good() const override { return true; }
+
+    // The signed volume under triangle t, as seen from the origin.
+    static double volumeTerm(const MeshTriangle& t) {
         double a[3], b[3], c[3], cross[3];
         for (int i = 0; i < 3; ++i) {
             a[i] = t.corner[0][i];
@@ -47,23 +55,69 @@ class SurveySink : public MeshSink {
             c[i] = t.corner[2][i];
         }
         cross3(b, c, cross);
-        m_volume[m_graph] += (a[0] * cross[0] + a[1] * cross[1] + a[2] * cross[2]) / 6;
+        return (a[0] * cross[0] + a[1] * cross[1] + a[2] * cross[2]) / 6;
     }
-    void finish() override {}
-    bool good() const override { return true; }
 
-    // The longest side of the bounds; 0 when nothing was handed over.
+    // This block's bounds into whole's, its terms onto volume in order, so that the sum is that
+    // of one pass.
+    void addTo(SurveyBlock& whole, double& volume) const {
+        for (int i = 0; i < 3; ++i) {
+            whole.m_min[i] = std::min(whole.m_min[i], m_min[i]);
+            whole.m_max[i] = std::max(whole.m_max[i], m_max[i]);
+        }
+        for (const double term : m_terms) volume += term;
+    }
+
+    void clear() {
+        m_terms.clear();
+        for (int i = 0; i < 3; ++i) {
+            m_min[i] = kHuge;
+            m_max[i] = -kHuge;
+        }
+    }
+
+  protected:
     double longestSide() const {
         double side = 0;
         for (int i = 0; i < 3; ++i) side = std::max(side, m_max[i] - m_min[i]);
         return side;
     }
-    double volume(int g) const { return m_volume[g]; }
 
   private:
     static constexpr double kHuge = std::numeric_limits<double>::infinity();
     double m_min[3] = {kHuge, kHuge, kHuge};
     double m_max[3] = {-kHuge, -kHuge, -kHuge};
+    std::vector<double> m_terms;  // kept from block to block, so that it is allocated once
+};
+
+// What a first pass over the graphs finds: the bounds of the vertices and each graph's volume
+// (positive when its triangles face outward).
+class SurveySink : public SurveyBlock, private TriangleBlocks {
+  public:
+    void beginGraph(int g) override { m_graph = g; }
+    void triangle(const MeshTriangle& t) override { m_volume[m_graph] += volumeTerm(t); }
+    TriangleBlocks* triangleBlocks() override { return this; }
+
+    // The longest side of the bounds; 0 when nothing was handed over.
+    using SurveyBlock::longestSide;
+    double volume(int g) const { return m_volume[g]; }
+
+  private:
+    bool useSlots(int slots) override {
+        m_blocks.assign(static_cast<std::size_t>(slots), SurveyBlock());
+        return true;
+    }
+    MeshSink& startBlock(int slot) override {
+        SurveyBlock& block = m_blocks[static_cast<std::size_t>(slot)];
+        block.clear();
+        return block;
+    }
+    bool takeBlock(int slot) override {
+        m_blocks[static_cast<std::size_t>(slot)].addTo(*this, m_volume[m_graph]);
+        return true;
+    }
+
+    std::vector<SurveyBlock> m_blocks;
     double m_volume[2] = {0, 0};
     int m_graph = 0;
 };
@@ -85,6 +139,18 @@ bool triangulate(MeshSink& sink, int g, const Graph& graph, const MeshGrid& grid
     if (rowBufferBytes(grid.vDivisions) == 0) {
         effects.outOfMemory = true;
         return false;
+    }
+    TriangleBlocks* const blocks = sink.triangleBlocks();
+    if (blocks != nullptr && options.pool != nullptr && options.pool->threadCount() > 1) {
+        const BlockTriangulation how{pass.placement, colours,
+                                     pass.welds == nullptr ? nullptr : &pass.welds[g],
+                                     pass.thickness, pass.turnOver[g]};
+        if (triangulateInBlocks(*blocks, graph, grid, how, *options.pool) ==
+            WalkResult::OutOfMemory) {
+            effects.outOfMemory = true;
+            return false;
+        }
+        return true;
     }
     const MeshColours colouring = colours ? MeshColours::Evaluated : MeshColours::Left;
     if (pass.welds == nullptr) {

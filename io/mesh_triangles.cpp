@@ -75,12 +75,14 @@ CornerRows allocateCornerRows(int64_t columns) {
 }
 
 MeshTriangulator::MeshTriangulator(MeshSink& sink, const MeshPlacement& placement, bool colours,
-                                   const CornerRows& rows, int64_t firstIndex)
+                                   const CornerRows& rows, int64_t firstIndex, CellRows cells)
     : m_sink(sink),
       m_placement(placement),
       m_colours(colours),
       m_rows(rows.corners.get()),
       m_columns(rows.columns),
+      m_cells(cells),
+      m_row(cells.first),
       m_nextIndex(firstIndex) {}
 
 void MeshTriangulator::pointFinished(int64_t j, int64_t k, const MeshRows& rows) {
@@ -108,17 +110,17 @@ void MeshTriangulator::pointFinished(int64_t j, int64_t k, const MeshRows& rows)
 
 void MeshTriangulator::rowEnd() {
     const int64_t j = m_row++;
-    if (j < 1) return;
+    if (j <= m_cells.first) return;
     addTriangles(j);
     // Row j - 1 has now met every triangle about it.
     writeVertices(j - 1);
-    if (j >= 2) writeTriangles(j - 1);
+    if (j - 2 >= m_cells.first) writeTriangles(j - 1);
 }
 
 void MeshTriangulator::finishGraph() {
-    if (m_row < 1) return;
+    if (m_row <= m_cells.first) return;
     writeVertices(m_row - 1);
-    if (m_row >= 2) writeTriangles(m_row - 1);
+    if (m_row - 2 >= m_cells.first) writeTriangles(m_row - 1);
 }
 
 void MeshTriangulator::addTriangles(int64_t j) {

@@ -4,6 +4,7 @@
 // format is handed the same values.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "plot/mesh.h"
@@ -45,6 +46,8 @@ struct MeshTriangle {
     int64_t cornerIndex[3];
 };
 
+class TriangleBlocks;
+
 // Where the triangles of the graphs go: a file format's writer.
 class MeshSink {
   public:
@@ -64,6 +67,31 @@ class MeshSink {
     virtual void finish() = 0;
     // Whether everything so far reached the file; a sink that has failed takes nothing more.
     virtual bool good() const = 0;
+    // Where a sink that reads nothing but the triangles, in order, lets them be made in blocks
+    // on several threads; null for a sink that numbers vertices or corners.
+    virtual TriangleBlocks* triangleBlocks() { return nullptr; }
+};
+
+// The blocks of a sink that reads triangles alone: each block of rows is triangulated on any
+// thread into a sink of its own slot (its vertices and corners, numbered within the block, are
+// not the file's), and the blocks are then taken into the file in the order of the rows.
+class TriangleBlocks {
+  public:
+    virtual ~TriangleBlocks() = default;
+    // Before the walk: slots numbered from 0; false when their memory cannot be had.
+    virtual bool useSlots(int slots) = 0;
+    // The sink of slot s, emptied of the block it held; on any thread, one at a time per slot.
+    virtual MeshSink& startBlock(int slot) = 0;
+    // The block in slot s into the file, after every block before it; false once the file has
+    // failed.
+    virtual bool takeBlock(int slot) = 0;
+};
+
+// The cell rows a triangulator writes: those from first to end - 1, cell row r lying between grid
+// rows r and r + 1. A triangulator of some of them is walked from the row its kind names.
+struct CellRows {
+    int64_t first = 0;
+    int64_t end = std::numeric_limits<int64_t>::max();
 };
 
 // How surface points become written positions: moved by centre, then divided by extent.
@@ -111,9 +139,11 @@ CornerRows allocateCornerRows(int64_t columns);
 class MeshTriangulator : public MeshReceiver {
   public:
     // rows has room for the walk's columns; firstIndex is the number of vertices written
-    // before. With colours false the points are white.
+    // before. With colours false the points are white. Given some cell rows alone, it is walked
+    // over grid rows cells.first to cells.end, both included; the vertices of its first row
+    // then lack the normals of the cells before it.
     MeshTriangulator(MeshSink& sink, const MeshPlacement& placement, bool colours,
-                     const CornerRows& rows, int64_t firstIndex);
+                     const CornerRows& rows, int64_t firstIndex, CellRows cells = {});
 
     void rowStart() override {}
     void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override;
@@ -140,7 +170,8 @@ class MeshTriangulator : public MeshReceiver {
     const bool m_colours;
     GridCorner* const m_rows;
     const int64_t m_columns;
-    int64_t m_row = 0;    // the row being walked
+    const CellRows m_cells;
+    int64_t m_row;        // the row being walked
     int64_t m_width = 0;  // the points of a row
     int64_t m_nextIndex;
 };

@@ -13,39 +13,98 @@ namespace {
 
 constexpr std::streamoff kHeaderBytes = 80;
 constexpr std::size_t kTriangleBytes = 50;
+// The seven lines of a facet in the text form, each at most a keyword and three numbers.
+constexpr std::size_t kFacetTextBytes = 7 * 80;
 
-// One line of the text form: keyword, then three numbers when given.
-void writeStlLine(std::ostream& out, std::string_view keyword, const float* numbers) {
-    char text[128];
-    char* end = text;
+// One line of the text form at end: keyword, then three numbers when given.
+char* putStlLine(char* end, std::string_view keyword, const float* numbers) {
     std::memcpy(end, keyword.data(), keyword.size());
     end += keyword.size();
     for (int i = 0; numbers != nullptr && i < 3; ++i) {
         *end++ = ' ';
-        end = std::to_chars(end, text + sizeof text - 1, numbers[i]).ptr;
+        end = std::to_chars(end, end + 20, numbers[i]).ptr;
     }
     *end++ = '\n';
-    out.write(text, end - text);
+    return end;
+}
+
+// The facet of triangle in the text form at at; returns its end.
+char* putTextFacet(char* at, const MeshTriangle& triangle) {
+    at = putStlLine(at, "  facet normal", triangle.normal);
+    at = putStlLine(at, "    outer loop", nullptr);
+    for (const float* corner : triangle.corner) at = putStlLine(at, "      vertex", corner);
+    at = putStlLine(at, "    endloop", nullptr);
+    return putStlLine(at, "  endfacet", nullptr);
+}
+
+// The 50 bytes of triangle in the binary form at at.
+void putBinaryFacet(uint8_t* at, const MeshTriangle& triangle) {
+    for (int i = 0; i < 3; ++i) at = putLittleFloat(at, triangle.normal[i]);
+    for (const float* corner : triangle.corner) {
+        for (int i = 0; i < 3; ++i) at = putLittleFloat(at, corner[i]);
+    }
+    putLittle16(at, 0);  // no attributes
+}
+
+void writeStlLine(std::ostream& out, std::string_view keyword) {
+    char text[80];
+    out.write(text, putStlLine(text, keyword, nullptr) - text);
+}
+
+// The count field holds 32 bits; a file that would need more fails.
+bool countFits(uint64_t triangles) {
+    return triangles <= std::numeric_limits<uint32_t>::max();
 }
 
 }  // namespace
 
-StlTextWriter::StlTextWriter(std::ostream& out) : m_out(out) {
-    writeStlLine(m_out, "solid zrt", nullptr);
+void StlBlock::triangle(const MeshTriangle& triangle) {
+    char facet[kFacetTextBytes];
+    if (m_text) {
+        m_bytes.append(facet, static_cast<std::size_t>(putTextFacet(facet, triangle) - facet));
+    } else {
+        putBinaryFacet(reinterpret_cast<uint8_t*>(facet), triangle);
+        m_bytes.append(facet, kTriangleBytes);
+    }
+    ++m_triangles;
 }
+
+bool StlBlocks::useSlots(int slots) {
+    m_slots.assign(static_cast<std::size_t>(slots), StlBlock(m_text));
+    return true;
+}
+
+MeshSink& StlBlocks::startBlock(int slot) {
+    StlBlock& block = m_slots[static_cast<std::size_t>(slot)];
+    block.clear();
+    return block;
+}
+
+bool StlBlocks::takeBlock(int slot) {
+    const StlBlock& block = m_slots[static_cast<std::size_t>(slot)];
+    if (!m_out) return false;
+    if (m_count != nullptr) {
+        if (!countFits(*m_count + block.triangleCount())) {
+            m_out.setstate(std::ios::failbit);
+            return false;
+        }
+        *m_count += block.triangleCount();
+    }
+    m_out.write(block.bytes().data(), static_cast<std::streamsize>(block.bytes().size()));
+    return static_cast<bool>(m_out);
+}
+
+StlTextWriter::StlTextWriter(std::ostream& out) : m_out(out) { writeStlLine(m_out, "solid zrt"); }
 
 void StlTextWriter::triangle(const MeshTriangle& triangle) {
     if (!m_out) return;
-    writeStlLine(m_out, "  facet normal", triangle.normal);
-    writeStlLine(m_out, "    outer loop", nullptr);
-    for (const float* corner : triangle.corner) writeStlLine(m_out, "      vertex", corner);
-    writeStlLine(m_out, "    endloop", nullptr);
-    writeStlLine(m_out, "  endfacet", nullptr);
+    char facet[kFacetTextBytes];
+    m_out.write(facet, putTextFacet(facet, triangle) - facet);
 }
 
 void StlTextWriter::finish() {
     if (!m_out) return;
-    writeStlLine(m_out, "endsolid zrt", nullptr);
+    writeStlLine(m_out, "endsolid zrt");
     m_out.flush();
 }
 
@@ -59,18 +118,12 @@ StlWriter::StlWriter(std::ostream& out) : m_out(out), m_start(out.tellp()) {
 
 void StlWriter::triangle(const MeshTriangle& triangle) {
     if (!m_out) return;
-    // The count field holds 32 bits; a file that would need more fails.
-    if (m_triangles == std::numeric_limits<uint32_t>::max()) {
+    if (!countFits(m_triangles + 1)) {
         m_out.setstate(std::ios::failbit);
         return;
     }
     uint8_t bytes[kTriangleBytes];
-    uint8_t* at = bytes;
-    for (int i = 0; i < 3; ++i) at = putLittleFloat(at, triangle.normal[i]);
-    for (const float* corner : triangle.corner) {
-        for (int i = 0; i < 3; ++i) at = putLittleFloat(at, corner[i]);
-    }
-    putLittle16(at, 0);  // no attributes
+    putBinaryFacet(bytes, triangle);
     m_out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     ++m_triangles;
 }

@@ -4,10 +4,54 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "io/mesh_triangles.h"
 
 namespace zrt {
+
+// One block of an STL file's triangles, formatted apart from the file.
+class StlBlock : public MeshSink {
+  public:
+    explicit StlBlock(bool text) : m_text(text) {}
+
+    void beginGraph(int) override {}
+    void vertex(const MeshFileVertex&) override {}
+    void triangle(const MeshTriangle& triangle) override;
+    void finish() override {}
+    bool good() const override { return true; }
+
+    void clear() {
+        m_bytes.clear();
+        m_triangles = 0;
+    }
+    const std::string& bytes() const { return m_bytes; }
+    uint64_t triangleCount() const { return m_triangles; }
+
+  private:
+    bool m_text;
+    std::string m_bytes;  // kept from block to block, so that it is allocated once
+    uint64_t m_triangles = 0;
+};
+
+// The blocks of an STL file's triangles, made in slots of their own and written in order.
+class StlBlocks : public TriangleBlocks {
+  public:
+    // text: the text form; else the binary form, whose count grows by the triangles taken.
+    StlBlocks(std::ostream& out, bool text, uint64_t* count)
+        : m_out(out), m_text(text), m_count(count) {}
+
+    bool useSlots(int slots) override;
+    MeshSink& startBlock(int slot) override;
+    bool takeBlock(int slot) override;
+
+  private:
+    std::ostream& m_out;
+    const bool m_text;
+    uint64_t* const m_count;
+    std::vector<StlBlock> m_slots;
+};
 
 class StlWriter : public MeshSink {
   public:
@@ -20,11 +64,13 @@ class StlWriter : public MeshSink {
     // Writes the number of triangles into the header and leaves out at the end of the file.
     void finish() override;
     bool good() const override { return static_cast<bool>(m_out); }
+    TriangleBlocks* triangleBlocks() override { return &m_blocks; }
 
   private:
     std::ostream& m_out;
     std::ostream::pos_type m_start;
     uint64_t m_triangles = 0;
+    StlBlocks m_blocks{m_out, false, &m_triangles};
 };
 
 // The mesh as an STL file in text: "solid zrt", then each triangle as "facet normal", "outer
@@ -40,9 +86,11 @@ class StlTextWriter : public MeshSink {
     void triangle(const MeshTriangle& triangle) override;
     void finish() override;
     bool good() const override { return static_cast<bool>(m_out); }
+    TriangleBlocks* triangleBlocks() override { return &m_blocks; }
 
   private:
     std::ostream& m_out;
+    StlBlocks m_blocks{m_out, true, nullptr};
 };
 
 // What the header's 80 bytes begin with; not "solid", which would announce the text form.

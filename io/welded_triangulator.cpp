@@ -1,5 +1,6 @@
 #include "io/welded_triangulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -48,7 +49,8 @@ WeldedGrid weldedGridOf(const Graph& graph, const MeshGrid& grid, bool weld) {
 
 WeldedTriangulator::WeldedTriangulator(MeshSink& sink, const MeshPlacement& placement,
                                        bool colours, const WeldedGrid& grid, double thickness,
-                                       bool turnOver, int64_t firstVertex, int64_t firstCorner)
+                                       bool turnOver, int64_t firstVertex, int64_t firstCorner,
+                                       CellRows cells)
     : m_sink(sink),
       m_placement(placement),
       m_colours(colours),
@@ -60,6 +62,9 @@ WeldedTriangulator::WeldedTriangulator(MeshSink& sink, const MeshPlacement& plac
       m_rows(grid.weld.size.rows),
       m_columns(grid.weld.size.columns),
       m_cellColumns(m_columns > 1 ? m_columns - 1 : 0),
+      m_cellRows(cells),
+      m_firstRow(std::max<int64_t>(cells.first - 1, 0)),
+      m_row(m_firstRow),
       m_nextVertex(firstVertex),
       m_nextCorner(firstCorner) {
     if (m_rows < 1 || m_columns < 1) return;
@@ -85,7 +90,30 @@ WeldedTriangulator::WeldedTriangulator(MeshSink& sink, const MeshPlacement& plac
         }
     }
     // The cells across the seam from cell row 0, from the frame.
-    if (m_weld.rowsClose) findCells(m_rows - 2, m_cells.get() + 3 * m_cellColumns);
+    if (m_weld.rowsClose && cells.first == 0)
+        findCells(m_rows - 2, m_cells.get() + 3 * m_cellColumns);
+    // A walk that starts after row 0 and reaches the last row finds row 0, and cell row 0, in
+    // the frame too.
+    if (m_weld.rowsClose && m_firstRow > 0 && cells.end >= m_rows - 1) {
+        placeRowZero();
+        findCells(0, m_cells.get() + 4 * m_cellColumns);
+    }
+}
+
+void WeldedTriangulator::placeRowZero() {
+    const auto positions = [this](int64_t row, int64_t k, double out[3]) {
+        return positionOf(row, k, out);
+    };
+    for (int64_t k = 0; k < m_columns; ++k) {
+        Point& p = m_points[static_cast<std::size_t>(3 * m_columns + k)];
+        p.finite = positionOf(0, k, p.position);
+        for (uint8_t& c : p.colour) c = 255;
+        p.vertex = kNone;
+        p.corner = kNone;
+        double normal[3] = {0, 0, 0};
+        if (p.finite) weldedNormal(m_weld, m_grid.poles, positions, 0, k, normal);
+        place(p, normal);
+    }
 }
 
 WeldedTriangulator::~WeldedTriangulator() = default;
@@ -107,7 +135,7 @@ const WeldedTriangulator::Cell* WeldedTriangulator::cellRow(int64_t r) const {
 }
 
 bool WeldedTriangulator::positionOf(int64_t j, int64_t k, double out[3]) const {
-    if (j >= m_row - 3 && j < m_row && j >= 0) {
+    if (j >= m_row - 3 && j < m_row && j >= m_firstRow) {
         const Point& p = ringAt(j, k);
         for (int i = 0; i < 3; ++i) out[i] = p.position[i];
         return p.finite;
@@ -147,21 +175,23 @@ void WeldedTriangulator::pointFinished(int64_t j, int64_t k, const MeshRows& row
 
 void WeldedTriangulator::rowEnd() {
     const int64_t j = m_row++;
-    if (j < 1) return;
-    finishRow(j - 1);
+    if (j <= m_firstRow) return;
+    // The row before cell row first is there for its positions alone.
+    if (j - 1 >= m_cellRows.first) finishRow(j - 1);
     Cell* cells = m_cells.get() + ((j - 1) % 3) * m_cellColumns;
     findCells(j - 1, cells);
     if (j == 1 && m_weld.rowsClose) {
         for (int64_t c = 0; c < m_cellColumns; ++c) m_cells[4 * m_cellColumns + c] = cells[c];
     }
-    if (j >= 2) writeCells(j - 2);
+    if (j - 2 >= m_cellRows.first && j - 2 < m_cellRows.end) writeCells(j - 2);
 }
 
 void WeldedTriangulator::finishGraph() {
-    // A walk that a failed sink ended early has no last row to finish.
-    if (!m_points || m_row < 1 || m_row != m_rows || !m_sink.good()) return;
+    // A walk that a failed sink ended early has no last row to finish, nor has one that stops
+    // before the grid's last row.
+    if (!m_points || m_row <= m_firstRow || m_row != m_rows || !m_sink.good()) return;
     finishRow(m_row - 1);
-    if (m_row >= 2) writeCells(m_row - 2);
+    if (m_row - 2 >= m_cellRows.first && m_row - 2 < m_cellRows.end) writeCells(m_row - 2);
 }
 
 void WeldedTriangulator::finishRow(int64_t j) {

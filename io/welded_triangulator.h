@@ -36,10 +36,12 @@ class WeldedTriangulator : public MeshReceiver {
   public:
     // thickness 0 writes the surface itself; a closed surface is always written as it is.
     // turnOver reverses every triangle and normal (a closed surface whose grid faces inward).
-    // firstVertex and firstCorner count what earlier graphs wrote.
+    // firstVertex and firstCorner count what earlier graphs wrote. Given some cell rows alone,
+    // it is walked from grid row cells.first - 1 (or 0) on, up to row cells.end + 1 (or the
+    // last); the row before is read for its positions, the rows after for the normals.
     WeldedTriangulator(MeshSink& sink, const MeshPlacement& placement, bool colours,
                        const WeldedGrid& grid, double thickness, bool turnOver,
-                       int64_t firstVertex, int64_t firstCorner);
+                       int64_t firstVertex, int64_t firstCorner, CellRows cells = {});
     ~WeldedTriangulator() override;
 
     // Whether the rows could be had; a triangulator without them must not be walked.
@@ -60,6 +62,8 @@ class WeldedTriangulator : public MeshReceiver {
     struct Cell;
 
     Point& ringAt(int64_t j, int64_t k) const;
+    // Row 0 as the last row welds onto it, from the frame, for a walk that starts after it.
+    void placeRowZero();
     // Where the welded point that canonical point c stands for is kept.
     Point& keptAt(GridPointIndex c) const;
     // Cell row r, or the one across the seam; null beyond an edge that does not close.
@@ -86,11 +90,13 @@ class WeldedTriangulator : public MeshReceiver {
     const int64_t m_rows;
     const int64_t m_columns;
     const int64_t m_cellColumns;
+    const CellRows m_cellRows;
+    const int64_t m_firstRow;  // the first row walked
     // Three rows of the walk, row 0 when the rows close, and the poles by corner.
     std::unique_ptr<Point[], FreeDeleter> m_points;
     // Three cell rows, the last one (before cell row 0 across a seam), and cell row 0.
     std::unique_ptr<Cell[], FreeDeleter> m_cells;
-    int64_t m_row = 0;                  // rows walked
+    int64_t m_row;  // the row after the last walked
     int64_t m_nextVertex;
     int64_t m_nextCorner;
 };

@@ -721,6 +721,27 @@ WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours meshColo
 
 }  // namespace
 
+GridPartWalks::GridPartWalks(const Graph& graph, const MeshGrid& grid, MeshColours colours,
+                             ThreadPool* pool)
+    : m_graph(graph),
+      m_grid(grid),
+      m_colours(colours),
+      m_walkable(grid.uDivisions < kDivisionLimit && grid.vDivisions < kDivisionLimit &&
+                 rowBufferBytes(grid.vDivisions) != 0) {
+    if (m_walkable && colours == MeshColours::Evaluated && graph.colourMap.isSet()) {
+        const MapRange range = mapRange(graph, grid, pool);
+        m_rangeFrom = range.from;
+        m_rangeTo = range.to;
+    }
+}
+
+void GridPartWalks::walk(int64_t first, int64_t end, MeshReceiver& receiver,
+                         MeshPoint* buffer) const {
+    const int64_t stride = static_cast<int64_t>(m_grid.vDivisions) + 2;
+    GridWalk(m_graph, m_grid, {m_colours, {m_rangeFrom, m_rangeTo}}, buffer, stride, 2)
+        .run(receiver, first, end);
+}
+
 WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
                      MeshColours colours, ThreadPool* pool) {
     return walkTo(graph, grid, colours, {.receiver = &receiver}, pool);

@@ -152,6 +152,27 @@ WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& rec
 WalkResult walkGraphRuns(const Graph& graph, const MeshGrid& grid, MeshRunSink& sink,
                          MeshColours colours, ThreadPool* pool);
 
+// Walks over parts of one grid, each on the calling thread and several at once on different
+// threads: rows first to end - 1 handed to a receiver as walkGraph hands them out, the rows
+// before first that they read walked too, unseen. The colour map's range, which a walk of the
+// whole grid finds first, is found once, on pool, when the walks are set up.
+class GridPartWalks {
+  public:
+    GridPartWalks(const Graph& graph, const MeshGrid& grid, MeshColours colours, ThreadPool* pool);
+
+    // Whether the grid can be walked at all (see walkGraph).
+    bool isWalkable() const { return m_walkable; }
+    // buffer holds rowBufferBytes(grid.vDivisions) bytes, for this walk alone.
+    void walk(int64_t first, int64_t end, MeshReceiver& receiver, MeshPoint* buffer) const;
+
+  private:
+    const Graph& m_graph;
+    const MeshGrid m_grid;
+    const MeshColours m_colours;
+    double m_rangeFrom = 0, m_rangeTo = 1;
+    bool m_walkable;
+};
+
 struct WalkScratch;
 
 // Walks grid over graph as walkGraph does, handing every row to sink once it and the row before

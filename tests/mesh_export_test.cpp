@@ -33,6 +33,7 @@
 #include "io/stl_writer.h"
 #include "io/three_mf_writer.h"
 #include "plot/mesh.h"
+#include "plot/thread_pool.h"
 #include "plot/vector3.h"
 #include "tests/support/allocation_count.h"
 #include "tests/support/model_setup.h"
@@ -286,6 +287,21 @@ class MeshTest : public ::testing::Test {
         }
         EXPECT_EQ(writeMesh(*writer, *model, prompts, options), MeshResult::Written);
         return out.str();
+    }
+
+    // writeMeshFile with the file's size limited to limit bytes.
+    MeshResult writtenWithin(rlim_t limit, const fs::path& path, MeshFormat format,
+                             const MeshOptions& options) {
+        rlimit saved{};
+        if (getrlimit(RLIMIT_FSIZE, &saved) != 0) return MeshResult::Written;
+        rlimit small = saved;
+        small.rlim_cur = limit;
+        auto* previous = signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0) return MeshResult::Written;
+        const MeshResult result = writeMeshFile(path.string(), format, *model, prompts, options);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previous);
+        return result;
     }
 
     std::unique_ptr<PlotModel> model = std::make_unique<PlotModel>();
@@ -635,17 +651,8 @@ TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
                              " limit " + std::to_string(limit));
                 prompts.messages.clear();
                 const fs::path path = dir / (std::string("too big.") + kExtensions[f]);
-                rlimit saved{};
-                ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-                rlimit small = saved;
-                small.rlim_cur = limit;
-                auto* previous = signal(SIGXFSZ, SIG_IGN);
-                ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-                const MeshResult result =
-                    writeMeshFile(path.string(), kFormats[f], *model, prompts, options);
-                setrlimit(RLIMIT_FSIZE, &saved);
-                signal(SIGXFSZ, previous);
-                EXPECT_EQ(result, MeshResult::CannotWrite);
+                EXPECT_EQ(writtenWithin(limit, path, kFormats[f], options),
+                          MeshResult::CannotWrite);
                 EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
                 EXPECT_FALSE(fs::exists(path));
             }
@@ -950,6 +957,65 @@ TEST_F(MeshTest, ThicknessMakesAnOpenSurfaceASolid) {
     model = std::make_unique<PlotModel>();
     torusOn(*this, 6.28319, 6.28319);
     EXPECT_EQ(bytesOf(MeshFormat::Stl, {.thickness = kThickness}), bytesOf(MeshFormat::Stl, {}));
+}
+
+// STL is triangulated in blocks of rows on a pool of several threads: the files are those of
+// one thread, byte for byte, over grids of several blocks (more than the pools have slots) with
+// seams, poles, rims, holes, two graphs and the first pass of a closed surface.
+TEST_F(MeshTest, StlIsTheSameOnEveryNumberOfThreads) {
+    struct Case {
+        const char* name;
+        void (*setUp)(MeshTest&);
+        MeshOptions options;
+    };
+    const auto tube = [](MeshTest& t) {
+        t.setSurface(0, "COS(u)", "SIN(u)", "v");
+        t.setGrid(0, 0, 6.28319, 48, 0, 2, 2048);
+    };
+    const auto holed = [](MeshTest& t) {
+        t.setSurface(0, "u", "v", "SQR(1-u*u-v*v)");
+        t.setGrid(0, -1, 1, 48, -1, 1, 2048);
+    };
+    const auto torus = [](MeshTest& t) {
+        torusOn(t, 6.28319, 6.28319);
+        t.model->graphs[0].vDivisions = 2048;
+    };
+    const auto twoGraphs = [](MeshTest& t) {
+        torusOn(t, 6.28319, 6.28319);
+        t.model->graphs[0].vDivisions = 2048;
+        t.setSurface(1, "COS(u)*COS(v)", "SIN(u)*COS(v)", "SIN(v)");
+        t.setGrid(1, 0, 6.28319, 40, -1.5708, 1.5708, 2048);
+        t.model->showGraph2 = 1;
+    };
+    const Case cases[] = {
+        {"torus", torus, {}},
+        {"torus as text", torus, {.asciiStl = true}},
+        {"torus and sphere", twoGraphs, {}},
+        {"torus and sphere unwelded", twoGraphs, kUnwelded},
+        {"tube as a solid", tube, {.thickness = 0.1}},
+        {"holed sheet as a solid", holed, {.thickness = 0.1}},
+        {"holed sheet unwelded, as text", holed, {.weld = false, .asciiStl = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = std::make_unique<PlotModel>();
+        c.setUp(*this);
+        const std::string alone = bytesOf(MeshFormat::Stl, c.options);
+        ASSERT_GT(alone.size(), 1000000u);
+        for (const int threads : {1, 2, 3, 8}) {
+            ThreadPool pool(threads);
+            MeshOptions options = c.options;
+            options.pool = &pool;
+            EXPECT_TRUE(bytesOf(MeshFormat::Stl, options) == alone) << threads << " threads";
+        }
+    }
+    // A file that fails while the blocks go out fails as on one thread.
+    ThreadPool pool(8);
+    for (const rlim_t limit : {rlim_t{100000}, rlim_t{2000000}}) {
+        EXPECT_EQ(writtenWithin(limit, dir / "too big.stl", MeshFormat::Stl, {.pool = &pool}),
+                  MeshResult::CannotWrite);
+        EXPECT_FALSE(fs::exists(dir / "too big.stl"));
+    }
 }
 
 TEST_F(MeshTest, SizeMakesTheLongestSideSoManyMillimetres) {
