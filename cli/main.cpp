@@ -1,5 +1,6 @@
 // zrt-cli: the program's engine on the command line, without a window.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,7 +27,7 @@ constexpr CliCommand kCommands[] = {
      checkCommand},
 #if ZRT_CLI_DRAWING
     {"png", "write the picture the window shows for FILE (default 640x480)", pngCommand},
-    {"picture", "the same as png: PNG, JPEG, SVG or PDF by OUT's extension", pngCommand},
+    {"picture", "the same as png, a name for any of its formats", pngCommand},
 #endif
     {"dxf", "write the DXF file that the DXF command writes for FILE", dxfCommand},
     {"mesh", "write the mesh that Export Mesh writes for FILE (--fit: in the view box's unit cube)",
@@ -58,8 +59,11 @@ void printUsage(std::FILE* out) {
 void printHelp() {
     printUsage(stdout);
     std::printf("\n");
+    int width = 0;
     for (const CliCommand& command : kCommands)
-        std::printf("  %-6s %s\n", command.name, command.description);
+        width = std::max(width, static_cast<int>(std::strlen(command.name)));
+    for (const CliCommand& command : kCommands)
+        std::printf("  %-*s %s\n", width, command.name, command.description);
     std::printf(
         "\n-h, --help after a command prints its usage.\n"
         "--threads: how many threads evaluate the grids, 1 to %d (default %d, the cores)\n"
