@@ -24,9 +24,11 @@
 
 #include "doc/export_commands.h"
 #include "doc/plot_document.h"
+#include "io/frame_encoder.h"
 #include "plot/camera.h"
 #include "record/avi_recorder.h"
 #include "tests/avi_reader.h"
+#include "tests/support/caught_standard_error.h"
 #include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/compression_dialog.h"
@@ -422,6 +424,25 @@ class OffscreenPictureTest : public QObject {
         QVERIFY(!QFile::exists(path));
         QVERIFY(m_progressLabels.isEmpty());
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // x264 among the compressions has no one to read its chatter from the window.
+    void aviOutputKeepsTheEncodersQuiet() {
+        if (!avcodec_find_encoder_by_name("libx264")) QSKIP("no libx264 in this FFmpeg");
+        open("torus.zrt", QSize(96, 64));
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("quiet.avi").toStdString();
+        m_prompts.answers.push_back(true);
+        m_prompts.paths.push_back(path);
+        m_chooseCodec = QStringLiteral("H.264 (x264)");
+        setEncoderLog(EncoderLog::Information);
+        CaughtStandardError caught;
+        QVERIFY(caught.catching());
+        runMenuItem("actionAviOutput");
+        const std::string said = caught.text();
+        QVERIFY(m_prompts.messages.empty());
+        QCOMPARE(readAvi(path).codec, AV_CODEC_ID_H264);
+        QVERIFY2(said.find("x264") == std::string::npos, said.c_str());
     }
 
     void theCompressionChoiceCarriesOverToTheNextRecording() {

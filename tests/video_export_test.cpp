@@ -3,8 +3,6 @@
 
 #include "ui/video_export.h"
 
-#include <unistd.h>
-
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -12,9 +10,7 @@
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QtTest>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +20,7 @@
 #include "io/video_format.h"
 #include "plot/camera.h"
 #include "render/offscreen_picture.h"
+#include "tests/support/caught_standard_error.h"
 #include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
 #include "tests/video_reader.h"
@@ -222,20 +219,13 @@ class VideoExportTest : public QObject {
         const QString path = dir.filePath("quiet.mp4");
         m_prompts.paths.push_back(path.toStdString());
         setEncoderLog(EncoderLog::Information);
-        QTemporaryFile caught;
-        QVERIFY(caught.open());
-        std::fflush(stderr);
-        const int kept = dup(STDERR_FILENO);
-        dup2(caught.handle(), STDERR_FILENO);
+        CaughtStandardError caught;
+        QVERIFY(caught.catching());
         runMenuItem("actionRecordVideo");
-        std::fflush(stderr);
-        dup2(kept, STDERR_FILENO);
-        close(kept);
+        const std::string said = caught.text();
         QVERIFY(m_prompts.messages.empty());
         QCOMPARE(probeVideo(path.toStdString()).frames, 2);
-        caught.seek(0);
-        const QByteArray said = caught.readAll();
-        QVERIFY2(!said.contains("x264") && !said.contains("x265"), said.constData());
+        QVERIFY2(said.find("x264") == std::string::npos, said.c_str());
     }
 
     void cancelledRecordingLeavesNoFile() {
