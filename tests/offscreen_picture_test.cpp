@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -436,13 +437,12 @@ class OffscreenPictureTest : public QObject {
         m_prompts.paths.push_back(path);
         m_chooseCodec = QStringLiteral("H.264 (x264)");
         setEncoderLog(EncoderLog::Information);
-        CaughtStandardError caught;
-        QVERIFY(caught.catching());
-        runMenuItem("actionAviOutput");
-        const std::string said = caught.text();
+        const std::optional<std::string> said =
+            standardErrorWhile([this] { runMenuItem("actionAviOutput"); });
+        QVERIFY(said);
         QVERIFY(m_prompts.messages.empty());
         QCOMPARE(readAvi(path).codec, AV_CODEC_ID_H264);
-        QVERIFY2(said.find("x264") == std::string::npos, said.c_str());
+        QVERIFY2(said->find("x264") == std::string::npos, said->c_str());
     }
 
     void theCompressionChoiceCarriesOverToTheNextRecording() {

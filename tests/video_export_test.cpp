@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,13 +220,12 @@ class VideoExportTest : public QObject {
         const QString path = dir.filePath("quiet.mp4");
         m_prompts.paths.push_back(path.toStdString());
         setEncoderLog(EncoderLog::Information);
-        CaughtStandardError caught;
-        QVERIFY(caught.catching());
-        runMenuItem("actionRecordVideo");
-        const std::string said = caught.text();
+        const std::optional<std::string> said =
+            standardErrorWhile([this] { runMenuItem("actionRecordVideo"); });
+        QVERIFY(said);
         QVERIFY(m_prompts.messages.empty());
         QCOMPARE(probeVideo(path.toStdString()).frames, 2);
-        QVERIFY2(said.find("x264") == std::string::npos, said.c_str());
+        QVERIFY2(said->find("x264") == std::string::npos, said->c_str());
     }
 
     void cancelledRecordingLeavesNoFile() {
