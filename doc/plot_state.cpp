@@ -21,6 +21,7 @@ GraphState graphStateOf(const Graph& graph) {
     state.vDivisions = graph.vDivisions;
     for (int part = 0; part < kGraphParts; ++part) state.texts[part] = graph.text(part);
     state.autoColor = graph.autoColor;
+    state.colourMap = graph.colourMap;
     return state;
 }
 
@@ -34,13 +35,14 @@ void applyGraphState(const GraphState& state, Graph& graph) {
     for (int part = 0; part < kGraphParts; ++part)
         copyText(graph.text(part), Graph::textCapacity(part), state.texts[part].c_str());
     graph.autoColor = state.autoColor;
+    graph.colourMap = state.colourMap;
 }
 
 bool sameGraphState(const GraphState& a, const GraphState& b) {
     return sameBits(a.uMin, b.uMin) && sameBits(a.uMax, b.uMax) &&
            sameBits(a.uDivisions, b.uDivisions) && sameBits(a.vMin, b.vMin) &&
            sameBits(a.vMax, b.vMax) && sameBits(a.vDivisions, b.vDivisions) && a.texts == b.texts &&
-           a.autoColor == b.autoColor;
+           a.autoColor == b.autoColor && sameColourMap(a.colourMap, b.colourMap);
 }
 
 bool sameParameter(const PlotParameter& a, const PlotParameter& b) {
@@ -71,6 +73,11 @@ void applyPlotState(const PlotState& state, PlotModel& model) {
     model.t = state.t;
     model.showGraph2 = state.showGraph2;
     model.wireframe = state.wireframe;
+}
+
+bool sameColourMap(const ColourMap& a, const ColourMap& b) {
+    return a.name == b.name && a.quantity == b.quantity && a.ranged == b.ranged &&
+           sameBits(a.from, b.from) && sameBits(a.to, b.to);
 }
 
 bool samePlotState(const PlotState& a, const PlotState& b) {

@@ -14,6 +14,7 @@ struct GraphState {
     double vMin = 0, vMax = 1, vDivisions = 10;
     std::array<std::string, kGraphParts> texts;
     decltype(Graph::autoColor) autoColor{};
+    ColourMap colourMap;
 };
 
 struct PlotState {
@@ -31,5 +32,7 @@ void applyPlotState(const PlotState& state, PlotModel& model);
 // Whether a and b would write the same file for the same camera: numbers compare by their bits,
 // so that -0 and 0 differ and a NaN equals itself.
 bool samePlotState(const PlotState& a, const PlotState& b);
+// The same for two colour maps.
+bool sameColourMap(const ColourMap& a, const ColourMap& b);
 
 }  // namespace zrt

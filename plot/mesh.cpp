@@ -53,11 +53,6 @@ void white(MeshPoint& point) {
     point.red = point.green = point.blue = 1;
 }
 
-// The range a colour map spans: its own, or the quantity's over the grid or the graph's extent.
-struct MapRange {
-    double from = 0, to = 1;
-};
-
 // What a walk colours by, with the range a colour map spans.
 struct WalkColours {
     MeshColours colours;
@@ -652,11 +647,7 @@ bool compileSurface(Graph& graph, ExprVariables variables) {
     return statuses == 0;
 }
 
-namespace {
-
-// The range the graph's colour map spans on grid: its own, the grid's for u and v, t's for t
-// and, for x, y and z, the extent of the graph's finite points, walked on pool.
-MapRange mapRange(const Graph& graph, const MeshGrid& grid, ThreadPool* pool) {
+MapRange colourMapRange(const Graph& graph, const MeshGrid& grid, ThreadPool* pool) {
     const ColourMap& map = graph.colourMap;
     if (map.ranged) return {map.from, map.to};
     switch (map.quantity) {
@@ -666,11 +657,16 @@ MapRange mapRange(const Graph& graph, const MeshGrid& grid, ThreadPool* pool) {
         default: break;
     }
     PointExtent extent;
-    if (walkExtent(graph, grid, extent, pool) == WalkResult::OutOfMemory || extent.empty)
-        return {};
+    if (walkExtent(graph, grid, extent, pool) == WalkResult::OutOfMemory || extent.empty) {
+        MapRange none;
+        none.known = false;
+        return none;
+    }
     const int axis = static_cast<int>(map.quantity) - static_cast<int>(ColourQuantity::X);
     return {extent.min[axis], extent.max[axis]};
 }
+
+namespace {
 
 // The walks: the rows go to receiver, to runs or to sink, whichever is given.
 struct WalkTarget {
@@ -697,7 +693,7 @@ WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours meshColo
         return WalkResult::OutOfMemory;
     WalkColours colours{meshColours, {}};
     if (meshColours == MeshColours::Evaluated && graph.colourMap.isSet())
-        colours.range = mapRange(graph, grid, pool);
+        colours.range = colourMapRange(graph, grid, pool);
     const int64_t stride = static_cast<int64_t>(grid.vDivisions) + 2;
     if (pool && pool->threadCount() > 1 &&
         walkOnPool(graph, grid, colours, to, *pool, stride, scratch))
@@ -729,7 +725,7 @@ GridPartWalks::GridPartWalks(const Graph& graph, const MeshGrid& grid, MeshColou
       m_walkable(grid.uDivisions < kDivisionLimit && grid.vDivisions < kDivisionLimit &&
                  rowBufferBytes(grid.vDivisions) != 0) {
     if (m_walkable && colours == MeshColours::Evaluated && graph.colourMap.isSet()) {
-        const MapRange range = mapRange(graph, grid, pool);
+        const MapRange range = colourMapRange(graph, grid, pool);
         m_rangeFrom = range.from;
         m_rangeTo = range.to;
     }

@@ -126,13 +126,24 @@ enum class MeshColours { Evaluated, Left };
 
 enum class WalkResult { Completed, OutOfMemory };
 
+class ThreadPool;
+
+// The range a colour map spans: its own, or the quantity's over the grid or the graph's extent.
+struct MapRange {
+    double from = 0, to = 1;
+    bool known = true;  // false for an extent that could not be walked or has no finite point
+};
+
+// The range graph's colour map spans on grid: its own, the grid's for u and v, t's for t and, for
+// x, y and z, the extent of the graph's finite points, walked on pool (whose programs must have
+// compiled).
+MapRange colourMapRange(const Graph& graph, const MeshGrid& grid, ThreadPool* pool);
+
 // Compiles the graph's six texts (blue, green, red, Y, X, Z) naming variables; true when every
 // counted status is 0 (the colours count only without automatic colouring).
 bool compileGraph(Graph& graph, ExprVariables variables = ExprVariables::UV);
 // Compiles the graph's Y, Z and X texts; true when all three compiled.
 bool compileSurface(Graph& graph, ExprVariables variables = ExprVariables::UV);
-
-class ThreadPool;
 
 // Division counts from 2^31 on are refused as if their rows could not be had: a walk over so many
 // rows would hold the window for hours, and a 32-bit count would not hold them.

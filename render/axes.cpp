@@ -147,6 +147,7 @@ void paintSceneLabels(QPainter& painter, const SceneLabels& labels, double scale
         if (!label.name)
             numbersReach[label.axis] = std::max(numbersReach[label.axis], 2 * reach(label));
     }
+    const QRectF bars = paintColourBars(painter, labels.bars, labels.ink);
     painter.setPen(QColor(labels.ink, labels.ink, labels.ink));
     // Labels side by side closer than this read as one; numbers of two axes, which nothing
     // orders, as "1.0 -1.0" unless a digit and a half apart.
@@ -160,8 +161,9 @@ void paintSceneLabels(QPainter& painter, const SceneLabels& labels, double scale
     std::array<Placed, SceneLabels::kCapacity> painted;
     std::size_t paintedCount = 0;
     // The names first, so that no number takes an axis's name away; then the numbers, each left
-    // out where it would run into a name or a number already there, or leave the picture. Where
-    // two edges meet, the numbers of their ends fall on one another and the first stays.
+    // out where it would run into a name or a number already there or a colour bar, or leave the
+    // picture. Where two edges meet, the numbers of their ends fall on one another and the first
+    // stays.
     for (const bool names : {true, false}) {
         for (const SceneLabel& label : labels.all()) {
             if (label.name != names) continue;
@@ -178,7 +180,7 @@ void paintSceneLabels(QPainter& painter, const SceneLabels& labels, double scale
                 return placed.cell.intersects(cell.adjusted(-space, -1, space, 1));
             };
             if (std::any_of(painted.begin(), end, tooClose)) continue;
-            if (!label.name && !picture.contains(cell)) continue;
+            if (!label.name && (!picture.contains(cell) || bars.intersects(cell))) continue;
             painted[paintedCount++] = {cell, label.axis};
             painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
         }

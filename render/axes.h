@@ -7,6 +7,7 @@
 #include <span>
 
 #include "plot/plot_model.h"
+#include "render/colour_bar.h"
 
 class QPainter;
 
@@ -21,7 +22,8 @@ struct SceneLabel {
     char text[24] = {};
 };
 
-// The labels of one picture, in a store of fixed size so that the pass allocates nothing.
+// The labels of one picture, with its colour bars, in a store of fixed size so that the pass
+// allocates nothing.
 class SceneLabels {
   public:
     static constexpr int kCapacity = 64;
@@ -33,7 +35,9 @@ class SceneLabels {
     std::span<const SceneLabel> all() const {
         return {m_labels.data(), static_cast<std::size_t>(m_count)};
     }
-    bool empty() const { return m_count == 0; }
+    bool empty() const { return m_count == 0 && bars.empty(); }
+
+    ColourBars bars;
 
     // The grey level they are painted in: white over a dark background, dark over a light one.
     std::uint8_t ink = 255;
@@ -71,8 +75,9 @@ void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels, doub
 void markAxes(const ViewBox& box, const double eye[3], const ViewProjection& projection,
               AxisMarks& marks);
 
-// Paints labels in the painter's font and the labels' ink, each at its place scaled by scale (logical pixels
-// of a viewport counted in device pixels).
+// Paints labels in the painter's font and the labels' ink, each at its place scaled by scale
+// (logical pixels of a viewport counted in device pixels), and their colour bars at the right
+// edge of the painter's window.
 void paintSceneLabels(QPainter& painter, const SceneLabels& labels, double scale = 1.0);
 
 }  // namespace zrt

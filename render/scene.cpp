@@ -256,7 +256,11 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
     const double ink = background.isLight() ? 0 : 1;
     drawViewBox(model.box, ink);
     SceneLabels labels;
-    if (options.axes) drawAxes(model.box, eye, labels, ink);
+    if (options.axes) {
+        drawAxes(model.box, eye, labels, ink);
+        const bool drawn[2] = {true, graphs.graph2};
+        m_barRanges.addBars(model, drawn, report.walked, &m_pool, labels.bars);
+    }
     endFrame(target, graphs, &labels);
     report.result = SceneResult::Drawn;
     return report;

@@ -139,6 +139,7 @@ class SceneRenderer {
     ThreadPool m_pool;
     std::size_t m_meshBudget;
     KeptMesh m_meshes[2];
+    ColourBarRanges m_barRanges;
     bool m_drawing = false;
     double m_lastRotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };

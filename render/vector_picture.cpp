@@ -434,6 +434,8 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
             markAxes(model.box, model.camera.eye, projection, marks);
             for (const AxisTick& tick : marks.allTicks())
                 addInkLine(placing, tick.from, tick.to, 1, ink);
+            const bool walked[2] = {true, true};
+            ColourBarRanges().addBars(model, drawn, walked, pool, marks.labels.bars);
         }
     }
 

@@ -113,6 +113,19 @@ const std::vector<Command>& changingCommands() {
              d.edit(QStringLiteral("graph 1 Z"),
                     [](PlotModel& model) { setZ(model.graphs[0], "SIN(u)"); });
          }},
+        {"a colour map", "graph 1 colour map", [](ScriptedHost&, RecordingPrompts&) {},
+         [](PlotDocument& d) {
+             d.edit(QStringLiteral("graph 1 colour map"), [](PlotModel& model) {
+                 model.graphs[0].colourMap = {ColourMapName::Viridis, ColourQuantity::Z};
+             });
+         }},
+        {"a colour map's range", "graph 2 map to", [](ScriptedHost&, RecordingPrompts&) {},
+         [](PlotDocument& d) {
+             d.edit(QStringLiteral("graph 2 map to"), [](PlotModel& model) {
+                 model.graphs[1].colourMap = {ColourMapName::Turbo, ColourQuantity::U, true, -1,
+                                              2.5};
+             });
+         }},
     };
     return commands;
 }

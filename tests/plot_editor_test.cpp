@@ -4,9 +4,11 @@
 
 #include "ui/plot_editor.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -14,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QWheelEvent>
 #include <QtTest>
 #include <cmath>
 #include <fstream>
@@ -361,6 +364,109 @@ class PlotEditorTest : public QObject {
         editor()->storeTypedChanges();
         QCOMPARE(document()->model().t.to, 2.2);
         QCOMPARE(document()->history().undoText(), QString("Parameter t, t to"));
+    }
+
+    // Picks item of the choice named name with the mouse, as a user opens its list and clicks
+    // (the arrow keys turn the camera everywhere in the window).
+    void choose(const char* name, const QString& item) {
+        auto* choice = qobject_cast<QComboBox*>(editor()->control(name));
+        QVERIFY(choice);
+        const int index = choice->findText(item);
+        QVERIFY2(index >= 0, qPrintable(item));
+        QTest::mouseClick(choice, Qt::LeftButton);
+        QAbstractItemView* list = choice->view();
+        QTRY_VERIFY(list->isVisible());
+        // The open list takes no click as quick as a double click's, lest the one that opened
+        // it choose at once.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QRect cell = list->visualRect(list->model()->index(index, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(choice->currentText(), item);
+    }
+
+    // The colour map is chosen in the editor, each change one step that Undo takes back, and
+    // Save writes the lines that hold it.
+    void aColourMapIsChosenLikeTheOtherFields_data() {
+        QTest::addColumn<QStringList>("steps");  // field=value, a choice picked or a text typed
+        QTest::addColumn<QString>("written");    // what the file says of the map afterwards
+        QTest::newRow("a map") << QStringList{"graph1ColourMap=plasma"}
+                               << "colormap1=plasma,z\n";
+        QTest::newRow("its quantity")
+            << QStringList{"graph1ColourMap=grey", "graph1ColourQuantity=u"} << "colormap1=grey,u\n";
+        QTest::newRow("a range of its own")
+            << QStringList{"graph2ColourMap=turbo", "graph2ColourFrom=-2", "graph2ColourTo=4.5"}
+            << "colormap2=turbo,z,-2,4.5\n";
+        QTest::newRow("one end: the other keeps its value")
+            << QStringList{"graph1ColourMap=cividis", "graph1ColourTo=3"}
+            << "colormap1=cividis,z,0,3\n";
+        QTest::newRow("an end emptied: the extent again")
+            << QStringList{"graph1ColourMap=magma", "graph1ColourFrom=-1", "graph1ColourFrom="}
+            << "colormap1=magma,z\n";
+        QTest::newRow("back to none")
+            << QStringList{"graph1ColourMap=inferno", "graph1ColourMap=none"} << QString();
+    }
+    void aColourMapIsChosenLikeTheOtherFields() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, written);
+        const std::string before = fileBytes(document()->model());
+        const QImage picture = view()->grabFramebuffer();
+        const QSize viewSize = view()->size();
+        showEditor();
+        for (const QString& step : steps) {
+            const QString name = step.section('=', 0, 0);
+            const QString value = step.section('=', 1);
+            if (qobject_cast<QComboBox*>(editor()->control(qPrintable(name)))) {
+                choose(qPrintable(name), value);
+            } else {
+                typeOver(line(qPrintable(name)), value);
+                if (value.isEmpty()) QTest::keyClick(line(qPrintable(name)), Qt::Key_Delete);
+                editor()->storeTypedChanges();
+            }
+        }
+        QCOMPARE(document()->history().count(), steps.size());
+        const std::string after = fileBytes(document()->model());
+        QCOMPARE(QString::fromStdString(after.substr(before.size())), written);
+        QCOMPARE(after.substr(0, before.size()), before);
+        // The pictures compare at the size the view has without the editor beside it.
+        toggleEditor();
+        QTRY_COMPARE(view()->size(), viewSize);
+        // Graph 2, which the torus does not show, leaves the picture as it is.
+        if (written.startsWith("colormap1")) QTRY_VERIFY(view()->grabFramebuffer() != picture);
+        while (document()->history().canUndo()) document()->history().undo();
+        QCOMPARE(fileBytes(document()->model()), before);
+        QTRY_COMPARE(view()->grabFramebuffer(), picture);
+        QCOMPARE(qobject_cast<QComboBox*>(editor()->control("graph1ColourMap"))->currentText(),
+                 QString("none"));
+        QCOMPARE(line("graph2ColourFrom")->text(), QString());
+    }
+
+    // t is offered to colour by only where the plot defines it; the colour texts of a graph with
+    // a map do not count, as in the picture.
+    void theChoicesFollowThePlot() {
+        showEditor();
+        const auto items = [this] {
+            auto* choice = qobject_cast<QComboBox*>(editor()->control("graph1ColourQuantity"));
+            QStringList all;
+            for (int i = 0; i < choice->count(); ++i) all << choice->itemText(i);
+            return all;
+        };
+        QCOMPARE(items(), (QStringList{"x", "y", "z", "u", "v"}));
+        document()->edit("t", [](PlotModel& model) { model.t.defined = true; });
+        QCOMPARE(items(), (QStringList{"x", "y", "z", "u", "v", "t"}));
+        // The wheel over a list the pointer passes scrolls the editor and changes nothing.
+        auto* maps = qobject_cast<QComboBox*>(editor()->control("graph1ColourMap"));
+        const int steps = document()->history().count();
+        QWheelEvent wheel(QPointF(5, 5), maps->mapToGlobal(QPointF(5, 5)), {}, {0, -120},
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(maps, &wheel);
+        QCOMPARE(maps->currentText(), QString("none"));
+        QCOMPARE(document()->history().count(), steps);
+        typeOver(line("graph1Red"), "(");
+        QVERIFY(!editor()->faultOf(0).isEmpty());
+        choose("graph1ColourMap", "viridis");
+        QVERIFY(editor()->faultOf(0).isEmpty());
+        QVERIFY(line("graph1Red")->styleSheet().isEmpty());
     }
 
     void hidingGivesTheKeysBackToThePicture() {

@@ -153,6 +153,7 @@ TEST_F(VectorPictureTest, DrawnBackTheyLookLikeThePng) {
         const char* example;
         ViewOptions options;
         bool wire;
+        bool mapped = false;  // coloured by a map, with its bar beside the surface
     } cases[] = {
         {"torus.zrt", {}, false},
         {"torus.zrt", {.lighting = true, .axes = true}, false},
@@ -160,12 +161,14 @@ TEST_F(VectorPictureTest, DrawnBackTheyLookLikeThePng) {
         {"sphere-auto.zrt", {.lighting = true}, false},
         {"two-graphs.zrt", {}, false},
         {"wireframe.zrt", {}, true},
+        {"saddle.zrt", {.axes = true, .background = {255, 255, 255, false}}, false, true},
     };
     for (const auto& c : cases) {
         for (const VectorFormat format : {VectorFormat::Svg, VectorFormat::Pdf}) {
             SCOPED_TRACE(std::string(c.example) + (format == VectorFormat::Svg ? " svg" : " pdf") +
-                         (c.options.lighting ? " lit" : ""));
+                         (c.options.lighting ? " lit" : "") + (c.mapped ? " mapped" : ""));
             const auto model = example(c.example);
+            if (c.mapped) model->graphs[0].colourMap = {ColourMapName::Viridis, ColourQuantity::Z};
             const QImage picture = png(*model, c.options);
             VectorReport report;
             const QImage back = drawnBack(vector(*model, format, c.options, &report), format);
@@ -191,6 +194,18 @@ TEST_F(VectorPictureTest, SvgHoldsTheAxesNumbersAndNamesAsText) {
         EXPECT_TRUE(texts.count(expected)) << expected;
     // Without axes there are none.
     EXPECT_FALSE(QString::fromUtf8(vector(*model, VectorFormat::Svg, {})).contains("<text"));
+    // A colour bar is a gradient of its map with its numbers and quantity as text, and only with
+    // axes.
+    model->graphs[0].colourMap = {ColourMapName::Coolwarm, ColourQuantity::U, true, 0, 30};
+    const QString barred = QString::fromUtf8(vector(*model, VectorFormat::Svg, {.axes = true}));
+    texts.clear();
+    for (const auto& match : text.globalMatch(barred))
+        texts.insert(match.captured(1).toStdString());
+    for (const char* expected : {"u", "0", "10", "20", "30"})
+        EXPECT_TRUE(texts.count(expected)) << expected;
+    EXPECT_TRUE(barred.contains("linearGradient"));
+    const QString unbarred = QString::fromUtf8(vector(*model, VectorFormat::Svg, {}));
+    EXPECT_FALSE(unbarred.contains("linearGradient"));
 }
 
 TEST_F(VectorPictureTest, FacesMeetWithoutSeams) {

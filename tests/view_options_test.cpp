@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
@@ -12,11 +14,15 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "io/settings_file.h"
+#include "plot/colour_maps.h"
 #include "plot/head_light.h"
+#include "render/background.h"
 #include "render/headless_context.h"
+#include "render/colour_bar.h"
 #include "render/grid_lines.h"
 #include "render/headless_target.h"
 #include "render/scene.h"
@@ -407,6 +413,79 @@ TEST_F(ViewOptionsTest, AxesMarkTheirTicksWhereTheEdgesProject) {
             EXPECT_GT(changed, 15) << "number of axis " << axis << " at " << value;
         }
     }
+}
+
+// The bar's strip where the default font puts it in the test's pictures.
+BarPlace stripOf(const SceneLabels& labels) {
+    const QFontMetricsF metrics{QFont()};
+    const BarLayout layout =
+        layoutColourBars(labels.bars, kWidth, kHeight,
+                         {metrics.horizontalAdvance(QLatin1Char('0')), metrics.height()});
+    EXPECT_EQ(layout.count, 1);
+    return layout.places[0];
+}
+
+TEST_F(ViewOptionsTest, AColourBarShowsTheMapBesideThePictureWithAxes) {
+    PlotModel model = redSaddle();
+    model.graphs[0].colourMap = {ColourMapName::Viridis, ColourQuantity::Z};
+    const Background white{255, 255, 255, false};
+    for (const Background& background : {Background{}, white}) {
+        SCOPED_TRACE(backgroundName(background));
+        m_context->prepare(model);
+        LabelTarget target(*m_context);
+        ASSERT_EQ(drawView(model, target, {.axes = true, .background = background}),
+                  SceneResult::Drawn);
+        ASSERT_EQ(target.labels.bars.all().size(), 1u);
+        const ColourBar& bar = target.labels.bars.all()[0];
+        EXPECT_EQ(bar.map, ColourMapName::Viridis);
+        EXPECT_EQ(bar.quantity, ColourQuantity::Z);
+        EXPECT_DOUBLE_EQ(bar.from, -1);  // the saddle's least and greatest z
+        EXPECT_DOUBLE_EQ(bar.to, 1);
+        const BarPlace place = stripOf(target.labels);
+        const QImage image = target.image();
+        // Up the middle of the strip the map's colours from its low end to its high end.
+        const int x = qRound(place.left + place.width / 2);
+        for (const double along : {0.05, 0.3, 0.5, 0.7, 0.95}) {
+            const Rgb want = colourMapAt(ColourMapName::Viridis, along);
+            const QRgb got = image.pixel(x, qRound(place.top + place.height * (1 - along)));
+            EXPECT_NEAR(qRed(got), want.red * 255, 6) << along;
+            EXPECT_NEAR(qGreen(got), want.green * 255, 6) << along;
+            EXPECT_NEAR(qBlue(got), want.blue * 255, 6) << along;
+        }
+        // The numbers beside it are written in the ink of the box.
+        const int ink = background.isLight() ? 0 : 255;
+        int inked = 0;
+        for (int y = qRound(place.top - 8); y < qRound(place.top + place.height + 8); ++y)
+            for (int nx = qRound(place.numbersX); nx < kWidth; ++nx)
+                inked += std::abs(qGray(image.pixel(nx, y)) - ink) < 64;
+        EXPECT_GT(inked, 60);
+        // Without axes there is no bar: the strip shows the background.
+        const QImage plain = render(model, {.background = background});
+        EXPECT_EQ(plain.pixel(x, qRound(place.top + place.height / 2)),
+                  qRgb(background.red, background.green, background.blue));
+    }
+}
+
+TEST_F(ViewOptionsTest, TheColourBarFollowsTheGraphButNotTheCamera) {
+    PlotModel model = redSaddle();
+    model.graphs[0].colourMap = {ColourMapName::Plasma, ColourQuantity::Z};
+    const auto barRange = [&] {
+        m_context->prepare(model);
+        LabelTarget target(*m_context);
+        EXPECT_EQ(drawView(model, target, {.axes = true}), SceneResult::Drawn);
+        EXPECT_EQ(target.labels.bars.all().size(), 1u);
+        const ColourBar bar = target.labels.bars.all()[0];
+        return std::pair(bar.from, bar.to);
+    };
+    EXPECT_EQ(barRange(), std::pair(-1.0, 1.0));
+    setEye(model, 3, 2, 1.5);
+    EXPECT_EQ(barRange(), std::pair(-1.0, 1.0));
+    copyText(model.graphs[0].zText, kSurfaceTextCapacity, "2*(u*u-v*v)");
+    EXPECT_EQ(barRange(), std::pair(-2.0, 2.0));
+    model.graphs[0].colourMap.quantity = ColourQuantity::X;
+    EXPECT_EQ(barRange(), std::pair(-1.0, 1.0));
+    model.graphs[0].colourMap = {ColourMapName::Plasma, ColourQuantity::U, true, 5, -5};
+    EXPECT_EQ(barRange(), std::pair(5.0, -5.0));
 }
 
 }  // namespace

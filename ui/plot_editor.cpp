@@ -1,6 +1,7 @@
 #include "ui/plot_editor.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
@@ -11,11 +12,14 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "doc/plot_document.h"
+#include "doc/plot_state.h"
 #include "expr/expression.h"
 #include "plot/draw_warnings.h"
 #include "ui/dialog_numbers.h"
@@ -90,10 +94,30 @@ constexpr const char* kContext = "zrt::PlotEditor";
          .kind = EditorFieldKind::Divisions,                                       \
          .graph = G,                                                               \
          .graphNumber = &Graph::vDivisions},                                       \
+        {.name = "graph" N "AutoColor",                                            \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "automatic colour"),        \
+         .kind = EditorFieldKind::Check,                                           \
+         .graph = G,                                                               \
+         .graphFlag = &Graph::autoColor},                                          \
+        {.name = "graph" N "ColourMap",                                            \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "colour map"),              \
+         .kind = EditorFieldKind::Choice,                                          \
+         .graph = G,                                                               \
+         .mapPart = MapPart::Name},                                                \
+        {.name = "graph" N "ColourQuantity",                                       \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "coloured by"),             \
+         .kind = EditorFieldKind::Choice,                                          \
+         .graph = G,                                                               \
+         .mapPart = MapPart::Quantity},                                            \
+        {.name = "graph" N "ColourFrom",                                           \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "map from"),                \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .mapPart = MapPart::From},                                                \
     {                                                                              \
-        .name = "graph" N "AutoColor",                                             \
-        .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "automatic colour"),         \
-        .kind = EditorFieldKind::Check, .graph = G, .graphFlag = &Graph::autoColor \
+        .name = "graph" N "ColourTo",                                              \
+        .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "map to"),                   \
+        .kind = EditorFieldKind::Number, .graph = G, .mapPart = MapPart::To        \
     }
 
 const EditorField kEditorFields[] = {
@@ -192,6 +216,60 @@ bool warns(const DrawWarning& warning, const EditorField& field) {
     return false;
 }
 
+// A list that the wheel turns only once it has the focus: the wheel over the editor scrolls its
+// fields, and a list passing under the pointer must not change the plot.
+class FocusedChoice : public QComboBox {
+  public:
+    explicit FocusedChoice(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+  protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (hasFocus())
+            QComboBox::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
+
+// What a colour map's none is called where the file has no map.
+constexpr const char* kNoMap = "none";
+
+// Stores text into the part of map that field shows (see storeValue).
+void storeMapPart(const EditorField& field, const std::string& text, ColourMap& map) {
+    switch (field.mapPart) {
+        case MapPart::None: return;
+        case MapPart::Name:
+            map.name = text == kNoMap ? ColourMapName::None
+                                      : colourMapNamed(text).value_or(map.name);
+            return;
+        case MapPart::Quantity:
+            map.quantity = colourQuantityNamed(text).value_or(map.quantity);
+            return;
+        case MapPart::From:
+        case MapPart::To: {
+            if (text.find_first_not_of(" \t") == std::string::npos) {
+                map.ranged = false;
+                return;
+            }
+            double& end = field.mapPart == MapPart::From ? map.from : map.to;
+            if (readNumberField(text, end)) map.ranged = true;
+            return;
+        }
+    }
+}
+
+std::string shownMapPart(const EditorField& field, const ColourMap& map) {
+    switch (field.mapPart) {
+        case MapPart::None: break;
+        case MapPart::Name:
+            return map.isSet() ? std::string(colourMapText(map.name)) : std::string(kNoMap);
+        case MapPart::Quantity: return std::string(1, colourQuantityLetter(map.quantity));
+        case MapPart::From: return map.ranged ? formatNumber(map.from) : std::string();
+        case MapPart::To: return map.ranged ? formatNumber(map.to) : std::string();
+    }
+    return {};
+}
+
 double* numberOf(const EditorField& field, PlotModel& model) {
     if (field.parameterNumber) return &(model.t.*field.parameterNumber);
     return field.graphNumber ? &(model.graphs[field.graph].*field.graphNumber)
@@ -214,6 +292,12 @@ std::size_t limitOf(const EditorField& field) {
 
 // Whether storing text would leave model as it is.
 bool storesNothingNew(const EditorField& field, const std::string& text, const PlotModel& model) {
+    if (field.mapPart != MapPart::None) {
+        const ColourMap& before = model.graphs[field.graph].colourMap;
+        ColourMap after = before;
+        storeMapPart(field, text, after);
+        return sameColourMap(after, before);
+    }
     switch (field.kind) {
         case EditorFieldKind::Text: {
             const std::size_t capacity = Graph::textCapacity(field.part);
@@ -229,6 +313,7 @@ bool storesNothingNew(const EditorField& field, const std::string& text, const P
             return std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(before);
         }
         case EditorFieldKind::Check: return (text == "1") == flagOf(field, model);
+        case EditorFieldKind::Choice: break;
     }
     return true;
 }
@@ -239,7 +324,28 @@ std::span<const EditorField> editorFields() {
     return kEditorFields;
 }
 
+std::vector<std::string> fieldChoices(const EditorField& field, const PlotModel& model) {
+    std::vector<std::string> choices;
+    if (field.mapPart == MapPart::Name) {
+        choices.emplace_back(kNoMap);
+        for (int name = static_cast<int>(ColourMapName::Viridis);
+             name <= static_cast<int>(ColourMapName::Grey); ++name)
+            choices.emplace_back(colourMapText(static_cast<ColourMapName>(name)));
+    } else if (field.mapPart == MapPart::Quantity) {
+        const bool byT = model.graphs[field.graph].colourMap.quantity == ColourQuantity::T;
+        for (int q = static_cast<int>(ColourQuantity::X); q <= static_cast<int>(ColourQuantity::T);
+             ++q) {
+            const auto quantity = static_cast<ColourQuantity>(q);
+            if (quantity != ColourQuantity::T || model.t.defined || byT)
+                choices.emplace_back(1, colourQuantityLetter(quantity));
+        }
+    }
+    return choices;
+}
+
 std::string shownValue(const EditorField& field, const PlotModel& model) {
+    if (field.mapPart != MapPart::None)
+        return shownMapPart(field, model.graphs[field.graph].colourMap);
     switch (field.kind) {
         case EditorFieldKind::Text: return model.graphs[field.graph].text(field.part);
         case EditorFieldKind::Number:
@@ -247,11 +353,16 @@ std::string shownValue(const EditorField& field, const PlotModel& model) {
         case EditorFieldKind::Divisions:
             return formatDivisions(*numberOf(field, const_cast<PlotModel&>(model)));
         case EditorFieldKind::Check: return flagOf(field, model) ? "1" : "0";
+        case EditorFieldKind::Choice: break;
     }
     return {};
 }
 
 void storeValue(const EditorField& field, const std::string& text, PlotModel& model) {
+    if (field.mapPart != MapPart::None) {
+        storeMapPart(field, text, model.graphs[field.graph].colourMap);
+        return;
+    }
     switch (field.kind) {
         case EditorFieldKind::Text: {
             Graph& graph = model.graphs[field.graph];
@@ -271,6 +382,7 @@ void storeValue(const EditorField& field, const std::string& text, PlotModel& mo
                     on);
             return;
         }
+        case EditorFieldKind::Choice: return;
     }
 }
 
@@ -318,6 +430,8 @@ void PlotEditor::buildRows() {
         if (field.kind == EditorFieldKind::Check) {
             auto* box = new QCheckBox(page);
             row.control = box;
+        } else if (field.kind == EditorFieldKind::Choice) {
+            row.control = new FocusedChoice(page);
         } else {
             auto* line = new QLineEdit(page);
             line->setMinimumWidth(line->fontMetrics().averageCharWidth() * 24);
@@ -340,6 +454,12 @@ void PlotEditor::buildRows() {
             connect(line, &QLineEdit::editingFinished, this, [this, &row] {
                 if (row.typed) store(row);
                 showRow(row, false);
+            });
+        } else if (auto* choice = qobject_cast<QComboBox*>(row.control)) {
+            // Only the user's choice stores, not the list filled again to show the document.
+            connect(choice, &QComboBox::activated, this, [this, &row] {
+                store(row);
+                markTexts();
             });
         } else {
             // Only the user's click stores: a flag's other non-zero values stay until then.
@@ -385,9 +505,11 @@ void PlotEditor::store(Row& row) {
     row.typed = false;
     const EditorField& field = *row.field;
     auto* line = qobject_cast<QLineEdit*>(row.control);
+    auto* choice = qobject_cast<QComboBox*>(row.control);
     const std::string text =
-        line ? lineEditText(*line, limitOf(field))
-             : std::string(1, qobject_cast<QCheckBox*>(row.control)->isChecked() ? '1' : '0');
+        line     ? lineEditText(*line, limitOf(field))
+        : choice ? choice->currentText().toStdString()
+                 : std::string(1, qobject_cast<QCheckBox*>(row.control)->isChecked() ? '1' : '0');
     const QString step =
         translated(kStepPattern)
             .arg(translated(kGroupTitles[groupOf(field)]), translated(field.label));
@@ -468,6 +590,20 @@ void PlotEditor::showRow(Row& row, bool keepTyping) {
         box->setChecked(flagOf(field, model));
         return;
     }
+    if (auto* choice = qobject_cast<QComboBox*>(row.control)) {
+        QStringList items;
+        for (const std::string& item : fieldChoices(field, model))
+            items << QString::fromStdString(item);
+        const QString shown = QString::fromStdString(shownValue(field, model));
+        if (choice->count() != items.size() ||
+            std::any_of(items.begin(), items.end(),
+                        [&](const QString& item) { return choice->findText(item) < 0; })) {
+            choice->clear();
+            choice->addItems(items);
+        }
+        choice->setCurrentIndex(choice->findText(shown));
+        return;
+    }
     auto* line = qobject_cast<QLineEdit*>(row.control);
     if (row.typed) return;
     const QString shown = QString::fromStdString(shownValue(field, model));
@@ -488,13 +624,16 @@ void PlotEditor::markTexts() {
         const EditorField& field = *row.field;
         if (field.kind != EditorFieldKind::Text) continue;
         auto* line = qobject_cast<QLineEdit*>(row.control);
-        // The colours count unless the graph's box for automatic colour is checked, and graph 2
-        // only while it is shown, as the picture counts them.
+        // The colours count unless the graph's box for automatic colour is checked or it has a
+        // colour map, and graph 2 only while it is shown, as the picture counts them.
         const auto* autoColor = qobject_cast<QCheckBox*>(
             control(field.graph == 0 ? "graph1AutoColor" : "graph2AutoColor"));
+        const auto* map = qobject_cast<QComboBox*>(
+            control(field.graph == 0 ? "graph1ColourMap" : "graph2ColourMap"));
         const auto* shown = qobject_cast<QCheckBox*>(control("showGraph2"));
-        const bool counted = (field.graph == 0 || shown->isChecked()) &&
-                             (field.part <= kPartZ || !autoColor->isChecked());
+        const bool colours = !autoColor->isChecked() && map->currentText() == kNoMap;
+        const bool counted =
+            (field.graph == 0 || shown->isChecked()) && (field.part <= kPartZ || colours);
         const std::string text = lineEditText(*line, limitOf(field));
         const bool tDefined = qobject_cast<QCheckBox*>(control("parameterDefined"))->isChecked();
         ExprDiagnostic where;

@@ -1,20 +1,22 @@
 #pragma once
-// The editor: a dock beside the picture holding every field of the two graphs, of the drawing
-// settings and of the parameter t, whose value a slider moves. A typed change is stored about 300
-// ms after the last key, each field as one step of the document's history; a text that does not
-// compile is framed in red and named under its graph, as the graph dialog does. The fields follow
-// the document whatever changes it.
+// The editor: a dock beside the picture holding every field of the two graphs (their colour maps
+// among them), of the drawing settings and of the parameter t, whose value a slider moves. A
+// typed change is stored about 300 ms after the last key, each field as one step of the
+// document's history; a text that does not compile is framed in red and named under its graph,
+// as the graph dialog does. The fields follow the document whatever changes it.
 
 #include <QDockWidget>
 #include <QTimer>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "expr/expr_program.h"
 #include "plot/plot_model.h"
 
 class QCheckBox;
+class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -24,12 +26,16 @@ namespace zrt {
 
 class PlotDocument;
 
-enum class EditorFieldKind { Text, Number, Divisions, Check };
+enum class EditorFieldKind { Text, Number, Divisions, Check, Choice };
+
+// The parts of a graph's colour map that the editor shows: which map (or none), the quantity it
+// colours by, and the ends of a range of its own, both empty for the quantity's own extent.
+enum class MapPart { None, Name, Quantity, From, To };
 
 // One field of the editor, and the value of the model it shows. Exactly one of the members
 // matching kind is set: a text part or a number or flag of graph `graph` (0 or 1), a number of
 // the view box or a flag of the model for the drawing settings (graph -1), or a number of t or
-// whether it is defined (graph kParameterGroup).
+// whether it is defined (graph kParameterGroup), or a part of graph `graph`'s colour map.
 struct EditorField {
     const char* name;   // the control's objectName, and the step's name with its group's
     const char* label;  // shown before it, in the context zrt::PlotEditor
@@ -42,20 +48,29 @@ struct EditorField {
     Flag PlotModel::*modelFlag = nullptr;
     double PlotParameter::*parameterNumber = nullptr;
     bool PlotParameter::*parameterFlag = nullptr;
+    MapPart mapPart = MapPart::None;
 };
 
 // The graph of the fields of t.
 constexpr int kParameterGroup = -2;
 
 // The fields in the editor's order, which is its tab order: graph 1's texts X, Y, Z, red, green,
-// blue, then its numbers, then graph 2 alike, then the drawing settings.
+// blue, then its numbers, its colour map, then graph 2 alike, then the drawing settings.
 std::span<const EditorField> editorFields();
 
-// What an editor field shows of model: the text, the number as the dialogs show it, or "1" for a
-// flag that is on and "0" for one that is off.
+// The choices a Choice field offers for model, as the settings file spells them: "none" and the
+// maps' names, or the quantities x, y, z, u, v, and t where the plot defines t or the map already
+// colours by it.
+std::vector<std::string> fieldChoices(const EditorField& field, const PlotModel& model);
+
+// What an editor field shows of model: the text, the number as the dialogs show it, "1" for a
+// flag that is on and "0" for one that is off, a choice as fieldChoices spells it, or a colour
+// map's end, empty without a range of its own.
 std::string shownValue(const EditorField& field, const PlotModel& model);
 // Stores what a field holds into model as the dialogs' OK does: texts cut as they cut them, a
-// number only when the text begins with one; a flag turned on or off by "1" or "0" (setFlag).
+// number only when the text begins with one; a flag turned on or off by "1" or "0" (setFlag); a
+// choice of fieldChoices; a colour map's end gives the map a range of its own (the other end
+// keeps its value), and an empty one gives it back the quantity's extent.
 void storeValue(const EditorField& field, const std::string& text, PlotModel& model);
 
 class PlotEditor : public QDockWidget {

@@ -1057,6 +1057,22 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>automatic colour</translation>
     </message>
     <message>
+        <source>colour map</source>
+        <translation>colour map</translation>
+    </message>
+    <message>
+        <source>coloured by</source>
+        <translation>coloured by</translation>
+    </message>
+    <message>
+        <source>map from</source>
+        <translation>map from</translation>
+    </message>
+    <message>
+        <source>map to</source>
+        <translation>map to</translation>
+    </message>
+    <message>
         <source>x from</source>
         <translation>x from</translation>
     </message>

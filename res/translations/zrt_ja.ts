@@ -1057,6 +1057,22 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>色の自動設定</translation>
     </message>
     <message>
+        <source>colour map</source>
+        <translation>カラーマップ</translation>
+    </message>
+    <message>
+        <source>coloured by</source>
+        <translation>色の基準</translation>
+    </message>
+    <message>
+        <source>map from</source>
+        <translation>マップの始め</translation>
+    </message>
+    <message>
+        <source>map to</source>
+        <translation>マップの終わり</translation>
+    </message>
+    <message>
         <source>x from</source>
         <translation>x の始め</translation>
     </message>
