@@ -5,7 +5,6 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
-#include <QOpenGLWidget>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -48,14 +47,14 @@ class OffscreenTarget : public SceneTarget {
 
 // The picture of model at width x height pixels, shown as options say; ratio is the device
 // pixels to a pixel of the error text's and the labels' coordinates.
-QImage drawPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
-                   Prompts& prompts, OffscreenPicture kind, int width, int height, qreal ratio,
+QImage drawPicture(ViewContext& view, SceneRenderer& renderer, PlotModel& model, Prompts& prompts,
+                   OffscreenPicture kind, int width, int height, qreal ratio,
                    const ViewOptions& options) {
-    if (!widget.context() || !widget.context()->isValid() || width <= 0 || height <= 0) return {};
-    widget.makeCurrent();
+    if (!view.viewContext() || width <= 0 || height <= 0) return {};
+    if (!view.makeViewContextCurrent()) return {};
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!context) {
-        widget.doneCurrent();
+        view.doneViewContextCurrent();
         return {};
     }
     QImage picture;
@@ -79,20 +78,22 @@ QImage drawPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& mo
             // The error text is laid out in the view's coordinates, and drawn as sharp.
             picture.setDevicePixelRatio(ratio);
         }
-        context->functions()->glBindFramebuffer(GL_FRAMEBUFFER, widget.defaultFramebufferObject());
-        const qreal viewRatio = widget.devicePixelRatioF();
-        glViewport(0, 0, qRound(widget.width() * viewRatio), qRound(widget.height() * viewRatio));
+        context->functions()->glBindFramebuffer(GL_FRAMEBUFFER, view.viewFramebuffer());
+        const qreal viewRatio = view.viewPixelRatio();
+        const QSize viewSize = view.viewSize();
+        glViewport(0, 0, qRound(viewSize.width() * viewRatio),
+                   qRound(viewSize.height() * viewRatio));
     }
-    widget.doneCurrent();
+    view.doneViewContextCurrent();
     if (!target.labels().empty() && !picture.isNull()) {
         QPainter painter(&picture);
-        painter.setFont(widget.font());
+        painter.setFont(view.viewFont());
         // The labels stand at device pixels of the pass; the painter counts in the view's.
         paintSceneLabels(painter, target.labels(), 1 / ratio);
     }
     if (target.errorText() && !picture.isNull()) {
         QPainter painter(&picture);
-        painter.setFont(widget.font());
+        painter.setFont(view.viewFont());
         paintErrorText(painter, *target.errorText(), target.errorAt().x(), target.errorAt().y(),
                        qRound(height / ratio));
     }
@@ -104,38 +105,38 @@ QImage drawPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& mo
 
 }  // namespace
 
-QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
+QImage drawOffscreenPicture(ViewContext& view, SceneRenderer& renderer, PlotModel& model,
                             Prompts& prompts, OffscreenPicture kind, const ViewOptions& options) {
     // In device pixels, as the view's own framebuffer is, so that a copy is as sharp as the screen.
-    const qreal ratio = widget.devicePixelRatioF();
-    return drawPicture(widget, renderer, model, prompts, kind, qRound(widget.width() * ratio),
-                       qRound(widget.height() * ratio), ratio, options);
+    const qreal ratio = view.viewPixelRatio();
+    const QSize size = view.viewSize();
+    return drawPicture(view, renderer, model, prompts, kind, qRound(size.width() * ratio),
+                       qRound(size.height() * ratio), ratio, options);
 }
 
-QImage drawOffscreenFrame(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
+QImage drawOffscreenFrame(ViewContext& view, SceneRenderer& renderer, PlotModel& model,
                           Prompts& prompts, int width, int height, const ViewOptions& options) {
     const double viewAspect = model.camera.aspect;
     model.camera.aspect = aspectOf(width, height);
-    QImage picture = drawPicture(widget, renderer, model, prompts, OffscreenPicture::Frame, width,
+    QImage picture = drawPicture(view, renderer, model, prompts, OffscreenPicture::Frame, width,
                                  height, 1, options);
     model.camera.aspect = viewAspect;
     // The view's own projection goes back with its aspect.
-    if (widget.context() && widget.context()->isValid()) {
-        widget.makeCurrent();
+    if (view.makeViewContextCurrent()) {
         setUpProjection(model);
-        widget.doneCurrent();
+        view.doneViewContextCurrent();
     }
     return picture;
 }
 
 bool WidgetFrameCanvas::drawFrame(int width, int height, uint8_t* pixels) {
     if (width < 0 || height < 0) return false;
-    const QImage picture = (m_extent == Extent::FrameSize
-                                ? drawOffscreenFrame(m_widget, m_renderer, m_model, m_prompts,
-                                                     width, height, m_options)
-                                : drawOffscreenPicture(m_widget, m_renderer, m_model, m_prompts,
-                                                       OffscreenPicture::Frame, m_options))
-                               .convertToFormat(QImage::Format_RGBA8888);
+    const QImage picture =
+        (m_extent == Extent::FrameSize
+             ? drawOffscreenFrame(m_view, m_renderer, m_model, m_prompts, width, height, m_options)
+             : drawOffscreenPicture(m_view, m_renderer, m_model, m_prompts, OffscreenPicture::Frame,
+                                    m_options))
+            .convertToFormat(QImage::Format_RGBA8888);
     if (picture.isNull()) return false;
     const int columns = std::min(width, picture.width());
     const int rows = std::min(height, picture.height());

@@ -9,9 +9,8 @@
 #include "plot/prompts.h"
 #include "render/frame_canvas.h"
 #include "render/scene.h"
+#include "render/view_context.h"
 #include "render/view_options.h"
-
-class QOpenGLWidget;
 
 namespace zrt {
 
@@ -26,33 +25,32 @@ enum class OffscreenPicture {
     Picture,
 };
 
-// Draws one picture of model through renderer at widget's client size in device pixels into a
-// framebuffer of widget's context, shown as options say, and returns it top row first, its device
-// pixel ratio the widget's; a null image when the widget has no context or no framebuffer. The
+// Draws one picture of model through renderer at view's client size in device pixels into a
+// framebuffer of view's context, shown as options say, and returns it top row first, its device
+// pixel ratio the view's; a null image when the view has no context or no framebuffer. The
 // pass's effects are applied to model, and its messages go to prompts, once the picture is
 // finished.
-QImage drawOffscreenPicture(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
+QImage drawOffscreenPicture(ViewContext& view, SceneRenderer& renderer, PlotModel& model,
                             Prompts& prompts, OffscreenPicture kind,
                             const ViewOptions& options = {});
 // A Frame of width x height pixels instead of the client size, its aspect that of the frame; the
 // model keeps the view's aspect.
-QImage drawOffscreenFrame(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
-                          Prompts& prompts, int width, int height,
-                          const ViewOptions& options = {});
+QImage drawOffscreenFrame(ViewContext& view, SceneRenderer& renderer, PlotModel& model,
+                          Prompts& prompts, int width, int height, const ViewOptions& options = {});
 
-// The recording's canvas on a GL widget: each frame is drawn off screen by the drawing pass.
+// The recording's canvas on a view: each frame is drawn off screen by the drawing pass.
 class WidgetFrameCanvas : public FrameCanvas {
   public:
     // ClientArea: the picture of the client size, its top-left part copied into the frame.
     // FrameSize: the picture drawn at the frame's own size.
     enum class Extent { ClientArea, FrameSize };
 
-    // A canvas that draws model in widget's context through renderer, shown as options say; the
+    // A canvas that draws model in view's context through renderer, shown as options say; the
     // first four must outlive it.
-    WidgetFrameCanvas(QOpenGLWidget& widget, SceneRenderer& renderer, PlotModel& model,
+    WidgetFrameCanvas(ViewContext& view, SceneRenderer& renderer, PlotModel& model,
                       Prompts& prompts, Extent extent = Extent::ClientArea,
                       const ViewOptions& options = {})
-        : m_widget(widget),
+        : m_view(view),
           m_renderer(renderer),
           m_model(model),
           m_prompts(prompts),
@@ -62,7 +60,7 @@ class WidgetFrameCanvas : public FrameCanvas {
     bool drawFrame(int width, int height, uint8_t* pixels) override;
 
   private:
-    QOpenGLWidget& m_widget;
+    ViewContext& m_view;
     SceneRenderer& m_renderer;
     PlotModel& m_model;
     Prompts& m_prompts;

@@ -265,6 +265,22 @@ const std::vector<MenuEffect>& menuEffects() {
     return effects;
 }
 
+enum class PixelKind { White, Coloured };
+
+// The white pixels of picture, or those neither white, black nor the error picture's grey.
+int pixelsOf(const QImage& picture, PixelKind kind) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c(picture.pixel(x, y));
+            const bool white = c == QColor(Qt::white);
+            const bool coloured = !white && c != QColor(Qt::black) && c != QColor(128, 128, 128);
+            if (kind == PixelKind::White ? white : coloured) ++count;
+        }
+    }
+    return count;
+}
+
 QMenu* recentMenu(MainWindow* frame) {
     return actionNamed(frame, "menuRecentFiles")->menu();
 }
@@ -966,24 +982,14 @@ class MainWindowTest : public QObject {
         const QImage picture = started.mainWindow()->view()->grabFramebuffer();
         picture.save(QStringLiteral(ZRT_BINARY_DIR "/app-torus.png"));
         QCOMPARE(QColor(picture.pixel(2, 2)), QColor(Qt::black));
-        int white = 0, coloured = 0;
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                const QColor c(picture.pixel(x, y));
-                if (c == QColor(Qt::white))
-                    ++white;
-                else if (c != QColor(Qt::black) && c != QColor(128, 128, 128))
-                    ++coloured;
-            }
-        }
-        QVERIFY(white > 100);      // the edges of the view box
-        QVERIFY(coloured > 5000);  // the surface
+        QVERIFY(pixelsOf(picture, PixelKind::White) > 100);      // the edges of the view box
+        QVERIFY(pixelsOf(picture, PixelKind::Coloured) > 5000);  // the surface
         QVERIFY(startPrompts.messages.empty());
     }
 
     // Qt's own file dialog, centred on the window, covers the middle of the view, where the
     // surfaces are; moved aside, it shows that the view behind it, painted again while it is
-    // open, is the picture from before it opened, on the screen and in the view's framebuffer.
+    // open, is the picture from before it opened, on the screen and in a grab of the view.
     void aFileDialogLeavesThePictureBehindItWhole_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("preferences");
@@ -1014,6 +1020,9 @@ class MainWindowTest : public QObject {
                 .convertToFormat(QImage::Format_RGB32);
         };
         const QImage before = onScreen();
+        // The screen shows the view's frame: its native window is on it, the surface drawn.
+        QVERIFY(pixelsOf(before, PixelKind::Coloured) > 5000);
+        const QImage drawnBefore = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
         QImage during, drawnDuring;
         int framesBefore = 0, framesDuring = 0;
         QTimer look;
@@ -1023,7 +1032,7 @@ class MainWindowTest : public QObject {
             if (!dialog) return;
             dialog->move(frame->frameGeometry().right() + 10, 0);
             framesBefore = view->framesPainted();
-            view->update();
+            view->redraw();
             during = onScreen();
             framesDuring = view->framesPainted();
             drawnDuring = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
@@ -1034,7 +1043,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!during.isNull());
         QVERIFY(framesDuring > framesBefore);
         QCOMPARE(during, before);
-        QCOMPARE(drawnDuring, before);
+        QCOMPARE(drawnDuring, drawnBefore);
     }
 
     void aMissingFileIsReportedBeforeTheWindowShows() {

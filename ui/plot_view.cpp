@@ -5,11 +5,15 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QOpenGLPaintDevice>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStringList>
 #include <QTimerEvent>
 #include <QWheelEvent>
+#include <functional>
 
 #include "doc/plot_document.h"
 #include "plot/camera.h"
@@ -19,23 +23,28 @@
 #include "render/scene.h"
 #include "ui/long_pass_cursor.h"
 #include "ui/messages.h"
+#include "ui/plot_view_window.h"
 #include "ui/view_preferences.h"
 
 namespace zrt {
 
 namespace {
 
-bool canMakeContext(const QSurfaceFormat& format) {
-    QOpenGLContext probe;
-    probe.setFormat(format);
-    return probe.create() && probe.isValid();
+// Paints with paint over the frame in the framebuffer bound, in the view's pixels.
+void paintOverFrame(QSize pixels, qreal ratio, const QFont& font,
+                    const std::function<void(QPainter&)>& paint) {
+    QOpenGLPaintDevice device(pixels);
+    device.setDevicePixelRatio(ratio);
+    QPainter painter(&device);
+    painter.setFont(font);
+    paint(painter);
 }
 
 }  // namespace
 
-// What the drawing pass draws on: the widget's framebuffer, which Qt shows after paintGL, or
-// the framebuffer of smooth edges, whose samples the frame's end resolves into the widget's. A
-// pass that runs long shows the wait cursor until paintGL ends.
+// What the drawing pass draws on: the view's framebuffer (its window's, or a grab's), or the
+// framebuffer of smooth edges, whose samples the frame's end resolves into the view's. A pass
+// that runs long shows the wait cursor until the frame ends.
 class PlotView::PaintTarget : public SceneTarget {
   public:
     // The view's smooth frame is bound for the pass when it has one.
@@ -47,20 +56,19 @@ class PlotView::PaintTarget : public SceneTarget {
     void finish() { leaveSmoothFrame(false); }
 
     void drawLabels(const SceneLabels& labels) override {
-        {
-            QPainter painter(&m_view);
-            paintSceneLabels(painter, labels, 1 / m_view.devicePixelRatioF());
-        }
+        const qreal ratio = m_view.devicePixelRatioF();
+        paintOverFrame(m_view.pixelSize(), ratio, m_view.font(),
+                       [&](QPainter& painter) { paintSceneLabels(painter, labels, 1 / ratio); });
         m_view.restoreFixedFunctionState();
     }
 
     void rowDrawn() override { m_cursor.stillRunning(); }
 
     void drawNote(const SceneNote& note, int x, int y) override {
-        {
-            QPainter painter(&m_view);
-            paintErrorText(painter, translatedNote(note), x, y, m_view.height());
-        }
+        paintOverFrame(m_view.pixelSize(), m_view.devicePixelRatioF(), m_view.font(),
+                       [&](QPainter& painter) {
+                           paintErrorText(painter, translatedNote(note), x, y, m_view.height());
+                       });
         m_view.restoreFixedFunctionState();
     }
 
@@ -73,7 +81,7 @@ class PlotView::PaintTarget : public SceneTarget {
     }
 
     void leaveSmoothFrame(bool resolve) {
-        m_view.m_smoothFrame.leave(m_view.defaultFramebufferObject(), resolve);
+        m_view.m_smoothFrame.leave(m_view.m_framebuffer, resolve);
     }
 
     PlotView& m_view;
@@ -81,7 +89,7 @@ class PlotView::PaintTarget : public SceneTarget {
 };
 
 // Messages of the drawing pass wait until the frame is finished: a modal box cannot run
-// inside a paint of the GL widget. The frame that ended for the message is drawn again once the
+// inside a frame of the view. The frame that ended for the message is drawn again once the
 // box is closed, with what the message changed in the model.
 class PlotView::PaintPrompts : public Prompts {
   public:
@@ -96,7 +104,7 @@ class PlotView::PaintPrompts : public Prompts {
             target,
             [target, body, ownCaption, title] {
                 target->prompts().message(body.c_str(), ownCaption ? title.c_str() : nullptr);
-                target->update();
+                target->redraw();
             },
             Qt::QueuedConnection);
     }
@@ -106,18 +114,54 @@ class PlotView::PaintPrompts : public Prompts {
 };
 
 PlotView::PlotView(PlotDocument& document, QWidget* parent)
-    : QOpenGLWidget(parent), m_document(document), m_viewOptions(storedViewOptions()) {
-    setFormat(requestedFormat());
-    if (!canMakeContext(format())) prompts().message(kChoosePixelFormatFailedMessage);
-    connect(&document, &PlotDocument::plotChanged, this, qOverload<>(&PlotView::update));
-    connect(&document, &PlotDocument::viewChanged, this, qOverload<>(&PlotView::update));
+    : QWidget(parent), m_document(document), m_viewOptions(storedViewOptions()) {
+    m_context.setFormat(requestedFormat());
+    m_contextUsable = m_context.create() && m_context.isValid();
+    if (!m_contextUsable) prompts().message(kChoosePixelFormatFailedMessage);
+    m_offscreen.setFormat(m_context.format());
+    m_offscreen.create();
+    m_window = new PlotViewWindow(m_context.format());
+    m_container = QWidget::createWindowContainer(m_window, this);
+    // The keys go to the main window's shortcuts, the pointer's events to the view: the focus
+    // stays with the view.
+    m_container->setFocusPolicy(Qt::NoFocus);
+    m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_window, &PlotViewWindow::frameDue, this, &PlotView::drawOnWindow);
+    connect(&document, &PlotDocument::plotChanged, this, &PlotView::redraw);
+    connect(&document, &PlotDocument::viewChanged, this, &PlotView::redraw);
 }
 
 PlotView::~PlotView() {
     // The framebuffer's names belong to the view's context.
-    makeCurrent();
+    makeViewContextCurrent();
     m_smoothFrame.release();
-    doneCurrent();
+    doneViewContextCurrent();
+}
+
+bool PlotView::makeViewContextCurrent() {
+    if (!m_contextUsable) return false;
+    // The window has a surface once it is shown; until then, and should it fail, the view's own.
+    if (!(m_window->handle() && m_context.makeCurrent(m_window)) &&
+        !m_context.makeCurrent(&m_offscreen))
+        return false;
+    if (!m_contextReady) {
+        m_contextReady = true;
+        initRenderingContext();
+    }
+    return true;
+}
+
+void PlotView::doneViewContextCurrent() {
+    if (m_contextUsable) m_context.doneCurrent();
+}
+
+QSize PlotView::pixelSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
+void PlotView::redraw() {
+    m_window->requestFrame();
 }
 
 bool PlotView::isPlaying() const {
@@ -144,50 +188,63 @@ QSurfaceFormat PlotView::requestedFormat() {
     return format;
 }
 
-void PlotView::initializeGL() {
-    initRenderingContext();
-}
-
 void PlotView::initRenderingContext() {
-    m_contextUsable = context() && context()->isValid();
-    if (!m_contextUsable) return;
-    m_clientRect = ClientRect{0, 0, width(), height()};
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
-    m_document.camera().aspect = aspectOf(m_clientRect.right, m_clientRect.bottom);
     setUpProjection(model());
-    update();
 }
 
-void PlotView::resizeGL(int w, int h) {
-    applyClientSize(w, h);
+void PlotView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_container->setGeometry(rect());
+    applyClientSize(width(), height());
 }
 
 void PlotView::applyClientSize(int w, int h) {
     if (h <= 0) return;
-    if (m_contextUsable) {
-        makeCurrent();
-        const qreal ratio = devicePixelRatioF();
-        glViewport(0, 0, qRound(w * ratio), qRound(h * ratio));
-    }
-    // A smaller window shows its new picture at once instead of a cut-off old one.
-    if (m_clientRect.right > w || m_clientRect.bottom > h) repaint();
+    const bool smaller = m_clientRect.right > w || m_clientRect.bottom > h;
     m_clientRect.right = w;
     m_clientRect.bottom = h;
     m_document.camera().aspect = aspectOf(w, h);
-    if (m_contextUsable) {
-        makeCurrent();
-        setUpProjection(model());
-    }
-    update();
+    if (makeViewContextCurrent()) setUpProjection(model());
+    // A smaller window shows its new picture at once instead of a cut-off old one.
+    if (smaller) drawOnWindow();
+    redraw();
 }
 
-void PlotView::paintGL() {
+void PlotView::drawOnWindow() {
+    if (!m_window->isExposed() || !makeViewContextCurrent() || m_context.surface() != m_window)
+        return;
+    m_framebuffer = m_context.defaultFramebufferObject();
+    m_context.functions()->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    paintFrame();
+    m_context.swapBuffers(m_window);
+}
+
+QImage PlotView::grabFramebuffer() {
+    if (!makeViewContextCurrent()) return {};
+    QImage picture;
+    {
+        QOpenGLFramebufferObject framebuffer(pixelSize(),
+                                             QOpenGLFramebufferObject::CombinedDepthStencil);
+        if (framebuffer.isValid() && framebuffer.bind()) {
+            m_framebuffer = framebuffer.handle();
+            paintFrame();
+            picture = framebuffer.toImage().convertToFormat(QImage::Format_RGB32);
+            picture.setDevicePixelRatio(devicePixelRatioF());
+        }
+        m_framebuffer = m_context.defaultFramebufferObject();
+        m_context.functions()->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    }
+    return picture;
+}
+
+void PlotView::paintFrame() {
     // The texts were compiled when they changed; the pass only draws.
     const SceneGraphs& graphs = m_document.compiledGraphs();
-    const qreal ratio = devicePixelRatioF();
-    m_smoothFrame.bind(QSize(qRound(width() * ratio), qRound(height() * ratio)),
-                       m_viewOptions.samples);
+    const QSize pixels = pixelSize();
+    glViewport(0, 0, pixels.width(), pixels.height());
+    m_smoothFrame.bind(pixels, m_viewOptions.samples);
     PaintTarget target(*this);
     PaintPrompts deferred(*this);
     const SceneReport report = m_renderer.drawView(model(), graphs, target, m_viewOptions);
@@ -196,10 +253,9 @@ void PlotView::paintGL() {
     if (report.result == SceneResult::Drawn) {
         const QString warnings = translatedDrawWarnings(model());
         if (!warnings.isEmpty()) {
-            {
-                QPainter painter(this);
+            paintOverFrame(pixels, devicePixelRatioF(), font(), [&](QPainter& painter) {
                 paintErrorText(painter, warnings, kWarningNoteX, kWarningNoteY, height());
-            }
+            });
             restoreFixedFunctionState();
         }
     }
@@ -209,8 +265,9 @@ void PlotView::paintGL() {
 }
 
 void PlotView::restoreFixedFunctionState() {
-    makeCurrent();
-    QOpenGLFunctions* gl = context()->functions();
+    QOpenGLFunctions* gl = m_context.functions();
+    // QPainter's engine may leave another framebuffer bound.
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     gl->glUseProgram(0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -239,12 +296,12 @@ void PlotView::timerEvent(QTimerEvent* event) {
         stepParameter();
         return;
     }
-    QOpenGLWidget::timerEvent(event);
+    QWidget::timerEvent(event);
 }
 
 void PlotView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
-        QOpenGLWidget::mousePressEvent(event);
+        QWidget::mousePressEvent(event);
         return;
     }
     m_dragging = true;
@@ -256,7 +313,7 @@ void PlotView::mouseMoveEvent(QMouseEvent* event) {
     // A release that went elsewhere, to a dialog for instance, still ends the drag.
     if (!(event->buttons() & Qt::LeftButton)) m_dragging = false;
     if (!m_dragging || width() <= 0) {
-        QOpenGLWidget::mouseMoveEvent(event);
+        QWidget::mouseMoveEvent(event);
         return;
     }
     const QPointF to = event->position();
@@ -266,12 +323,12 @@ void PlotView::mouseMoveEvent(QMouseEvent* event) {
     tiltCamera(m_document.camera(), (m_dragFrom.y() - to.y()) * perPixel);
     m_dragFrom = to;
     event->accept();
-    update();
+    redraw();
 }
 
 void PlotView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
-        QOpenGLWidget::mouseReleaseEvent(event);
+        QWidget::mouseReleaseEvent(event);
         return;
     }
     m_dragging = false;
@@ -297,12 +354,12 @@ void PlotView::wheelEvent(QWheelEvent* event) {
     void (*const back)(Camera&) = movesEye ? stepCameraFar : stepCameraSmall;
     for (; notches > 0; --notches) forward(m_document.camera());
     for (; notches < 0; ++notches) back(m_document.camera());
-    update();
+    redraw();
 }
 
 void PlotView::moveCamera(void (*step)(Camera&)) {
     step(m_document.camera());
-    update();
+    redraw();
 }
 
 void PlotView::cameraUp() {
@@ -424,7 +481,7 @@ void PlotView::changeViewOptions(const ViewOptions& options) {
     if (options.gridLines != before.gridLines) emit gridLinesChanged(options.gridLines);
     if (options.background.isLight() != before.background.isLight())
         emit whiteBackgroundChanged(options.background.isLight());
-    update();
+    redraw();
 }
 
 }  // namespace zrt

@@ -3,19 +3,24 @@
 // document tells of a change, and takes the mouse and the camera's commands and keys.
 
 #include <QBasicTimer>
-#include <QOpenGLWidget>
+#include <QImage>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QPointF>
 #include <QSurfaceFormat>
+#include <QWidget>
 #include <numbers>
 
 #include "plot/plot_model.h"
 #include "render/scene.h"
 #include "render/smooth_frame.h"
+#include "render/view_context.h"
 #include "render/view_options.h"
 
 namespace zrt {
 
 class PlotDocument;
+class PlotViewWindow;
 class Prompts;
 
 // The view's client rectangle; right and bottom hold the last size the resize handler saw.
@@ -31,7 +36,9 @@ constexpr int kWarningNoteY = 8;
 // A left drag across the view's whole width turns the eye by this angle, half a turn.
 constexpr double kDragAnglePerViewWidth = std::numbers::pi;
 
-class PlotView : public QOpenGLWidget {
+// The view draws through its own GL context into a native window that fills it; its pictures
+// and grabs are drawn into framebuffers of the same context.
+class PlotView : public QWidget, public ViewContext {
     Q_OBJECT
 
   public:
@@ -44,6 +51,9 @@ class PlotView : public QOpenGLWidget {
     static QSurfaceFormat requestedFormat();
 
   public slots:
+    // Asks for a frame of the view as the document stands, drawn once the events waiting are
+    // handled.
+    void redraw();
     // Camera commands: change the camera by one step and invalidate the view.
     void cameraUp();
     void cameraDown();
@@ -91,6 +101,20 @@ class PlotView : public QOpenGLWidget {
     int framesPainted() const { return m_framesPainted; }
     // Whether a GL context could be made for the view.
     bool hasRenderingContext() const { return m_contextUsable; }
+    // The view's context, made with the view.
+    QOpenGLContext* context() { return &m_context; }
+    // Draws a frame into a framebuffer of the view's size in device pixels and returns it, as
+    // 32-bit RGB of the view's pixel ratio; a null image without a context.
+    QImage grabFramebuffer();
+
+    QOpenGLContext* viewContext() override { return m_contextUsable ? &m_context : nullptr; }
+    // Current on the view's window once that is on the screen, else on a surface of its own.
+    bool makeViewContextCurrent() override;
+    void doneViewContextCurrent() override;
+    unsigned viewFramebuffer() const override { return m_framebuffer; }
+    QSize viewSize() const override { return size(); }
+    qreal viewPixelRatio() const override { return devicePixelRatioF(); }
+    QFont viewFont() const override { return font(); }
     // How the view, its copies and its recordings show the model, as the View menu set it.
     const ViewOptions& viewOptions() const { return m_viewOptions; }
     bool lighting() const { return m_viewOptions.lighting; }
@@ -112,9 +136,7 @@ class PlotView : public QOpenGLWidget {
     void whiteBackgroundChanged(bool on);
 
   protected:
-    void initializeGL() override;
-    void resizeGL(int w, int h) override;
-    void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     // A left drag turns the eye with the pointer: across about the z axis, up and down in
     // elevation. The wheel magnifies and shrinks, with Shift it moves the eye away and nearer;
@@ -128,7 +150,14 @@ class PlotView : public QOpenGLWidget {
     class PaintTarget;
     class PaintPrompts;
 
+    // The first time the context is current: the depth test and the projection.
     void initRenderingContext();
+    // A frame of the view on its window, shown once drawn.
+    void drawOnWindow();
+    // The frame into the framebuffer bound, m_framebuffer.
+    void paintFrame();
+    // The view's size in device pixels.
+    QSize pixelSize() const;
     // Puts back the fixed-function state that QPainter's GL engine changes.
     void restoreFixedFunctionState();
     // Keeps options, tells of the change and paints again.
@@ -140,6 +169,15 @@ class PlotView : public QOpenGLWidget {
     void stopPlayT();
 
     PlotDocument& m_document;
+    QOpenGLContext m_context;
+    // Where the context is made current while the window has no surface yet.
+    QOffscreenSurface m_offscreen;
+    PlotViewWindow* m_window = nullptr;
+    // The widget that holds the window in the view, owned by the view.
+    QWidget* m_container = nullptr;
+    // The framebuffer the frame being drawn goes to: the window's (0), or a grab's.
+    unsigned m_framebuffer = 0;
+    bool m_contextReady = false;
     ViewOptions m_viewOptions;
     SmoothFrame m_smoothFrame;
     SceneRenderer m_renderer;

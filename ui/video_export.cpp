@@ -100,7 +100,7 @@ void runVideoRecording(PlotView& view, VideoDialog& dialog) {
     std::string path;
     if (!prompts.chooseFile(saveFileRequest(fileDialog.defaultExtension, fileDialog.filter),
                             path)) {
-        view.update();
+        view.redraw();
         return;
     }
     if (!videoContainerForPath(path)) path += std::string(".") + container->extension;
@@ -130,7 +130,7 @@ void runVideoRecording(PlotView& view, VideoDialog& dialog) {
     progress.close();
     const QString text = videoOutcomeText(outcome);
     if (!text.isEmpty()) prompts.message(text.toUtf8().constData());
-    view.update();
+    view.redraw();
 }
 
 QString videoOutcomeText(const VideoOutcome& outcome) {
