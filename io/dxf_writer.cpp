@@ -1,8 +1,10 @@
 #include "io/dxf_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -17,8 +19,7 @@ namespace zrt {
 
 namespace {
 
-// Line by line in the DXF text form, onto the end of a text: CR LF after every line, numbers as
-// "%lf" gives them in the C locale, whatever locale the process runs in.
+// Line by line in the DXF text form, onto the end of a text: CR LF after every line.
 class DxfText {
   public:
     explicit DxfText(std::string& text) : m_text(text) {}
@@ -26,30 +27,6 @@ class DxfText {
     void line(std::string_view text) {
         m_text.append(text);
         m_text.append("\r\n", 2);
-    }
-
-    void number(double value) {
-        // Room for the 309 digits of the largest double before the point, the six after it and
-        // CR LF.
-        char digits[400];
-        char* end = std::to_chars(digits, digits + sizeof digits - 2, value,
-                                  std::chars_format::fixed, 6)
-                        .ptr;
-        *end++ = '\r';
-        *end++ = '\n';
-        m_text.append(digits, static_cast<std::size_t>(end - digits));
-    }
-
-    // Groups 1c, 2c, 3c with a point's x, y and z, for corner c (0 for a vertex or first corner).
-    void corner(int c, const MeshPoint& point) {
-        const char codes[3][3] = {
-            {'1', char('0' + c), 0}, {'2', char('0' + c), 0}, {'3', char('0' + c), 0}};
-        line(codes[0]);
-        number(point.x);
-        line(codes[1]);
-        number(point.y);
-        line(codes[2]);
-        number(point.z);
     }
 
     void entity(std::string_view kind, const char* layer) {
@@ -75,6 +52,100 @@ bool isFinite(const MeshPoint& point) {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 
+// A text that grows by bytes put at its end, where room is made once for many of them, so that
+// the texts of a run cost no check for each number; its memory is kept from run to run.
+class TextBuffer {
+  public:
+    // Room for the longest number "%lf" gives (309 digits before the point, a sign, the point
+    // and six digits after it) and CR LF.
+    static constexpr std::size_t kNumberRoom = 400;
+
+    void clear() { m_size = 0; }
+    // Keeps bytes bytes from offset start alone, at the beginning.
+    void keepOnly(std::size_t start, std::size_t bytes) {
+        std::memmove(m_bytes.data(), m_bytes.data() + start, bytes);
+        m_size = bytes;
+    }
+    void makeRoom(std::size_t bytes) {
+        if (m_bytes.size() - m_size < bytes)
+            m_bytes.resize(std::max(m_size + bytes, 2 * m_bytes.size()));
+    }
+    void put(const char* text, std::size_t bytes) {
+        std::memcpy(m_bytes.data() + m_size, text, bytes);
+        m_size += bytes;
+    }
+    void put(std::string_view text) { put(text.data(), text.size()); }
+    // The number as a line of its own, in room made for it, as "%lf" gives it in the C locale
+    // whatever locale the process runs in.
+    void putNumber(double value) {
+        char* const begin = m_bytes.data() + m_size;
+        char* end =
+            std::to_chars(begin, begin + kNumberRoom - 2, value, std::chars_format::fixed, 6).ptr;
+        *end++ = '\r';
+        *end++ = '\n';
+        m_size = static_cast<std::size_t>(end - m_bytes.data());
+    }
+    const char* data() const { return m_bytes.data(); }
+    std::size_t size() const { return m_size; }
+
+  private:
+    std::vector<char> m_bytes;
+    std::size_t m_size = 0;
+};
+
+// The x, y and z lines of every point of some rows, each put into text once: a face reads each
+// point four times, and formatting the numbers is most of what writing costs.
+class PointTexts {
+  public:
+    // Holds rows from to end - 1 of rows, each of columns points. A run that starts on the last
+    // row held keeps that row's texts, as a walk on one thread hands out its rows one by one.
+    void format(int64_t from, int64_t end, int64_t columns, const MeshRows& rows) {
+        const std::size_t rowNumbers = static_cast<std::size_t>(columns) * 3;
+        int64_t j = from;
+        if (m_end > m_from && m_end - 1 == from && m_columns == columns) {
+            const std::size_t last = static_cast<std::size_t>(m_end - 1 - m_from) * rowNumbers;
+            const std::size_t base = m_starts[last];
+            const std::size_t bytes = m_starts[last + rowNumbers] - base;
+            m_digits.keepOnly(base, bytes);
+            for (std::size_t i = 0; i <= rowNumbers; ++i) m_starts[i] = m_starts[last + i] - base;
+            ++j;
+        }
+        m_from = from;
+        m_end = end;
+        m_columns = columns;
+        const std::size_t numbers = static_cast<std::size_t>(end - from) * rowNumbers;
+        if (m_starts.size() < numbers + 1) m_starts.resize(numbers + 1);
+        if (j == from) m_digits.clear();
+        std::size_t i = static_cast<std::size_t>(j - from) * rowNumbers;
+        m_starts[i] = m_digits.size();
+        for (; j < end; ++j) {
+            for (int64_t k = 0; k < columns; ++k) {
+                m_digits.makeRoom(3 * TextBuffer::kNumberRoom);
+                const MeshPoint& point = rows.at(j, k);
+                for (const double value : {point.x, point.y, point.z}) {
+                    m_digits.putNumber(value);
+                    m_starts[++i] = m_digits.size();
+                }
+            }
+        }
+    }
+
+    // Coordinate axis (0 for x, 1 for y, 2 for z) of point (j, k) as its line.
+    std::string_view line(int64_t j, int64_t k, int axis) const {
+        const std::size_t i =
+            (static_cast<std::size_t>(j - m_from) * static_cast<std::size_t>(m_columns) +
+             static_cast<std::size_t>(k)) *
+                3 +
+            static_cast<std::size_t>(axis);
+        return {m_digits.data() + m_starts[i], m_starts[i + 1] - m_starts[i]};
+    }
+
+  private:
+    TextBuffer m_digits;
+    std::vector<std::size_t> m_starts;  // where each number's line starts, and where the last ends
+    int64_t m_from = 0, m_end = 0, m_columns = 0;
+};
+
 // A graph's mesh as 3-D faces, each over the cell that point (j, k) closes; a graph without v
 // divisions as one polyline along u at vMin. Each run of rows is put into text on the thread
 // that evaluated it, and the texts go to the stream in order, one call for many thousand
@@ -82,53 +153,80 @@ bool isFinite(const MeshPoint& point) {
 class DxfMeshRuns : public MeshRunSink {
   public:
     DxfMeshRuns(std::ostream& out, const char* layer, bool polyline)
-        : m_out(out), m_layer(layer), m_polyline(polyline) {}
+        : m_out(out), m_polyline(polyline) {
+        std::string entity;
+        DxfText dxf(entity);
+        dxf.entity(polyline ? "VERTEX" : "3DFACE", layer);
+        m_entity = entity;
+    }
 
     bool useSlots(int slots, int64_t columns) override {
-        m_texts.assign(static_cast<std::size_t>(slots), std::string());
+        m_slots = std::vector<Slot>(static_cast<std::size_t>(slots));
         m_columns = columns;
         return true;
     }
 
     void workRows(int64_t first, int64_t end, const MeshRows& rows, int slot) override {
-        std::string& text = m_texts[static_cast<std::size_t>(slot)];
-        text.clear();
-        DxfText dxf(text);
-        for (int64_t j = first; j < end; ++j) {
-            for (int64_t k = 0; k < m_columns; ++k) point(dxf, j, k, rows);
+        Slot& work = m_slots[static_cast<std::size_t>(slot)];
+        // A face reads the row before its own.
+        const int64_t from = m_polyline ? first : std::max<int64_t>(first - 1, 0);
+        work.points.format(from, end, m_columns, rows);
+        work.text.clear();
+        if (m_polyline) {
+            for (int64_t j = first; j < end; ++j) corners(work, {{j, 0}});
+            return;
+        }
+        for (int64_t j = std::max<int64_t>(first, 1); j < end; ++j) {
+            for (int64_t k = 1; k < m_columns; ++k) {
+                // A reader takes no face with a corner where the surface is not defined.
+                if (!isFinite(rows.at(j - 1, k - 1)) || !isFinite(rows.at(j, k - 1)) ||
+                    !isFinite(rows.at(j, k)) || !isFinite(rows.at(j - 1, k)))
+                    continue;
+                corners(work, {{j - 1, k - 1}, {j, k - 1}, {j, k}, {j - 1, k}});
+            }
         }
     }
 
     // A stream that has failed takes nothing more, so the walk stops evaluating for it.
     bool takeRows(int64_t, int64_t, const MeshRows&, int slot) override {
-        const std::string& text = m_texts[static_cast<std::size_t>(slot)];
+        const TextBuffer& text = m_slots[static_cast<std::size_t>(slot)].text;
         m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
         return static_cast<bool>(m_out);
     }
 
   private:
-    void point(DxfText& dxf, int64_t j, int64_t k, const MeshRows& rows) const {
-        if (m_polyline) {
-            dxf.entity("VERTEX", m_layer);
-            dxf.corner(0, rows.at(j, k));
-            return;
+    struct Slot {
+        PointTexts points;
+        TextBuffer text;
+    };
+    struct GridIndex {
+        int64_t j, k;
+    };
+
+    // The entity with groups 1c, 2c, 3c of each corner c's x, y and z.
+    void corners(Slot& work, std::initializer_list<GridIndex> points) const {
+        static constexpr std::string_view kCodes[4][3] = {{"10\r\n", "20\r\n", "30\r\n"},
+                                                          {"11\r\n", "21\r\n", "31\r\n"},
+                                                          {"12\r\n", "22\r\n", "32\r\n"},
+                                                          {"13\r\n", "23\r\n", "33\r\n"}};
+        TextBuffer& text = work.text;
+        text.makeRoom(m_entity.size() + 4 * 3 * (4 + TextBuffer::kNumberRoom));
+        text.put(m_entity);
+        int c = 0;
+        for (const GridIndex point : points) {
+            for (int axis = 0; axis < 3; ++axis) {
+                text.put(kCodes[c][axis]);
+                text.put(work.points.line(point.j, point.k, axis));
+            }
+            ++c;
         }
-        if (j < 1 || k < 1) return;
-        const MeshPoint* const corners[4] = {&rows.at(j - 1, k - 1), &rows.at(j, k - 1),
-                                             &rows.at(j, k), &rows.at(j - 1, k)};
-        // A reader takes no face with a corner where the surface is not defined.
-        for (const MeshPoint* corner : corners) {
-            if (!isFinite(*corner)) return;
-        }
-        dxf.entity("3DFACE", m_layer);
-        for (int c = 0; c < 4; ++c) dxf.corner(c, *corners[c]);
     }
 
     std::ostream& m_out;
-    const char* m_layer;
     bool m_polyline;
+    std::string m_entity;  // the lines that start each entity
     int64_t m_columns = 0;
-    std::vector<std::string> m_texts;  // one for each slot of the walk
+    std::vector<Slot> m_slots;  // one for each slot of the walk
 };
 
 // The file after graph 1 (and graph 2 when it is written) has compiled.
