@@ -52,8 +52,8 @@ bool isFinite(const MeshPoint& point) {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 
-// A text that grows by bytes put at its end, where room is made once for many of them, so that
-// the texts of a run cost no check for each number; its memory is kept from run to run.
+// A text that grows by bytes put at its end in room made before a few of them at a time, so that
+// a put costs no check of its own; its memory is kept from run to run.
 class TextBuffer {
   public:
     // Room for the longest number "%lf" gives (309 digits before the point, a sign, the point
@@ -61,7 +61,7 @@ class TextBuffer {
     static constexpr std::size_t kNumberRoom = 400;
 
     void clear() { m_size = 0; }
-    // Keeps bytes bytes from offset start alone, at the beginning.
+    // Keeps the bytes from start to start + bytes alone, moved to the beginning.
     void keepOnly(std::size_t start, std::size_t bytes) {
         std::memmove(m_bytes.data(), m_bytes.data() + start, bytes);
         m_size = bytes;
@@ -190,7 +190,8 @@ class DxfMeshRuns : public MeshRunSink {
     // A stream that has failed takes nothing more, so the walk stops evaluating for it.
     bool takeRows(int64_t, int64_t, const MeshRows&, int slot) override {
         const TextBuffer& text = m_slots[static_cast<std::size_t>(slot)].text;
-        m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        // A run without faces, such as row 0 alone, may have no memory to point at.
+        if (text.size() > 0) m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
         return static_cast<bool>(m_out);
     }
 
