@@ -1,5 +1,6 @@
 # make run   installs what is missing, builds, and starts ZRT on an example
-# make test  installs what is missing, builds, and runs every test (also under sanitizers)
+# make test  installs what is missing, builds, and runs every test (also under sanitizers), and
+#            each fuzz target for TEST_FUZZ_SECONDS (60 unless given)
 # make bench installs what is missing, builds the benchmarks optimised, and runs them
 # make test-tsan builds with ThreadSanitizer and runs the tests that compare thread counts
 # make fuzz  installs what is missing, builds the fuzz targets with clang, and runs each of them
@@ -11,6 +12,7 @@ BENCH_BUILD := build-bench
 FUZZ_BUILD  := build-fuzz
 TSAN_BUILD  := build-tsan
 FUZZ_SECONDS ?= 60
+TEST_FUZZ_SECONDS ?= 60
 JOBS       := $(shell nproc)
 
 .PHONY: all deps configure build test test-asan test-tsan test-fuzz fuzz-build fuzz bench run package clean
@@ -48,9 +50,11 @@ bench: deps
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
 	@tools/run-benchmarks $(BENCH_BUILD)
 
-# Each fuzz target once over its seeds.
+# Each fuzz target once over its seeds, then all of them side by side for TEST_FUZZ_SECONDS each
+# (60 unless given), from the seeds and what earlier runs of this build found.
 test-fuzz: fuzz-build
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
+	@tools/run-fuzzers $(FUZZ_BUILD) $(TEST_FUZZ_SECONDS)
 
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRT_FUZZ=ON \

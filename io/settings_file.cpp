@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -396,7 +397,8 @@ std::optional<ColourMap> scanColourMap(const SettingsLine& line, std::string_vie
     double range[2] = {};
     for (double& end : range) {
         std::size_t used = 0;
-        if (text.empty() || text[0] != ',' || !scanNumber(text.substr(1), end, used))
+        if (text.empty() || text[0] != ',' || !scanNumber(text.substr(1), end, used) ||
+            !std::isfinite(end))
             return std::nullopt;
         text.remove_prefix(used + 1);
     }
@@ -440,6 +442,10 @@ void readExtensionLines(std::FILE* file, PlotModel& model) {
     }
     if (!model.t.defined) {
         model.t = PlotParameter{};
+        // A map of t needs the t= line, wherever it stands among the lines.
+        for (Graph& graph : model.graphs) {
+            if (graph.colourMap.quantity == ColourQuantity::T) graph.colourMap = ColourMap{};
+        }
     } else if (!tValueRead) {
         model.t.value = model.t.from;
     }

@@ -7,6 +7,20 @@
 
 namespace zrt {
 
+namespace {
+
+// The value index steps of count into the range. Ends of opposite signs far apart have a span
+// that is no number, so they are weighed instead; the grid's own formula is kept where it
+// holds, so that a step lands where the walk's grid lines do.
+double stepValue(const PlotParameter& t, double count, int64_t index) {
+    if (std::isfinite(t.to - t.from) || !std::isfinite(t.from) || !std::isfinite(t.to))
+        return gridValue(t.from, t.to, count, index);
+    const double along = static_cast<double>(index) / count;
+    return t.from * (1 - along) + t.to * along;
+}
+
+}  // namespace
+
 int64_t parameterStepCount(const PlotParameter& t) {
     const double whole = wholeCount(t.steps);
     if (!(whole >= 1)) return 0;
@@ -17,7 +31,8 @@ double parameterStepValue(const PlotParameter& t, int64_t index) {
     const int64_t count = parameterStepCount(t);
     // The last step is the range's end exactly, whatever the rounding of the steps before it.
     if (count > 0 && index == count) return t.to;
-    return gridValue(t.from, t.to, static_cast<double>(count), index);
+    if (count == 0) return t.from;
+    return stepValue(t, static_cast<double>(count), index);
 }
 
 int64_t parameterStepNear(const PlotParameter& t, double value) {
@@ -32,7 +47,7 @@ int64_t parameterStepNear(const PlotParameter& t, double value) {
 double parameterSweepValue(const PlotParameter& t, int64_t index, int64_t frames) {
     if (frames < 2) return t.from;
     if (index >= frames - 1) return t.to;
-    return gridValue(t.from, t.to, static_cast<double>(frames - 1), index);
+    return stepValue(t, static_cast<double>(frames - 1), index);
 }
 
 void ParameterPlay::start(const PlotParameter& t) {

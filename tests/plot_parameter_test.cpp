@@ -41,6 +41,17 @@ TEST(PlotParameter, StepValuesRunFromTheStartToTheEndExactly) {
     EXPECT_EQ(parameterStepValue(range(2, 5, 0), 0), 2);
 }
 
+// Ends of opposite signs whose span is no number still give steps within the range.
+TEST(PlotParameter, StepsOfARangeWiderThanANumberStayWithinIt) {
+    const PlotParameter t = range(1e308, -1e308, 4);
+    EXPECT_EQ(parameterStepValue(t, 0), 1e308);
+    EXPECT_EQ(parameterStepValue(t, 1), 5e307);
+    EXPECT_EQ(parameterStepValue(t, 2), 0);
+    EXPECT_EQ(parameterStepValue(t, 4), -1e308);
+    EXPECT_EQ(parameterSweepValue(t, 1, 3), 0);
+    EXPECT_EQ(parameterSweepValue(t, 2, 3), -1e308);
+}
+
 TEST(PlotParameter, NearestStepOfAValue) {
     struct Case {
         PlotParameter t;

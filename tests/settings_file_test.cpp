@@ -842,7 +842,8 @@ TEST_F(SettingsFileTest, ColourMapLines) {
     } cases[] = {
         {"none", {}, "none", "none"},
         {"both", {"colormap2=plasma,y", "colormap1=cividis,v"}, "cividis,v", "plasma,y"},
-        {"with a range", {"colormap1=inferno,t,-2,0.5"}, "inferno,t,-2.000000,0.500000", "none"},
+        {"with a range", {"colormap1=inferno,t,-2,0.5", "t=0,1/4"}, "inferno,t,-2.000000,0.500000",
+         "none"},
         {"among the parameter", {"t=0,1/4", "colormap1=grey,z", "tvalue=1"}, "grey,z", "none"},
         {"CR LF", {"colormap1=turbo,x,1,2\r"}, "turbo,x,1.000000,2.000000", "none"},
         {"the last of two counts", {"colormap1=grey,z", "colormap1=magma,u"}, "magma,u", "none"},
@@ -858,6 +859,10 @@ TEST_F(SettingsFileTest, ColourMapLines) {
         {"something after the range", {"colormap1=viridis,z,1,2,3"}, "none", "none"},
         {"blank before the name", {"colormap1= viridis,z"}, "none", "none"},
         {"no such graph", {"colormap3=viridis,z"}, "none", "none"},
+        {"an end not finite", {"colormap1=viridis,z,1,inf", "colormap2=grey,x,nan,1"}, "none",
+         "none"},
+        {"an end beyond a number", {"colormap1=viridis,z,-1e999,1"}, "none", "none"},
+        {"a map of t without t", {"colormap1=viridis,t", "colormap2=grey,z"}, "none", "grey,z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
