@@ -141,7 +141,7 @@ int aviCommand(CommandLine& line) {
         prompts.fileMessage(kAviFailedMessage, false);
         return 2;
     }
-    return output.finish("avi") ? 0 : 2;
+    return output.finish("avi");
 }
 
 }  // namespace zrt

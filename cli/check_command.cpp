@@ -95,7 +95,7 @@ int checkCommand(CommandLine& line) {
     PlotModel& model = *owned;
     CliPrompts prompts;
     if (const std::optional<int> status =
-            readCommandSettings("check", settingsPath, "", model, prompts))
+            readCommandSettings("check", settingsPath, kStandardStream, model, prompts))
         return *status;
     applyRefusedCounts(model);
     const bool fitted = !fit || fitBox(model, *fit, prompts);

@@ -36,7 +36,7 @@ int dxfCommand(CommandLine& line) {
     if (!output.prepare("dxf", prompts)) return 2;
     ThreadPool pool(threads);
     switch (writeDxfFile(output.path(), model, prompts, &pool)) {
-        case DxfResult::Written: return output.finish("dxf") ? 0 : 2;
+        case DxfResult::Written: return output.finish("dxf");
         case DxfResult::ExpressionError:
         case DxfResult::OutOfMemory: return 1;
         case DxfResult::CannotWrite: return 2;

@@ -85,7 +85,7 @@ int meshCommand(CommandLine& line) {
     ThreadPool pool(threads);
     options.pool = &pool;
     switch (writeMeshFile(output.path(), *format, model, prompts, options)) {
-        case MeshResult::Written: return output.finish("mesh") ? 0 : 2;
+        case MeshResult::Written: return output.finish("mesh");
         case MeshResult::ExpressionError:
         case MeshResult::OutOfMemory: return 1;
         case MeshResult::CannotWrite: return 2;

@@ -145,7 +145,9 @@ int pngCommand(CommandLine& line) {
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
     if (isVectorPictureFormat(*options.format)) {
         const int status = writeVectorFile(model, options, output.path(), prompts);
-        return status != 2 && !output.finish("png") ? 2 : status;
+        if (status == 2) return status;
+        const int finished = output.finish("png");
+        return finished != 0 ? finished : status;
     }
     // Only PNG keeps alpha; the others take white for nothing.
     const bool alpha = options.view.background.transparent && *options.format == "png";
@@ -171,7 +173,7 @@ int pngCommand(CommandLine& line) {
                      error.message().c_str());
         return 2;
     }
-    if (!output.finish("png")) return 2;
+    if (const int finished = output.finish("png")) return finished;
     return result == SceneResult::Drawn ? 0 : 1;
 }
 

@@ -5,7 +5,6 @@
 
 #include "cli/cli_command.h"
 #include "cli/command_files.h"
-#include "io/replace_file.h"
 #include "io/settings_file.h"
 #include "plot/draw_warnings.h"
 
@@ -15,10 +14,11 @@ std::optional<int> readCommandSettings(const char* command, const std::string& s
                                        const std::string& outputPath, PlotModel& model,
                                        CliPrompts& prompts) {
     const bool standardInput = settingsPath == kStandardStream;
-    if (!standardInput && !outputPath.empty() && outputPath != kStandardStream &&
-        namesSameFile(settingsPath, outputPath)) {
+    if (writesOverSettings(settingsPath, outputPath)) {
+        const char* output =
+            outputPath == kStandardStream ? "standard output" : outputPath.c_str();
         std::fprintf(stderr, "zrt-cli %s: %s is the settings file FILE itself; it stays as it is\n",
-                     command, outputPath.c_str());
+                     command, output);
         return 2;
     }
     prompts.nameFile(standardInput ? "standard input" : settingsPath);

@@ -13,9 +13,10 @@ namespace zrt {
 // Reads the settings file at settingsPath ("-": standard input) into model for command, which
 // writes outputPath (empty for none); its messages name the file and the system's reason.
 // zrt-cli is a filter: FILE may be a pipe or a device as well as a file. An
-// OUT that names FILE itself (by device and inode, so also through a link) is refused before
-// anything is read, as writing it would lose the settings. nullopt when the command goes on;
-// otherwise its exit status (2), the reason told.
+// OUT that is FILE itself (by device and inode, so also through a link, and a standard input or
+// output redirected to it; outputPath "-" for a command that writes standard output) is
+// refused before anything is read, as writing it would lose the settings. nullopt when the
+// command goes on; otherwise its exit status (2), the reason told.
 std::optional<int> readCommandSettings(const char* command, const std::string& settingsPath,
                                        const std::string& outputPath, PlotModel& model,
                                        CliPrompts& prompts);

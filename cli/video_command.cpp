@@ -170,7 +170,7 @@ int videoCommand(CommandLine& line) {
         std::fprintf(stderr, "zrt-cli video: %s\n", describeVideoOutcome(outcome).c_str());
         return 2;
     }
-    return output.finish("video") ? 0 : 2;
+    return output.finish("video");
 }
 
 }  // namespace zrt

@@ -26,6 +26,7 @@ enum SlotState : int { kFree, kFilling, kPending, kClaimed };
 struct PendingSlot {
     std::atomic<int> state{kFree};
     char path[PATH_MAX];
+    char note[kSignalNoteLimit];  // told on standard error when a signal removes the file
 };
 
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -36,7 +37,12 @@ std::array<PendingSlot, kPendingSlots> pendingSlots;
 extern "C" void removePendingFilesAndEnd(int signal) {
     for (PendingSlot& slot : pendingSlots) {
         int expected = kPending;
-        if (slot.state.compare_exchange_strong(expected, kClaimed)) ::unlink(slot.path);
+        if (!slot.state.compare_exchange_strong(expected, kClaimed)) continue;
+        ::unlink(slot.path);
+        if (const std::size_t length = std::strlen(slot.note)) {
+            const ssize_t written = ::write(STDERR_FILENO, slot.note, length);
+            static_cast<void>(written);  // nothing more can be done about stderr here
+        }
     }
     // The process then ends by the signal as it would have without this handler.
     struct sigaction byDefault {};
@@ -65,15 +71,17 @@ bool installSignalHandlers() {
 
 // The slot that now holds path, or -1 when none is free or the path is too long; the file is
 // then simply not removed by a signal.
-int registerPending(const std::string& path) {
+int registerPending(const std::string& path, std::string_view note = {}) {
     static const bool installed = installSignalHandlers();
     (void)installed;
-    if (path.size() >= PATH_MAX) return -1;
+    if (path.size() >= PATH_MAX || note.size() >= kSignalNoteLimit) return -1;
     for (int i = 0; i < kPendingSlots; ++i) {
         PendingSlot& slot = pendingSlots[static_cast<std::size_t>(i)];
         int expected = kFree;
         if (!slot.state.compare_exchange_strong(expected, kFilling)) continue;
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        std::memcpy(slot.note, note.data(), note.size());
+        slot.note[note.size()] = '\0';
         slot.state.store(kPending);
         return i;
     }
@@ -303,6 +311,13 @@ std::error_code replaceFileWith(const std::string& path, std::string_view bytes)
     file.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     file.commit();
     return file.error();
+}
+
+RemovedOnSignal::RemovedOnSignal(const std::string& path, std::string_view note)
+    : m_pendingSlot(registerPending(path, note)) {}
+
+RemovedOnSignal::~RemovedOnSignal() {
+    releasePending(m_pendingSlot);
 }
 
 bool namesSameFile(const std::string& first, const std::string& second) {

@@ -82,6 +82,23 @@ class FileReplacement {
 // Replaces the file at path by bytes through a FileReplacement; none when it was written.
 std::error_code replaceFileWith(const std::string& path, std::string_view bytes);
 
+// The longest note, its end included, that a signal tells when it removes a file.
+constexpr std::size_t kSignalNoteLimit = 256;
+
+// While it lives, SIGINT and SIGTERM remove the file at path as they remove the temporary files
+// of replacements, before the process ends by them, and tell note on standard error; for a file
+// the program makes and removes itself (a file aside).
+class RemovedOnSignal {
+  public:
+    explicit RemovedOnSignal(const std::string& path, std::string_view note = {});
+    ~RemovedOnSignal();
+    RemovedOnSignal(const RemovedOnSignal&) = delete;
+    RemovedOnSignal& operator=(const RemovedOnSignal&) = delete;
+
+  private:
+    int m_pendingSlot;  // -1 when no slot was free or the path or note too long
+};
+
 // Whether both paths name one existing file (the same device and inode), so that writing one
 // would destroy what is read from the other.
 bool namesSameFile(const std::string& first, const std::string& second);

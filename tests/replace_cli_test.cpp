@@ -3,6 +3,7 @@
 // file, through a link and onto the settings file it reads. The old file's bytes are checked
 // after each.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -95,6 +96,21 @@ bool waitForTemporary(const ScratchFolder& folder, const std::string& target) {
     return false;
 }
 
+// Waits until a file in folder holds bytes; false after a minute without.
+bool waitForBytes(const ScratchFolder& folder) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < end) {
+        for (const std::string& name : folder.names()) {
+            std::error_code error;
+            if (fs::is_regular_file(folder.path() / name, error) &&
+                fs::file_size(folder.path() / name, error) > 0 && !error)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 class ReplaceCliTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -119,6 +135,15 @@ class ReplaceCliTest : public ::testing::Test {
         const CliRun run = runCli(commandLine(writer, input(file), out.string()));
         EXPECT_EQ(run.exitCode, 0) << run.err;
         return fileBytes(out);
+    }
+
+    // The same for OUT "-", with the format that OUT's extension would give.
+    std::vector<std::string> standardOutputLine(const Writer& writer, const std::string& file,
+                                                bool slow = false) const {
+        std::vector<std::string> args = commandLine(writer, file, "-", slow);
+        if (std::string(writer.command) == "mesh" || std::string(writer.command) == "video")
+            args.insert(args.end(), {"--format", writer.extension});
+        return args;
     }
 
     ScratchFolder m_inputs;
@@ -274,6 +299,163 @@ TEST_F(ReplaceCliTest, TheSettingsFileIsNeverTheOutput) {
             EXPECT_EQ(fileBytes(file), settings);
         }
         EXPECT_EQ(folder.names(), (std::set<std::string>{file.filename(), link.filename()}));
+    }
+}
+
+// zrt-cli with standard input read from inPath (none: /dev/null) and standard output written to
+// outPath, appended to or written from its start without cutting it, as `<` and `>>` give them.
+CliRun runCliOnFiles(const std::vector<std::string>& args, const std::string& inPath,
+                     const std::string& outPath, bool append) {
+    ScratchFolder caught;
+    const std::string errPath = (caught.path() / "err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.empty() ? "/dev/null" : inPath.c_str(),
+                                     O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(),
+                                     O_WRONLY | O_CREAT | (append ? O_APPEND : 0), 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0644);
+    CliRun run;
+    run.exitCode = waitForCli(spawnCli(args, actions));
+    posix_spawn_file_actions_destroy(&actions);
+    run.err = fileBytes(errPath);
+    return run;
+}
+
+// The settings file that reaches zrt-cli as its standard input, as its standard output, or as
+// both, is refused as when OUT names it, whether the output appends to it or not.
+TEST_F(ReplaceCliTest, TheSettingsFileIsNeverTheOutputThroughStandardStreams) {
+    const std::string settings = torus(24, 16);
+    struct Case {
+        std::vector<std::string> args;  // "FILE" for the settings file's path
+        bool stdinIsFile, stdoutIsFile;
+        const char* named;  // what the message names as the output
+    };
+    const Case cases[] = {
+        {{"dxf", "-", "FILE"}, true, false, "FILE"},
+        {{"mesh", "-", "FILE"}, true, false, "FILE"},
+        {{"png", "FILE", "-"}, false, true, "standard output"},
+        {{"dxf", "FILE", "-"}, false, true, "standard output"},
+        {{"check", "FILE"}, false, true, "standard output"},
+        {{"check", "-"}, true, true, "standard output"},
+        {{"dxf", "-", "-"}, true, true, "standard output"},
+        {{"video", "-", "-", "--format", "mp4", "--size", "64x48", "--frames", "2"},
+         true,
+         true,
+         "standard output"},
+    };
+    for (const Case& c : cases) {
+        for (const bool append : {true, false}) {
+            ScratchFolder folder;
+            const std::string file = (folder.path() / "plot.stl").string();
+            writeBytes(file, settings);
+            std::vector<std::string> args = c.args;
+            std::string shown;
+            for (std::string& arg : args) {
+                if (arg == "FILE") arg = file;
+                shown += arg + " ";
+            }
+            SCOPED_TRACE(shown + (append ? ">>" : "1<>"));
+            const CliRun run = runCliOnFiles(args, c.stdinIsFile ? file : "",
+                                             c.stdoutIsFile ? file : (folder.path() / "out").string(),
+                                             append);
+            EXPECT_EQ(run.exitCode, 2);
+            const std::string named = std::string(c.named) == "FILE" ? file : c.named;
+            EXPECT_EQ(run.err, "zrt-cli " + args[0] + ": " + named +
+                                   " is the settings file FILE itself; it stays as it is\n");
+            EXPECT_EQ(fileBytes(file), settings);
+        }
+    }
+    // A terminal or a pipe may be standard input and output at once; only a file is refused.
+    ScratchFolder folder;
+    writeBytes(folder / "plot.zrt", settings);
+    const CliRun run = runCli({"check", "-"}, settings);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, settings);
+}
+
+// TMPDIR, where zrt-cli keeps a file aside for standard output, for as long as this lives.
+class AsideFolder {
+  public:
+    AsideFolder() {
+        const char* previous = std::getenv("TMPDIR");
+        if (previous) m_previous = previous;
+        m_hadOne = previous != nullptr;
+        setenv("TMPDIR", m_folder.path().c_str(), 1);
+    }
+    ~AsideFolder() {
+        if (m_hadOne)
+            setenv("TMPDIR", m_previous.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    // What is left in it but the runtime folder Qt makes there for a program without one.
+    std::set<std::string> left() const {
+        std::set<std::string> names = m_folder.names();
+        std::erase_if(names, [](const std::string& name) { return name.starts_with("runtime-"); });
+        return names;
+    }
+    const ScratchFolder& folder() const { return m_folder; }
+
+  private:
+    ScratchFolder m_folder;
+    std::string m_previous;
+    bool m_hadOne = false;
+};
+
+// Standard output closed by its reader before all was written (`| head -c 10`): the command
+// says so and exits with 141, as a tool that SIGPIPE ends does, and leaves nothing aside.
+TEST_F(ReplaceCliTest, AClosedPipeLeavesNothingAside) {
+    for (const Writer& writer : kWriters) {
+        SCOPED_TRACE(traceOf(writer));
+        ScratchFolder caught;
+        const AsideFolder aside;
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        close(pipeEnds[0]);
+        const std::string errPath = (caught.path() / "err").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0644);
+        const int status = waitForCli(spawnCli(standardOutputLine(writer, input("small.zrt")), actions));
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        EXPECT_EQ(status, 141);
+        EXPECT_EQ(fileBytes(errPath), "zrt-cli " + std::string(writer.command) +
+                                          ": standard output was closed before all was written "
+                                          "to it\n");
+        EXPECT_EQ(aside.left(), std::set<std::string>{});
+    }
+}
+
+// SIGINT or SIGTERM while OUT "-" is being written aside removes the file aside and says so.
+TEST_F(ReplaceCliTest, AKillHalfWayLeavesNothingAside) {
+    for (const Writer& writer : kWriters) {
+        if (!writer.growsWhileWorking) continue;
+        for (const int signal : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(traceOf(writer) + " " + strsignal(signal));
+            ScratchFolder caught;
+            const AsideFolder aside;
+            const std::string errPath = (caught.path() / "err").string();
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT,
+                                             0644);
+            const pid_t pid = spawnCli(standardOutputLine(writer, input(writer.slowFile), true), actions);
+            posix_spawn_file_actions_destroy(&actions);
+            // The writer fills its temporary file beside the file aside.
+            EXPECT_TRUE(waitForBytes(aside.folder()));
+            kill(pid, signal);
+            EXPECT_EQ(waitForCli(pid), 128 + signal);
+            EXPECT_EQ(aside.left(), std::set<std::string>{});
+            EXPECT_EQ(fileBytes(errPath),
+                      "zrt-cli: stopped by a signal; the file kept aside for standard output is "
+                      "removed, and standard output may be left unfinished\n");
+        }
     }
 }
 
