@@ -39,15 +39,18 @@ int meshCommand(CommandLine& line) {
     bool noWeld = false;
     int threads = machineThreadCount();
     std::optional<MeshFormat> format;
+    const std::string outputOperand = "OUT.{" + meshExtensions("", ",", ",") + "}";
+    const std::string formatNames = meshExtensions("", "|", "|");
+    const std::string formatWants = meshExtensions("", ", ", " or ");
     line.operand("FILE", settingsPath);
-    line.operand("OUT.{stl,obj,ply,glb,3mf}", outputPath);
+    line.operand(outputOperand.c_str(), outputPath);
     line.flag("--fit", options.fit);
     line.flag("--no-weld", noWeld);
     line.flag("--ascii", options.asciiStl);
     line.option("--thickness", "T", "a length above 0", positiveLength(options.thickness));
     line.option("--size-mm", "N", "a length above 0", positiveLength(options.sizeMm));
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
-    line.option("--format", "stl|obj|ply|glb|3mf", "stl, obj, ply, glb or 3mf",
+    line.option("--format", formatNames.c_str(), formatWants.c_str(),
                 [&format](const std::string& text) {
                     format = meshFormatOfPath("." + text);
                     return format.has_value();
@@ -62,9 +65,8 @@ int meshCommand(CommandLine& line) {
         return kUsageExit;
     }
     if (!format) {
-        std::fprintf(stderr,
-                     "zrt-cli mesh: \"%s\" does not end in .stl, .obj, .ply, .glb or .3mf\n%s",
-                     outputPath.c_str(), line.usage().c_str());
+        std::fprintf(stderr, "zrt-cli mesh: \"%s\" does not end in %s\n%s", outputPath.c_str(),
+                     meshExtensions(".", ", ", " or ").c_str(), line.usage().c_str());
         return kUsageExit;
     }
     if (options.asciiStl && *format != MeshFormat::Stl) {
