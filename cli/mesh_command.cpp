@@ -1,14 +1,12 @@
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/cli_command.h"
-#include "cli/cli_prompts.h"
 #include "cli/command_files.h"
+#include "cli/file_command.h"
 #include "cli/parameter_option.h"
-#include "cli/settings_input.h"
 #include "io/mesh_export.h"
 #include "io/scan_number.h"
 #include "plot/plot_model.h"
@@ -74,25 +72,19 @@ int meshCommand(CommandLine& line) {
         return kUsageExit;
     }
     options.weld = !noWeld;
-    // Two graphs with their programs are too large for the stack.
-    const auto owned = std::make_unique<PlotModel>();
-    PlotModel& model = *owned;
-    CliPrompts prompts;
-    if (const std::optional<int> status =
-            readCommandSettings("mesh", settingsPath, outputPath, model, prompts))
-        return *status;
-    if (!applyParameterOption("mesh", t, model)) return 2;
-    const OutputOperand output(outputPath, "");
-    if (!output.prepare("mesh", prompts)) return 2;
-    ThreadPool pool(threads);
-    options.pool = &pool;
-    switch (writeMeshFile(output.path(), *format, model, prompts, options)) {
-        case MeshResult::Written: return output.finish("mesh") ? 0 : 2;
-        case MeshResult::ExpressionError:
-        case MeshResult::OutOfMemory: return 1;
-        case MeshResult::CannotWrite: return 2;
-    }
-    return 2;
+    return runFileCommand(
+        {"mesh", settingsPath, outputPath, "", &t}, nullptr,
+        [&](PlotModel& model, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
+            ThreadPool pool(threads);
+            options.pool = &pool;
+            switch (writeMeshFile(path, *format, model, prompts, options)) {
+                case MeshResult::Written: return {0, true};
+                case MeshResult::ExpressionError:
+                case MeshResult::OutOfMemory: return {1, false};
+                case MeshResult::CannotWrite: return {2, false};
+            }
+            return {2, false};
+        });
 }
 
 }  // namespace zrt

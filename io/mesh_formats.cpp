@@ -50,8 +50,8 @@ const std::string& meshFileFilter() {
         std::string text;
         for (const MeshFormatRow& row : kMeshFormats) {
             const std::string extension = row.extension;
-            text += std::string(row.filter) + "| *." + extension + " *." + upperCase(extension) +
-                    " |";
+            text +=
+                std::string(row.filter) + "| *." + extension + " *." + upperCase(extension) + " |";
         }
         return text + "|";
     }();
