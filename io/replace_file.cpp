@@ -80,7 +80,8 @@ int registerPending(const std::string& path, std::string_view note = {}) {
         int expected = kFree;
         if (!slot.state.compare_exchange_strong(expected, kFilling)) continue;
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
-        std::memcpy(slot.note, note.data(), note.size());
+        // An empty view may have no bytes to copy from at all.
+        if (!note.empty()) std::memcpy(slot.note, note.data(), note.size());
         slot.note[note.size()] = '\0';
         slot.state.store(kPending);
         return i;
