@@ -77,7 +77,7 @@ int aviCommand(CommandLine& line) {
     AviOptions options;
     line.operand("FILE", options.settingsPath);
     line.operand("OUT.avi", options.outputPath);
-    line.option("--size", "WxH", "WxH in pixels", [&options](const std::string& text) {
+    line.option("--size", "WxH", kClientSizes, [&options](const std::string& text) {
         return parseClientSize(text.c_str(), options.width, options.height);
     });
     line.text("--codec", "NAME", options.codec);

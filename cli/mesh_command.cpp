@@ -16,13 +16,14 @@ namespace zrt {
 
 namespace {
 
-// A length above zero, the whole text a finite number.
-CommandLine::Reader positiveLength(double& value) {
-    return [&value](const std::string& text) {
+// A length from least to most, the whole text a number. The mesh formats hold single
+// precision: a length beyond these would write infinities or lose the surface in rounding.
+CommandLine::Reader lengthWithin(double least, double most, double& value) {
+    return [least, most, &value](const std::string& text) {
         double number = 0;
         std::size_t length = 0;
         if (!scanNumber(text, number, length) || length != text.size()) return false;
-        if (!(number > 0) || !std::isfinite(number)) return false;
+        if (!(number >= least && number <= most)) return false;
         value = number;
         return true;
     };
@@ -45,8 +46,10 @@ int meshCommand(CommandLine& line) {
     line.flag("--fit", options.fit);
     line.flag("--no-weld", noWeld);
     line.flag("--ascii", options.asciiStl);
-    line.option("--thickness", "T", "a length above 0", positiveLength(options.thickness));
-    line.option("--size-mm", "N", "a length above 0", positiveLength(options.sizeMm));
+    line.option("--thickness", "T", "a length from 0.000001 to 1000000",
+                lengthWithin(1e-6, 1e6, options.thickness));
+    line.option("--size-mm", "N", "a length from 0.001 to 1000000",
+                lengthWithin(1e-3, 1e6, options.sizeMm));
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
     line.option("--format", formatNames.c_str(), formatWants.c_str(),
                 [&format](const std::string& text) {

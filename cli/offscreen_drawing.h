@@ -36,7 +36,9 @@ constexpr const char* kSampleCounts = "0, 2, 4, 8 or 16";
 bool parseSampleCount(const std::string& text, int& samples);
 
 // What --fps takes.
-constexpr const char* kFrameRates = "a rate above 0 and at most 1000 (30, 29.97, 30000/1001)";
+// What --size takes.
+constexpr const char* kClientSizes = "WxH in pixels, each 1 to 32768";
+constexpr const char* kFrameRates = "a rate from 1/600 to 1000 (30, 29.97, 30000/1001)";
 // Reads text as frameRateFromText does; false (nothing set) otherwise.
 bool readFrameRate(const std::string& text, FrameRate& rate);
 

@@ -1,5 +1,6 @@
 #include "cli/parameter_option.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,9 +17,10 @@ bool readNumberText(const std::string& text, double& value) {
 }
 
 void declareParameterOption(CommandLine& line, std::optional<double>& t) {
-    line.option("--t", "VALUE", "a number", [&t](const std::string& text) {
+    line.option("--t", "VALUE", "a finite number", [&t](const std::string& text) {
         double value = 0;
-        if (!readNumberText(text, value)) return false;
+        // "nan", "inf" or a number beyond a double's range would draw nothing.
+        if (!readNumberText(text, value) || !std::isfinite(value)) return false;
         t = value;
         return true;
     });

@@ -132,7 +132,7 @@ int pngCommand(CommandLine& line) {
     PngOptions options;
     line.operand("FILE", options.settingsPath);
     line.operand("OUT.png", options.outputPath);
-    line.option("--size", "WxH", "WxH in pixels", [&options](const std::string& text) {
+    line.option("--size", "WxH", kClientSizes, [&options](const std::string& text) {
         return parseClientSize(text.c_str(), options.width, options.height);
     });
     line.option("--eye", "X,Y,Z", "X,Y,Z",

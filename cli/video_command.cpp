@@ -85,7 +85,7 @@ int videoCommand(CommandLine& line) {
     VideoRequest& request = options.request;
     line.operand("FILE", options.settingsPath);
     line.operand("OUT.{mp4,mkv,webm,gif,apng,avi}", options.outputPath);
-    line.option("--size", "WxH", "WxH in pixels", [&request](const std::string& text) {
+    line.option("--size", "WxH", kClientSizes, [&request](const std::string& text) {
         return parseClientSize(text.c_str(), request.width, request.height);
     });
     line.number("--frames", "N", request.frameCount, 1, 1000000);

@@ -20,7 +20,11 @@ bool readWhole(std::string_view text, long long& value) {
 }
 
 std::optional<FrameRate> lowestTerms(long long frames, long long seconds) {
-    if (frames <= 0 || seconds <= 0 || frames > seconds * kMostFramesPerSecond) return std::nullopt;
+    // Compared in 128 bits, as the product of a count near the end of 64 would overflow.
+    using Wide = __int128;
+    if (frames <= 0 || seconds <= 0 || Wide{frames} > Wide{seconds} * kMostFramesPerSecond ||
+        Wide{seconds} > Wide{frames} * kMostSecondsPerFrame)
+        return std::nullopt;
     const long long common = std::gcd(frames, seconds);
     frames /= common;
     seconds /= common;

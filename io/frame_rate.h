@@ -21,12 +21,15 @@ struct FrameRate {
     friend constexpr bool operator==(const FrameRate&, const FrameRate&) = default;
 };
 
-// The most frames a second that a rate may give.
+// The most frames a second that a rate may give, and the most seconds a frame may last: a GIF
+// holds a frame's time in hundredths of a second in 16 bits.
 constexpr int kMostFramesPerSecond = 1000;
+constexpr int kMostSecondsPerFrame = 600;
 
 // Reads "30", "12.5" (25/2), "30000/1001", and the NTSC rates as people write them, 23.976,
 // 29.97 and 59.94, as 24000/1001, 30000/1001 and 60000/1001; the fraction is kept in lowest
-// terms. nullopt for another text or a rate not above 0 and at most kMostFramesPerSecond.
+// terms. nullopt for another text or a rate not from 1 / kMostSecondsPerFrame to
+// kMostFramesPerSecond.
 std::optional<FrameRate> frameRateFromText(std::string_view text);
 
 }  // namespace zrt

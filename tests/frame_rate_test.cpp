@@ -39,6 +39,13 @@ TEST(FrameRateTest, TextsAndTheirFractions) {
         {"30fps", std::nullopt},
         {"", std::nullopt},
         {"99999999999999999999", std::nullopt},
+        // The product of a count near the end of 64 bits with the limit would overflow.
+        {"1/9000000000000000000", std::nullopt},
+        {"9000000000000000000/9000000000000000", FrameRate(1000, 1)},
+        {"9000000000000000000/8999999999999999", std::nullopt},
+        {"1/600", FrameRate(1, 600)},
+        {"1/601", std::nullopt},
+        {".001", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -297,7 +297,7 @@ TEST_F(VideoCliTest, Refusals) {
         {"no frames", {m_torus, out, "--frames", "0"}, "--frames wants 1 to 1000000, not \"0\""},
         {"rate of zero",
          {m_torus, out, "--fps", "0"},
-         "--fps wants a rate above 0 and at most 1000 (30, 29.97, 30000/1001), not \"0\""},
+         "--fps wants a rate from 1/600 to 1000 (30, 29.97, 30000/1001), not \"0\""},
         {"turn not a number",
          {m_torus, out, "--turn", "once"},
          "--turn wants -36000 to 36000 degrees, not \"once\""},
@@ -307,7 +307,7 @@ TEST_F(VideoCliTest, Refusals) {
         {"quality above 100",
          {m_torus, out, "--quality", "101"},
          "--quality wants 0 to 100, not \"101\""},
-        {"bad size", {m_torus, out, "--size", "640"}, "--size wants WxH in pixels, not \"640\""},
+        {"bad size", {m_torus, out, "--size", "640"}, "--size wants WxH in pixels, each 1 to 32768, not \"640\""},
         {"unknown option", {m_torus, out, "--loop"}, "unexpected argument \"--loop\""},
         {"one argument", {m_torus}, "usage: zrt-cli video"},
     };
