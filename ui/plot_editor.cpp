@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -446,6 +447,8 @@ void PlotEditor::buildRows() {
     }
     buildSlider(page, forms[3]);
     setTabOrder(previous, m_slider);
+    for (Row& row : m_rows) row.control->installEventFilter(this);
+    m_slider->installEventFilter(this);
     column->addStretch();
     for (Row& row : m_rows) {
         if (auto* line = qobject_cast<QLineEdit*>(row.control)) {
@@ -487,6 +490,25 @@ QWidget* PlotEditor::control(const char* name) const {
 
 QString PlotEditor::faultOf(int g) const {
     return m_faults[g]->text();
+}
+
+void PlotEditor::leaveKeyToWindow(const QKeySequence& key) {
+    m_windowKeys.append(key);
+}
+
+bool PlotEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        // Left unaccepted, the override lets the window's shortcut run instead of the field's key.
+        if (m_windowKeys.contains(QKeySequence(key->keyCombination()))) return true;
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            emit escaped();
+            return true;
+        }
+    }
+    return QDockWidget::eventFilter(watched, event);
 }
 
 void PlotEditor::typedInto(Row& row) {

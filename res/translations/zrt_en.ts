@@ -876,16 +876,16 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>&amp;Edit</translation>
     </message>
     <message>
-        <source>Undo</source>
-        <translation>Undo</translation>
+        <source>Undo	Ctrl+Z</source>
+        <translation>Undo	Ctrl+Z</translation>
     </message>
     <message>
         <source>Take back the last change of the plot</source>
         <translation>Take back the last change of the plot</translation>
     </message>
     <message>
-        <source>Redo</source>
-        <translation>Redo</translation>
+        <source>Redo	Ctrl+Shift+Z</source>
+        <translation>Redo	Ctrl+Shift+Z</translation>
     </message>
     <message>
         <source>Make the change taken back again</source>

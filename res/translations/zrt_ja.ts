@@ -876,16 +876,16 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>編集 (&amp;Edit)</translation>
     </message>
     <message>
-        <source>Undo</source>
-        <translation>元に戻す (Undo)</translation>
+        <source>Undo	Ctrl+Z</source>
+        <translation>元に戻す (Undo)	Ctrl+Z</translation>
     </message>
     <message>
         <source>Take back the last change of the plot</source>
         <translation>プロットの最後の変更を取り消します</translation>
     </message>
     <message>
-        <source>Redo</source>
-        <translation>やり直し (Redo)</translation>
+        <source>Redo	Ctrl+Shift+Z</source>
+        <translation>やり直し (Redo)	Ctrl+Shift+Z</translation>
     </message>
     <message>
         <source>Make the change taken back again</source>
