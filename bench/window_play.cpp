@@ -7,11 +7,11 @@
 //
 //   window_play [--side N] [--runs R] [--seconds S] [--scene-bench PATH]
 //
-// Needs a display: xvfb-run -a -s "-screen 0 1400x900x24" build-bench/bench/window_play. The
-// window's frames are counted from the first frame after Play starts: each is the drawing pass on
-// the view's native window and the swap that shows it. scene_bench is looked for beside this
-// program unless PATH names it. Exit status 0 when every run measured, 1 when one failed, 2 on a
-// usage error.
+// Needs a display: tools/with-xvfb -s "-screen 0 1400x900x24" build-bench/bench/window_play.
+// The window's frames are counted from the first frame after Play starts: each is the drawing
+// pass on the view's native window and the swap that shows it. scene_bench is looked for beside
+// this program unless PATH names it. Exit status 0 when every run measured, 1 when one failed, 2
+// on a usage error.
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,10 @@
+# Runs a command under an X server of its own, on a display number the server finds free.
+set(ZRT_WITH_XVFB ${CMAKE_SOURCE_DIR}/tools/with-xvfb)
+
 # zrt_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [CORE] [GUI] [QTEST])
 #   CORE:  needs no window and no GL; also built and run in the sanitizer build. Labelled core.
-#   GUI:   runs under its own Xvfb server (xvfb-run), so no display of the machine is used.
+#   GUI:   runs under its own Xvfb server (tools/with-xvfb), so no display of the machine is used
+#          and any number of them run side by side.
 #   QTEST: a QtTest executable instead of a GoogleTest one.
 # Every test that is not CORE is labelled gui: it needs GL, Qt's widgets or a display, so
 # `ctest -L core` runs what the sanitizer build runs and `ctest -L gui` the rest.
@@ -19,10 +23,7 @@ function(zrt_add_test)
   target_compile_definitions(${T_NAME} PRIVATE ZRT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                ZRT_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(T_GUI)
-    add_test(NAME ${T_NAME}
-             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" $<TARGET_FILE:${T_NAME}>)
-    # xvfb-run picks a free display number, which two servers starting at once may both pick.
-    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK xvfb)
+    add_test(NAME ${T_NAME} COMMAND ${ZRT_WITH_XVFB} $<TARGET_FILE:${T_NAME}>)
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   endif()
@@ -44,8 +45,6 @@ function(zrt_add_gui_run)
   if(NOT TARGET ${R_TARGET})
     return()
   endif()
-  add_test(NAME ${R_NAME}
-           COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" $<TARGET_FILE:${R_TARGET}>)
-  set_tests_properties(${R_NAME} PROPERTIES LABELS gui RESOURCE_LOCK xvfb
-                                            ENVIRONMENT "${R_ENVIRONMENT}")
+  add_test(NAME ${R_NAME} COMMAND ${ZRT_WITH_XVFB} $<TARGET_FILE:${R_TARGET}>)
+  set_tests_properties(${R_NAME} PROPERTIES LABELS gui ENVIRONMENT "${R_ENVIRONMENT}")
 endfunction()

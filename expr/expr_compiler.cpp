@@ -207,9 +207,11 @@ struct OperatorToken {
     int length = 1;
 };
 
+// p may stand on the text's closing NUL (a text that ends in an operator), so the character
+// after it is read only when there is one.
 OperatorToken readOperator(const char* p, int16_t previous) {
     using enum ExprOperator;
-    const bool pairedEqual = p[1] == '=';
+    const bool pairedEqual = *p != '\0' && p[1] == '=';
     const int pairLength = pairedEqual ? 2 : 1;
     switch (*p) {
         case '^': return {kLevelPower, Power};

@@ -265,11 +265,24 @@ int VideoFileWriter::writeFrame(const uint8_t* pixels) {
     return m_encoder.writePackets(m_file.get(), m_stream, true);
 }
 
+void VideoFileWriter::holdLastGifFrame() {
+    if (m_nextIndex == 0 || std::strcmp(m_file->oformat->name, "gif") != 0) return;
+    // GIF counts whole hundredths between frames, each frame's start rounded from the video's
+    // own time; its muxer would repeat the delay before the last frame after it, so the last
+    // frame takes what is left of the length of the whole video.
+    const AVRational rate = m_encoder.context()->time_base;
+    const int64_t end = av_rescale_q(m_nextIndex, rate, m_stream->time_base);
+    const int64_t lastStart = av_rescale_q(m_nextIndex - 1, rate, m_stream->time_base);
+    av_opt_set_int(m_file->priv_data, "final_delay", std::clamp<int64_t>(end - lastStart, 0, 65535),
+                   0);
+}
+
 int VideoFileWriter::finish() {
     int status = AVERROR(EINVAL);
     if (m_headerWritten) {
         status = m_encoder.finish();
         if (status >= 0) status = m_encoder.writePackets(m_file.get(), m_stream, true);
+        if (status >= 0) holdLastGifFrame();
         const int trailer = av_write_trailer(m_file.get());
         if (status >= 0) status = trailer;
         m_headerWritten = false;

@@ -64,6 +64,8 @@ class VideoFileWriter {
   private:
     int openEncoder(const std::string& name, const VideoRequest& request, bool globalHeader);
     int openConverter(PixelLayout layout);
+    // Before the trailer: the delay after a GIF's last frame.
+    void holdLastGifFrame();
 
     std::optional<FileReplacement> m_target;
     std::unique_ptr<AVFormatContext, FfmpegRelease> m_file;

@@ -184,6 +184,11 @@ TEST(CompileExpression, FirstFaultOfEachText) {
         {"SIN()", kExprBadOperands, 0, ExprReason::MissingOperands},
         // The parentheses hold the value the product lacks.
         {"u*()", kExprBadOperands, 1, ExprReason::MissingOperands},
+        // A text that ends in an operator: nothing after its closing NUL is read, which the
+        // sanitizers see in a text long enough to lie on the heap.
+        {"1-(u+1)/(v+3)/44+", kExprBadOperands, 16, ExprReason::MissingOperands},
+        {"1-(u+1)/(v+3)/44<", kExprBadOperands, 16, ExprReason::MissingOperands},
+        {"1-(u+1)/(v+3)/44 >=  ", kExprBadOperands, 17, ExprReason::MissingOperands},
         {"()", kExprBadOperands, 0, ExprReason::EmptyParentheses},
         {"(()u)", kExprBadOperands, 1, ExprReason::EmptyParentheses},
         {"(", kExprBadOperands, 0, ExprReason::EmptyParentheses},

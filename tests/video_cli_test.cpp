@@ -85,6 +85,33 @@ TEST_F(VideoCliTest, TheOptionsMakeTheVideo) {
     }
 }
 
+// A GIF lasts as long as its frames at their rate, in whole hundredths: each frame starts at its
+// own time rounded, and the last one ends at the video's end (rather than repeating the delay
+// before it).
+TEST_F(VideoCliTest, GifLastsAsLongAsItsFrames) {
+    struct Case {
+        const char* frames;
+        const char* fps;
+        const char* duration;
+    };
+    const Case cases[] = {
+        {"120", "30", "4.000000"},   // delays of 3 and 4 hundredths
+        {"7", "29.97", "0.230000"},  // 0.2336 s
+        {"3", "7", "0.430000"},      // 0.4286 s
+        {"1", "30", "0.030000"},
+        {"4", "25", "0.160000"},     // whole hundredths throughout
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.frames) + " frames at " + c.fps);
+        const std::string out = pathOf(std::string(c.frames) + ".gif");
+        const CliRun r = run({m_torus, out, "--size", "8x8", "--frames", c.frames, "--fps", c.fps});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const ProbedVideo probed = probeVideo(out);
+        EXPECT_EQ(probed.frames, std::stoi(c.frames));
+        EXPECT_EQ(probed.duration, c.duration);
+    }
+}
+
 // What phones, browsers and Apple's players play: H.264 High in 4:2:0 at the best quality too,
 // HEVC tagged hvc1, 4:2:0 from encoders ZRT knows nothing of, RGB kept by the lossless ones;
 // the NTSC rate exact; the encoders quiet.

@@ -56,7 +56,7 @@ ProbedVideo probeVideo(const std::string& path) {
     const std::string command =
         "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
         "stream=codec_name,width,height,r_frame_rate,nb_read_frames,profile,codec_tag_string,pix_"
-        "fmt "
+        "fmt:format=duration "
         "-of "
         "default=noprint_wrappers=1 '" +
         path + "'";
@@ -78,6 +78,7 @@ ProbedVideo probeVideo(const std::string& path) {
         if (key == "profile") probed.profile = value;
         if (key == "codec_tag_string") probed.tag = value;
         if (key == "pix_fmt") probed.pixelFormat = value;
+        if (key == "duration") probed.duration = value;
     }
     return probed;
 }

@@ -17,6 +17,7 @@ struct ProbedVideo {
     std::string profile;      // as "High"
     std::string tag;          // codec_tag_string, as "avc1"
     std::string pixelFormat;  // pix_fmt, as "yuv420p"
+    std::string duration;     // the file's, in seconds, as "4.000000"
 };
 
 // Runs ffprobe on path; all fields empty or 0 when it cannot read the file.
