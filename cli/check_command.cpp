@@ -8,6 +8,7 @@
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
 #include "cli/settings_input.h"
+#include "expr/expr_hint.h"
 #include "expr/expression.h"
 #include "io/settings_file.h"
 #include "plot/mesh.h"
@@ -52,7 +53,8 @@ void applyRefusedCounts(PlotModel& model) {
 
 }  // namespace
 
-void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where) {
+void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where,
+                const std::string& hint) {
     // A tab or a line break would move the caret off its byte, so each shows as one space.
     std::fputs("  ", out);
     for (const char* p = text; *p != '\0'; ++p) {
@@ -61,6 +63,7 @@ void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where) {
     }
     std::fprintf(out, "\n  %*s^ at %zu: %s\n", static_cast<int>(where.position), "",
                  where.position + 1, describe(where.reason));
+    if (!hint.empty()) std::fprintf(out, "  %s\n", hint.c_str());
 }
 
 bool checkGraph(PlotModel& model, int g) {
@@ -73,7 +76,7 @@ bool checkGraph(PlotModel& model, int g) {
             compileExpression(model.graphs[g].program(part), text, where, model.t.variables());
         if (status != kExprOk) {
             std::fprintf(stderr, "graph %d %s: status %d\n", g + 1, kPartNames[part], status);
-            printFault(stderr, text, where);
+            printFault(stderr, text, where, describe(hintFor(text, where, model.t.variables())));
             ok = false;
         }
     }

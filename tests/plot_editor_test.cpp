@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUndoStack>
 #include <QWheelEvent>
 #include <QtTest>
@@ -27,6 +28,7 @@
 #include <string>
 
 #include "document/plot_document.h"
+#include "expr/expression.h"
 #include "io/settings_file.h"
 #include "plot/draw_warnings.h"
 #include "tests/dialog_driver.h"
@@ -34,6 +36,7 @@
 #include "tests/support/own_settings.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/graph_dialog.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/messages.h"
 #include "ui/plot_view.h"
@@ -306,6 +309,47 @@ class PlotEditorTest : public QObject {
         QVERIFY(!editor()->faultOf(0).isEmpty());
         qobject_cast<QCheckBox*>(editor()->control("graph1AutoColor"))->click();
         QTRY_VERIFY(editor()->faultOf(0).isEmpty());
+    }
+
+    // A slip gets its way forward on a line of its own under the fault's line, which reads as
+    // before; the field tells it where the pointer rests.
+    void aSlipGetsItsWayForwardUnderTheFault_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("hint");
+        const int en = int(Language::English), ja = int(Language::Japanese);
+        QTest::newRow("lower case") << "sin(u)" << en << "functions are upper case: SIN";
+        QTest::newRow("lower case, ja") << "sin(u)" << ja << "関数名は大文字で書きます: SIN";
+        QTest::newRow("t not defined") << "u*t" << en << "define t under Parameter t";
+        QTest::newRow("t not defined, ja") << "u*t" << ja << "t は「パラメータ t」で定義します";
+        QTest::newRow("no star") << "2u" << en << "write 2*u";
+        QTest::newRow("values") << "SLER(u)" << en << "SLER takes two values";
+        QTest::newRow("values, ja") << "SIN(u,v)" << ja << "SIN は値を一つ取ります";
+        QTest::newRow("nothing to add") << "u?" << en << QString();
+    }
+    void aSlipGetsItsWayForwardUnderTheFault() {
+        QFETCH(QString, typed);
+        QFETCH(int, language);
+        QFETCH(QString, hint);
+        const bool english = language == int(Language::English);
+        // A translator of the test's own, so that the other tests see the window as before.
+        QTranslator translator;
+        QVERIFY(translator.load(translationsPath(Language(language))));
+        QCoreApplication::installTranslator(&translator);
+        const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        showEditor();
+        typeOver(line("graph1X"), typed);
+        ExprProgram program;
+        ExprDiagnostic where;
+        QVERIFY(compileExpression(program, qPrintable(typed), where) != kExprOk);
+        const QStringList lines = editor()->faultOf(0).split('\n');
+        QCOMPARE(lines.at(0), translatedPartFault(kPartX, where));
+        QCOMPARE(lines.mid(1), hint.isEmpty() ? QStringList() : QStringList{hint});
+        QCOMPARE(line("graph1X")->toolTip(), hint);
+        if (typed == "sin(u)") saveScreen(english ? "editor-hint-en.png" : "editor-hint-ja.png");
+        typeOver(line("graph1X"), "u");
+        QVERIFY(editor()->faultOf(0).isEmpty());
+        QVERIFY(line("graph1X")->toolTip().isEmpty());
     }
 
     // The editor reads numbers as the dialogs do; a field without a number keeps the value.

@@ -658,13 +658,18 @@ void PlotEditor::markTexts() {
             (field.graph == 0 || shown->isChecked()) && (field.part <= kPartZ || colours);
         const std::string text = lineEditText(*line, limitOf(field));
         const bool tDefined = qobject_cast<QCheckBox*>(control("parameterDefined"))->isChecked();
+        const ExprVariables variables = tDefined ? ExprVariables::UVT : ExprVariables::UV;
         ExprDiagnostic where;
-        const bool wrong = counted && compileExpression(*m_scratch, text.c_str(), where,
-                                                        tDefined ? ExprVariables::UVT
-                                                                 : ExprVariables::UV) != kExprOk;
+        const bool wrong =
+            counted && compileExpression(*m_scratch, text.c_str(), where, variables) != kExprOk;
         markField(line, wrong);
-        if (wrong && first[field.graph].isEmpty())
+        // The hint goes on a line of its own, so that the fault's line reads as in the dialogs.
+        const QString hint = wrong ? translatedHint(text.c_str(), where, variables) : QString();
+        line->setToolTip(hint);
+        if (wrong && first[field.graph].isEmpty()) {
             first[field.graph] = translatedPartFault(field.part, where);
+            if (!hint.isEmpty()) first[field.graph] += '\n' + hint;
+        }
     }
     for (int g = 0; g < 2; ++g) m_faults[g]->setText(first[g]);
 }

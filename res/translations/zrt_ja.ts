@@ -354,6 +354,26 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>不明な誤り</translation>
     </message>
     <message>
+        <source>functions are upper case: %1</source>
+        <translation>関数名は大文字で書きます: %1</translation>
+    </message>
+    <message>
+        <source>define t under Parameter t</source>
+        <translation>t は「パラメータ t」で定義します</translation>
+    </message>
+    <message>
+        <source>write %1*%2</source>
+        <translation>%1*%2 と書きます</translation>
+    </message>
+    <message>
+        <source>%1 takes one value</source>
+        <translation>%1 は値を一つ取ります</translation>
+    </message>
+    <message>
+        <source>%1 takes two values</source>
+        <translation>%1 は値を二つ取ります</translation>
+    </message>
+    <message>
         <source>Graph 1 has an expression error; the view box is left as it is.</source>
         <translation>グラフ 1 の式に誤りがあるので、表示範囲はそのままです。</translation>
     </message>
