@@ -19,6 +19,7 @@ void HeadlessTarget::drawNote(const SceneNote& note, int x, int y) {
 
 void HeadlessTarget::drawLabels(const SceneLabels& labels) {
     QPainter painter(&m_image);
+    painter.setFont(pictureLabelFont(painter.font(), m_image.height()));
     paintSceneLabels(painter, labels);
 }
 

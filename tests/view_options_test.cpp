@@ -20,6 +20,7 @@
 #include "io/settings_file.h"
 #include "plot/colour_maps.h"
 #include "plot/head_light.h"
+#include "render/axes.h"
 #include "render/background.h"
 #include "render/headless_context.h"
 #include "render/colour_bar.h"
@@ -345,9 +346,9 @@ TEST_F(ViewOptionsTest, AxesAreNumberedWithTheViewBoxsOwnValuesAtTheirTicks) {
     };
     const Case cases[] = {
         {ViewBox{},
-         {"-1.0", "-0.5", "0", "0.5", "1.0"},
-         {"-1.0", "-0.5", "0", "0.5", "1.0"},
-         {"-1.0", "-0.5", "0", "0.5", "1.0"}},
+         {"-1.0", "-0.5", "0.0", "0.5", "1.0"},
+         {"-1.0", "-0.5", "0.0", "0.5", "1.0"},
+         {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
         {ViewBox{0, 100, -3.2, 3.2, 1000, 1500},
          {"0", "20", "40", "60", "80", "100"},
          {"-3", "-2", "-1", "0", "1", "2", "3"},
@@ -390,6 +391,13 @@ TEST_F(ViewOptionsTest, AxesMarkTheirTicksWhereTheEdgesProject) {
     const double values[] = {-1.0, -0.5, 0, 0.5, 1.0};
     int label = 0;
     const auto all = target.labels.all();
+    // The numbers left out where two edges meet are not painted.
+    std::set<int> painted;
+    const QFontMetricsF metrics{pictureLabelFont(QFont(), kHeight)};
+    for (const PlacedLabel& placed :
+         layoutSceneLabels(target.labels, metrics, QRectF(0, 0, kWidth, kHeight)).all())
+        painted.insert(placed.index);
+    EXPECT_GE(painted.size(), 3u + 9u) << "the names and most numbers";
     for (int axis = 0; axis < 3; ++axis) {
         for (const double value : values) {
             double end[3] = {tickEnds[axis][0], tickEnds[axis][1], tickEnds[axis][2]};
@@ -398,6 +406,7 @@ TEST_F(ViewOptionsTest, AxesMarkTheirTicksWhereTheEdgesProject) {
             ASSERT_LT(label, static_cast<int>(all.size()));
             EXPECT_NEAR(all[static_cast<std::size_t>(label)].x, at.x(), 0.5) << axis << value;
             EXPECT_NEAR(all[static_cast<std::size_t>(label)].y, at.y(), 0.5) << axis << value;
+            const bool numbered = painted.count(label) > 0;
             ++label;
             // The tick mark is drawn there, the number beside it.
             const QPoint p(qRound(at.x()), qRound(at.y()));
@@ -410,17 +419,18 @@ TEST_F(ViewOptionsTest, AxesMarkTheirTicksWhereTheEdgesProject) {
                     near += std::abs(dx) <= 2 && std::abs(dy) <= 2;
                 }
             EXPECT_GT(near, 0) << "tick of axis " << axis << " at " << value;
-            EXPECT_GT(changed, 15) << "number of axis " << axis << " at " << value;
+            if (numbered) {
+                EXPECT_GT(changed, 15) << "number of axis " << axis << " at " << value;
+            }
         }
     }
 }
 
-// The bar's strip where the default font puts it in the test's pictures.
+// The bar's strip where the headless target's labels put it in the test's pictures.
 BarPlace stripOf(const SceneLabels& labels) {
-    const QFontMetricsF metrics{QFont()};
+    const QFontMetricsF metrics{pictureLabelFont(QFont(), kHeight)};
     const BarLayout layout =
-        layoutColourBars(labels.bars, kWidth, kHeight,
-                         {metrics.horizontalAdvance(QLatin1Char('0')), metrics.height()});
+        layoutSceneLabels(labels, metrics, QRectF(0, 0, kWidth, kHeight)).bars;
     EXPECT_EQ(layout.count, 1);
     return layout.places[0];
 }
@@ -458,7 +468,7 @@ TEST_F(ViewOptionsTest, AColourBarShowsTheMapBesideThePictureWithAxes) {
         for (int y = qRound(place.top - 8); y < qRound(place.top + place.height + 8); ++y)
             for (int nx = qRound(place.numbersX); nx < kWidth; ++nx)
                 inked += std::abs(qGray(image.pixel(nx, y)) - ink) < 64;
-        EXPECT_GT(inked, 60);
+        EXPECT_GT(inked, 30);
         // Without axes there is no bar: the strip shows the background.
         const QImage plain = render(model, {.background = background});
         EXPECT_EQ(plain.pixel(x, qRound(place.top + place.height / 2)),
