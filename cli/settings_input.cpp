@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "cli/cli_command.h"
 #include "cli/command_files.h"
@@ -24,10 +25,16 @@ std::optional<int> readCommandSettings(const char* command, const std::string& s
     prompts.nameFile(standardInput ? "standard input" : settingsPath);
     // A reason left from before is none of the reader's.
     errno = 0;
-    const ReadResult read = standardInput ? readSettings(stdin, model, prompts)
+    std::vector<UnreadLine> unread;
+    const ReadResult read = standardInput ? readSettings(stdin, model, prompts, unread)
                                           : readSettingsFile(model, settingsPath.c_str(), prompts,
-                                                             SettingsSource::AnyFile);
-    return read == ReadResult::Read ? std::nullopt : std::optional<int>(2);
+                                                             SettingsSource::AnyFile, unread);
+    if (read != ReadResult::Read) return 2;
+    for (const UnreadLine& line : unread) {
+        std::fprintf(stderr, "zrt-cli %s: warning: line %zu is not read: %s\n", command, line.line,
+                     describe(line.reason));
+    }
+    return std::nullopt;
 }
 
 std::optional<int> faultyGraphStatus(PlotModel& model) {
@@ -37,9 +44,10 @@ std::optional<int> faultyGraphStatus(PlotModel& model) {
 }
 
 void printDrawWarnings(const char* command, const PlotModel& model) {
-    for (const DrawWarning& warning : drawWarnings(model))
-        std::fprintf(stderr, "zrt-cli %s: warning: nothing is drawn: %s\n", command,
-                     warning.text.c_str());
+    for (const DrawWarning& warning : drawWarnings(model)) {
+        std::fprintf(stderr, "zrt-cli %s: warning: %s%s\n", command,
+                     drawsNothing(warning.kind) ? "nothing is drawn: " : "", warning.text.c_str());
+    }
 }
 
 }  // namespace zrt

@@ -16,7 +16,8 @@ namespace zrt {
 // OUT that is FILE itself (by device and inode, so also through a link, and a standard input or
 // output redirected to it; outputPath "-" for a command that writes standard output) is
 // refused before anything is read, as writing it would lose the settings. nullopt when the
-// command goes on; otherwise its exit status (2), the reason told.
+// command goes on; otherwise its exit status (2), the reason told. Each line after the end mark
+// that is not read is named on stderr ("zrt-cli check: warning: line 29 is not read: ...").
 std::optional<int> readCommandSettings(const char* command, const std::string& settingsPath,
                                        const std::string& outputPath, PlotModel& model,
                                        CliPrompts& prompts);
@@ -27,7 +28,8 @@ std::optional<int> readCommandSettings(const char* command, const std::string& s
 std::optional<int> faultyGraphStatus(PlotModel& model);
 
 // Prints "zrt-cli COMMAND: warning: nothing is drawn: ..." on stderr for every setting of
-// model that draws nothing (see drawWarnings).
+// model that draws nothing, and "zrt-cli COMMAND: warning: the parameter t ..." for a value,
+// range or steps of t that draw or step nothing (see drawWarnings).
 void printDrawWarnings(const char* command, const PlotModel& model);
 
 }  // namespace zrt

@@ -137,7 +137,9 @@ void PlotDocument::endParameterRun(const QString& text) {
 
 bool PlotDocument::readPlot(const QString& path) {
     const std::string name = path.toStdString();
-    if (readSettingsFile(m_model, name.c_str(), m_prompts) != ReadResult::Read) return false;
+    if (readSettingsFile(m_model, name.c_str(), m_prompts, SettingsSource::RegularFile,
+                         m_unreadLines) != ReadResult::Read)
+        return false;
     m_parameterRunStart.reset();
     m_history.clear();
     m_history.setClean();
@@ -150,6 +152,7 @@ bool PlotDocument::readFile(const QString& path) {
     setFilePath(QFileInfo(path).absoluteFilePath());
     storedStateChanged();
     emit settingsFileUsed(path);
+    if (!m_unreadLines.empty()) emit linesNotRead();
     return true;
 }
 

@@ -11,7 +11,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "io/settings_file.h"
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
 #include "render/scene.h"
@@ -35,6 +37,8 @@ class PlotDocument : public QObject {
     void setHost(DocumentHost* host) { m_host = host; }
 
     const PlotModel& model() const { return m_model; }
+    // The lines after the end mark that the last file read did not read.
+    const std::vector<UnreadLine>& unreadLines() const { return m_unreadLines; }
     // The graphs as compiled when their texts last changed, for the drawing pass.
     const SceneGraphs& compiledGraphs() const { return m_graphs; }
     // The model for the passes that draw it off screen, which turn the camera and may lower a
@@ -123,6 +127,8 @@ class PlotDocument : public QObject {
     void filePathChanged(const QString& path);
     // A settings file was read or written at path.
     void settingsFileUsed(const QString& path);
+    // A settings file was read, with lines after its end mark that were not (unreadLines()).
+    void linesNotRead();
     // A command is about to change the plot: editors store what they hold first.
     void aboutToChange();
 
@@ -150,6 +156,7 @@ class PlotDocument : public QObject {
     Prompts& m_prompts;
     DocumentHost* m_host = nullptr;
     PlotModel m_model;
+    std::vector<UnreadLine> m_unreadLines;
     SceneGraphs m_graphs;
     QString m_path;
     QUndoStack m_history;

@@ -1,6 +1,7 @@
 // Any bytes as the lines after the end mark of a settings file whose 27 lines are sound: the
-// reader takes them without a fault and without a message, they change nothing of the 27 lines,
-// what it reads is written back as a file that reads to the same file again, the steps of t stay
+// reader takes them without a fault and without a message, names the lines it does not read in
+// order, they change nothing of the 27 lines, what it reads is written back as a file that reads
+// to the same file again with every line read, the steps of t stay
 // within its range, and a walk of each graph, coloured by its map, gives colours from 0 to 1.
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/settings_bytes.h"
@@ -126,14 +128,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     PlotModel model;
     CountingPrompts prompts;
     const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
-    fuzzCheck(readSettingsBytes(bytes, file.size(), model, prompts) == ReadResult::Read);
+    std::vector<UnreadLine> unread;
+    fuzzCheck(readSettingsBytes(bytes, file.size(), model, prompts, unread) == ReadResult::Read);
     fuzzCheck(prompts.messages == 0);
+    for (std::size_t i = 0; i < unread.size(); ++i) {
+        fuzzCheck(unread[i].line > 27 && unread[i].line <= 27 + 1025);
+        if (i > 0) fuzzCheck(unread[i].line > unread[i - 1].line);
+    }
 
     const std::string text = written(model);
     fuzzCheck(text.starts_with(kHead));
     PlotModel again;
     fuzzCheck(readSettingsBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(), again,
-                                prompts) == ReadResult::Read);
+                                prompts, unread) == ReadResult::Read);
+    fuzzCheck(unread.empty());
     fuzzCheck(written(again) == text);
 
     if (model.t.defined) checkSteps(model.t);

@@ -380,8 +380,10 @@ void readLines(PlotModel& model, const ReadLines& lines) {
 }
 
 // The map of a colour map line: a map's name and a quantity's letter after the key, and
-// optionally the two ends of its range; nullopt for anything else.
-std::optional<ColourMap> scanColourMap(const SettingsLine& line, std::string_view text) {
+// optionally the two ends of its range, both finite; nullopt for anything else, and why.
+std::optional<ColourMap> scanColourMap(const SettingsLine& line, std::string_view text,
+                                       UnreadReason& why) {
+    why = UnreadReason::BadValue;
     text.remove_prefix(std::strlen(line.key));
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     const std::size_t comma = text.find(',');
@@ -397,56 +399,89 @@ std::optional<ColourMap> scanColourMap(const SettingsLine& line, std::string_vie
     double range[2] = {};
     for (double& end : range) {
         std::size_t used = 0;
-        if (text.empty() || text[0] != ',' || !scanNumber(text.substr(1), end, used) ||
-            !std::isfinite(end))
+        if (text.empty() || text[0] != ',' || !scanNumber(text.substr(1), end, used))
             return std::nullopt;
         text.remove_prefix(used + 1);
     }
     if (!text.empty()) return std::nullopt;
+    if (!std::isfinite(range[0]) || !std::isfinite(range[1])) {
+        why = UnreadReason::RangeNotFinite;
+        return std::nullopt;
+    }
     map.ranged = true;
     map.from = range[0];
     map.to = range[1];
     return map;
 }
 
+// What the reading of the lines after the end mark keeps between lines.
+struct ExtensionRead {
+    bool tValueRead = false;
+    std::size_t colourMapLine[2] = {};  // the line that set each graph's map, 0 for none
+    std::vector<UnreadLine>& unread;
+};
+
 // Stores an extension line whose numbers all match its row's layout; any other line changes
-// nothing. tValueRead tells whether a value of t was read.
-void readExtension(PlotModel& model, const std::string& text, bool& tValueRead) {
+// nothing but is named in read.unread.
+void readExtension(PlotModel& model, const std::string& text, std::size_t number,
+                   ExtensionRead& read) {
+    const auto refuse = [&](UnreadReason reason) { read.unread.push_back({number, reason}); };
+    // A line left empty, as editors leave the last one, or a note ("# ...") is no line to name.
+    if (text.empty() || text == "\r" || text[0] == '#') return;
+    // Nothing past a NUL would reach a reader that stops there, so none reads the line.
+    if (text.find('\0') != std::string::npos) return refuse(UnreadReason::NulByte);
     for (const SettingsLine& line : kExtensionLines) {
         std::array<double, 3> values{};
         if (text.compare(0, std::strlen(line.key), line.key) != 0) continue;
         if (line.kind == LineKind::ColourMap) {
-            if (const std::optional<ColourMap> map = scanColourMap(line, text))
-                model.graphs[line.graph].colourMap = *map;
+            UnreadReason why = UnreadReason::BadValue;
+            const std::optional<ColourMap> map = scanColourMap(line, text, why);
+            if (!map) return refuse(why);
+            model.graphs[line.graph].colourMap = *map;
+            read.colourMapLine[line.graph] = number;
             return;
         }
-        if (!scanNumbers(line, text, values)) return;
+        if (!scanNumbers(line, text, values)) return refuse(UnreadReason::BadValue);
         storeNumbers(model, line, values);
         if (line.kind == LineKind::TRange) model.t.defined = true;
-        if (line.kind == LineKind::TValue) tValueRead = true;
+        if (line.kind == LineKind::TValue) read.tValueRead = true;
         return;
     }
+    refuse(UnreadReason::UnknownKey);
 }
 
 // The lines after the end mark, when the file has one: the plot has only what they define, t
 // at the start of its range unless a value is given. The end mark's own line is not looked at;
 // a line too long for a settings file, or a fault of the stream, ends them as the end of the
 // file would.
-void readExtensionLines(std::FILE* file, PlotModel& model) {
+void readExtensionLines(std::FILE* file, PlotModel& model, std::vector<UnreadLine>& unread) {
     model.t = PlotParameter{};
-    bool tValueRead = false;
+    ExtensionRead read{.unread = unread};
     std::string text;
-    for (std::size_t i = 0; i <= kExtensionLinesRead; ++i) {
-        if (readLine(file, text) != LineRead::Line) break;
-        if (i > 0) readExtension(model, text, tValueRead);
+    // Line i after the end mark's own line is line 27 + i of the file.
+    for (std::size_t i = 0; i <= kExtensionLinesRead + 1; ++i) {
+        const LineRead line = readLine(file, text);
+        if (line == LineRead::TooLong) unread.push_back({std::size(kLines) + i, UnreadReason::TooLong});
+        if (line != LineRead::Line) break;
+        if (i > kExtensionLinesRead) {
+            unread.push_back({std::size(kLines) + i, UnreadReason::BeyondLastRead});
+        } else if (i > 0) {
+            readExtension(model, text, std::size(kLines) + i, read);
+        }
     }
     if (!model.t.defined) {
         model.t = PlotParameter{};
         // A map of t needs the t= line, wherever it stands among the lines.
-        for (Graph& graph : model.graphs) {
-            if (graph.colourMap.quantity == ColourQuantity::T) graph.colourMap = ColourMap{};
+        for (int g = 0; g < 2; ++g) {
+            Graph& graph = model.graphs[g];
+            if (!graph.colourMap.isSet() || graph.colourMap.quantity != ColourQuantity::T)
+                continue;
+            graph.colourMap = ColourMap{};
+            unread.push_back({read.colourMapLine[g], UnreadReason::MapOfTWithoutT});
         }
-    } else if (!tValueRead) {
+        std::sort(unread.begin(), unread.end(),
+                  [](const UnreadLine& a, const UnreadLine& b) { return a.line < b.line; });
+    } else if (!read.tValueRead) {
         model.t.value = model.t.from;
     }
 }
@@ -467,6 +502,13 @@ bool saveSettingsFile(const std::string& path, const PlotModel& model, Prompts& 
 }
 
 ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts) {
+    std::vector<UnreadLine> unread;
+    return readSettings(file, model, prompts, unread);
+}
+
+ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts,
+                        std::vector<UnreadLine>& unread) {
+    unread.clear();
     ReadLines lines;
     std::size_t count = 0;
     ReadResult result = readFileLines(file, lines, count);
@@ -479,7 +521,7 @@ ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts) {
             readLines(model, lines);
             for (Graph& graph : model.graphs) graph.colourMap = ColourMap{};
             if (count == lines.size()) {
-                readExtensionLines(file, model);
+                readExtensionLines(file, model, unread);
             } else {
                 model.t = PlotParameter{};
             }
@@ -490,13 +532,34 @@ ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts) {
 
 ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts,
                             SettingsSource source) {
+    std::vector<UnreadLine> unread;
+    return readSettingsFile(model, path, prompts, source, unread);
+}
+
+ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts,
+                            SettingsSource source, std::vector<UnreadLine>& unread) {
+    unread.clear();
     const std::unique_ptr<std::FILE, FileCloser> file(
         source == SettingsSource::RegularFile ? openRegularFile(path) : std::fopen(path, "rb"));
     if (!file) {
         prompts.message(kFileCannotBeOpenedMessage);
         return ReadResult::CannotOpen;
     }
-    return readSettings(file.get(), model, prompts);
+    return readSettings(file.get(), model, prompts, unread);
+}
+
+const char* describe(UnreadReason reason) {
+    switch (reason) {
+        case UnreadReason::UnknownKey: return "no line of the program begins so";
+        case UnreadReason::BadValue: return "its value does not read";
+        case UnreadReason::RangeNotFinite: return "its range has an end that is not finite";
+        case UnreadReason::MapOfTWithoutT: return "a colour map of t, but the plot has no t= line";
+        case UnreadReason::NulByte: return "it holds a NUL byte";
+        case UnreadReason::BeyondLastRead:
+            return "it lies past the 1024 lines after the end mark that are read";
+        case UnreadReason::TooLong: return "it is longer than a settings file's lines may be";
+    }
+    return "";
 }
 
 void readTextValue(const char* line, char* target, std::size_t capacity) {

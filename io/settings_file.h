@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
@@ -18,6 +19,26 @@ constexpr const char* kFileCannotBeOpenedMessage = "File Cannot be opened!";
 constexpr const char* kNotZrtFileMessage = "not ZRT file format...";
 
 enum class ReadResult { Read, CannotOpen, NotZrt };
+
+// Why a line after the end mark was not read: the plot is read without it.
+enum class UnreadReason {
+    UnknownKey,      // it begins with no key the program knows
+    BadValue,        // its value does not read as its key's
+    RangeNotFinite,  // a colour map's range with an end that is not finite
+    MapOfTWithoutT,  // a colour map of t in a plot without a t= line
+    NulByte,         // it holds a NUL byte
+    BeyondLastRead,  // it lies past the lines after the end mark that are read
+    TooLong,         // it is longer than a settings file's lines; nothing after it is read
+};
+
+// What the reasons read as, in English ("its value does not read").
+const char* describe(UnreadReason reason);
+
+struct UnreadLine {
+    std::size_t line;  // counted from 1, the magic line being line 1
+    UnreadReason reason;
+    bool operator==(const UnreadLine&) const = default;
+};
 
 // The longest line, LF not counted, that a settings file may have; a longer one makes it not a
 // settings file.
@@ -41,10 +62,17 @@ enum class SettingsSource { RegularFile, AnyFile };
 // is not a settings file.
 ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts,
                             SettingsSource source = SettingsSource::RegularFile);
+// The same, the lines after the end mark that were not read put into unread, in order (blank
+// lines and notes, lines that begin with "#", are none of them); only the first line past the
+// last one read is named.
+ReadResult readSettingsFile(PlotModel& model, const char* path, Prompts& prompts,
+                            SettingsSource source, std::vector<UnreadLine>& unread);
 
 // The same from file, open for reading and left open; past the end mark it reads the extension
 // lines up to the end of the file, a bounded number of them.
 ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts);
+ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts,
+                        std::vector<UnreadLine>& unread);
 
 // Stores what follows the first "=" of line, without CR and LF, into target; the empty text when
 // line has no "=". Cut to capacity - 1 bytes, never inside a UTF-8 sequence.

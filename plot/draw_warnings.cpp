@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/mesh.h"
+#include "plot/plot_parameter.h"
 
 namespace zrt {
 
@@ -40,7 +41,30 @@ void checkDivisions(std::vector<DrawWarning>& warnings, int graph, int axis, dou
     warnings.push_back({DrawWarningKind::Divisions, graph, axis, what + why});
 }
 
+void checkParameter(std::vector<DrawWarning>& warnings, const PlotParameter& t) {
+    if (!t.defined) return;
+    if (!std::isfinite(t.value)) {
+        warnings.push_back({DrawWarningKind::ParameterValue, 0, 0,
+                            "the parameter t value " + numberText(t.value) + " is not finite"});
+    }
+    if (!std::isfinite(t.from) || !std::isfinite(t.to)) {
+        warnings.push_back({DrawWarningKind::ParameterRange, 0, 0,
+                            "the parameter t range " + numberText(t.from) + "~" +
+                                numberText(t.to) + " is not finite"});
+    }
+    if (parameterStepCount(t) == 0) {
+        warnings.push_back({DrawWarningKind::ParameterSteps, 0, 0,
+                            "the parameter t steps " + numberText(t.steps) +
+                                (std::isnan(t.steps) ? " are not a number" : " are below 1")});
+    }
+}
+
 }  // namespace
+
+bool drawsNothing(DrawWarningKind kind) {
+    return kind != DrawWarningKind::ParameterValue && kind != DrawWarningKind::ParameterRange &&
+           kind != DrawWarningKind::ParameterSteps;
+}
 
 std::vector<DrawWarning> drawWarnings(const PlotModel& model) {
     std::vector<DrawWarning> warnings;
@@ -71,6 +95,7 @@ std::vector<DrawWarning> drawWarnings(const PlotModel& model) {
         checkDivisions(warnings, g, 0, model.graphs[g].uDivisions);
         checkDivisions(warnings, g, 1, model.graphs[g].vDivisions);
     }
+    checkParameter(warnings, model.t);
     return warnings;
 }
 

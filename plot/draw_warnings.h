@@ -14,7 +14,17 @@ enum class DrawWarningKind {
     Divisions,     // a division count below 1, or not a number
     Camera,        // the eye at the point it looks at (the origin), or not finite
     Scale,         // a scale of 0, or not finite
+    // The parameter t, when the plot defines it: the graphs that name t draw nothing at a value
+    // that is not finite, and the slider and Play t cannot step a range that is not finite or
+    // has no steps.
+    ParameterValue,
+    ParameterRange,
+    ParameterSteps,
 };
+
+// Whether the warning is of a setting that draws nothing at all; a parameter's warnings are of
+// the graphs that name it, or of its steps alone.
+bool drawsNothing(DrawWarningKind kind);
 
 struct DrawWarning {
     DrawWarningKind kind = DrawWarningKind::ViewBoxRange;
@@ -26,7 +36,7 @@ struct DrawWarning {
 
 // Every setting of model that draws nothing, in the order of the settings file: the view box
 // ranges, the scale, the camera, then the division counts of graph 1 and, when it is shown, of
-// graph 2. Empty for a model that draws.
+// graph 2, then the parameter t's value, range and steps. Empty for a model that draws.
 std::vector<DrawWarning> drawWarnings(const PlotModel& model);
 
 }  // namespace zrt

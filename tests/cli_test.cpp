@@ -700,11 +700,22 @@ TEST_F(CliCheck, StandardInputAndOutput) {
 TEST_F(CliCheck, WritesTheParameterBack) {
     const std::string withT = settingsFile({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*t"}});
     std::ofstream(withT, std::ios::app) << "# a note\ntvalue=0.25\nt=-1,1/20\n";
+    // Lines after the end mark that do not read are named, and the plot is read without them.
+    const Changes surface = {{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*v"}};
+    const std::string unread = settingsFile(surface);
+    std::ofstream(unread, std::ios::app) << "colormap1=rainbow,z\nt=0,1/4\nopacity1=x\n"
+                                         << "colormap2=viridis,t,0,inf\n";
     expectRuns({
         {{"check", withT},
          0,
          canonical({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*t"}}) + "t=-1,1/20\ntvalue=0.25\n",
          ""},
+        {{"check", unread},
+         0,
+         canonical(surface) + "t=0,1/4\ntvalue=0\n",
+         "zrt-cli check: warning: line 28 is not read: its value does not read\n"
+         "zrt-cli check: warning: line 30 is not read: no line of the program begins so\n"
+         "zrt-cli check: warning: line 31 is not read: its range has an end that is not finite\n"},
         {{"check", settingsFile({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*t"}})},
          1,
          canonical({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*t"}}),

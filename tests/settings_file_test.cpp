@@ -878,6 +878,63 @@ TEST_F(SettingsFileTest, ColourMapLines) {
     }
 }
 
+// Each line after the end mark that is not read is named by its number and why; the plot is
+// read without it, and blank lines are none of them.
+TEST_F(SettingsFileTest, LinesAfterTheEndMarkThatDoNotReadAreNamed) {
+    using enum UnreadReason;
+    struct Case {
+        const char* name;
+        std::vector<std::string> after;  // the lines from line 28 on
+        std::vector<UnreadLine> unread;
+    };
+    const Case cases[] = {
+        {"all read", {"t=0,1/4", "tvalue=0.5", "colormap1=viridis,t"}, {}},
+        {"blank lines and notes", {"", "\r", "# a note", "t=0,1/4", ""}, {}},
+        {"an unknown map", {"colormap1=rainbow,z"}, {{28, BadValue}}},
+        {"an unknown quantity", {"t=0,1/4", "colormap2=grey,w"}, {{29, BadValue}}},
+        {"numbers that do not read", {"t=0,1", "tvalue=x"}, {{28, BadValue}, {29, BadValue}}},
+        {"an unknown key", {"opacity7=0.5"}, {{28, UnknownKey}}},
+        {"a range end not finite", {"colormap1=viridis,z,0,inf"}, {{28, RangeNotFinite}}},
+        {"a NUL byte", {std::string("t=0,1/4\0x", 9)}, {{28, NulByte}}},
+        {"a map of t without t, t's line later absent",
+         {"colormap2=plasma,z", "colormap1=viridis,t"},
+         {{29, MapOfTWithoutT}}},
+        {"a bad line among good ones",
+         {"t=0,1/4", "colormap1=viridis,q", "tvalue=1"},
+         {{29, BadValue}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = splitLines(kDefaultsText);
+        lines.insert(lines.end(), c.after.begin(), c.after.end());
+        auto model = freshModel();
+        std::vector<UnreadLine> unread = {{1, TooLong}};
+        ASSERT_EQ(readSettingsFile(*model, put("in.zrt", joinLines(lines)).c_str(), prompts,
+                                   SettingsSource::RegularFile, unread),
+                  ReadResult::Read);
+        EXPECT_EQ(unread, c.unread);
+        EXPECT_TRUE(prompts.messages.empty());
+    }
+    // Past the lines that are read only the first is named, and a line too long ends them.
+    std::vector<std::string> far = splitLines(kDefaultsText);
+    far.insert(far.end(), 1030, "");
+    far.push_back(std::string(kSettingsLineLimit + 1, 'x'));
+    auto model = freshModel();
+    std::vector<UnreadLine> unread;
+    ASSERT_EQ(readSettingsFile(*model, put("far.zrt", joinLines(far)).c_str(), prompts,
+                               SettingsSource::RegularFile, unread),
+              ReadResult::Read);
+    EXPECT_EQ(unread, (std::vector<UnreadLine>{{27 + 1025, BeyondLastRead}}));
+    std::vector<std::string> cut = splitLines(kDefaultsText);
+    cut.push_back(std::string(kSettingsLineLimit + 1, 'x'));
+    cut.push_back("t=0,1/4");
+    ASSERT_EQ(readSettingsFile(*model, put("cut.zrt", joinLines(cut)).c_str(), prompts,
+                               SettingsSource::RegularFile, unread),
+              ReadResult::Read);
+    EXPECT_EQ(unread, (std::vector<UnreadLine>{{28, TooLong}}));
+    EXPECT_FALSE(model->t.defined);
+}
+
 TEST_F(SettingsFileTest, ColourMapsComeBackFromSaveAndOpen) {
     auto saved = freshModel();
     saved->graphs[0].colourMap = {ColourMapName::Coolwarm, ColourQuantity::Z, true, -0.75, 1e-7};

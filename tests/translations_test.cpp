@@ -121,6 +121,8 @@ QList<SourceText> tableAndMessageTexts() {
     for (const char* text : partNameSourceTexts())
         texts.append({messages, QString::fromUtf8(text)});
     for (const char* text : reasonSourceTexts()) texts.append({messages, QString::fromUtf8(text)});
+    for (const char* text : unreadReasonSourceTexts())
+        texts.append({messages, QString::fromUtf8(text)});
     for (const char* text : hintSourceTexts())
         if (*text) texts.append({messages, QString::fromUtf8(text)});
     return texts;
@@ -429,6 +431,14 @@ class TranslationsTest : public QObject {
         for (int r = 0; r <= known; ++r)
             QCOMPARE(QString::fromUtf8(reasons[r]),
                      QString::fromUtf8(describe(static_cast<ExprReason>(r))));
+    }
+
+    void unreadReasonListIsWhatDescribeReturns() {
+        const auto reasons = unreadReasonSourceTexts();
+        QCOMPARE(qsizetype(reasons.size()), qsizetype(int(UnreadReason::TooLong) + 1));
+        for (int r = 0; r < int(reasons.size()); ++r)
+            QCOMPARE(QString::fromUtf8(reasons[r]),
+                     QString::fromUtf8(describe(static_cast<UnreadReason>(r))));
     }
 
     void hintListIsWhatHintPatternReturns() {

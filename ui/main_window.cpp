@@ -25,6 +25,7 @@
 #include "ui/about_dialog.h"
 #include "ui/example_gallery.h"
 #include "ui/language.h"
+#include "ui/messages.h"
 #include "ui/plot_editor.h"
 #include "ui/plot_view.h"
 #include "ui/recent_files.h"
@@ -96,6 +97,12 @@ MainWindow::MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent)
     connect(m_document, &PlotDocument::modifiedChanged, this, &MainWindow::showFileStatus);
     connect(m_document, &PlotDocument::filePathChanged, this, &MainWindow::showFileStatus);
     showFileStatus();
+    // The lines a file opened did not read are told for a while, beside the file's name.
+    const auto tellUnreadLines = [this] {
+        statusBar()->showMessage(translatedUnreadLines(m_document->unreadLines()), 20000);
+    };
+    connect(m_document, &PlotDocument::linesNotRead, this, tellUnreadLines);
+    if (!m_document->unreadLines().empty()) tellUnreadLines();
     setAcceptDrops(true);
     resize(800, 600);
 }

@@ -125,9 +125,43 @@ const char* const kDrawWarningPatterns[] = {
                       "Nothing is drawn: the camera is at the middle of the view box or not "
                       "finite."),
     QT_TRANSLATE_NOOP("zrt::Messages", "Nothing is drawn: the scale is %1."),
+    QT_TRANSLATE_NOOP("zrt::Messages", "The graphs that name t are not drawn: t is %1."),
+    QT_TRANSLATE_NOOP("zrt::Messages", "t cannot be stepped: its range %1~%2 is not finite."),
+    QT_TRANSLATE_NOOP("zrt::Messages", "t cannot be stepped: its steps are %1."),
 };
 
+// io/settings_file.cpp describe(UnreadReason), in the order of UnreadReason.
+const char* const kUnreadReasonSourceTexts[] = {
+    QT_TRANSLATE_NOOP("zrt::Messages", "no line of the program begins so"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "its value does not read"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "its range has an end that is not finite"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "a colour map of t, but the plot has no t= line"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "it holds a NUL byte"),
+    QT_TRANSLATE_NOOP("zrt::Messages",
+                      "it lies past the 1024 lines after the end mark that are read"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "it is longer than a settings file's lines may be"),
+};
+
+const char* const kUnreadLinePattern = QT_TRANSLATE_NOOP("zrt::Messages", "Line %1 is not read: %2");
+const char* const kUnreadLinesPattern =
+    QT_TRANSLATE_NOOP("zrt::Messages", "Line %1 is not read: %2 (and %3 more lines not read)");
+
 }  // namespace
+
+std::span<const char* const> unreadReasonSourceTexts() {
+    return kUnreadReasonSourceTexts;
+}
+
+QString translatedUnreadLines(const std::vector<UnreadLine>& unread) {
+    if (unread.empty()) return {};
+    const UnreadLine& first = unread.front();
+    const QString reason =
+        translatedMessage(kUnreadReasonSourceTexts[static_cast<int>(first.reason)]);
+    if (unread.size() == 1)
+        return translatedMessage(kUnreadLinePattern).arg(QString::number(first.line), reason);
+    return translatedMessage(kUnreadLinesPattern)
+        .arg(QString::number(first.line), reason, QString::number(unread.size() - 1));
+}
 
 QString translatedDrawWarning(const DrawWarning& warning, const PlotModel& model) {
     const QString pattern = translatedMessage(kDrawWarningPatterns[int(warning.kind)]);
@@ -149,6 +183,10 @@ QString translatedDrawWarning(const DrawWarning& warning, const PlotModel& model
         }
         case DrawWarningKind::Camera: return pattern;
         case DrawWarningKind::Scale: return pattern.arg(number(model.camera.scale));
+        case DrawWarningKind::ParameterValue: return pattern.arg(number(model.t.value));
+        case DrawWarningKind::ParameterRange:
+            return pattern.arg(number(model.t.from), number(model.t.to));
+        case DrawWarningKind::ParameterSteps: return pattern.arg(number(model.t.steps));
     }
     return pattern;
 }

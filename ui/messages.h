@@ -4,9 +4,11 @@
 
 #include <QString>
 #include <span>
+#include <vector>
 
 #include "expr/expr_diagnostic.h"
 #include "expr/expr_hint.h"
+#include "io/settings_file.h"
 #include "plot/draw_warnings.h"
 
 namespace zrt {
@@ -46,5 +48,12 @@ QString translatedGraphFault(int g, int part, const ExprDiagnostic& where);
 QString translatedDrawWarning(const DrawWarning& warning, const PlotModel& model);
 // Every warning of model in the window's language, one line each; empty when it draws.
 QString translatedDrawWarnings(const PlotModel& model);
+
+// Why a line after the end mark is not read, as describe(UnreadReason) spells it, indexed by
+// UnreadReason.
+std::span<const char* const> unreadReasonSourceTexts();
+// The first line of a settings file that was not read and why, with how many more were not, in
+// the language of the window; empty when every line was read.
+QString translatedUnreadLines(const std::vector<UnreadLine>& unread);
 
 }  // namespace zrt

@@ -484,6 +484,54 @@ The screen should also show 16 bits per pixel or more.</translation>
         <source>Nothing is drawn: the scale is %1.</source>
         <translation>Nothing is drawn: the scale is %1.</translation>
     </message>
+    <message>
+        <source>The graphs that name t are not drawn: t is %1.</source>
+        <translation>The graphs that name t are not drawn: t is %1.</translation>
+    </message>
+    <message>
+        <source>t cannot be stepped: its range %1~%2 is not finite.</source>
+        <translation>t cannot be stepped: its range %1~%2 is not finite.</translation>
+    </message>
+    <message>
+        <source>t cannot be stepped: its steps are %1.</source>
+        <translation>t cannot be stepped: its steps are %1.</translation>
+    </message>
+    <message>
+        <source>no line of the program begins so</source>
+        <translation>no line of the program begins so</translation>
+    </message>
+    <message>
+        <source>its value does not read</source>
+        <translation>its value does not read</translation>
+    </message>
+    <message>
+        <source>its range has an end that is not finite</source>
+        <translation>its range has an end that is not finite</translation>
+    </message>
+    <message>
+        <source>a colour map of t, but the plot has no t= line</source>
+        <translation>a colour map of t, but the plot has no t= line</translation>
+    </message>
+    <message>
+        <source>it holds a NUL byte</source>
+        <translation>it holds a NUL byte</translation>
+    </message>
+    <message>
+        <source>it lies past the 1024 lines after the end mark that are read</source>
+        <translation>it lies past the 1024 lines after the end mark that are read</translation>
+    </message>
+    <message>
+        <source>it is longer than a settings file&apos;s lines may be</source>
+        <translation>it is longer than a settings file&apos;s lines may be</translation>
+    </message>
+    <message>
+        <source>Line %1 is not read: %2</source>
+        <translation>Line %1 is not read: %2</translation>
+    </message>
+    <message>
+        <source>Line %1 is not read: %2 (and %3 more lines not read)</source>
+        <translation>Line %1 is not read: %2 (and %3 more lines not read)</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>

@@ -484,6 +484,54 @@ X,Y,Zを媒介変数 u,v で表します。
         <source>Nothing is drawn: the scale is %1.</source>
         <translation>何も描かれません: 倍率が %1 です。</translation>
     </message>
+    <message>
+        <source>The graphs that name t are not drawn: t is %1.</source>
+        <translation>t を使うグラフは描かれません: t が %1 です。</translation>
+    </message>
+    <message>
+        <source>t cannot be stepped: its range %1~%2 is not finite.</source>
+        <translation>t を動かせません: 範囲 %1~%2 が有限ではありません。</translation>
+    </message>
+    <message>
+        <source>t cannot be stepped: its steps are %1.</source>
+        <translation>t を動かせません: 刻み数が %1 です。</translation>
+    </message>
+    <message>
+        <source>no line of the program begins so</source>
+        <translation>このような行はありません</translation>
+    </message>
+    <message>
+        <source>its value does not read</source>
+        <translation>値が読めません</translation>
+    </message>
+    <message>
+        <source>its range has an end that is not finite</source>
+        <translation>範囲の端が有限ではありません</translation>
+    </message>
+    <message>
+        <source>a colour map of t, but the plot has no t= line</source>
+        <translation>t の色マップですが、t= の行がありません</translation>
+    </message>
+    <message>
+        <source>it holds a NUL byte</source>
+        <translation>NUL バイトを含みます</translation>
+    </message>
+    <message>
+        <source>it lies past the 1024 lines after the end mark that are read</source>
+        <translation>終わりの印の後で読まれる 1024 行より後にあります</translation>
+    </message>
+    <message>
+        <source>it is longer than a settings file&apos;s lines may be</source>
+        <translation>設定ファイルの行としては長すぎます</translation>
+    </message>
+    <message>
+        <source>Line %1 is not read: %2</source>
+        <translation>%1 行目は読まれません: %2</translation>
+    </message>
+    <message>
+        <source>Line %1 is not read: %2 (and %3 more lines not read)</source>
+        <translation>%1 行目は読まれません: %2 (ほかに %3 行が読まれません)</translation>
+    </message>
 </context>
 <context>
     <name>zrt::PlotView</name>
