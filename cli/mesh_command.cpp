@@ -46,6 +46,7 @@ int meshCommand(CommandLine& line) {
     line.flag("--fit", options.fit);
     line.flag("--no-weld", noWeld);
     line.flag("--ascii", options.asciiStl);
+    line.flag("--uv", options.textureCoordinates);
     line.option("--thickness", "T", "a length from 0.000001 to 1000000",
                 lengthWithin(1e-6, 1e6, options.thickness));
     line.option("--size-mm", "N", "a length from 0.001 to 1000000",
@@ -72,6 +73,11 @@ int meshCommand(CommandLine& line) {
     }
     if (options.asciiStl && *format != MeshFormat::Stl) {
         std::fprintf(stderr, "zrt-cli mesh: --ascii is for .stl files\n%s", line.usage().c_str());
+        return kUsageExit;
+    }
+    if (options.textureCoordinates && *format != MeshFormat::Obj && *format != MeshFormat::Glb) {
+        std::fprintf(stderr, "zrt-cli mesh: --uv is for .obj and .glb files\n%s",
+                     line.usage().c_str());
         return kUsageExit;
     }
     options.weld = !noWeld;
