@@ -91,7 +91,7 @@ int checkCommand(CommandLine& line) {
     if (fitPerAxis) fit = ViewBoxScale::PerAxis;
     if (fitEqual) fit = ViewBoxScale::Equal;
     return runFileCommand(
-        {"check", settingsPath, "", "", nullptr, true}, nullptr,
+        {"check", settingsPath, "", "", nullptr, true, fit.has_value()}, nullptr,
         [fit](PlotModel& model, CliPrompts& prompts, const std::string&) -> FileCommandEnd {
             applyRefusedCounts(model);
             const bool fitted = !fit || fitBox(model, *fit, prompts);

@@ -1,12 +1,42 @@
 #include "cli/file_command.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "cli/command_files.h"
 #include "cli/parameter_option.h"
 #include "cli/settings_input.h"
+#include "plot/mesh.h"
 
 namespace zrt {
+
+namespace {
+
+// Whether the grids of the graphs drawn together hold more points than the machine's memory
+// does, told naming their counts. Counts of kDivisionLimit or more are left to the walks, which
+// refuse them for themselves as they always did.
+bool refuseGridsBeyondMemory(const char* command, const PlotModel& model) {
+    double points = 0;
+    std::string grids;
+    for (int g = 0; g < (model.showGraph2 ? 2 : 1); ++g) {
+        const MeshGrid grid = drawingGrid(model.graphs[g], model.t);
+        if (grid.uDivisions >= kDivisionLimit || grid.vDivisions >= kDivisionLimit) return false;
+        points += gridPoints(grid);
+        grids += (g > 0 ? ", graph " : "graph ") + std::to_string(g + 1) + " " +
+                 std::to_string(gridLineCount(grid.uDivisions)) + " x " +
+                 std::to_string(gridLineCount(grid.vDivisions));
+    }
+    const double budget = gridPointBudget();
+    if (points <= budget) return false;
+    std::fprintf(stderr,
+                 "zrt-cli %s: the grids hold %.6g points (%s), more than the %.0f that this "
+                 "machine's memory holds; nothing is done\n",
+                 command, points, grids.c_str(), budget);
+    return true;
+}
+
+}  // namespace
 
 int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
                    const FileCommandWork& work) {
@@ -21,6 +51,7 @@ int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
             readCommandSettings(command.name, command.settingsPath, written, model, prompts))
         return *status;
     if (command.t && !applyParameterOption(command.name, *command.t, model)) return 2;
+    if (command.walks && refuseGridsBeyondMemory(command.name, model)) return 1;
     if (check) {
         if (const std::optional<int> status = check(model, prompts)) return *status;
     }

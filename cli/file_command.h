@@ -20,6 +20,8 @@ struct FileCommand {
     const std::optional<double>* t = nullptr;  // --t, for a command that takes it
     // Whether a command without OUT writes standard output, which must then not be FILE.
     bool printsToStandardOutput = false;
+    // Whether the command walks the grids, which are then held to the machine's memory.
+    bool walks = true;
 };
 
 // What a command's work ended with: its exit status, and whether OUT holds what it wrote, which

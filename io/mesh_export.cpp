@@ -208,7 +208,9 @@ MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
     for (int g = 0; g < 2 && welded; ++g) {
         if (g == 1 && !graph2) break;
         const MeshGrid grid = wholeGrid(model.graphs[g], model.t);
-        if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1) || rowBufferBytes(grid.vDivisions) == 0)
+        // A grid that no walk takes has no weld to find: its lines alone could fill the memory.
+        if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1) || rowBufferBytes(grid.vDivisions) == 0 ||
+            gridPoints(grid) > gridPointBudget())
             continue;
         welds[g] = weldedGridOf(model.graphs[g], grid, options.weld);
         anyClosed = anyClosed || welds[g].weld.isClosed();

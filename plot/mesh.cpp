@@ -1,5 +1,7 @@
 #include "plot/mesh.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -580,6 +582,19 @@ int64_t gridLineCount(double divisions) {
     return last + 1;
 }
 
+double gridPointBudget() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageBytes = ::sysconf(_SC_PAGE_SIZE);
+    // A machine that does not say is taken to have 1 GiB.
+    const double memory =
+        pages > 0 && pageBytes > 0 ? double(pages) * double(pageBytes) : 1024.0 * 1024 * 1024;
+    return std::floor(memory / kGridPointBytes);
+}
+
+double gridPoints(const MeshGrid& grid) {
+    return double(gridLineCount(grid.uDivisions)) * double(gridLineCount(grid.vDivisions));
+}
+
 double wholeCount(double value) {
     // An infinite count would never end a walk; like a non-number it counts as no divisions.
     if (!std::isfinite(value)) return 0;
@@ -686,11 +701,16 @@ bool walkOnPool(const Graph& graph, const MeshGrid& grid, WalkColours colours,
     return walkInChunks(graph, grid, inOrder, colours, pool, stride);
 }
 
+// Whether a walk of grid may start: its counts below the limit, its rows to be had and its
+// points within the budget.
+bool walkable(const MeshGrid& grid) {
+    return grid.uDivisions < kDivisionLimit && grid.vDivisions < kDivisionLimit &&
+           rowBufferBytes(grid.vDivisions) != 0 && gridPoints(grid) <= gridPointBudget();
+}
+
 WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours meshColours,
                   const WalkTarget& to, ThreadPool* pool, WalkScratch* scratch = nullptr) {
-    if (grid.uDivisions >= kDivisionLimit || grid.vDivisions >= kDivisionLimit ||
-        rowBufferBytes(grid.vDivisions) == 0)
-        return WalkResult::OutOfMemory;
+    if (!walkable(grid)) return WalkResult::OutOfMemory;
     WalkColours colours{meshColours, {}};
     if (meshColours == MeshColours::Evaluated && graph.colourMap.isSet())
         colours.range = colourMapRange(graph, grid, pool);
@@ -722,8 +742,7 @@ GridPartWalks::GridPartWalks(const Graph& graph, const MeshGrid& grid, MeshColou
     : m_graph(graph),
       m_grid(grid),
       m_colours(colours),
-      m_walkable(grid.uDivisions < kDivisionLimit && grid.vDivisions < kDivisionLimit &&
-                 rowBufferBytes(grid.vDivisions) != 0) {
+      m_walkable(walkable(grid)) {
     if (m_walkable && colours == MeshColours::Evaluated && graph.colourMap.isSet()) {
         const MapRange range = colourMapRange(graph, grid, pool);
         m_rangeFrom = range.from;
@@ -761,10 +780,14 @@ void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& pro
         model.graphs[g].vDivisions = effects.grids[g].vDivisions;
     }
     if (!effects.outOfMemory) return;
-    // A walk refused for its rows never asked for its row buffer, so its v count may stand.
+    // A walk refused for its rows never asked for its row buffer, so its v count may stand; a
+    // grid beyond the budget is too large in both counts.
     const MeshGrid& failed = effects.grids[effects.walked[1] ? 1 : 0];
-    const bool rowsRefused = failed.uDivisions >= kDivisionLimit;
-    const bool columnsRefused = !rowsRefused || failed.vDivisions >= kDivisionLimit;
+    const bool overBudget = failed.uDivisions < kDivisionLimit &&
+                            failed.vDivisions < kDivisionLimit &&
+                            gridPoints(failed) > gridPointBudget();
+    const bool rowsRefused = failed.uDivisions >= kDivisionLimit || overBudget;
+    const bool columnsRefused = !rowsRefused || failed.vDivisions >= kDivisionLimit || overBudget;
     for (Graph& graph : model.graphs) {
         if (rowsRefused) graph.uDivisions = 10;
         if (columnsRefused) graph.vDivisions = 10;

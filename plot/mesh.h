@@ -149,9 +149,21 @@ bool compileSurface(Graph& graph, ExprVariables variables = ExprVariables::UV);
 // rows would hold the window for hours, and a 32-bit count would not hold them.
 constexpr double kDivisionLimit = 2147483648.0;
 
+// The bytes a grid point takes where a plot keeps its mesh: the point, its normal, its shade and
+// its share of the indices.
+constexpr double kGridPointBytes = 64;
+
+// The grid points that the walks of a plot may visit, all graphs together: as many as the
+// machine's memory holds at kGridPointBytes each. A grid beyond it could never be kept and would
+// hold a walk for hours or take the memory, so it is refused before anything is allocated.
+double gridPointBudget();
+
+// The points a walk of grid visits.
+double gridPoints(const MeshGrid& grid);
+
 // Walks grid over graph, whose programs must have compiled, and hands every point to receiver;
-// OutOfMemory, without walking, when the row buffer cannot be had or a count of grid is
-// kDivisionLimit or more. Reads the graph only.
+// OutOfMemory, without walking, when the row buffer cannot be had, a count of grid is
+// kDivisionLimit or more, or its points are more than gridPointBudget(). Reads the graph only.
 // With a pool of several threads, its threads evaluate the rows ahead while the calling thread
 // hands out the finished rows in order; the points and the calls to receiver are the same
 // whatever the pool.
@@ -215,7 +227,8 @@ struct WalkEffects {
 
 // Applies effects to model: the walked graphs keep their counts; after a lack of memory both
 // v division counts become 10 (both u counts, and the v counts only when refused too, after a u
-// count of kDivisionLimit or more) and the user is told kMeshOutOfMemoryMessage through prompts.
+// count of kDivisionLimit or more; all four after a grid beyond gridPointBudget()) and the user is
+// told kMeshOutOfMemoryMessage through prompts.
 void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& prompts);
 
 struct FreeDeleter {

@@ -562,6 +562,40 @@ TEST_F(CliCheck, FitsTheViewBox) {
     });
 }
 
+// Grids whose points together are more than the machine's memory holds are refused before
+// anything is walked or written, naming their counts; each count alone is well below 2^31.
+TEST_F(CliCheck, GridsBeyondTheMemoryAreRefusedAtOnce) {
+    const std::string huge = settingsFile({{7, "x1=u"},
+                                           {8, "y1=v"},
+                                           {9, "z1=u*v"},
+                                           {10, "u=0,1/1000000000"},
+                                           {11, "v=0,1/1000000000"},
+                                           {23, "draw=1"},
+                                           {15, "x2=u"},
+                                           {16, "y2=v"},
+                                           {17, "z2=v"}});
+    const std::string out = (m_dir / "huge").string();
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"mesh", huge, out + ".stl"}, {"dxf", huge, out + ".dxf"}, {"check", huge, "--fit"}}) {
+        SCOPED_TRACE(args[0]);
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.rfind("zrt-cli " + args[0] +
+                                    ": the grids hold 1e+18 points (graph 1 1000000001 x "
+                                    "1000000001, graph 2 11 x 11), more than the ",
+                                0),
+                  0u)
+            << run.err;
+        EXPECT_NE(run.err.find(" that this machine's memory holds; nothing is done\n"),
+                  std::string::npos);
+        EXPECT_FALSE(fs::exists(out + ".stl") || fs::exists(out + ".dxf"));
+    }
+    // check without --fit walks nothing and prints the file as ever.
+    const CliRun run = runCli({"check", huge});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
 TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
     const std::string kUsage =
         "usage: zrt-cli mesh FILE OUT.{stl,obj,ply,glb,3mf} [--fit] [--no-weld] [--ascii]\n"

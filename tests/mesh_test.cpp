@@ -461,7 +461,11 @@ TEST_F(MeshTest, CountsFromTwoToTheThirtyFirstAreRefusedAndTheRefusedCountFallsB
         {"u far beyond", 1e300, 3, WalkResult::OutOfMemory, 10, 3},
         {"u and v at 2^31", kLimit, kLimit, WalkResult::OutOfMemory, 10, 10},
         {"v at 2^31", 4, kLimit, WalkResult::OutOfMemory, 4, 10},
-        {"u just below 2^31", kLimit - 1, 3, WalkResult::Completed, kLimit - 1, 3},
+        // Counts below the limit whose grid holds more points than any machine's memory would
+        // (the budget is a sixty-fourth of it) are refused in both counts, before any row.
+        {"u just below 2^31", kLimit - 1, 3, WalkResult::OutOfMemory, 10, 10},
+        {"u and v 10^9", 1e9, 1e9, WalkResult::OutOfMemory, 10, 10},
+        {"a long thin grid within any budget", 1e6, 3, WalkResult::Completed, 1e6, 3},
         {"u hugely negative, no divisions", -1e300, 3, WalkResult::Completed, 0, 3},
     };
     ThreadPool pair(2);
