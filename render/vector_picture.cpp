@@ -19,6 +19,7 @@
 #include "render/axes.h"
 #include "render/error_text.h"
 #include "render/grid_lines.h"
+#include "render/picture_font.h"
 #include "render/view_projection.h"
 
 namespace zrt {
@@ -33,7 +34,7 @@ constexpr int kBoxEdges = 12;
 constexpr double kFaceOutline = 1.0;
 // The lines of the box, the ticks and the wire frame, as OpenGL draws them: one pixel wide.
 constexpr double kLineWidth = 1.0;
-// The text pixels to a point of the fonts, as pictures drawn in an image count them.
+// The pixels to an inch of the device, as pictures drawn in an image count them.
 constexpr double kPictureDotsPerInch = 96;
 
 // A face (four corners) or a line (two) projected into the picture, in its 8-bit colour.
@@ -351,22 +352,14 @@ void paintErrorPicture(QPainter& painter, int width, int height, const SceneGrap
     paintErrorText(painter, QString::fromUtf8(text.c_str()), 100, 100, height);
 }
 
-// The painter's font at the size in pixels that a picture drawn in an image gives it, whatever
-// the resolution of the device.
-void usePictureFontSize(QPainter& painter) {
-    QFont font = painter.font();
-    if (font.pixelSize() <= 0)
-        font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * kPictureDotsPerInch / 72)));
-    painter.setFont(font);
-}
-
 }  // namespace
 
 VectorReport paintVectorPicture(QPainter& painter, int width, int height, const PlotModel& model,
                                 const SceneGraphs& graphs, const ViewOptions& options,
                                 ThreadPool* pool) {
     VectorReport report;
-    usePictureFontSize(painter);
+    // In pixels, as a picture drawn in an image has it, whatever the resolution of the device.
+    painter.setFont(pictureFont());
     if (!graphs.graph1) {
         paintErrorPicture(painter, width, height, graphs);
         report.scene.result = SceneResult::ExpressionError;

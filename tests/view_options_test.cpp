@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "render/colour_bar.h"
 #include "render/grid_lines.h"
 #include "render/headless_target.h"
+#include "render/picture_font.h"
 #include "render/scene.h"
 #include "tests/support/qt_environment.h"
 #include "tests/support/recording_prompts.h"
@@ -72,9 +74,59 @@ class LabelTarget : public HeadlessTarget {
     SceneLabels labels;
 };
 
+// The font the headless target paints the labels in.
+QFont labelFont() {
+    return pictureFont();
+}
+
+// A number's text without its sign, which may be painted as a hyphen or as a minus sign.
+QString digitsOf(const char* number) {
+    return QString::fromUtf8(number[0] == '-' ? number + 1 : number);
+}
+
+// Whether picture shows text in the labels' font, white over plain, as that font draws it alone
+// on black, with its middle at most a gap and half the text's width and height from at, where a
+// label of at stands: every pixel that its glyphs cover whole is brighter than plain there. The
+// glyphs stand at other fractions of a pixel in the picture, so such a pixel may be covered by
+// half only.
+bool showsTextBeside(const QImage& picture, const QImage& plain, const QString& text, QPoint at) {
+    const QFontMetrics metrics(labelFont());
+    const QSize size(metrics.horizontalAdvance(text), metrics.height());
+    constexpr int kMargin = 2;
+    QImage alone(size + QSize(2 * kMargin, 2 * kMargin), QImage::Format_RGB32);
+    alone.fill(Qt::black);
+    {
+        QPainter painter(&alone);
+        painter.setFont(labelFont());
+        painter.setPen(Qt::white);
+        painter.drawText(kMargin, kMargin + metrics.ascent(), text);
+    }
+    std::vector<QPoint> whole;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (qGray(alone.pixel(x, y)) >= 250) whole.emplace_back(x, y);
+    EXPECT_FALSE(whole.empty()) << text.toStdString();
+    if (whole.empty()) return false;
+    constexpr int kGap = 4;
+    const int reach = kGap + (size.width() + size.height()) / 2;
+    const QPoint middle(alone.width() / 2, alone.height() / 2);
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint origin = at + QPoint(dx, dy) - middle;
+            const bool shown = std::all_of(whole.begin(), whole.end(), [&](QPoint glyph) {
+                const QPoint q = origin + glyph;
+                return picture.rect().contains(q) &&
+                       qGray(picture.pixel(q)) >= qGray(plain.pixel(q)) + 40;
+            });
+            if (shown) return true;
+        }
+    return false;
+}
+
 // Where a point of the fitted cube lands for a camera at eye that looks at the origin with z up
 // and a perspective of fovY; found apart from the pass's own matrices.
-QPointF project(const double eye[3], double fovY, const double p[3]) {
+QPointF project(const double eye[3], double fovY, const double p[3], int width = kWidth,
+                int height = kHeight) {
     const double distance = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
     const double forward[3] = {-eye[0] / distance, -eye[1] / distance, -eye[2] / distance};
     const double sideLength = std::hypot(forward[0], forward[1]);
@@ -87,8 +139,8 @@ QPointF project(const double eye[3], double fovY, const double p[3]) {
     const double cy = up[0] * q[0] + up[1] * q[1] + up[2] * q[2];
     const double depth = forward[0] * q[0] + forward[1] * q[1] + forward[2] * q[2];
     const double f = 1 / std::tan(fovY * M_PI / 360);
-    const double aspect = static_cast<double>(kWidth) / kHeight;
-    return {(f / aspect * cx / depth + 1) / 2 * kWidth, (1 - f * cy / depth) / 2 * kHeight};
+    const double aspect = static_cast<double>(width) / height;
+    return {(f / aspect * cx / depth + 1) / 2 * width, (1 - f * cy / depth) / 2 * height};
 }
 
 int count(const QImage& image, QRgb colour) {
@@ -376,10 +428,15 @@ TEST_F(ViewOptionsTest, AxesAreNumberedWithTheViewBoxsOwnValuesAtTheirTicks) {
 }
 
 TEST_F(ViewOptionsTest, AxesMarkTheirTicksWhereTheEdgesProject) {
+    // Large enough that no number is left out for another.
+    constexpr int kLargeWidth = 2 * kWidth, kLargeHeight = 2 * kHeight;
+    std::string error;
+    std::unique_ptr<HeadlessContext> large =
+        HeadlessContext::create(kLargeWidth, kLargeHeight, error);
+    ASSERT_NE(large, nullptr) << error;
     PlotModel model = redSaddle();
-    m_context->prepare(model);
-    const QImage plain = render(model, {});
-    LabelTarget target(*m_context);
+    const QImage plain = render(model, {}, large.get());
+    LabelTarget target(*large);
     ASSERT_EQ(drawView(model, target, {.axes = true}), SceneResult::Drawn);
     const QImage axes = target.image();
     // For the default eye: x along y = z = -0.5, y along x = 0.5, z up x = y = -0.5.
@@ -394,30 +451,33 @@ TEST_F(ViewOptionsTest, AxesMarkTheirTicksWhereTheEdgesProject) {
         for (const double value : values) {
             double end[3] = {tickEnds[axis][0], tickEnds[axis][1], tickEnds[axis][2]};
             end[axis] = value / 2;
-            const QPointF at = project(model.camera.eye, model.camera.fovY, end);
+            const QPointF at =
+                project(model.camera.eye, model.camera.fovY, end, kLargeWidth, kLargeHeight);
             ASSERT_LT(label, static_cast<int>(all.size()));
-            EXPECT_NEAR(all[static_cast<std::size_t>(label)].x, at.x(), 0.5) << axis << value;
-            EXPECT_NEAR(all[static_cast<std::size_t>(label)].y, at.y(), 0.5) << axis << value;
-            ++label;
-            // The tick mark is drawn there, the number beside it.
+            const SceneLabel& number = all[static_cast<std::size_t>(label++)];
+            EXPECT_NEAR(number.x, at.x(), 0.5) << axis << value;
+            EXPECT_NEAR(number.y, at.y(), 0.5) << axis << value;
+            // The tick mark is drawn there, the number beside it as its font draws it alone.
             const QPoint p(qRound(at.x()), qRound(at.y()));
-            int changed = 0, near = 0;
-            for (int dy = -14; dy <= 14; ++dy)
-                for (int dx = -24; dx <= 24; ++dx) {
+            int near = 0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
                     const QPoint q = p + QPoint(dx, dy);
-                    if (!axes.rect().contains(q) || axes.pixel(q) == plain.pixel(q)) continue;
-                    ++changed;
-                    near += std::abs(dx) <= 2 && std::abs(dy) <= 2;
+                    near += axes.rect().contains(q) && axes.pixel(q) != plain.pixel(q);
                 }
             EXPECT_GT(near, 0) << "tick of axis " << axis << " at " << value;
-            EXPECT_GT(changed, 15) << "number of axis " << axis << " at " << value;
+            EXPECT_TRUE(showsTextBeside(axes, plain, digitsOf(number.text), p))
+                << "number of axis " << axis << " at " << value;
         }
     }
+    large.reset();
+    m_context = HeadlessContext::create(kWidth, kHeight, error);
+    ASSERT_NE(m_context, nullptr) << error;
 }
 
-// The bar's strip where the default font puts it in the test's pictures.
+// The bar's strip where the labels' font puts it in the test's pictures.
 BarPlace stripOf(const SceneLabels& labels) {
-    const QFontMetricsF metrics{QFont()};
+    const QFontMetricsF metrics{labelFont()};
     const BarLayout layout =
         layoutColourBars(labels.bars, kWidth, kHeight,
                          {metrics.horizontalAdvance(QLatin1Char('0')), metrics.height()});
