@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "doc/plot_document.h"
+#include "document/plot_document.h"
 #include "ui/main_window.h"
 #include "ui/plot_view.h"
 

@@ -59,10 +59,8 @@ AxisTicks roundTicks(double a, double b) {
 
 void formatTick(double value, double step, char* text, std::size_t size) {
     if (size == 0) return;
-    if (std::fabs(value) < step / 2) {
-        std::snprintf(text, size, "0");
-        return;
-    }
+    // Zero, however rounding left it, is written as the other ticks are: "0.0" among "0.5"s.
+    if (std::fabs(value) < step / 2) value = 0;
     if (std::fabs(value) >= 1e12 || step < 1e-6) {
         std::snprintf(text, size, "%.6g", value);
         return;

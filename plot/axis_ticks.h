@@ -24,8 +24,9 @@ constexpr int kMostTicks = 8;
 // a non-number.
 AxisTicks roundTicks(double a, double b);
 
-// The value of a tick as the axis writes it: as many decimals as the step needs and no more,
-// "0" for zero; a power of ten form for values of twelve digits or more, or steps below 1e-6.
+// The value of a tick as the axis writes it: as many decimals as the step needs and no more, zero
+// too, so that every number of an axis has one form ("-0.5", "0.0", "0.5"); a power of ten form
+// for values of twelve digits or more, or steps below 1e-6.
 // Writes at most size bytes, NUL included.
 void formatTick(double value, double step, char* text, std::size_t size);
 

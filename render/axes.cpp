@@ -89,6 +89,16 @@ bool placeLabel(const Projection& projection, const AxisEdge& edge, const double
 template <typename Projection>
 void placeMarks(const ViewBox& box, const double eye[3], const Projection& projection,
                 AxisMarks& marks) {
+    // The colour bars stand beside what the box takes of the picture: its right-most corner.
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[3] = {corner & 1 ? box.xMax : box.xMin, corner & 2 ? box.yMax : box.yMin,
+                             corner & 4 ? box.zMax : box.zMin};
+        double x = 0, y = 0;
+        if (projection.toPicture(p, x, y))
+            marks.labels.boxRight = std::isnan(marks.labels.boxRight)
+                                        ? x
+                                        : std::max(marks.labels.boxRight, x);
+    }
     const std::array<AxisEdge, 3> edges = axisEdges(box, eye);
     for (const AxisEdge& edge : edges) {
         const AxisTicks ticks = roundTicks(edge.from[edge.axis], edge.to[edge.axis]);
@@ -135,56 +145,98 @@ void markAxes(const ViewBox& box, const double eye[3], const ViewProjection& pro
     placeMarks(box, eye, NumberProjection{projection}, marks);
 }
 
-void paintSceneLabels(QPainter& painter, const SceneLabels& labels, double scale) {
-    const QFontMetricsF metrics(painter.font());
+QString readableNumber(const char* text, const QFontMetricsF& metrics) {
+    QString readable = QString::fromUtf8(text);
+    // A hyphen reads as a dash beside the digits; the minus sign is as wide as a digit's plus.
+    if (metrics.inFontUcs4(kMinusSign)) readable.replace(QLatin1Char('-'), QChar(kMinusSign));
+    return readable;
+}
+
+QFont pictureLabelFont(QFont font, int height) {
+    font.setPixelSize(std::max(
+        kSmallestLabelPixels, static_cast<int>(std::lround(kLabelPixels * height / 480.0))));
+    return font;
+}
+
+LabelLayout layoutSceneLabels(const SceneLabels& labels, const QFontMetricsF& metrics,
+                              const QRectF& picture, double scale) {
+    LabelLayout layout;
+    std::array<QString, SceneLabels::kCapacity> texts;
+    for (std::size_t i = 0; i < labels.all().size(); ++i)
+        texts[i] = labels.all()[i].name ? QString::fromUtf8(labels.all()[i].text)
+                                        : readableNumber(labels.all()[i].text, metrics);
     // How far a text reaches from its middle toward its standoff direction.
-    auto reach = [&](const SceneLabel& label) {
-        const QRectF box = metrics.boundingRect(QString::fromUtf8(label.text));
+    auto reach = [&](const SceneLabel& label, const QString& text) {
+        const QRectF box = metrics.boundingRect(text);
         return std::fabs(label.dx) * box.width() / 2 + std::fabs(label.dy) * box.height() / 2;
     };
     double numbersReach[3] = {0, 0, 0};
-    for (const SceneLabel& label : labels.all()) {
+    for (std::size_t i = 0; i < labels.all().size(); ++i) {
+        const SceneLabel& label = labels.all()[i];
         if (!label.name)
-            numbersReach[label.axis] = std::max(numbersReach[label.axis], 2 * reach(label));
+            numbersReach[label.axis] =
+                std::max(numbersReach[label.axis], 2 * reach(label, texts[i]));
     }
-    const QRectF bars = paintColourBars(painter, labels.bars, labels.ink);
-    painter.setPen(QColor(labels.ink, labels.ink, labels.ink));
-    // Labels side by side closer than this read as one; numbers of two axes, which nothing
-    // orders, as "1.0 -1.0" unless a digit and a half apart.
+    // Labels side by side closer than this read as one. Numbers of two axes, which nothing
+    // orders, read as one ("1.0 -1.0", or one over the other) unless a digit and a half apart
+    // across, or a digit up or down.
     const double alongAxis = metrics.height() / 2;
-    const double acrossAxes = metrics.horizontalAdvance(QLatin1Char('0')) * 1.5;
-    const QRectF picture = painter.window();
-    struct Placed {
-        QRectF cell;
-        int axis;
-    };
-    std::array<Placed, SceneLabels::kCapacity> painted;
-    std::size_t paintedCount = 0;
+    const double digit = metrics.horizontalAdvance(QLatin1Char('0'));
+    const double acrossAxes = digit * 1.5;
     // The names first, so that no number takes an axis's name away; then the numbers, each left
     // out where it would run into a name or a number already there or a colour bar, or leave the
     // picture. Where two edges meet, the numbers of their ends fall on one another and the first
     // stays.
-    for (const bool names : {true, false}) {
-        for (const SceneLabel& label : labels.all()) {
-            if (label.name != names) continue;
-            const QString text = QString::fromUtf8(label.text);
-            const double standoff =
-                kNumberGap + reach(label) + (label.name ? numbersReach[label.axis] + kNameGap : 0);
-            const QPointF middle(label.x * scale + label.dx * standoff,
-                                 label.y * scale + label.dy * standoff);
-            const QSizeF size = metrics.boundingRect(text).size();
-            const QRectF cell(middle - QPointF(size.width() / 2, size.height() / 2), size);
-            const auto end = painted.begin() + static_cast<std::ptrdiff_t>(paintedCount);
-            const auto tooClose = [&](const Placed& placed) {
-                const double space = placed.axis == label.axis ? alongAxis : acrossAxes;
-                return placed.cell.intersects(cell.adjusted(-space, -1, space, 1));
-            };
-            if (std::any_of(painted.begin(), end, tooClose)) continue;
-            if (!label.name && (!picture.contains(cell) || bars.intersects(cell))) continue;
-            painted[paintedCount++] = {cell, label.axis};
-            painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+    const auto place = [&](const QRectF& bars) {
+        layout.count = 0;
+        for (const bool names : {true, false}) {
+            for (std::size_t i = 0; i < labels.all().size(); ++i) {
+                const SceneLabel& label = labels.all()[i];
+                if (label.name != names) continue;
+                const double standoff = kNumberGap + reach(label, texts[i]) +
+                                        (label.name ? numbersReach[label.axis] + kNameGap : 0);
+                const QPointF middle(label.x * scale + label.dx * standoff,
+                                     label.y * scale + label.dy * standoff);
+                const QSizeF size = metrics.boundingRect(texts[i]).size();
+                const QRectF cell(middle - QPointF(size.width() / 2, size.height() / 2), size);
+                const auto end = layout.placed.begin() + layout.count;
+                const auto tooClose = [&](const PlacedLabel& placed) {
+                    if (placed.axis == label.axis)
+                        return placed.cell.intersects(cell.adjusted(-alongAxis, -1, alongAxis, 1));
+                    return placed.cell.intersects(
+                        cell.adjusted(-acrossAxes, -digit, acrossAxes, digit));
+                };
+                if (std::any_of(layout.placed.begin(), end, tooClose)) continue;
+                if (!label.name && (!picture.contains(cell) || bars.intersects(cell))) continue;
+                layout.placed[static_cast<std::size_t>(layout.count++)] = {cell, texts[i], label.axis, label.name,
+                                                                          static_cast<int>(i)};
+            }
         }
+    };
+    // The bars stand a gap right of the box as its labels take it.
+    place(QRectF());
+    double boxRight = labels.boxRight * scale + picture.left();
+    for (const PlacedLabel& placed : layout.all()) boxRight = std::max(boxRight, placed.cell.right());
+    const QRectF window(QPointF(0, 0), picture.size());
+    layout.bars =
+        layoutColourBars(labels.bars, window.width(), window.height(),
+                         {digit, metrics.height()}, boxRight - picture.left() + kBarGapDigits * digit);
+    if (layout.bars.count > 0) {
+        place(QRectF(QPointF(layout.bars.areaLeft, layout.bars.areaTop),
+                     QPointF(layout.bars.areaRight, layout.bars.areaBottom))
+                  .translated(picture.topLeft()));
     }
+    return layout;
+}
+
+void paintSceneLabels(QPainter& painter, const SceneLabels& labels, double scale) {
+    const QFontMetricsF metrics(painter.font());
+    const LabelLayout layout = layoutSceneLabels(labels, metrics, painter.window(), scale);
+    paintColourBars(painter, labels.bars, layout.bars, labels.ink);
+    painter.setPen(QColor(labels.ink, labels.ink, labels.ink));
+    for (const PlacedLabel& placed : layout.all())
+        painter.drawText(placed.cell, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                         placed.text);
 }
 
 }  // namespace zrt

@@ -2,13 +2,18 @@
 // The axes of the view box: tick marks at round numbers on three edges that face the eye, drawn
 // by the pass, and their numbers and the axes' names, painted over the finished picture.
 
+#include <QFont>
+#include <QRectF>
+#include <QString>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "plot/plot_model.h"
 #include "render/colour_bar.h"
 
+class QFontMetricsF;
 class QPainter;
 
 namespace zrt {
@@ -38,6 +43,10 @@ class SceneLabels {
     bool empty() const { return m_count == 0 && bars.empty(); }
 
     ColourBars bars;
+
+    // The right-most x of the box's corners in the picture, as x and y are; not a number when
+    // unknown, and then the colour bars stand at the picture's right edge.
+    double boxRight = std::numeric_limits<double>::quiet_NaN();
 
     // The grey level they are painted in: white over a dark background, dark over a light one.
     std::uint8_t ink = 255;
@@ -75,9 +84,50 @@ void drawAxes(const ViewBox& box, const double eye[3], SceneLabels& labels, doub
 void markAxes(const ViewBox& box, const double eye[3], const ViewProjection& projection,
               AxisMarks& marks);
 
+// The text size of the labels of a picture drawn for a file: kLabelPixels at 480 pixels high and
+// in proportion to the height, but never below kSmallestLabelPixels, under which digits no longer
+// read. The window's labels take the desktop's font instead.
+constexpr double kLabelPixels = 14;
+constexpr int kSmallestLabelPixels = 9;
+QFont pictureLabelFont(QFont font, int height);
+
+// The minus sign, which numbers are written with where the font has it.
+constexpr char32_t kMinusSign = 0x2212;
+// A number's text as the picture shows it: its hyphens made minus signs where the font has one.
+QString readableNumber(const char* text, const QFontMetricsF& metrics);
+
+// The colour bars stand this many digits' widths right of the box and its labels.
+constexpr double kBarGapDigits = 2;
+
+// A label where the picture shows it: its cell in the painter's window and its text.
+struct PlacedLabel {
+    QRectF cell;
+    QString text;
+    int axis = 0;
+    bool name = false;
+    int index = 0;  // of the label in SceneLabels::all()
+};
+
+// The labels a picture shows and its colour bars, laid out for text of metrics.
+struct LabelLayout {
+    std::array<PlacedLabel, SceneLabels::kCapacity> placed;
+    int count = 0;
+    BarLayout bars;
+
+    std::span<const PlacedLabel> all() const {
+        return {placed.data(), static_cast<std::size_t>(count)};
+    }
+};
+
+// Lays the labels out in picture as paintSceneLabels paints them (see there). No two labels of
+// different axes come within a digit's width up or down and a digit and a half across; a
+// label of the same axis keeps half a line across.
+LabelLayout layoutSceneLabels(const SceneLabels& labels, const QFontMetricsF& metrics,
+                              const QRectF& picture, double scale = 1.0);
+
 // Paints labels in the painter's font and the labels' ink, each at its place scaled by scale
-// (logical pixels of a viewport counted in device pixels), and their colour bars at the right
-// edge of the painter's window.
+// (logical pixels of a viewport counted in device pixels), and their colour bars a gap right of
+// the box and its labels, or as near it as the painter's window leaves room for them.
 void paintSceneLabels(QPainter& painter, const SceneLabels& labels, double scale = 1.0);
 
 }  // namespace zrt

@@ -10,6 +10,7 @@
 
 #include "plot/axis_ticks.h"
 #include "plot/mesh.h"
+#include "render/axes.h"
 
 namespace zrt {
 
@@ -53,7 +54,7 @@ int chooseNumbers(const ColourBar& bar, double top, double height, double lineHe
 }  // namespace
 
 BarLayout layoutColourBars(const ColourBars& bars, double width, double height,
-                           const BarTextSize& size) {
+                           const BarTextSize& size, double left) {
     BarLayout layout;
     const double stripHeight = std::max(height / 2, 4 * size.lineHeight);
     const double top = (height - stripHeight) / 2;
@@ -93,20 +94,26 @@ BarLayout layoutColourBars(const ColourBars& bars, double width, double height,
         layout.count = 0;
         return layout;
     }
+    // Moved left to where they were asked for, as far as the picture's middle.
+    const double shift =
+        std::isfinite(left) ? std::clamp(layout.places[0].left - left, 0.0, right - width / 2) : 0;
+    for (int i = 0; i < layout.count; ++i) {
+        BarPlace& place = layout.places[static_cast<std::size_t>(i)];
+        place.left -= shift;
+        place.numbersX -= shift;
+    }
     layout.areaLeft = layout.places[0].left - size.digitWidth * 2;
-    layout.areaRight = width;
+    layout.areaRight = width - shift;
     layout.areaTop = layout.places[0].titleY - size.lineHeight / 2;
     layout.areaBottom = top + stripHeight + size.lineHeight / 2;
     return layout;
 }
 
-QRectF paintColourBars(QPainter& painter, const ColourBars& bars, std::uint8_t ink) {
-    if (bars.empty()) return {};
+void paintColourBars(QPainter& painter, const ColourBars& bars, const BarLayout& layout,
+                     std::uint8_t ink) {
+    if (bars.empty() || layout.count == 0) return;
     const QFontMetricsF metrics(painter.font());
     const QRectF window = painter.window();
-    const BarLayout layout =
-        layoutColourBars(bars, window.width(), window.height(),
-                         {metrics.horizontalAdvance(QLatin1Char('0')), metrics.height()});
     painter.save();
     const QColor inkColour(ink, ink, ink);
     for (std::size_t b = 0; b < static_cast<std::size_t>(layout.count); ++b) {
@@ -136,7 +143,7 @@ QRectF paintColourBars(QPainter& painter, const ColourBars& bars, std::uint8_t i
             const QRectF cell(place.numbersX + window.left(), y - lineHeight / 2, window.width(),
                               lineHeight);
             painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             QString::fromUtf8(number.text));
+                             readableNumber(number.text, metrics));
         }
         const QRectF titleCell(strip.center().x() - window.width() / 2,
                                place.titleY + window.top() - lineHeight / 2, window.width(),
@@ -145,10 +152,6 @@ QRectF paintColourBars(QPainter& painter, const ColourBars& bars, std::uint8_t i
                          QString::fromUtf8(place.title));
     }
     painter.restore();
-    if (layout.count == 0) return {};
-    return QRectF(QPointF(layout.areaLeft, layout.areaTop),
-                  QPointF(layout.areaRight, layout.areaBottom))
-        .translated(window.topLeft());
 }
 
 void ColourBarRanges::addBars(const PlotModel& model, const bool drawn[2], const bool walked[2],

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "plot/colour_maps.h"
@@ -89,17 +90,20 @@ constexpr double kBarWidth = 12;
 constexpr double kBarTickLength = 4;
 constexpr double kBarNumberGap = 3;
 
-// Where the bars go in a picture of width x height: at its right edge, a margin in, side by side,
-// half the picture's height and in its middle, with round numbers of each bar's range in steps
-// far enough apart for text of size to stand one above another. No bars for a picture too small
-// for a strip of four lines of text, or for a range that is not a number.
+// Where the bars go in a picture of width x height: side by side from left, the x where the
+// first strip begins, or nearer the right edge where they would not fit between it and the edge
+// (a margin in), but never left of the picture's middle; at the right edge when left is not a
+// number. Half the picture's height and in its middle, with round numbers of each bar's range in
+// steps far enough apart for text of size to stand one above another. No bars for a picture too
+// small for a strip of four lines of text, or for a range that is not a number.
 BarLayout layoutColourBars(const ColourBars& bars, double width, double height,
-                           const BarTextSize& size);
+                           const BarTextSize& size,
+                           double left = std::numeric_limits<double>::quiet_NaN());
 
-// Paints bars at the right edge of the painter's window, in the painter's font, the strips as
-// gradients of their maps and the tick marks, outlines and text in the grey level ink; returns
-// the area they cover in the window (see BarLayout), empty without bars.
-QRectF paintColourBars(QPainter& painter, const ColourBars& bars, std::uint8_t ink);
+// Paints bars where layout puts them in the painter's window, in the painter's font, the strips
+// as gradients of their maps and the tick marks, outlines and text in the grey level ink.
+void paintColourBars(QPainter& painter, const ColourBars& bars, const BarLayout& layout,
+                     std::uint8_t ink);
 
 class ThreadPool;
 

@@ -21,7 +21,7 @@ void HeadlessTarget::drawNote(const SceneNote& note, int x, int y) {
 
 void HeadlessTarget::drawLabels(const SceneLabels& labels) {
     QPainter painter(&m_image);
-    painter.setFont(pictureFont());
+    painter.setFont(pictureLabelFont(pictureFont(), m_image.height()));
     paintSceneLabels(painter, labels);
 }
 

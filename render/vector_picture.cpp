@@ -441,7 +441,10 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
     items.paintBackToFront(
         [&](const VectorItem& item) { paintItem(painter, item, gridLines, last); });
     marks.labels.ink = ink;
+    painter.save();
+    painter.setFont(pictureLabelFont(painter.font(), height));
     paintSceneLabels(painter, marks.labels);
+    painter.restore();
     if (graphs.faults[1].part >= 0) {
         paintErrorText(painter, QString::fromUtf8(describeGraphFault(1, graphs.faults[1]).c_str()),
                        kGraphNoteX, kGraphNoteY, height);

@@ -38,10 +38,10 @@ TEST(ColourBarLayout, RangesGiveRoundNumbersWhereTheirValuesFallOnTheStrip) {
         std::vector<std::string> numbers;
     };
     const Case cases[] = {
-        {"a range about zero", -1, 1, 480, {"-1.0", "-0.5", "0", "0.5", "1.0"}},
+        {"a range about zero", -1, 1, 480, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
         {"reversed: from stays at the low end", 1, -3, 480, {"-3", "-2", "-1", "0", "1"}},
-        {"a range that is not round", -0.37, 2.61, 480, {"0", "0.5", "1.0", "1.5", "2.0", "2.5"}},
-        {"a short strip keeps every other step", 0, 1, 130, {"0", "0.4", "0.8"}},
+        {"a range that is not round", -0.37, 2.61, 480, {"0.0", "0.5", "1.0", "1.5", "2.0", "2.5"}},
+        {"a short strip keeps every other step", 0, 1, 130, {"0.0", "0.4", "0.8"}},
         {"large values", 1000, 1500, 480, {"1000", "1100", "1200", "1300", "1400", "1500"}},
         {"no width: its one value", 0.25, 0.25, 480, {"0.25"}},
         {"not a number: no bar", nan, 1, 480, {}},

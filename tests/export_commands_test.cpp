@@ -1,7 +1,7 @@
 // The window's DXF, mesh and AVI commands on a recording host: their guards, questions, file
 // dialogs, messages, invalidations and what they hand on to the writers.
 
-#include "doc/export_commands.h"
+#include "document/export_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "app/application.h"
-#include "doc/export_commands.h"
-#include "doc/plot_document.h"
+#include "document/export_commands.h"
+#include "document/plot_document.h"
 #include "io/dxf_writer.h"
 #include "io/settings_file.h"
 #include "plot/camera.h"

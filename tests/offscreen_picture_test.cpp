@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "doc/export_commands.h"
-#include "doc/plot_document.h"
+#include "document/export_commands.h"
+#include "document/plot_document.h"
 #include "io/frame_encoder.h"
 #include "plot/camera.h"
 #include "record/avi_recorder.h"

@@ -1,7 +1,7 @@
 // The plot document: which commands make a plot unsaved and a step of its history, what Save
 // writes, and what happens to unsaved changes when another plot would replace them.
 
-#include "doc/plot_document.h"
+#include "document/plot_document.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "doc/document_host.h"
+#include "document/document_host.h"
 #include "io/settings_file.h"
 #include "plot/mesh.h"
 #include "tests/support/command_line.h"

@@ -24,7 +24,7 @@
 #include <sstream>
 #include <string>
 
-#include "doc/plot_document.h"
+#include "document/plot_document.h"
 #include "io/settings_file.h"
 #include "plot/draw_warnings.h"
 #include "tests/dialog_driver.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "doc/plot_document.h"
+#include "document/plot_document.h"
 #include "plot/view_box_fit.h"
 #include "tests/dialog_driver.h"
 #include "tests/support/command_line.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "doc/plot_document.h"
+#include "document/plot_document.h"
 #include "io/settings_file.h"
 #include "plot/camera.h"
 #include "plot/mesh.h"

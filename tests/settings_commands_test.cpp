@@ -4,8 +4,8 @@
 #include <deque>
 #include <memory>
 
-#include "doc/document_host.h"
-#include "doc/plot_document.h"
+#include "document/document_host.h"
+#include "document/plot_document.h"
 #include "plot/plot_model.h"
 #include "tests/dialog_driver.h"
 #include "tests/support/recording_prompts.h"

@@ -26,7 +26,7 @@
 #include <optional>
 
 #include "app/application.h"
-#include "doc/export_commands.h"
+#include "document/export_commands.h"
 #include "expr/expr_diagnostic.h"
 #include "io/dxf_writer.h"
 #include "io/settings_file.h"
@@ -164,7 +164,7 @@ QList<SourceText> translatedLiteralsOfTheWindow() {
         literals + QStringLiteral("\\)"));
     QList<SourceText> texts;
     QStringList sources;
-    for (const char* folder : {"/ui", "/doc"}) {
+    for (const char* folder : {"/ui", "/document"}) {
         QDirIterator files(QStringLiteral(ZRT_SOURCE_DIR) + QString::fromUtf8(folder), {"*.cpp"},
                            QDir::Files);
         while (files.hasNext()) sources << files.next();
@@ -459,7 +459,7 @@ class TranslationsTest : public QObject {
     // The message list repeats each constant's text exactly, or its translation is never found.
     void messageListHoldsEveryMessageConstant() {
         QSet<QString> constants;
-        for (const char* folder : {"expr", "plot", "io", "record", "render", "doc", "ui"})
+        for (const char* folder : {"expr", "plot", "io", "record", "render", "document", "ui"})
             constants += messageConstantsIn(folder);
         const char* const known[] = {kMeshOutOfMemoryMessage,
                                      kDxfExpressionErrorMessage,

@@ -1,7 +1,7 @@
 # The window layer. Field conversions and the export commands run without a window; the
 # dialogs, the view and the main window run under Xvfb.
 zrt_add_test(NAME dialog_numbers_test SOURCES dialog_numbers_test.cpp LIBS zrt_ui_core CORE)
-zrt_add_test(NAME export_commands_test SOURCES export_commands_test.cpp LIBS zrt_doc_core CORE)
+zrt_add_test(NAME export_commands_test SOURCES export_commands_test.cpp LIBS zrt_document_core CORE)
 if(NOT ZRT_CORE_ONLY)
   zrt_add_test(NAME compression_dialog_test SOURCES compression_dialog_test.cpp LIBS zrt_ui)
   set_property(TEST compression_dialog_test APPEND PROPERTY ENVIRONMENT_MODIFICATION

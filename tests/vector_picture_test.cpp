@@ -190,8 +190,12 @@ TEST_F(VectorPictureTest, SvgHoldsTheAxesNumbersAndNamesAsText) {
     std::set<std::string> texts;
     const QRegularExpression text("<text[^>]*>([^<]*)</text>");
     for (const auto& match : text.globalMatch(svg)) texts.insert(match.captured(1).toStdString());
-    for (const char* expected : {"x", "y", "z", "-1.0", "0", "1.0"})
-        EXPECT_TRUE(texts.count(expected)) << expected;
+    // A negative number takes the minus sign where the font has one.
+    for (const char* expected : {"x", "y", "z", "-1.0", "0.0", "1.0"}) {
+        std::string minus = expected;
+        if (minus[0] == '-') minus.replace(0, 1, "\u2212");
+        EXPECT_TRUE(texts.count(expected) || texts.count(minus)) << expected;
+    }
     // Without axes there are none.
     EXPECT_FALSE(QString::fromUtf8(vector(*model, VectorFormat::Svg, {})).contains("<text"));
     // A colour bar is a gradient of its map with its numbers and quantity as text, and only with

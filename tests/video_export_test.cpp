@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "doc/plot_document.h"
+#include "document/plot_document.h"
 #include "io/frame_encoder.h"
 #include "io/video_format.h"
 #include "plot/camera.h"

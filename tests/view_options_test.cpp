@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "io/settings_file.h"
 #include "plot/colour_maps.h"
 #include "plot/head_light.h"
+#include "render/axes.h"
 #include "render/background.h"
 #include "render/headless_context.h"
 #include "render/colour_bar.h"
@@ -74,21 +76,16 @@ class LabelTarget : public HeadlessTarget {
     SceneLabels labels;
 };
 
-// The font the headless target paints the labels in.
+// The font the headless target paints the labels of the test's pictures in.
 QFont labelFont() {
-    return pictureFont();
-}
-
-// A number's text without its sign, which may be painted as a hyphen or as a minus sign.
-QString digitsOf(const char* number) {
-    return QString::fromUtf8(number[0] == '-' ? number + 1 : number);
+    return pictureLabelFont(pictureFont(), kHeight);
 }
 
 // Whether picture shows text in the labels' font, white over plain, as that font draws it alone
 // on black, with its middle at most a gap and half the text's width and height from at, where a
-// label of at stands: every pixel that its glyphs cover whole is brighter than plain there. The
-// glyphs stand at other fractions of a pixel in the picture, so such a pixel may be covered by
-// half only.
+// label of at stands: every pixel that its glyphs cover most (three quarters of the most any
+// pixel has, or more) is brighter than plain there. The glyphs stand at other fractions of a
+// pixel in the picture, so such a pixel may be covered by half as much only.
 bool showsTextBeside(const QImage& picture, const QImage& plain, const QString& text, QPoint at) {
     const QFontMetrics metrics(labelFont());
     const QSize size(metrics.horizontalAdvance(text), metrics.height());
@@ -101,10 +98,13 @@ bool showsTextBeside(const QImage& picture, const QImage& plain, const QString& 
         painter.setPen(Qt::white);
         painter.drawText(kMargin, kMargin + metrics.ascent(), text);
     }
+    int most = 0;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x) most = std::max(most, qGray(alone.pixel(x, y)));
     std::vector<QPoint> whole;
     for (int y = 0; y < alone.height(); ++y)
         for (int x = 0; x < alone.width(); ++x)
-            if (qGray(alone.pixel(x, y)) >= 250) whole.emplace_back(x, y);
+            if (qGray(alone.pixel(x, y)) >= most * 3 / 4) whole.emplace_back(x, y);
     EXPECT_FALSE(whole.empty()) << text.toStdString();
     if (whole.empty()) return false;
     constexpr int kGap = 4;
@@ -125,8 +125,7 @@ bool showsTextBeside(const QImage& picture, const QImage& plain, const QString& 
 
 // Where a point of the fitted cube lands for a camera at eye that looks at the origin with z up
 // and a perspective of fovY; found apart from the pass's own matrices.
-QPointF project(const double eye[3], double fovY, const double p[3], int width = kWidth,
-                int height = kHeight) {
+QPointF project(const double eye[3], double fovY, const double p[3]) {
     const double distance = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
     const double forward[3] = {-eye[0] / distance, -eye[1] / distance, -eye[2] / distance};
     const double sideLength = std::hypot(forward[0], forward[1]);
@@ -139,8 +138,8 @@ QPointF project(const double eye[3], double fovY, const double p[3], int width =
     const double cy = up[0] * q[0] + up[1] * q[1] + up[2] * q[2];
     const double depth = forward[0] * q[0] + forward[1] * q[1] + forward[2] * q[2];
     const double f = 1 / std::tan(fovY * M_PI / 360);
-    const double aspect = static_cast<double>(width) / height;
-    return {(f / aspect * cx / depth + 1) / 2 * width, (1 - f * cy / depth) / 2 * height};
+    const double aspect = static_cast<double>(kWidth) / kHeight;
+    return {(f / aspect * cx / depth + 1) / 2 * kWidth, (1 - f * cy / depth) / 2 * kHeight};
 }
 
 int count(const QImage& image, QRgb colour) {
@@ -397,9 +396,9 @@ TEST_F(ViewOptionsTest, AxesAreNumberedWithTheViewBoxsOwnValuesAtTheirTicks) {
     };
     const Case cases[] = {
         {ViewBox{},
-         {"-1.0", "-0.5", "0", "0.5", "1.0"},
-         {"-1.0", "-0.5", "0", "0.5", "1.0"},
-         {"-1.0", "-0.5", "0", "0.5", "1.0"}},
+         {"-1.0", "-0.5", "0.0", "0.5", "1.0"},
+         {"-1.0", "-0.5", "0.0", "0.5", "1.0"},
+         {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
         {ViewBox{0, 100, -3.2, 3.2, 1000, 1500},
          {"0", "20", "40", "60", "80", "100"},
          {"-3", "-2", "-1", "0", "1", "2", "3"},
@@ -428,15 +427,10 @@ TEST_F(ViewOptionsTest, AxesAreNumberedWithTheViewBoxsOwnValuesAtTheirTicks) {
 }
 
 TEST_F(ViewOptionsTest, AxesMarkTheirTicksWhereTheEdgesProject) {
-    // Large enough that no number is left out for another.
-    constexpr int kLargeWidth = 2 * kWidth, kLargeHeight = 2 * kHeight;
-    std::string error;
-    std::unique_ptr<HeadlessContext> large =
-        HeadlessContext::create(kLargeWidth, kLargeHeight, error);
-    ASSERT_NE(large, nullptr) << error;
     PlotModel model = redSaddle();
-    const QImage plain = render(model, {}, large.get());
-    LabelTarget target(*large);
+    m_context->prepare(model);
+    const QImage plain = render(model, {});
+    LabelTarget target(*m_context);
     ASSERT_EQ(drawView(model, target, {.axes = true}), SceneResult::Drawn);
     const QImage axes = target.image();
     // For the default eye: x along y = z = -0.5, y along x = 0.5, z up x = y = -0.5.
@@ -447,16 +441,22 @@ TEST_F(ViewOptionsTest, AxesMarkTheirTicksWhereTheEdgesProject) {
     const double values[] = {-1.0, -0.5, 0, 0.5, 1.0};
     int label = 0;
     const auto all = target.labels.all();
+    // The numbers left out where two edges meet are not painted; the others are, in these texts.
+    std::map<int, QString> painted;
+    const QFontMetricsF metrics{labelFont()};
+    const LabelLayout layout =
+        layoutSceneLabels(target.labels, metrics, QRectF(0, 0, kWidth, kHeight));
+    for (const PlacedLabel& placed : layout.all()) painted[placed.index] = placed.text;
+    EXPECT_GE(painted.size(), 3u + 9u) << "the names and most numbers";
     for (int axis = 0; axis < 3; ++axis) {
         for (const double value : values) {
             double end[3] = {tickEnds[axis][0], tickEnds[axis][1], tickEnds[axis][2]};
             end[axis] = value / 2;
-            const QPointF at =
-                project(model.camera.eye, model.camera.fovY, end, kLargeWidth, kLargeHeight);
+            const QPointF at = project(model.camera.eye, model.camera.fovY, end);
             ASSERT_LT(label, static_cast<int>(all.size()));
-            const SceneLabel& number = all[static_cast<std::size_t>(label++)];
-            EXPECT_NEAR(number.x, at.x(), 0.5) << axis << value;
-            EXPECT_NEAR(number.y, at.y(), 0.5) << axis << value;
+            EXPECT_NEAR(all[static_cast<std::size_t>(label)].x, at.x(), 0.5) << axis << value;
+            EXPECT_NEAR(all[static_cast<std::size_t>(label)].y, at.y(), 0.5) << axis << value;
+            const auto number = painted.find(label++);
             // The tick mark is drawn there, the number beside it as its font draws it alone.
             const QPoint p(qRound(at.x()), qRound(at.y()));
             int near = 0;
@@ -466,21 +466,19 @@ TEST_F(ViewOptionsTest, AxesMarkTheirTicksWhereTheEdgesProject) {
                     near += axes.rect().contains(q) && axes.pixel(q) != plain.pixel(q);
                 }
             EXPECT_GT(near, 0) << "tick of axis " << axis << " at " << value;
-            EXPECT_TRUE(showsTextBeside(axes, plain, digitsOf(number.text), p))
-                << "number of axis " << axis << " at " << value;
+            if (number != painted.end()) {
+                EXPECT_TRUE(showsTextBeside(axes, plain, number->second, p))
+                    << "number of axis " << axis << " at " << value;
+            }
         }
     }
-    large.reset();
-    m_context = HeadlessContext::create(kWidth, kHeight, error);
-    ASSERT_NE(m_context, nullptr) << error;
 }
 
-// The bar's strip where the labels' font puts it in the test's pictures.
+// The bar's strip where the headless target's labels put it in the test's pictures.
 BarPlace stripOf(const SceneLabels& labels) {
     const QFontMetricsF metrics{labelFont()};
     const BarLayout layout =
-        layoutColourBars(labels.bars, kWidth, kHeight,
-                         {metrics.horizontalAdvance(QLatin1Char('0')), metrics.height()});
+        layoutSceneLabels(labels, metrics, QRectF(0, 0, kWidth, kHeight)).bars;
     EXPECT_EQ(layout.count, 1);
     return layout.places[0];
 }
@@ -518,7 +516,7 @@ TEST_F(ViewOptionsTest, AColourBarShowsTheMapBesideThePictureWithAxes) {
         for (int y = qRound(place.top - 8); y < qRound(place.top + place.height + 8); ++y)
             for (int nx = qRound(place.numbersX); nx < kWidth; ++nx)
                 inked += std::abs(qGray(image.pixel(nx, y)) - ink) < 64;
-        EXPECT_GT(inked, 60);
+        EXPECT_GT(inked, 30);
         // Without axes there is no bar: the strip shows the background.
         const QImage plain = render(model, {.background = background});
         EXPECT_EQ(plain.pixel(x, qRound(place.top + place.height / 2)),

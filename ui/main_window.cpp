@@ -19,7 +19,7 @@
 #include <QUndoStack>
 #include <cstring>
 
-#include "doc/plot_document.h"
+#include "document/plot_document.h"
 #include "res/document_string.h"
 #include "ui/about_dialog.h"
 #include "ui/language.h"

@@ -37,9 +37,9 @@ const char* const kMessageSourceTexts[] = {
     QT_TRANSLATE_NOOP("zrt::Messages", "式の入力の誤りがあります"),
     // ui/plot_view.h kChoosePixelFormatFailedMessage
     QT_TRANSLATE_NOOP("zrt::Messages", "ChoosePixelFormat failed"),
-    // doc/plot_document.cpp kShowGraph2Question
+    // document/plot_document.cpp kShowGraph2Question
     QT_TRANSLATE_NOOP("zrt::Messages", "２番目のグラフを表示しますか?"),
-    // doc/export_commands.h kAviQuestion
+    // document/export_commands.h kAviQuestion
     QT_TRANSLATE_NOOP(
         "zrt::Messages",
         "ただいまの位置から、自動移動した場合の画像を *.avi に書き込みます。\n"
@@ -49,7 +49,8 @@ const char* const kMessageSourceTexts[] = {
         "、最小限の\n"
         "大きさにして置くことをお勧めします。警告:*.avi ファイルのサイズはかなり大きいです。\n"
         "また、画面の色数を 16bits/pixel以上にしてください。"),
-    // The texts of the file dialogs' filters: doc/plot_document.cpp and doc/export_commands.cpp.
+    // The texts of the file dialogs' filters: document/plot_document.cpp and
+    // document/export_commands.cpp.
     QT_TRANSLATE_NOOP("zrt::Messages", "All(*.*)or(*.ZRT)"),
     QT_TRANSLATE_NOOP("zrt::Messages", "ZRT file (*.ZRT)"),
     QT_TRANSLATE_NOOP("zrt::Messages", "DXF-format file (*.DXF)"),
@@ -57,8 +58,8 @@ const char* const kMessageSourceTexts[] = {
     QT_TRANSLATE_NOOP("zrt::Messages", "STL file (*.stl)"),
     QT_TRANSLATE_NOOP("zrt::Messages", "OBJ file (*.obj)"),
     QT_TRANSLATE_NOOP("zrt::Messages", "PLY file (*.ply)"),
-    // doc/plot_document.cpp and ui/video_export.cpp: the picture's and the videos' filters,
-    // doc/plot_document.h kPictureNotWrittenMessage
+    // document/plot_document.cpp and ui/video_export.cpp: the picture's and the videos' filters,
+    // document/plot_document.h kPictureNotWrittenMessage
     QT_TRANSLATE_NOOP("zrt::Messages", "PNG 画像"),
     QT_TRANSLATE_NOOP("zrt::Messages", "JPEG 画像"),
     QT_TRANSLATE_NOOP("zrt::Messages", "SVG 画像"),

@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "doc/plot_document.h"
-#include "doc/plot_state.h"
+#include "document/plot_document.h"
+#include "document/plot_state.h"
 #include "expr/expression.h"
 #include "plot/draw_warnings.h"
 #include "ui/dialog_numbers.h"

@@ -15,7 +15,7 @@
 #include <QWheelEvent>
 #include <functional>
 
-#include "doc/plot_document.h"
+#include "document/plot_document.h"
 #include "plot/camera.h"
 #include "plot/mesh.h"
 #include "render/axes.h"

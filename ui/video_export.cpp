@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <string>
 
-#include "doc/plot_document.h"
+#include "document/plot_document.h"
 #include "io/frame_encoder.h"
 #include "io/picture_file.h"
 #include "io/replace_file.h"

@@ -6,7 +6,7 @@
 #include <QProgressDialog>
 #include <memory>
 
-#include "doc/plot_document.h"
+#include "document/plot_document.h"
 #include "io/frame_encoder.h"
 #include "render/offscreen_picture.h"
 #include "ui/compression_dialog.h"

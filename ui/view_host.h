@@ -2,7 +2,7 @@
 // The window as its document sees it: the Set menu's dialogs, and the view's size, pool and
 // pictures for the exports.
 
-#include "doc/document_host.h"
+#include "document/document_host.h"
 #include "ui/settings_commands.h"
 
 class QWidget;

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "doc/plot_document.h"
+#include "document/plot_document.h"
 #include "res/image_resource.h"
 #include "ui/main_window.h"
 #include "ui/plot_view.h"

@@ -1,4 +1,4 @@
-#include "doc/plot_document.h"
+#include "document/plot_document.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -6,9 +6,9 @@
 #include <memory>
 #include <utility>
 
-#include "doc/document_host.h"
-#include "doc/export_commands.h"
-#include "doc/plot_state.h"
+#include "document/document_host.h"
+#include "document/export_commands.h"
+#include "document/plot_state.h"
 #include "io/settings_file.h"
 #include "plot/mesh.h"
 #include "plot/view_box_fit.h"

@@ -1,4 +1,4 @@
-#include "doc/plot_state.h"
+#include "document/plot_state.h"
 
 #include <bit>
 #include <cstdint>

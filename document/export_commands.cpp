@@ -1,4 +1,4 @@
-#include "doc/export_commands.h"
+#include "document/export_commands.h"
 
 #include "io/dxf_writer.h"
 #include "io/mesh_export.h"
