@@ -1,13 +1,10 @@
 #include <cstdio>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/cli_command.h"
-#include "cli/cli_prompts.h"
-#include "cli/command_files.h"
-#include "cli/settings_input.h"
+#include "cli/file_command.h"
 #include "expr/expression.h"
 #include "io/settings_file.h"
 #include "plot/mesh.h"
@@ -90,22 +87,19 @@ int checkCommand(CommandLine& line) {
     std::optional<ViewBoxScale> fit;
     if (fitPerAxis) fit = ViewBoxScale::PerAxis;
     if (fitEqual) fit = ViewBoxScale::Equal;
-    // Two graphs with their programs are too large for the stack.
-    const auto owned = std::make_unique<PlotModel>();
-    PlotModel& model = *owned;
-    CliPrompts prompts;
-    if (const std::optional<int> status =
-            readCommandSettings("check", settingsPath, "", model, prompts))
-        return *status;
-    applyRefusedCounts(model);
-    const bool fitted = !fit || fitBox(model, *fit, prompts);
-    if (!writeSettings(std::cout, model)) {
-        std::fprintf(stderr, "zrt-cli check: cannot write to standard output\n");
-        return 2;
-    }
-    bool ok = checkGraph(model, 0);
-    if (model.showGraph2) ok = checkGraph(model, 1) && ok;
-    return ok && fitted ? 0 : 1;
+    return runFileCommand(
+        {"check", settingsPath, "", ""}, nullptr,
+        [fit](PlotModel& model, CliPrompts& prompts, const std::string&) -> FileCommandEnd {
+            applyRefusedCounts(model);
+            const bool fitted = !fit || fitBox(model, *fit, prompts);
+            if (!writeSettings(std::cout, model)) {
+                std::fprintf(stderr, "zrt-cli check: cannot write to standard output\n");
+                return {2, false};
+            }
+            bool ok = checkGraph(model, 0);
+            if (model.showGraph2) ok = checkGraph(model, 1) && ok;
+            return {ok && fitted ? 0 : 1, false};
+        });
 }
 
 }  // namespace zrt

@@ -1,14 +1,12 @@
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/cli_command.h"
-#include "cli/cli_prompts.h"
 #include "cli/command_files.h"
+#include "cli/file_command.h"
 #include "cli/parameter_option.h"
-#include "cli/settings_input.h"
 #include "io/mesh_export.h"
 #include "io/scan_number.h"
 #include "plot/plot_model.h"
@@ -39,15 +37,18 @@ int meshCommand(CommandLine& line) {
     bool noWeld = false;
     int threads = machineThreadCount();
     std::optional<MeshFormat> format;
+    const std::string outputOperand = "OUT.{" + meshExtensions("", ",", ",") + "}";
+    const std::string formatNames = meshExtensions("", "|", "|");
+    const std::string formatWants = meshExtensions("", ", ", " or ");
     line.operand("FILE", settingsPath);
-    line.operand("OUT.{stl,obj,ply,glb,3mf}", outputPath);
+    line.operand(outputOperand.c_str(), outputPath);
     line.flag("--fit", options.fit);
     line.flag("--no-weld", noWeld);
     line.flag("--ascii", options.asciiStl);
     line.option("--thickness", "T", "a length above 0", positiveLength(options.thickness));
     line.option("--size-mm", "N", "a length above 0", positiveLength(options.sizeMm));
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
-    line.option("--format", "stl|obj|ply|glb|3mf", "stl, obj, ply, glb or 3mf",
+    line.option("--format", formatNames.c_str(), formatWants.c_str(),
                 [&format](const std::string& text) {
                     format = meshFormatOfPath("." + text);
                     return format.has_value();
@@ -62,9 +63,8 @@ int meshCommand(CommandLine& line) {
         return kUsageExit;
     }
     if (!format) {
-        std::fprintf(stderr,
-                     "zrt-cli mesh: \"%s\" does not end in .stl, .obj, .ply, .glb or .3mf\n%s",
-                     outputPath.c_str(), line.usage().c_str());
+        std::fprintf(stderr, "zrt-cli mesh: \"%s\" does not end in %s\n%s", outputPath.c_str(),
+                     meshExtensions(".", ", ", " or ").c_str(), line.usage().c_str());
         return kUsageExit;
     }
     if (options.asciiStl && *format != MeshFormat::Stl) {
@@ -72,25 +72,19 @@ int meshCommand(CommandLine& line) {
         return kUsageExit;
     }
     options.weld = !noWeld;
-    // Two graphs with their programs are too large for the stack.
-    const auto owned = std::make_unique<PlotModel>();
-    PlotModel& model = *owned;
-    CliPrompts prompts;
-    if (const std::optional<int> status =
-            readCommandSettings("mesh", settingsPath, outputPath, model, prompts))
-        return *status;
-    if (!applyParameterOption("mesh", t, model)) return 2;
-    const OutputOperand output(outputPath, "");
-    if (!output.prepare("mesh", prompts)) return 2;
-    ThreadPool pool(threads);
-    options.pool = &pool;
-    switch (writeMeshFile(output.path(), *format, model, prompts, options)) {
-        case MeshResult::Written: return output.finish("mesh") ? 0 : 2;
-        case MeshResult::ExpressionError:
-        case MeshResult::OutOfMemory: return 1;
-        case MeshResult::CannotWrite: return 2;
-    }
-    return 2;
+    return runFileCommand(
+        {"mesh", settingsPath, outputPath, "", &t}, nullptr,
+        [&](PlotModel& model, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
+            ThreadPool pool(threads);
+            options.pool = &pool;
+            switch (writeMeshFile(path, *format, model, prompts, options)) {
+                case MeshResult::Written: return {0, true};
+                case MeshResult::ExpressionError:
+                case MeshResult::OutOfMemory: return {1, false};
+                case MeshResult::CannotWrite: return {2, false};
+            }
+            return {2, false};
+        });
 }
 
 }  // namespace zrt

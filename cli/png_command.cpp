@@ -13,6 +13,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
+#include "cli/file_command.h"
 #include "cli/offscreen_drawing.h"
 #include "cli/parameter_option.h"
 #include "cli/picture_format.h"
@@ -95,6 +96,36 @@ bool parseEye(const std::string& text, PngOptions& options) {
     return *p == '\0';
 }
 
+// The picture drawn through a headless GL context into OUT.
+FileCommandEnd writeRasterFile(PlotModel& model, PngOptions& options, const std::string& path,
+                               CliPrompts& prompts) {
+    // Only PNG keeps alpha; the others take white for nothing.
+    const bool alpha = options.view.background.transparent && *options.format == "png";
+    if (!alpha) options.view.background = options.view.background.opaque();
+    const std::unique_ptr<HeadlessContext> context =
+        makeCommandContext("png", options.width, options.height, options.view.samples, alpha);
+    if (!context) return {2, false};
+    context->prepare(model);
+    HeadlessTarget target(*context, alpha);
+    // One picture: the grids are streamed as they are walked, with no mesh kept for a next one.
+    SceneRenderer renderer(options.threads, 0);
+    const SceneGraphs graphs = compileSceneGraphs(model);
+    const SceneReport report = renderer.drawView(model, graphs, target, options.view);
+    applyWalkEffects(model, report.effects, prompts);
+    const SceneResult result = report.result;
+    if (result == SceneResult::ExpressionError) {
+        checkGraph(model, 0);
+        if (model.showGraph2) checkGraph(model, 1);
+    }
+    if (const std::error_code error =
+            writePictureFile(path, target.image(), options.format->constData())) {
+        std::fprintf(stderr, "zrt-cli png: cannot write %s: %s\n", path.c_str(),
+                     error.message().c_str());
+        return {2, false};
+    }
+    return {result == SceneResult::Drawn ? 0 : 1, true};
+}
+
 }  // namespace
 
 int pngCommand(CommandLine& line) {
@@ -126,53 +157,25 @@ int pngCommand(CommandLine& line) {
         return kUsageExit;
     }
 
-    // Two graphs with their programs are too large for the stack.
-    const auto owned = std::make_unique<PlotModel>();
-    PlotModel& model = *owned;
-    CliPrompts prompts;
-    if (const std::optional<int> status =
-            readCommandSettings("png", options.settingsPath, options.outputPath, model, prompts))
-        return *status;
-    if (!applyParameterOption("png", options.t, model)) return 2;
-    if (options.eyeGiven) {
-        for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
-    }
-    if (options.wireframe) model.wireframe = true;
-    printDrawWarnings("png", model);
-
-    const OutputOperand output(options.outputPath, "");
-    if (!output.prepare("png", prompts)) return 2;
-    const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
-    if (isVectorPictureFormat(*options.format)) {
-        const int status = writeVectorFile(model, options, output.path(), prompts);
-        return status != 2 && !output.finish("png") ? 2 : status;
-    }
-    // Only PNG keeps alpha; the others take white for nothing.
-    const bool alpha = options.view.background.transparent && *options.format == "png";
-    if (!alpha) options.view.background = options.view.background.opaque();
-    const std::unique_ptr<HeadlessContext> context =
-        makeCommandContext("png", options.width, options.height, options.view.samples, alpha);
-    if (!context) return 2;
-    context->prepare(model);
-    HeadlessTarget target(*context, alpha);
-    // One picture: the grids are streamed as they are walked, with no mesh kept for a next one.
-    SceneRenderer renderer(options.threads, 0);
-    const SceneGraphs graphs = compileSceneGraphs(model);
-    const SceneReport report = renderer.drawView(model, graphs, target, options.view);
-    applyWalkEffects(model, report.effects, prompts);
-    const SceneResult result = report.result;
-    if (result == SceneResult::ExpressionError) {
-        checkGraph(model, 0);
-        if (model.showGraph2) checkGraph(model, 1);
-    }
-    if (const std::error_code error =
-            writePictureFile(output.path(), target.image(), options.format->constData())) {
-        std::fprintf(stderr, "zrt-cli png: cannot write %s: %s\n", output.path().c_str(),
-                     error.message().c_str());
-        return 2;
-    }
-    if (!output.finish("png")) return 2;
-    return result == SceneResult::Drawn ? 0 : 1;
+    return runFileCommand(
+        {"png", options.settingsPath, options.outputPath, "", &options.t},
+        [&options](PlotModel& model, CliPrompts&) -> std::optional<int> {
+            if (options.eyeGiven) {
+                for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
+            }
+            if (options.wireframe) model.wireframe = true;
+            printDrawWarnings("png", model);
+            return std::nullopt;
+        },
+        [&options](PlotModel& model, CliPrompts& prompts,
+                   const std::string& path) -> FileCommandEnd {
+            const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
+            if (isVectorPictureFormat(*options.format)) {
+                const int status = writeVectorFile(model, options, path, prompts);
+                return {status, status != 2};
+            }
+            return writeRasterFile(model, options, path, prompts);
+        });
 }
 
 }  // namespace zrt

@@ -3,10 +3,9 @@
 // that the DXF export writes, over the same grid (the division counts truncated toward zero); the
 // window's command and zrt-cli write through the same functions.
 
-#include <optional>
 #include <string>
-#include <string_view>
 
+#include "io/mesh_formats.h"
 #include "io/mesh_triangles.h"
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
@@ -15,12 +14,7 @@ namespace zrt {
 
 class ThreadPool;
 
-enum class MeshFormat { Stl, Obj, Ply, Glb, ThreeMf };
 enum class MeshResult { Written, ExpressionError, OutOfMemory, CannotWrite };
-
-// The format that the extension of path names (".stl", ".obj", ".ply", ".glb", ".3mf" in any
-// case); none for any other name.
-std::optional<MeshFormat> meshFormatOfPath(std::string_view path);
 
 struct MeshOptions {
     // Into the view box's unit cube as the picture draws it, rather than the surfaces' own

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPolygonF>
-#include <QSvgGenerator>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QStringList>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "render/error_text.h"
 #include "render/grid_lines.h"
 #include "render/picture_font.h"
+#include "render/svg_writer.h"
 #include "render/view_projection.h"
 
 namespace zrt {
@@ -34,8 +37,6 @@ constexpr int kBoxEdges = 12;
 constexpr double kFaceOutline = 1.0;
 // The lines of the box, the ticks and the wire frame, as OpenGL draws them: one pixel wide.
 constexpr double kLineWidth = 1.0;
-// The pixels to an inch of the device, as pictures drawn in an image count them.
-constexpr double kPictureDotsPerInch = 96;
 
 // A face (four corners) or a line (two) projected into the picture, in its 8-bit colour.
 struct VectorItem {
@@ -345,27 +346,31 @@ void paintItem(QPainter& painter, const VectorItem& item, bool gridLines, QRgb& 
     }
 }
 
-void paintErrorPicture(QPainter& painter, int width, int height, const SceneGraphs& graphs) {
-    painter.fillRect(QRectF(0, 0, width, height), QColor(128, 128, 128));
-    const std::string text =
-        std::string(kExpressionErrorText) + "\n" + describeGraphFault(0, graphs.faults[0]);
-    paintErrorText(painter, QString::fromUtf8(text.c_str()), 100, 100, height);
+std::string errorPictureText(const SceneGraphs& graphs) {
+    return std::string(kExpressionErrorText) + "\n" + describeGraphFault(0, graphs.faults[0]);
 }
 
-}  // namespace
+void paintErrorPicture(QPainter& painter, int width, int height, const SceneGraphs& graphs) {
+    painter.fillRect(QRectF(0, 0, width, height), QColor(128, 128, 128));
+    paintErrorText(painter, QString::fromUtf8(errorPictureText(graphs).c_str()), 100, 100, height);
+}
 
-VectorReport paintVectorPicture(QPainter& painter, int width, int height, const PlotModel& model,
-                                const SceneGraphs& graphs, const ViewOptions& options,
-                                ThreadPool* pool) {
-    VectorReport report;
-    // In pixels, as a picture drawn in an image has it, whatever the resolution of the device.
-    painter.setFont(pictureFont());
-    if (!graphs.graph1) {
-        paintErrorPicture(painter, width, height, graphs);
-        report.scene.result = SceneResult::ExpressionError;
-        return report;
-    }
+// What a vector picture shows of a drawn plot: its faces and lines in the order of painting, and
+// the axes' marks and colour bars.
+struct VectorScene {
+    explicit VectorScene(int64_t capacity) : items(capacity) {}
 
+    VectorItems items;
+    AxisMarks marks;
+    std::uint8_t ink = 255;
+    bool gridLines = false;
+};
+
+// Walks the graphs of model into scene, as the drawing pass would draw them; the report says
+// what was drawn. Null when there was no memory for the scene.
+std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel& model,
+                                          const SceneGraphs& graphs, const ViewOptions& options,
+                                          ThreadPool* pool, VectorReport& report) {
     // The grid lines each graph's walk takes, and the store of the faces and lines.
     const bool drawn[2] = {true, graphs.graph2};
     GridLines rows[2], columns[2];
@@ -384,25 +389,25 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
             corners = std::max(corners, FaceCollector::cornersFor(columns[g]));
         }
     }
-    VectorItems items(needed);
+    auto scene = std::make_unique<VectorScene>(needed);
     const std::unique_ptr<BlockCorner[], FreeDeleter> cornerStore(static_cast<BlockCorner*>(
         std::malloc(static_cast<std::size_t>(corners + 1) * sizeof(BlockCorner))));
     const std::unique_ptr<double[], FreeDeleter> sumStore(
         static_cast<double*>(std::calloc(static_cast<std::size_t>(2 * corners + 1), sizeof(double))));
-    if (!items.ready() || !cornerStore || !sumStore) {
+    if (!scene->items.ready() || !cornerStore || !sumStore) {
         report.scene.effects.outOfMemory = true;
         report.scene.result = SceneResult::OutOfMemory;
-        return report;
+        return nullptr;
     }
 
     double rotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     buildViewRotation(model.camera.eye, rotation);
     const ViewProjection projection(model, width, height, rotation);
-    const ItemPlacing placing{projection, width, height, items};
+    const ItemPlacing placing{projection, width, height, scene->items};
     const HeadLight light(model.box, model.camera.eye);
     const bool lit = options.lighting && !model.wireframe;
-    const Background& background = options.background;
-    const std::uint8_t ink = background.isLight() ? 0 : 255;
+    scene->ink = options.background.isLight() ? 0 : 255;
+    scene->gridLines = options.gridLines && !model.wireframe;
 
     report.scene.result = SceneResult::Drawn;
     for (int g = 0; g < 2 && drawn[g]; ++g) {
@@ -420,30 +425,159 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
             break;
         }
     }
-    AxisMarks marks;
     if (report.scene.result == SceneResult::Drawn) {
-        addViewBox(placing, model.box, ink);
+        addViewBox(placing, model.box, scene->ink);
         if (options.axes) {
-            markAxes(model.box, model.camera.eye, projection, marks);
-            for (const AxisTick& tick : marks.allTicks())
-                addInkLine(placing, tick.from, tick.to, 1, ink);
+            markAxes(model.box, model.camera.eye, projection, scene->marks);
+            for (const AxisTick& tick : scene->marks.allTicks())
+                addInkLine(placing, tick.from, tick.to, 1, scene->ink);
             const bool walked[2] = {true, true};
-            ColourBarRanges().addBars(model, drawn, walked, pool, marks.labels.bars);
+            ColourBarRanges().addBars(model, drawn, walked, pool, scene->marks.labels.bars);
         }
     }
+    scene->marks.labels.ink = scene->ink;
+    return scene;
+}
 
+Rgb8 inkOf(std::uint8_t ink) {
+    return {ink, ink, ink};
+}
+
+// Text laid out in font as Qt's painters lay it out in a cell: centred in it, or from its left
+// edge, on the base line of a line as high as the font's.
+void svgText(SvgWriter& svg, const QRectF& cell, const QString& text, const QFont& font,
+             const QFontMetricsF& metrics, Rgb8 ink, TextAnchor anchor) {
+    const double baseline = cell.top() + (cell.height() - metrics.height()) / 2 + metrics.ascent();
+    const double x = anchor == TextAnchor::Middle ? cell.center().x() : cell.left();
+    svg.text(x, baseline, text, font.family(), font.pixelSize(), ink, anchor);
+}
+
+// The error text as paintErrorText paints it: line under line in black, each on white.
+void svgErrorText(SvgWriter& svg, const QString& text, int x, int y, int height) {
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+    // Each line's cell in the font paintErrorText gives that line.
+    const auto cellOf = [&](const QString& line, int top) {
+        const QFontMetrics metrics(pictureFontFor(pictureFont(), line));
+        return metrics.boundingRect(QRect(x, top, 0, 0), flags, line);
+    };
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int top = y;
+    if (y < 0) {
+        top = height + y;
+        for (const QString& line : lines) top -= cellOf(line, 0).height();
+    }
+    for (const QString& line : lines) {
+        const QFont font = pictureFontFor(pictureFont(), line);
+        const QRect cell = cellOf(line, top);
+        svg.rect(cell.x(), cell.y(), cell.width(), cell.height(), {255, 255, 255});
+        svgText(svg, QRectF(cell), line, font, QFontMetricsF(font), {0, 0, 0}, TextAnchor::Start);
+        top = cell.bottom() + 1;
+    }
+}
+
+// The axes' labels and the colour bars, laid out as paintSceneLabels lays them out.
+void svgLabels(SvgWriter& svg, const SceneLabels& labels, int width, int height) {
+    const QFont font = pictureLabelFont(pictureFont(), height);
+    const QFontMetricsF metrics(font);
+    const LabelLayout layout = layoutSceneLabels(labels, metrics, QRectF(0, 0, width, height));
+    const Rgb8 ink = inkOf(labels.ink);
+    const double lineHeight = metrics.height();
+    for (std::size_t b = 0; b < static_cast<std::size_t>(layout.bars.count); ++b) {
+        const BarPlace& place = layout.bars.places[b];
+        Rgb8 stops[kBarMapEntries];
+        for (int i = 0; i < kBarMapEntries; ++i) {
+            const Rgb colour = colourMapAt(labels.bars.all()[b].map, (i + 0.5) / kBarMapEntries);
+            stops[i] = {eightBits(colour.red), eightBits(colour.green), eightBits(colour.blue)};
+        }
+        svg.gradientStrip(place.left, place.top, place.width, place.height, stops, kBarMapEntries);
+        svg.outline(place.left, place.top, place.width, place.height, ink);
+        const double tickFrom = place.left + place.width;
+        svg.beginShapes();
+        for (const BarNumber& number : place.allNumbers())
+            svg.line(tickFrom, number.y, tickFrom + kBarTickLength, number.y, ink);
+        svg.endShapes();
+        for (const BarNumber& number : place.allNumbers()) {
+            svgText(svg, QRectF(place.numbersX, number.y - lineHeight / 2, width, lineHeight),
+                    readableNumber(number.text, metrics), font, metrics, ink, TextAnchor::Start);
+        }
+        svgText(svg,
+                QRectF(place.left + place.width / 2 - width / 2.0, place.titleY - lineHeight / 2,
+                       width, lineHeight),
+                QString::fromUtf8(place.title), font, metrics, ink, TextAnchor::Middle);
+    }
+    for (const PlacedLabel& placed : layout.all())
+        svgText(svg, placed.cell, placed.text, font, metrics, ink, TextAnchor::Middle);
+}
+
+VectorReport writeSvgPicture(QIODevice& device, int width, int height, const PlotModel& model,
+                             const SceneGraphs& graphs, const ViewOptions& options,
+                             ThreadPool* pool) {
+    VectorReport report;
+    SvgWriter svg(device, width, height);
+    if (!graphs.graph1) {
+        svg.rect(0, 0, width, height, {128, 128, 128});
+        svgErrorText(svg, QString::fromUtf8(errorPictureText(graphs).c_str()), 100, 100, height);
+        report.scene.result = SceneResult::ExpressionError;
+        if (!svg.finish()) report.result = VectorResult::WriteFailed;
+        return report;
+    }
+    const std::unique_ptr<VectorScene> scene =
+        collectScene(width, height, model, graphs, options, pool, report);
+    if (!scene) return report;
+    const Background& background = options.background;
+    if (!background.transparent)
+        svg.rect(0, 0, width, height, {background.red, background.green, background.blue});
+    svg.beginShapes();
+    scene->items.paintBackToFront([&](const VectorItem& item) {
+        const Rgb8 colour{item.red, item.green, item.blue};
+        if (item.corners == 2) {
+            svg.line(item.x[0], item.y[0], item.x[1], item.y[1], colour);
+        } else if (scene->gridLines) {
+            const Rgb8 shade{eightBits(item.red / 255.0 * kGridLineShade),
+                             eightBits(item.green / 255.0 * kGridLineShade),
+                             eightBits(item.blue / 255.0 * kGridLineShade)};
+            svg.face(item.x, item.y, item.corners, colour, &shade);
+        } else {
+            svg.face(item.x, item.y, item.corners, colour, nullptr);
+        }
+    });
+    svg.endShapes();
+    svgLabels(svg, scene->marks.labels, width, height);
+    if (graphs.faults[1].part >= 0) {
+        svgErrorText(svg, QString::fromUtf8(describeGraphFault(1, graphs.faults[1]).c_str()),
+                     kGraphNoteX, kGraphNoteY, height);
+    }
+    if (!svg.finish()) report.result = VectorResult::WriteFailed;
+    return report;
+}
+
+}  // namespace
+
+VectorReport paintVectorPicture(QPainter& painter, int width, int height, const PlotModel& model,
+                                const SceneGraphs& graphs, const ViewOptions& options,
+                                ThreadPool* pool) {
+    VectorReport report;
+    // In pixels, as a picture drawn in an image has it, whatever the resolution of the device.
+    painter.setFont(pictureFont());
+    if (!graphs.graph1) {
+        paintErrorPicture(painter, width, height, graphs);
+        report.scene.result = SceneResult::ExpressionError;
+        return report;
+    }
+    const std::unique_ptr<VectorScene> scene =
+        collectScene(width, height, model, graphs, options, pool, report);
+    if (!scene) return report;
+    const Background& background = options.background;
     if (!background.transparent)
         painter.fillRect(QRectF(0, 0, width, height),
                          QColor(background.red, background.green, background.blue));
     QRgb last = 0;
     painter.setBrush(Qt::NoBrush);
-    const bool gridLines = options.gridLines && !model.wireframe;
-    items.paintBackToFront(
-        [&](const VectorItem& item) { paintItem(painter, item, gridLines, last); });
-    marks.labels.ink = ink;
+    scene->items.paintBackToFront(
+        [&](const VectorItem& item) { paintItem(painter, item, scene->gridLines, last); });
     painter.save();
     painter.setFont(pictureLabelFont(painter.font(), height));
-    paintSceneLabels(painter, marks.labels);
+    paintSceneLabels(painter, scene->marks.labels);
     painter.restore();
     if (graphs.faults[1].part >= 0) {
         paintErrorText(painter, QString::fromUtf8(describeGraphFault(1, graphs.faults[1]).c_str()),
@@ -455,20 +589,13 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
 VectorReport writeVectorPicture(QIODevice& device, VectorFormat format, int width, int height,
                                 const PlotModel& model, const SceneGraphs& graphs,
                                 const ViewOptions& options, ThreadPool* pool) {
+    if (format == VectorFormat::Svg)
+        return writeSvgPicture(device, width, height, model, graphs, options, pool);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     VectorReport report;
-    if (format == VectorFormat::Svg) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(QSize(width, height));
-        svg.setViewBox(QRect(0, 0, width, height));
-        svg.setResolution(static_cast<int>(kPictureDotsPerInch));
-        svg.setTitle(QStringLiteral("ZRT"));
-        QPainter painter(&svg);
-        report = paintVectorPicture(painter, width, height, model, graphs, options, pool);
-    } else {
+    {
         QPdfWriter pdf(&buffer);
         pdf.setCreator(QStringLiteral("ZRT"));
         pdf.setResolution(72);

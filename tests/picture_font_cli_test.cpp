@@ -150,8 +150,7 @@ TEST_F(PictureFontCliTest, SvgNamesTheFamiliesOfItsTexts) {
     EXPECT_EQ(familyOfText(axes, "0.5<"), "DejaVu Sans");
     EXPECT_EQ(axes.find("Noto Sans CJK JP"), std::string::npos);
     // The sentence is Japanese throughout; the line under it that names the text at fault is not.
-    EXPECT_EQ(familyOfText(error, "式"), "Noto Sans CJK JP");
-    EXPECT_EQ(familyOfText(error, "あります"), "");
+    EXPECT_EQ(familyOfText(error, "式の入力の誤りがあります<"), "Noto Sans CJK JP");
     EXPECT_EQ(familyOfText(error, "graph 1 X, at 1: empty text<"), "DejaVu Sans");
 }
 

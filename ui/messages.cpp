@@ -49,8 +49,8 @@ const char* const kMessageSourceTexts[] = {
         "、最小限の\n"
         "大きさにして置くことをお勧めします。警告:*.avi ファイルのサイズはかなり大きいです。\n"
         "また、画面の色数を 16bits/pixel以上にしてください。"),
-    // The texts of the file dialogs' filters: document/plot_document.cpp and
-    // document/export_commands.cpp.
+    // The texts of the file dialogs' filters: document/plot_document.cpp,
+    // document/export_commands.cpp and io/mesh_formats.cpp.
     QT_TRANSLATE_NOOP("zrt::Messages", "All(*.*)or(*.ZRT)"),
     QT_TRANSLATE_NOOP("zrt::Messages", "ZRT file (*.ZRT)"),
     QT_TRANSLATE_NOOP("zrt::Messages", "DXF-format file (*.DXF)"),
