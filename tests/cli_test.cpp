@@ -687,7 +687,8 @@ TEST_F(CliCheck, WritesTheParameterBack) {
 
 TEST(CliExamples, EveryExampleChecksAndIsWrittenAsSaveAsWould) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::path(ZRT_SOURCE_DIR) / "examples")) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(ZRT_SOURCE_DIR) / "examples")) {
         if (entry.path().extension() != ".zrt") continue;
         names.push_back(entry.path().filename().string());
         SCOPED_TRACE(entry.path().string());

@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QList>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
@@ -22,6 +23,7 @@
 #include "document/plot_document.h"
 #include "res/document_string.h"
 #include "ui/about_dialog.h"
+#include "ui/example_gallery.h"
 #include "ui/language.h"
 #include "ui/plot_editor.h"
 #include "ui/plot_view.h"
@@ -163,6 +165,11 @@ QAction* MainWindow::makeMenuItem(const WindowAction& row) {
         connect(m_recentFilesMenu, &QMenu::aboutToShow, this, &MainWindow::rebuildRecentFilesMenu);
         rebuildRecentFilesMenu();
         item = m_recentFilesMenu->menuAction();
+    } else if (std::holds_alternative<ExamplesMenu>(row.slot)) {
+        m_examplesMenu = new QMenu(this);
+        m_examplesMenu->setToolTipsVisible(true);
+        rebuildExamplesMenu();
+        item = m_examplesMenu->menuAction();
     } else {
         item = new QAction(this);
         connectToSlot(item, row);
@@ -219,6 +226,7 @@ void MainWindow::retranslate() {
     for (const auto& [menu, title] : m_translatedMenus) menu->setTitle(translated(title));
     for (const auto& [item, row] : m_translatedItems) translateMenuItem(item, *row);
     rebuildRecentFilesMenu();
+    rebuildExamplesMenu();
     showFileStatus();
 }
 
@@ -297,6 +305,7 @@ void MainWindow::connectToSlot(QAction* action, const WindowAction& row) {
                         &QAction::trigger);
             },
             [&](RecentFilesMenu) {},
+            [&](ExamplesMenu) {},
             [&](LanguageMenu) {},
         },
         row.slot);
@@ -341,6 +350,28 @@ void MainWindow::rebuildRecentFilesMenu() {
         connect(item, &QAction::triggered, this, [this, path] { openRecentFile(path); });
     }
     if (files.isEmpty()) m_recentFilesMenu->addAction(tr("No recent files"))->setEnabled(false);
+}
+
+void MainWindow::rebuildExamplesMenu() {
+    m_examplesMenu->clear();
+    for (QMenu* old : m_examplesMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    for (const ExampleGroup& group : exampleGroups(examplesFolder())) {
+        QMenu* menu = m_examplesMenu;
+        if (!group.folder.isEmpty()) {
+            menu = m_examplesMenu->addMenu(exampleGroupTitle(group.folder));
+            menu->setObjectName(QStringLiteral("menuExamples_") + group.folder);
+            menu->setToolTipsVisible(true);
+        }
+        for (const QString& path : group.paths) {
+            QAction* item = menu->addAction(QFileInfo(path).completeBaseName());
+            item->setToolTip(QDir::toNativeSeparators(path));
+            connect(item, &QAction::triggered, this,
+                    [this, path] { m_document->openExample(path); });
+        }
+    }
+    if (m_examplesMenu->isEmpty())
+        m_examplesMenu->addAction(tr("No examples are installed"))->setEnabled(false);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

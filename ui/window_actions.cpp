@@ -39,6 +39,13 @@ const WindowAction kWindowActions[] = {
      .text = QT_TRANSLATE_NOOP("zrt::WindowActions", "Recent Files"),
      .slot = RecentFilesMenu{},
      .idleWhilePlaying = true},
+    {.menu = QT_TRANSLATE_NOOP("zrt::WindowActions", "&File"),
+     .name = "menuExamples",
+     .text = QT_TRANSLATE_NOOP("zrt::WindowActions", "Examples"),
+     .statusTip =
+         QT_TRANSLATE_NOOP("zrt::WindowActions", "Open a surface of the gallery as a new plot"),
+     .slot = ExamplesMenu{},
+     .idleWhilePlaying = true},
     {.menu = QT_TRANSLATE_NOOP("zrt::WindowActions", "&File")},
     {.menu = QT_TRANSLATE_NOOP("zrt::WindowActions", "&File"),
      .name = "actionPlay",

@@ -87,6 +87,29 @@ The range given is moved and scaled to fill a cube whose sides are 1 long.</tran
     </message>
 </context>
 <context>
+    <name>zrt::ExampleGallery</name>
+    <message>
+        <source>One-sided surfaces</source>
+        <translation>One-sided surfaces</translation>
+    </message>
+    <message>
+        <source>Minimal surfaces</source>
+        <translation>Minimal surfaces</translation>
+    </message>
+    <message>
+        <source>Classic surfaces</source>
+        <translation>Classic surfaces</translation>
+    </message>
+    <message>
+        <source>Knots, tubes and shells</source>
+        <translation>Knots, tubes and shells</translation>
+    </message>
+    <message>
+        <source>Moving with t</source>
+        <translation>Moving with t</translation>
+    </message>
+</context>
+<context>
     <name>zrt::GraphDialog</name>
     <message>
         <source>グラフ設定 </source>
@@ -166,6 +189,10 @@ For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
     <message>
         <source>%1 (unsaved changes)</source>
         <translation>%1 (unsaved changes)</translation>
+    </message>
+    <message>
+        <source>No examples are installed</source>
+        <translation>No examples are installed</translation>
     </message>
 </context>
 <context>
@@ -447,6 +474,10 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>frame %1 of %2</source>
         <translation>Frame %1 of %2</translation>
+    </message>
+    <message>
+        <source>To start from an example: File, Examples</source>
+        <translation>To start from an example: File, Examples</translation>
     </message>
 </context>
 <context>
@@ -906,6 +937,14 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>Show or hide the fields of the plot beside the picture</source>
         <translation>Show or hide the fields of the plot beside the picture</translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation>Examples</translation>
+    </message>
+    <message>
+        <source>Open a surface of the gallery as a new plot</source>
+        <translation>Open a surface of the gallery as a new plot</translation>
     </message>
 </context>
 <context>

@@ -87,6 +87,29 @@
     </message>
 </context>
 <context>
+    <name>zrt::ExampleGallery</name>
+    <message>
+        <source>One-sided surfaces</source>
+        <translation>向き付け不可能な曲面</translation>
+    </message>
+    <message>
+        <source>Minimal surfaces</source>
+        <translation>極小曲面</translation>
+    </message>
+    <message>
+        <source>Classic surfaces</source>
+        <translation>古典的な曲面</translation>
+    </message>
+    <message>
+        <source>Knots, tubes and shells</source>
+        <translation>結び目・管・貝殻</translation>
+    </message>
+    <message>
+        <source>Moving with t</source>
+        <translation>t で動く曲面</translation>
+    </message>
+</context>
+<context>
     <name>zrt::GraphDialog</name>
     <message>
         <source>グラフ設定 </source>
@@ -166,6 +189,10 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>%1 (unsaved changes)</source>
         <translation>%1 (未保存の変更あり)</translation>
+    </message>
+    <message>
+        <source>No examples are installed</source>
+        <translation>サンプルがインストールされていません</translation>
     </message>
 </context>
 <context>
@@ -447,6 +474,10 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>frame %1 of %2</source>
         <translation>frame %1 of %2</translation>
+    </message>
+    <message>
+        <source>To start from an example: File, Examples</source>
+        <translation>サンプルから始めるには: File、サンプル</translation>
     </message>
 </context>
 <context>
@@ -906,6 +937,14 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>Show or hide the fields of the plot beside the picture</source>
         <translation>図の横にプロットの入力欄を表示または非表示にします</translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation>サンプル</translation>
+    </message>
+    <message>
+        <source>Open a surface of the gallery as a new plot</source>
+        <translation>ギャラリーの曲面を新しいプロットとして開きます</translation>
     </message>
 </context>
 <context>
