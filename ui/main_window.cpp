@@ -83,6 +83,9 @@ MainWindow::MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent)
         else if (!m_editor->isVisible())
             m_view->setFocus(Qt::OtherFocusReason);
     });
+    // Escape in a field hands the keys back to the picture.
+    connect(m_editor, &PlotEditor::escaped, m_view,
+            [this] { m_view->setFocus(Qt::OtherFocusReason); });
     buildToolBar();
     buildActions();
     connect(m_document, &PlotDocument::settingsFileUsed, this, &MainWindow::rememberSettingsFile);
@@ -134,6 +137,10 @@ void MainWindow::buildActions() {
         m_translatedItems.push_back({item, &row});
         menu->addAction(item);
         addAccelerator(row);
+        if (row.overFields) {
+            for (QKeyCombination key : row.keys)
+                if (key.key() != Qt::Key_unknown) m_editor->leaveKeyToWindow(QKeySequence(key));
+        }
         if (row.toolBarImage) {
             item->setIcon(toolBarIcon(row.toolBarImage));
             m_toolBar->addAction(item);
@@ -188,12 +195,15 @@ QAction* MainWindow::makeMenuItem(const WindowAction& row) {
 
 void MainWindow::translateMenuItem(QAction* item, const WindowAction& row) {
     // Undo and Redo name their step: their texts follow the history, their prefix the language.
-    if (std::holds_alternative<UndoItem>(row.slot)) {
-        const QString step = m_document->history().undoText();
-        item->setText(step.isEmpty() ? translated(row.text) : translated(kUndoStepText).arg(step));
-    } else if (std::holds_alternative<RedoItem>(row.slot)) {
-        const QString step = m_document->history().redoText();
-        item->setText(step.isEmpty() ? translated(row.text) : translated(kRedoStepText).arg(step));
+    const bool undo = std::holds_alternative<UndoItem>(row.slot);
+    if (undo || std::holds_alternative<RedoItem>(row.slot)) {
+        const QString step =
+            undo ? m_document->history().undoText() : m_document->history().redoText();
+        const QString text = translated(row.text);
+        // The named step keeps the keys that the item's own text shows after its tab.
+        item->setText(step.isEmpty() ? text
+                                     : translated(undo ? kUndoStepText : kRedoStepText).arg(step) +
+                                           text.mid(text.indexOf('\t')));
     } else {
         item->setText(translated(row.text));
     }
@@ -288,11 +298,18 @@ void MainWindow::connectToSlot(QAction* action, const WindowAction& row) {
         Overloaded{
             [&](ViewSlot slot) { connect(action, &QAction::triggered, m_view, slot); },
             [&](DocumentSlot slot) { connect(action, &QAction::triggered, m_document, slot); },
+            // What is typed in the editor and not stored yet is the step to take back first.
             [&](UndoItem) {
-                connect(action, &QAction::triggered, &m_document->history(), &QUndoStack::undo);
+                connect(action, &QAction::triggered, this, [this] {
+                    m_editor->storeTypedChanges();
+                    m_document->history().undo();
+                });
             },
             [&](RedoItem) {
-                connect(action, &QAction::triggered, &m_document->history(), &QUndoStack::redo);
+                connect(action, &QAction::triggered, this, [this] {
+                    m_editor->storeTypedChanges();
+                    m_document->history().redo();
+                });
             },
             [&](EditorToggle) {
                 connect(action, &QAction::triggered, m_editor->toggleViewAction(),

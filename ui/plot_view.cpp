@@ -131,6 +131,8 @@ PlotView::PlotView(PlotDocument& document, QWidget* parent)
     // stays with the view.
     m_container->setFocusPolicy(Qt::NoFocus);
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A click or a drag on the picture gives it the keys, taking them from a field of the editor.
+    setFocusPolicy(Qt::ClickFocus);
     connect(m_window, &PlotViewWindow::frameDue, this, &PlotView::drawOnWindow);
     connect(&document, &PlotDocument::plotChanged, this, &PlotView::redraw);
     connect(&document, &PlotDocument::viewChanged, this, &PlotView::redraw);

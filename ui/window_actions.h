@@ -55,6 +55,9 @@ struct WindowAction {
     const char* toolBarImage = nullptr;  // nullptr: no button
     // The command does nothing while Play runs, so its item, button and keys are disabled then.
     bool idleWhilePlaying = false;
+    // The keys are the window's even in a field of the editor, whose own (its text's undo, the
+    // end of its line) would take them otherwise.
+    bool overFields = false;
 };
 
 // The rows in menu order, popup by popup from left to right; tool bar buttons in that order too.

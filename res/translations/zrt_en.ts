@@ -381,6 +381,26 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>unknown fault</translation>
     </message>
     <message>
+        <source>functions are upper case: %1</source>
+        <translation>functions are upper case: %1</translation>
+    </message>
+    <message>
+        <source>define t under Parameter t</source>
+        <translation>define t under Parameter t</translation>
+    </message>
+    <message>
+        <source>write %1*%2</source>
+        <translation>write %1*%2</translation>
+    </message>
+    <message>
+        <source>%1 takes one value</source>
+        <translation>%1 takes one value</translation>
+    </message>
+    <message>
+        <source>%1 takes two values</source>
+        <translation>%1 takes two values</translation>
+    </message>
+    <message>
         <source>Graph 1 has an expression error; the view box is left as it is.</source>
         <translation>Graph 1 has an expression error; the view box is left as it is.</translation>
     </message>
@@ -907,16 +927,16 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>&amp;Edit</translation>
     </message>
     <message>
-        <source>Undo</source>
-        <translation>Undo</translation>
+        <source>Undo	Ctrl+Z</source>
+        <translation>Undo	Ctrl+Z</translation>
     </message>
     <message>
         <source>Take back the last change of the plot</source>
         <translation>Take back the last change of the plot</translation>
     </message>
     <message>
-        <source>Redo</source>
-        <translation>Redo</translation>
+        <source>Redo	Ctrl+Shift+Z</source>
+        <translation>Redo	Ctrl+Shift+Z</translation>
     </message>
     <message>
         <source>Make the change taken back again</source>

@@ -381,6 +381,26 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>不明な誤り</translation>
     </message>
     <message>
+        <source>functions are upper case: %1</source>
+        <translation>関数名は大文字で書きます: %1</translation>
+    </message>
+    <message>
+        <source>define t under Parameter t</source>
+        <translation>t は「パラメータ t」で定義します</translation>
+    </message>
+    <message>
+        <source>write %1*%2</source>
+        <translation>%1*%2 と書きます</translation>
+    </message>
+    <message>
+        <source>%1 takes one value</source>
+        <translation>%1 は値を一つ取ります</translation>
+    </message>
+    <message>
+        <source>%1 takes two values</source>
+        <translation>%1 は値を二つ取ります</translation>
+    </message>
+    <message>
         <source>Graph 1 has an expression error; the view box is left as it is.</source>
         <translation>グラフ 1 の式に誤りがあるので、表示範囲はそのままです。</translation>
     </message>
@@ -907,16 +927,16 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>編集 (&amp;Edit)</translation>
     </message>
     <message>
-        <source>Undo</source>
-        <translation>元に戻す (Undo)</translation>
+        <source>Undo	Ctrl+Z</source>
+        <translation>元に戻す (Undo)	Ctrl+Z</translation>
     </message>
     <message>
         <source>Take back the last change of the plot</source>
         <translation>プロットの最後の変更を取り消します</translation>
     </message>
     <message>
-        <source>Redo</source>
-        <translation>やり直し (Redo)</translation>
+        <source>Redo	Ctrl+Shift+Z</source>
+        <translation>やり直し (Redo)	Ctrl+Shift+Z</translation>
     </message>
     <message>
         <source>Make the change taken back again</source>
