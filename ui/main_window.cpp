@@ -41,6 +41,9 @@ template <class... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+// C++20 deduces an aggregate's arguments without it, but not every compiler does yet.
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 QString translated(const char* text) {
     return QCoreApplication::translate(kWindowActionsContext, text);
@@ -383,6 +386,9 @@ void MainWindow::rebuildExamplesMenu() {
     for (const ExampleGroup& group : exampleGroups(examplesFolder())) {
         QMenu* menu = m_examplesMenu;
         if (!group.folder.isEmpty()) {
+            // A line between the gallery's own plots and its groups.
+            if (!m_examplesMenu->isEmpty() && !m_examplesMenu->actions().last()->menu())
+                m_examplesMenu->addSeparator();
             menu = m_examplesMenu->addMenu(exampleGroupTitle(group.folder));
             menu->setObjectName(QStringLiteral("menuExamples_") + group.folder);
             menu->setToolTipsVisible(true);
