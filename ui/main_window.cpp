@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 #include <cstring>
@@ -96,7 +97,9 @@ MainWindow::MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent)
     if (!commandLineFile.isEmpty()) rememberSettingsFile(commandLineFile);
     m_fileStatus = new QLabel(this);
     m_fileStatus->setObjectName("fileStatus");
-    statusBar()->addPermanentWidget(m_fileStatus, 1);
+    // A normal widget, which a message shown for a while (a file's lines not read, a status tip)
+    // covers for that while.
+    statusBar()->addWidget(m_fileStatus, 1);
     connect(m_document, &PlotDocument::modifiedChanged, this, &MainWindow::showFileStatus);
     connect(m_document, &PlotDocument::filePathChanged, this, &MainWindow::showFileStatus);
     showFileStatus();
@@ -105,7 +108,9 @@ MainWindow::MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent)
         statusBar()->showMessage(translatedUnreadLines(m_document->unreadLines()), 20000);
     };
     connect(m_document, &PlotDocument::linesNotRead, this, tellUnreadLines);
-    if (!m_document->unreadLines().empty()) tellUnreadLines();
+    // The file of the command line was read before the status bar was shown, which hides the
+    // file's name under the message only once it is.
+    if (!m_document->unreadLines().empty()) QTimer::singleShot(0, this, tellUnreadLines);
     setAcceptDrops(true);
     resize(800, 600);
 }
