@@ -5,6 +5,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/file_command.h"
+#include "expr/expr_hint.h"
 #include "expr/expression.h"
 #include "io/settings_file.h"
 #include "plot/mesh.h"
@@ -49,7 +50,8 @@ void applyRefusedCounts(PlotModel& model) {
 
 }  // namespace
 
-void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where) {
+void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where,
+                const std::string& hint) {
     // A tab or a line break would move the caret off its byte, so each shows as one space.
     std::fputs("  ", out);
     for (const char* p = text; *p != '\0'; ++p) {
@@ -58,6 +60,7 @@ void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where) {
     }
     std::fprintf(out, "\n  %*s^ at %zu: %s\n", static_cast<int>(where.position), "",
                  where.position + 1, describe(where.reason));
+    if (!hint.empty()) std::fprintf(out, "  %s\n", hint.c_str());
 }
 
 bool checkGraph(PlotModel& model, int g) {
@@ -70,7 +73,7 @@ bool checkGraph(PlotModel& model, int g) {
             compileExpression(model.graphs[g].program(part), text, where, model.t.variables());
         if (status != kExprOk) {
             std::fprintf(stderr, "graph %d %s: status %d\n", g + 1, kPartNames[part], status);
-            printFault(stderr, text, where);
+            printFault(stderr, text, where, describe(hintFor(text, where, model.t.variables())));
             ok = false;
         }
     }

@@ -135,13 +135,18 @@ void PlotDocument::endParameterRun(const QString& text) {
     edit(text, [reached](PlotModel& model) { model.t.value = reached; });
 }
 
-bool PlotDocument::readFile(const QString& path) {
+bool PlotDocument::readPlot(const QString& path) {
     const std::string name = path.toStdString();
     if (readSettingsFile(m_model, name.c_str(), m_prompts) != ReadResult::Read) return false;
     m_parameterRunStart.reset();
     m_history.clear();
     m_history.setClean();
     setChangedOutsideHistory(false);
+    return true;
+}
+
+bool PlotDocument::readFile(const QString& path) {
+    if (!readPlot(path)) return false;
     setFilePath(QFileInfo(path).absoluteFilePath());
     storedStateChanged();
     emit settingsFileUsed(path);
@@ -171,6 +176,16 @@ bool PlotDocument::maybeSave() {
 void PlotDocument::openFile(const QString& path) {
     if (isPlaying() || !maybeSave()) return;
     readFile(path);
+    emit viewChanged();
+}
+
+void PlotDocument::openExample(const QString& path) {
+    if (isPlaying() || !maybeSave()) return;
+    // Not remembered among the recent files either, which would open it as its own file.
+    if (readPlot(path)) {
+        setFilePath(QString());
+        storedStateChanged();
+    }
     emit viewChanged();
 }
 

@@ -56,8 +56,9 @@ std::string cannotOpen(const std::string& path) {
 }
 
 // The lines under a status line: the text, and the caret line from column 1 of the text.
-std::string fault(const std::string& text, const std::string& caret) {
-    return "  " + text + "\n  " + caret + "\n";
+// The fault's lines, then the hint's line when there is one.
+std::string fault(const std::string& text, const std::string& caret, const std::string& hint = "") {
+    return "  " + text + "\n  " + caret + "\n" + (hint.empty() ? "" : "  " + hint + "\n");
 }
 
 TEST(CliEval, ValuesAndFailures) {
@@ -74,7 +75,8 @@ TEST(CliEval, ValuesAndFailures) {
         {{"eval", "sin(u)"},
          1,
          "",
-         kNotCompiled + "(status 1)\n" + fault("sin(u)", "^ at 1: unknown character")},
+         kNotCompiled + "(status 1)\n" +
+             fault("sin(u)", "^ at 1: unknown character", "functions are upper case: SIN")},
         {{"eval", ""}, 1, "", kNotCompiled + "(status 1)\n" + fault("", "^ at 1: empty text")},
         {{"eval", "u*-v"},
          1,
@@ -92,7 +94,8 @@ TEST(CliEval, ValuesAndFailures) {
         {{"eval", "2 u", "1"},
          1,
          "",
-         kNotCompiled + "(status 2)\n" + fault("2 u", "  ^ at 3: more than one value")},
+         kNotCompiled + "(status 2)\n" +
+             fault("2 u", "  ^ at 3: more than one value", "write 2*u")},
         {{"eval", "SIN(u))"},
          1,
          "",
@@ -117,7 +120,8 @@ TEST(CliEval, TWithItsValue) {
         {{"eval", "u+t", "1", "2"},
          1,
          "",
-         kNotCompiled + "(status 1)\n" + fault("u+t", "  ^ at 3: unknown character")},
+         kNotCompiled + "(status 1)\n" +
+             fault("u+t", "  ^ at 3: unknown character", "give t a value with --t")},
         {{"eval", "u+t", "1", "2", "--t", "0.5"}, 0, "1.5\n", ""},
         {{"eval", "--t=2", "t*u", "3"}, 0, "6\n", ""},
         {{"eval", "-t", "--t", "-4"}, 0, "4\n", ""},
@@ -140,7 +144,8 @@ TEST(CliEval, TWithItsValue) {
         {{"eval", "--", "--t"},
          1,
          "",
-         kNotCompiled + "(status 1)\n" + fault("--t", "  ^ at 3: unknown character")},
+         kNotCompiled + "(status 1)\n" +
+             fault("--t", "  ^ at 3: unknown character", "give t a value with --t")},
     });
 }
 
@@ -380,7 +385,8 @@ TEST_F(CliCheck, CountedExpressionsAndExitCodes) {
         {"a bad Z", with({{9, "z1=u*-v"}}), 1,
          "graph 1 Z: status 2\n" + fault("u*-v", "  ^ at 3: operator without operands")},
         {"a bad colour", with({{13, "green=sin(u)"}}), 1,
-         "graph 1 green: status 1\n" + fault("sin(u)", "^ at 1: unknown character")},
+         "graph 1 green: status 1\n" +
+             fault("sin(u)", "^ at 1: unknown character", "functions are upper case: SIN")},
         {"a bad colour under automatic colouring",
          with({{13, "green=sin(u)"}, {25, "autocolor1=1"}}), 0, ""},
         {"graph 2 hidden", with({{15, "x2=?"}}), 0, ""},
@@ -681,13 +687,15 @@ TEST_F(CliCheck, WritesTheParameterBack) {
         {{"check", settingsFile({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*t"}})},
          1,
          canonical({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*t"}}),
-         "graph 1 Z: status 1\n" + fault("u*t", "  ^ at 3: unknown character")},
+         "graph 1 Z: status 1\n" +
+             fault("u*t", "  ^ at 3: unknown character", "define t under Parameter t")},
     });
 }
 
 TEST(CliExamples, EveryExampleChecksAndIsWrittenAsSaveAsWould) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::path(ZRT_SOURCE_DIR) / "examples")) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(ZRT_SOURCE_DIR) / "examples")) {
         if (entry.path().extension() != ".zrt") continue;
         names.push_back(entry.path().filename().string());
         SCOPED_TRACE(entry.path().string());

@@ -125,7 +125,7 @@ QString GraphDialog::expressionFault() const {
 
 void GraphDialog::checkExpressions() {
     const bool coloursCount = !isChecked(kGraphAutoColor);
-    QString first;
+    QString first, firstHint;
     for (int part = 0; part < kGraphParts; ++part) {
         const std::string text = itemText(kTextFields[part], fieldTextLimit(part));
         ExprDiagnostic where;
@@ -133,9 +133,16 @@ void GraphDialog::checkExpressions() {
             (part <= kPartZ || coloursCount) &&
             compileExpression(*m_scratch, text.c_str(), where, m_variables) != kExprOk;
         markField(fieldOf(kTextFields[part]), wrong);
-        if (wrong && first.isEmpty()) first = translatedPartFault(part, where);
+        // The dialog keeps its size: a hint shows where the pointer rests on the field or the line.
+        const QString hint = wrong ? translatedHint(text.c_str(), where, m_variables) : QString();
+        fieldOf(kTextFields[part])->setToolTip(hint);
+        if (wrong && first.isEmpty()) {
+            first = translatedPartFault(part, where);
+            firstHint = hint;
+        }
     }
     m_fault->setText(first);
+    m_fault->setToolTip(firstHint);
 }
 
 bool GraphDialog::fillFields() {

@@ -102,6 +102,16 @@ const char* const kReasonSourceTexts[] = {
     QT_TRANSLATE_NOOP("zrt::Messages", "unknown fault"),
 };
 
+// expr/expr_hint.cpp hintPattern, indexed by ExprHintKind.
+const char* const kHintSourceTexts[] = {
+    "",
+    QT_TRANSLATE_NOOP("zrt::Messages", "functions are upper case: %1"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "define t under Parameter t"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "write %1*%2"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "%1 takes one value"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "%1 takes two values"),
+};
+
 }  // namespace
 
 namespace {
@@ -174,6 +184,20 @@ QString translatedPartFault(int part, const ExprDiagnostic& where) {
     return translatedMessage(kPartFaultPattern)
         .arg(translatedMessage(graphPartName(part)), QString::number(where.position + 1),
              translatedMessage(describe(where.reason)));
+}
+
+std::span<const char* const> hintSourceTexts() {
+    return kHintSourceTexts;
+}
+
+QString translatedHint(const char* text, const ExprDiagnostic& where, ExprVariables variables) {
+    const ExprHint hint = hintFor(text, where, variables);
+    if (hint.kind == ExprHintKind::None) return {};
+    const QString line = translatedMessage(kHintSourceTexts[int(hint.kind)]);
+    const QString first = QString::fromStdString(hint.first);
+    if (line.contains(QLatin1String("%2")))
+        return line.arg(first, QString::fromStdString(hint.second));
+    return line.contains(QLatin1String("%1")) ? line.arg(first) : line;
 }
 
 const char* graphFaultPattern() {
