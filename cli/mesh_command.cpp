@@ -45,6 +45,7 @@ int meshCommand(CommandLine& line) {
     line.flag("--fit", options.fit);
     line.flag("--no-weld", noWeld);
     line.flag("--ascii", options.asciiStl);
+    line.flag("--uv", options.textureCoordinates);
     line.option("--thickness", "T", "a length above 0", positiveLength(options.thickness));
     line.option("--size-mm", "N", "a length above 0", positiveLength(options.sizeMm));
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
@@ -69,6 +70,11 @@ int meshCommand(CommandLine& line) {
     }
     if (options.asciiStl && *format != MeshFormat::Stl) {
         std::fprintf(stderr, "zrt-cli mesh: --ascii is for .stl files\n%s", line.usage().c_str());
+        return kUsageExit;
+    }
+    if (options.textureCoordinates && *format != MeshFormat::Obj && *format != MeshFormat::Glb) {
+        std::fprintf(stderr, "zrt-cli mesh: --uv is for .obj and .glb files\n%s",
+                     line.usage().c_str());
         return kUsageExit;
     }
     options.weld = !noWeld;

@@ -262,7 +262,7 @@ MeshResult writeFormat(std::ostream& file, const std::string& path, MeshFormat f
             return writeCompiled(writer, model, prompts, options);
         }
         case MeshFormat::Obj: {
-            ObjWriter writer(file, options.weld || options.thickness > 0);
+            ObjWriter writer(file, options.textureCoordinates);
             return writeCompiled(writer, model, prompts, options);
         }
         case MeshFormat::Ply: {
@@ -271,9 +271,9 @@ MeshResult writeFormat(std::ostream& file, const std::string& path, MeshFormat f
             return writeCompiled(writer, model, prompts, options);
         }
         case MeshFormat::Glb: {
-            ScratchFile corners(path);
+            ScratchFile vertices(path);
             ScratchFile indices(path);
-            GlbWriter writer(file, corners.stream(), indices.stream());
+            GlbWriter writer(file, vertices.stream(), indices.stream(), options.textureCoordinates);
             return writeCompiled(writer, model, prompts, options);
         }
         case MeshFormat::ThreeMf: {

@@ -31,6 +31,9 @@ struct MeshOptions {
     double sizeMm = 0;
     // STL as text rather than binary.
     bool asciiStl = false;
+    // OBJ and glTF with each grid point's u and v over their ranges (from 0 to 1) as texture
+    // coordinates; where a seam welds, its two sides then differ in them.
+    bool textureCoordinates = false;
 };
 
 // Compiles the graphs and hands their triangles to sink: graph 1, then graph 2 when it is

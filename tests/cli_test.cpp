@@ -565,7 +565,7 @@ TEST_F(CliCheck, FitsTheViewBox) {
 TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
     const std::string kUsage =
         "usage: zrt-cli mesh FILE OUT.{stl,obj,ply,glb,3mf} [--fit] [--no-weld] [--ascii]\n"
-        "                    [--thickness T] [--size-mm N] [--threads N]\n"
+        "                    [--uv] [--thickness T] [--size-mm N] [--threads N]\n"
         "                    [--format stl|obj|ply|glb|3mf] [--t VALUE]\n";
     // Six cells of a saddle beyond the view box: twelve triangles of twelve points.
     const std::string saddle =
@@ -587,10 +587,16 @@ TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
         {{"mesh", saddle, out + ".3mf", "--no-weld"}, 0, "", ""},
         {{"mesh", saddle, out + ".text.stl", "--ascii"}, 0, "", ""},
         {{"mesh", saddle, out + ".unwelded.obj", "--no-weld"}, 0, "", ""},
+        {{"mesh", saddle, out + ".uv.obj", "--uv"}, 0, "", ""},
+        {{"mesh", saddle, out + ".uv.glb", "--uv"}, 0, "", ""},
         {{"mesh", saddle, out + ".ply", "--ascii"},
          2,
          "",
          "zrt-cli mesh: --ascii is for .stl files\n" + kUsage},
+        {{"mesh", saddle, out + ".uv.stl", "--uv"},
+         2,
+         "",
+         "zrt-cli mesh: --uv is for .obj and .glb files\n" + kUsage},
         {{"mesh", saddle, out + ".stl", "--thickness", "-1"},
          2,
          "",
@@ -615,9 +621,13 @@ TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
     });
     EXPECT_EQ(cliFileContent(out + ".stl").size(), 84u + 12 * 50);
     EXPECT_EQ(cliFileContent(out + ".OBJ").rfind("# ZRT mesh\no graph1\nv 0 0 0 1 0 0\n", 0), 0u);
-    // Welded, the OBJ file has a texture coordinate per corner; unwelded it has none.
-    EXPECT_NE(cliFileContent(out + ".OBJ").find("\nvt 0 0\n"), std::string::npos);
+    // With --uv the OBJ file has a texture coordinate per corner, and glTF TEXCOORD_0; without
+    // it, neither has any.
+    EXPECT_NE(cliFileContent(out + ".uv.obj").find("\nvt 0 0\n"), std::string::npos);
+    EXPECT_EQ(cliFileContent(out + ".OBJ").find("\nvt "), std::string::npos);
     EXPECT_EQ(cliFileContent(out + ".unwelded.obj").find("\nvt "), std::string::npos);
+    EXPECT_NE(cliFileContent(out + ".uv.glb").find("TEXCOORD_0"), std::string::npos);
+    EXPECT_EQ(cliFileContent(out + ".glb").find("TEXCOORD_0"), std::string::npos);
     EXPECT_EQ(cliFileContent(out + ".text.stl").rfind("solid zrt\n", 0), 0u);
     EXPECT_EQ(cliFileContent(out + ".glb").rfind("glTF", 0), 0u);
     EXPECT_EQ(cliFileContent(out + ".3mf").rfind("PK", 0), 0u);
@@ -639,7 +649,7 @@ TEST_F(CliCheck, StandardInputAndOutput) {
     ASSERT_EQ(runCli({"mesh", torus, obj}).exitCode, 0);
     const std::string kMeshUsage =
         "usage: zrt-cli mesh FILE OUT.{stl,obj,ply,glb,3mf} [--fit] [--no-weld] [--ascii]\n"
-        "                    [--thickness T] [--size-mm N] [--threads N]\n"
+        "                    [--uv] [--thickness T] [--size-mm N] [--threads N]\n"
         "                    [--format stl|obj|ply|glb|3mf] [--t VALUE]\n";
     struct Case {
         std::vector<std::string> args;
