@@ -128,16 +128,16 @@ void SvgWriter::gradientStrip(double x, double y, double width, double height, c
     put(")\"/>\n");
 }
 
-void SvgWriter::text(double x, double y, const QString& text, const QString& family,
-                     double pixels, Rgb8 ink, TextAnchor anchor) {
+void SvgWriter::text(double x, double y, const QString& text, const QFont& font, Rgb8 ink,
+                     TextAnchor anchor) {
     put("<text x=\"");
     number(x);
     put("\" y=\"");
     number(y);
     put("\" font-family=\"");
-    put(family);
+    put(font.family());
     put("\" font-size=\"");
-    number(pixels);
+    number(font.pixelSize());
     put("\" fill=\"");
     colour(ink);
     if (anchor == TextAnchor::Middle) put("\" text-anchor=\"middle");

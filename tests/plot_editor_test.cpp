@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTranslator>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -313,6 +314,53 @@ class PlotEditorTest : public QObject {
         QTRY_VERIFY(editor()->faultOf(0).isEmpty());
     }
 
+    // The plot's parameters come first, then the graphs, then the drawing settings; a section
+    // folds under its title and opens again, its fault line in sight either way.
+    void theSectionsFoldAndTheParametersComeFirst_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("en") << int(Language::English);
+        QTest::newRow("ja") << int(Language::Japanese);
+    }
+    void theSectionsFoldAndTheParametersComeFirst() {
+        QFETCH(int, language);
+        QTranslator translator;
+        QVERIFY(translator.load(translationsPath(Language(language))));
+        QCoreApplication::installTranslator(&translator);
+        const auto uninstall =
+            qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        document()->edit("t", [](PlotModel& model) { model.t.defined = true; });
+        showEditor();
+        const auto top = [this](const char* name) {
+            auto* widget = editor()->findChild<QWidget*>(name);
+            return widget ? widget->mapTo(editor(), QPoint(0, 0)).y() : -1;
+        };
+        QVERIFY(top("sectionParameters") >= 0);
+        QVERIFY(top("sectionParameters") < top("parameterDefined"));
+        QVERIFY(top("parameterValue") < top("sectionGraph1"));
+        QVERIFY(top("sectionGraph1") < top("graph1X"));
+        QVERIFY(top("graph1ColourTo") < top("sectionGraph2"));
+        QVERIFY(top("graph2ColourTo") < top("sectionDrawing"));
+        QVERIFY(top("sectionDrawing") < top("boxXMin"));
+        saveScreen(language == int(Language::English) ? "editor-layout-en.png"
+                                                      : "editor-layout-ja.png");
+
+        typeOver(line("graph1X"), "sin(u)");
+        auto* fold = editor()->findChild<QToolButton*>("sectionGraph1");
+        const auto* fault = editor()->findChild<QLabel*>("sectionGraph1Fault");
+        QVERIFY(fold && fault);
+        const int graph2Open = top("sectionGraph2");
+        QTest::mouseClick(fold, Qt::LeftButton);
+        QTRY_VERIFY(!line("graph1X")->isVisible());
+        QVERIFY(!editor()->control("graph1ColourMap")->isVisible());
+        QVERIFY(fault->isVisible());
+        QVERIFY(!fault->text().isEmpty());
+        QTRY_VERIFY(top("sectionGraph2") < graph2Open);
+        QVERIFY(line("graph2X")->isVisible());
+        QTest::mouseClick(fold, Qt::LeftButton);
+        QTRY_VERIFY(line("graph1X")->isVisible());
+        QVERIFY(top("graph1ColourTo") < top("sectionGraph2"));
+    }
+
     // A slip gets its way forward on a line of its own under the fault's line, which reads as
     // before; the field tells it where the pointer rests.
     void aSlipGetsItsWayForwardUnderTheFault_data() {
@@ -338,7 +386,8 @@ class PlotEditorTest : public QObject {
         QTranslator translator;
         QVERIFY(translator.load(translationsPath(Language(language))));
         QCoreApplication::installTranslator(&translator);
-        const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const auto uninstall =
+            qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
         showEditor();
         typeOver(line("graph1X"), typed);
         ExprProgram program;

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -188,6 +189,9 @@ const char* const kGroupTitles[] = {
     QT_TRANSLATE_NOOP("zrt::PlotEditor", "Parameter t"),
 };
 constexpr int kGroups = 4;
+// The objectNames of the groups' titles, which fold them.
+const char* const kGroupNames[] = {"sectionGraph1", "sectionGraph2", "sectionDrawing",
+                                   "sectionParameters"};
 const char* const kSliderLabel = QT_TRANSLATE_NOOP("zrt::PlotEditor", "t");
 const char* const kValueStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "value");
 const char* const kStepPattern = QT_TRANSLATE_NOOP("zrt::PlotEditor", "%1, %2");
@@ -411,19 +415,39 @@ void PlotEditor::buildRows() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     QFormLayout* forms[kGroups] = {};
-    for (int group = 0; group < kGroups; ++group) {
-        m_groupTitles[group] = new QLabel(page);
-        QFont bold = m_groupTitles[group]->font();
+    // The plot's parameters come first, as the graphs' texts use them; then each graph, then the
+    // drawing settings. Each section folds under its title; its fault line stays in sight.
+    for (int group : {3, 0, 1, 2}) {
+        auto* title = new QToolButton(page);
+        title->setObjectName(QString::fromUtf8(kGroupNames[group]));
+        title->setCheckable(true);
+        title->setChecked(true);
+        title->setAutoRaise(true);
+        title->setArrowType(Qt::DownArrow);
+        title->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        // Tab runs through the fields alone; a click folds.
+        title->setFocusPolicy(Qt::NoFocus);
+        QFont bold = title->font();
         bold.setBold(true);
-        m_groupTitles[group]->setFont(bold);
-        column->addWidget(m_groupTitles[group]);
-        forms[group] = new QFormLayout;
-        column->addLayout(forms[group]);
+        title->setFont(bold);
+        m_groupTitles[group] = title;
+        column->addWidget(title);
         m_faults[group] = new QLabel(page);
+        m_faults[group]->setObjectName(title->objectName() + QStringLiteral("Fault"));
         m_faults[group]->setWordWrap(true);
         makeFaultLine(m_faults[group]);
         column->addWidget(m_faults[group]);
+        auto* body = new QWidget(page);
+        forms[group] = new QFormLayout(body);
+        forms[group]->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(body);
+        connect(title, &QToolButton::toggled, body, [title, body](bool open) {
+            title->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+            body->setVisible(open);
+        });
     }
+    // The parameters' fields have no fault to name.
+    m_faults[3]->hide();
     m_rows.reserve(editorFields().size());
     QWidget* previous = nullptr;
     for (const EditorField& field : editorFields()) {
