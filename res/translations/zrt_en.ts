@@ -217,6 +217,10 @@ For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
         <source>STL をテキストで書く</source>
         <translation>STL as text</translation>
     </message>
+    <message>
+        <source>OBJ と glTF にテクスチャ座標 (u, v) を書く</source>
+        <translation>Texture coordinates (u, v) in OBJ and glTF</translation>
+    </message>
 </context>
 <context>
     <name>zrt::Messages</name>

@@ -217,6 +217,10 @@ X,Y,Zを媒介変数 u,v で表します。
         <source>STL をテキストで書く</source>
         <translation>STL をテキストで書く</translation>
     </message>
+    <message>
+        <source>OBJ と glTF にテクスチャ座標 (u, v) を書く</source>
+        <translation>OBJ と glTF にテクスチャ座標 (u, v) を書く</translation>
+    </message>
 </context>
 <context>
     <name>zrt::Messages</name>
