@@ -6,9 +6,12 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -23,6 +26,7 @@
 #include "document/plot_document.h"
 #include "document/plot_state.h"
 #include "expr/expression.h"
+#include "plot/colour_maps.h"
 #include "plot/draw_warnings.h"
 #include "ui/dialog_numbers.h"
 #include "ui/field_marks.h"
@@ -195,6 +199,13 @@ const char* const kGroupNames[] = {"sectionGraph1", "sectionGraph2", "sectionDra
 const char* const kSliderLabel = QT_TRANSLATE_NOOP("zrt::PlotEditor", "t");
 const char* const kValueStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "value");
 const char* const kStepPattern = QT_TRANSLATE_NOOP("zrt::PlotEditor", "%1, %2");
+// Why a field that the graph's colouring ignores is disabled.
+const char* const kMappedTip = QT_TRANSLATE_NOOP(
+    "zrt::PlotEditor", "The colour map colours this graph, so this field is not used.");
+const char* const kAutomaticTip = QT_TRANSLATE_NOOP(
+    "zrt::PlotEditor", "Automatic colour colours this graph, so this field is not used.");
+const char* const kNoMapTip = QT_TRANSLATE_NOOP(
+    "zrt::PlotEditor", "No colour map is chosen, so this field is not used.");
 
 QString translated(const char* text) {
     return QCoreApplication::translate(kContext, text);
@@ -238,6 +249,23 @@ class FocusedChoice : public QComboBox {
 
 // What a colour map's none is called where the file has no map.
 constexpr const char* kNoMap = "none";
+
+constexpr QSize kSwatchSize(48, 12);
+
+// A small picture of the map, its low end at the left, beside its name in the list; none has an
+// empty one, so that the names stand in one column.
+QIcon mapSwatch(ColourMapName name) {
+    QImage swatch(kSwatchSize, QImage::Format_ARGB32);
+    swatch.fill(Qt::transparent);
+    if (name == ColourMapName::None) return QIcon(QPixmap::fromImage(swatch));
+    for (int x = 0; x < swatch.width(); ++x) {
+        const Rgb colour = colourMapAt(name, x / double(swatch.width() - 1));
+        const QRgb pixel = qRgb(qRound(colour.red * 255), qRound(colour.green * 255),
+                                qRound(colour.blue * 255));
+        for (int y = 0; y < swatch.height(); ++y) swatch.setPixel(x, y, pixel);
+    }
+    return QIcon(QPixmap::fromImage(swatch));
+}
 
 // Stores text into the part of map that field shows (see storeValue).
 void storeMapPart(const EditorField& field, const std::string& text, ColourMap& map) {
@@ -457,6 +485,8 @@ void PlotEditor::buildRows() {
             row.control = box;
         } else if (field.kind == EditorFieldKind::Choice) {
             row.control = new FocusedChoice(page);
+            if (field.mapPart == MapPart::Name)
+                qobject_cast<QComboBox*>(row.control)->setIconSize(kSwatchSize);
         } else {
             auto* line = new QLineEdit(page);
             line->setMinimumWidth(line->fontMetrics().averageCharWidth() * 24);
@@ -646,6 +676,11 @@ void PlotEditor::showRow(Row& row, bool keepTyping) {
                         [&](const QString& item) { return choice->findText(item) < 0; })) {
             choice->clear();
             choice->addItems(items);
+            if (field.mapPart == MapPart::Name) {
+                for (int i = 0; i < choice->count(); ++i)
+                    choice->setItemIcon(i, mapSwatch(colourMapNamed(items[i].toStdString())
+                                                         .value_or(ColourMapName::None)));
+            }
         }
         choice->setCurrentIndex(choice->findText(shown));
         return;
@@ -696,6 +731,32 @@ void PlotEditor::markTexts() {
         }
     }
     for (int g = 0; g < 2; ++g) m_faults[g]->setText(first[g]);
+    showColouring();
+}
+
+void PlotEditor::showColouring() {
+    for (Row& row : m_rows) {
+        const EditorField& field = *row.field;
+        const bool colourText = field.kind == EditorFieldKind::Text && field.part > kPartZ;
+        const bool mapPart = field.mapPart != MapPart::None && field.mapPart != MapPart::Name;
+        const bool autoBox = field.graphFlag == &Graph::autoColor;
+        if (!colourText && !mapPart && !autoBox) continue;
+        const char* const autoName = field.graph == 0 ? "graph1AutoColor" : "graph2AutoColor";
+        const char* const mapName = field.graph == 0 ? "graph1ColourMap" : "graph2ColourMap";
+        const bool automatic = qobject_cast<QCheckBox*>(control(autoName))->isChecked();
+        const bool mapped = qobject_cast<QComboBox*>(control(mapName))->currentText() != kNoMap;
+        // A map colours the graph whatever automatic colour says; automatic colour, the texts.
+        const char* unusedBecause = nullptr;
+        if (mapPart && !mapped) unusedBecause = kNoMapTip;
+        if ((colourText || autoBox) && mapped) unusedBecause = kMappedTip;
+        if (colourText && !mapped && automatic) unusedBecause = kAutomaticTip;
+        row.control->setEnabled(!unusedBecause);
+        // A colour text in use keeps the hint that markTexts gave it.
+        if (unusedBecause)
+            row.control->setToolTip(translated(unusedBecause));
+        else if (!colourText)
+            row.control->setToolTip(QString());
+    }
 }
 
 void PlotEditor::retranslate() {

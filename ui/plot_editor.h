@@ -128,6 +128,8 @@ class PlotEditor : public QDockWidget {
     void showRow(Row& row, bool keepTyping);
     // Frames the texts of each graph that do not compile and names the first.
     void markTexts();
+    // Disables the fields that the graph's colouring ignores, their tool tips saying why.
+    void showColouring();
     // Frames the numbers that draw nothing (see drawWarnings) and names them.
     void markNumbers();
     void retranslate();

@@ -1040,6 +1040,18 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>Parameter t</translation>
     </message>
     <message>
+        <source>The colour map colours this graph, so this field is not used.</source>
+        <translation>The colour map colours this graph, so this field is not used.</translation>
+    </message>
+    <message>
+        <source>Automatic colour colours this graph, so this field is not used.</source>
+        <translation>Automatic colour colours this graph, so this field is not used.</translation>
+    </message>
+    <message>
+        <source>No colour map is chosen, so this field is not used.</source>
+        <translation>No colour map is chosen, so this field is not used.</translation>
+    </message>
+    <message>
         <source>t</source>
         <translation>t</translation>
     </message>

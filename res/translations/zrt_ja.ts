@@ -1040,6 +1040,18 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>パラメータ t</translation>
     </message>
     <message>
+        <source>The colour map colours this graph, so this field is not used.</source>
+        <translation>カラーマップで色を付けているので、この欄は使われません。</translation>
+    </message>
+    <message>
+        <source>Automatic colour colours this graph, so this field is not used.</source>
+        <translation>色を自動設定しているので、この欄は使われません。</translation>
+    </message>
+    <message>
+        <source>No colour map is chosen, so this field is not used.</source>
+        <translation>カラーマップを選んでいないので、この欄は使われません。</translation>
+    </message>
+    <message>
         <source>t</source>
         <translation>t の値</translation>
     </message>
