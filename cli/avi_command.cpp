@@ -12,6 +12,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
+#include "cli/command_plot.h"
 #include "cli/offscreen_drawing.h"
 #include "cli/settings_input.h"
 #include "io/frame_encoder.h"
@@ -98,15 +99,15 @@ int aviCommand(CommandLine& line) {
         return 2;
     }
 
-    // Two graphs with their programs are too large for the stack.
-    const auto owned = std::make_unique<PlotModel>();
-    PlotModel& model = *owned;
     CliPrompts prompts;
-    if (const std::optional<int> status =
-            readCommandSettings("avi", options.settingsPath, options.outputPath, model, prompts))
+    CommandPlot plot(prompts);
+    if (const std::optional<int> status = readCommandSettings(
+            "avi", options.settingsPath, options.outputPath, plot.setUp(), prompts))
         return *status;
-    if (const std::optional<int> status = faultyGraphStatus(model)) return *status;
-    printDrawWarnings("avi", model);
+    plot.compile();
+    if (const std::optional<int> status = faultyGraphStatus(plot.model(), plot.compiled()))
+        return *status;
+    printDrawWarnings("avi", plot.model());
 
     setEncoderLog(options.verbose ? EncoderLog::Information : EncoderLog::Errors);
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
@@ -124,9 +125,9 @@ int aviCommand(CommandLine& line) {
                      options.width, options.height);
         return 2;
     }
-    HeadlessFrameCanvas canvas(model, *context, prompts, options.threads, options.view);
+    HeadlessFrameCanvas canvas(*context, options.threads, options.view);
     FixedChooser chooser(options.codec);
-    AviRecorder writer(model, canvas, chooser, prompts);
+    AviRecorder writer(plot, canvas, chooser, prompts);
     if (isatty(fileno(stderr))) {
         writer.setFrameWrittenHandler([](int written, int total) {
             std::fprintf(stderr, "\rframe %d/%d", written, total);

@@ -7,9 +7,11 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
+#include "cli/command_plot.h"
 #include "cli/settings_input.h"
 #include "expr/expression.h"
 #include "io/settings_file.h"
+#include "plot/compiled_plot.h"
 #include "plot/mesh.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
@@ -23,9 +25,9 @@ constexpr const char* kPartNames[kGraphParts] = {"X", "Y", "Z", "red", "green", 
 
 // Fits the model's box as the window's Set menu does; false, the box kept and the reason told,
 // when it cannot be fitted.
-bool fitBox(PlotModel& model, ViewBoxScale scale, Prompts& prompts) {
+bool fitBox(PlotModel& model, const CompiledPlot& compiled, ViewBoxScale scale, Prompts& prompts) {
     ThreadPool pool(machineThreadCount());
-    const ViewBoxFit fit = fitViewBox(model, scale, &pool);
+    const ViewBoxFit fit = fitViewBox(model, compiled, scale, &pool);
     if (fit.status != ViewBoxFitStatus::Fitted) {
         prompts.message(viewBoxFitMessage(fit.status));
         return false;
@@ -63,20 +65,22 @@ void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where) {
                  where.position + 1, describe(where.reason));
 }
 
-bool checkGraph(PlotModel& model, int g) {
-    const int lastPart = model.graphs[g].usesColourPrograms() ? kPartBlue : kPartZ;
+bool checkGraph(const PlotModel& model, const CompiledPlot& compiled, int g) {
+    const CompiledGraph& graph = compiled.graphs[g];
     bool ok = true;
-    for (int part = kPartX; part <= lastPart; ++part) {
-        const char* text = model.graphs[g].text(part);
-        ExprDiagnostic where;
-        const int16_t status =
-            compileExpression(model.graphs[g].program(part), text, where, model.t.variables());
-        if (status != kExprOk) {
-            std::fprintf(stderr, "graph %d %s: status %d\n", g + 1, kPartNames[part], status);
-            printFault(stderr, text, where);
-            ok = false;
-        }
+    for (int part = kPartX; part < kGraphParts; ++part) {
+        if (!graph.counts(part) || graph.partCompiles(part)) continue;
+        const ExprDiagnostic& where = graph.where[part];
+        std::fprintf(stderr, "graph %d %s: status %d\n", g + 1, kPartNames[part], where.status);
+        printFault(stderr, model.graphs[g].text(part), where);
+        ok = false;
     }
+    return ok;
+}
+
+bool checkShownGraphs(const PlotModel& model, const CompiledPlot& compiled) {
+    bool ok = checkGraph(model, compiled, 0);
+    if (model.showGraph2) ok = checkGraph(model, compiled, 1) && ok;
     return ok;
 }
 
@@ -90,21 +94,20 @@ int checkCommand(CommandLine& line) {
     std::optional<ViewBoxScale> fit;
     if (fitPerAxis) fit = ViewBoxScale::PerAxis;
     if (fitEqual) fit = ViewBoxScale::Equal;
-    // Two graphs with their programs are too large for the stack.
-    const auto owned = std::make_unique<PlotModel>();
-    PlotModel& model = *owned;
     CliPrompts prompts;
+    CommandPlot plot(prompts);
+    PlotModel& model = plot.setUp();
     if (const std::optional<int> status =
             readCommandSettings("check", settingsPath, "", model, prompts))
         return *status;
+    plot.compile();
     applyRefusedCounts(model);
-    const bool fitted = !fit || fitBox(model, *fit, prompts);
+    const bool fitted = !fit || fitBox(model, plot.compiled(), *fit, prompts);
     if (!writeSettings(std::cout, model)) {
         std::fprintf(stderr, "zrt-cli check: cannot write to standard output\n");
         return 2;
     }
-    bool ok = checkGraph(model, 0);
-    if (model.showGraph2) ok = checkGraph(model, 1) && ok;
+    const bool ok = checkShownGraphs(model, plot.compiled());
     return ok && fitted ? 0 : 1;
 }
 

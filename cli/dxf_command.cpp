@@ -6,6 +6,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
+#include "cli/command_plot.h"
 #include "cli/parameter_option.h"
 #include "cli/settings_input.h"
 #include "io/dxf_writer.h"
@@ -24,18 +25,20 @@ int dxfCommand(CommandLine& line) {
     std::optional<double> t;
     declareParameterOption(line, t);
     if (const std::optional<int> status = line.parse()) return *status;
-    // Two graphs with their programs are too large for the stack.
-    const auto owned = std::make_unique<PlotModel>();
-    PlotModel& model = *owned;
     CliPrompts prompts;
+    CommandPlot plot(prompts);
     if (const std::optional<int> status =
-            readCommandSettings("dxf", settingsPath, outputPath, model, prompts))
+            readCommandSettings("dxf", settingsPath, outputPath, plot.setUp(), prompts))
         return *status;
-    if (!applyParameterOption("dxf", t, model)) return 2;
+    if (!applyParameterOption("dxf", t, plot.setUp())) return 2;
+    plot.compile();
     const OutputOperand output(outputPath, ".dxf");
     if (!output.prepare("dxf", prompts)) return 2;
     ThreadPool pool(threads);
-    switch (writeDxfFile(output.path(), model, prompts, &pool)) {
+    const DxfReport report =
+        writeDxfFile(output.path(), plot.model(), plot.compiled(), prompts, &pool);
+    plot.applyWalkEffects(report.effects);
+    switch (report.result) {
         case DxfResult::Written: return output.finish("dxf") ? 0 : 2;
         case DxfResult::ExpressionError:
         case DxfResult::OutOfMemory: return 1;

@@ -7,6 +7,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
+#include "cli/command_plot.h"
 #include "cli/parameter_option.h"
 #include "cli/settings_input.h"
 #include "io/mesh_export.h"
@@ -72,19 +73,21 @@ int meshCommand(CommandLine& line) {
         return kUsageExit;
     }
     options.weld = !noWeld;
-    // Two graphs with their programs are too large for the stack.
-    const auto owned = std::make_unique<PlotModel>();
-    PlotModel& model = *owned;
     CliPrompts prompts;
+    CommandPlot plot(prompts);
     if (const std::optional<int> status =
-            readCommandSettings("mesh", settingsPath, outputPath, model, prompts))
+            readCommandSettings("mesh", settingsPath, outputPath, plot.setUp(), prompts))
         return *status;
-    if (!applyParameterOption("mesh", t, model)) return 2;
+    if (!applyParameterOption("mesh", t, plot.setUp())) return 2;
+    plot.compile();
     const OutputOperand output(outputPath, "");
     if (!output.prepare("mesh", prompts)) return 2;
     ThreadPool pool(threads);
     options.pool = &pool;
-    switch (writeMeshFile(output.path(), *format, model, prompts, options)) {
+    const MeshReport report =
+        writeMeshFile(output.path(), *format, plot.model(), plot.compiled(), prompts, options);
+    plot.applyWalkEffects(report.effects);
+    switch (report.result) {
         case MeshResult::Written: return output.finish("mesh") ? 0 : 2;
         case MeshResult::ExpressionError:
         case MeshResult::OutOfMemory: return 1;

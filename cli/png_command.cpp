@@ -13,6 +13,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
+#include "cli/command_plot.h"
 #include "cli/offscreen_drawing.h"
 #include "cli/parameter_option.h"
 #include "cli/picture_format.h"
@@ -49,17 +50,15 @@ struct PngOptions {
 };
 
 // The picture drawn by Qt's painters into OUT: no OpenGL context is needed.
-int writeVectorFile(PlotModel& model, const PngOptions& options, const std::string& path,
-                    CliPrompts& prompts) {
-    model.camera.aspect = aspectOf(options.width, options.height);
-    const SceneGraphs graphs = compileSceneGraphs(model);
+int writeVectorFile(CommandPlot& plot, const PngOptions& options, const std::string& path) {
+    plot.camera().aspect = aspectOf(options.width, options.height);
     ThreadPool pool(options.threads);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const VectorReport report =
-        writeVectorPicture(buffer, *options.format == "svg" ? VectorFormat::Svg : VectorFormat::Pdf,
-                           options.width, options.height, model, graphs, options.view, &pool);
+    const VectorReport report = writeVectorPicture(
+        buffer, *options.format == "svg" ? VectorFormat::Svg : VectorFormat::Pdf, options.width,
+        options.height, plot.model(), plot.compiled(), options.view, &pool);
     const std::error_code failure =
         report.result == VectorResult::Written
             ? replaceFileWith(
@@ -70,11 +69,9 @@ int writeVectorFile(PlotModel& model, const PngOptions& options, const std::stri
                      failure.message().c_str());
         return 2;
     }
-    applyWalkEffects(model, report.scene.effects, prompts);
-    if (report.scene.result == SceneResult::ExpressionError) {
-        checkGraph(model, 0);
-        if (model.showGraph2) checkGraph(model, 1);
-    }
+    plot.applyWalkEffects(report.scene.effects);
+    if (report.scene.result == SceneResult::ExpressionError)
+        checkShownGraphs(plot.model(), plot.compiled());
     return report.scene.result == SceneResult::Drawn ? 0 : 1;
 }
 
@@ -126,10 +123,9 @@ int pngCommand(CommandLine& line) {
         return kUsageExit;
     }
 
-    // Two graphs with their programs are too large for the stack.
-    const auto owned = std::make_unique<PlotModel>();
-    PlotModel& model = *owned;
     CliPrompts prompts;
+    CommandPlot plot(prompts);
+    PlotModel& model = plot.setUp();
     if (const std::optional<int> status =
             readCommandSettings("png", options.settingsPath, options.outputPath, model, prompts))
         return *status;
@@ -138,13 +134,14 @@ int pngCommand(CommandLine& line) {
         for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
     }
     if (options.wireframe) model.wireframe = true;
+    plot.compile();
     printDrawWarnings("png", model);
 
     const OutputOperand output(options.outputPath, "");
     if (!output.prepare("png", prompts)) return 2;
     const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
     if (isVectorPictureFormat(*options.format)) {
-        const int status = writeVectorFile(model, options, output.path(), prompts);
+        const int status = writeVectorFile(plot, options, output.path());
         return status != 2 && !output.finish("png") ? 2 : status;
     }
     // Only PNG keeps alpha; the others take white for nothing.
@@ -153,18 +150,15 @@ int pngCommand(CommandLine& line) {
     const std::unique_ptr<HeadlessContext> context =
         makeCommandContext("png", options.width, options.height, options.view.samples, alpha);
     if (!context) return 2;
-    context->prepare(model);
+    context->prepare(plot.camera());
     HeadlessTarget target(*context, alpha);
     // One picture: the grids are streamed as they are walked, with no mesh kept for a next one.
     SceneRenderer renderer(options.threads, 0);
-    const SceneGraphs graphs = compileSceneGraphs(model);
-    const SceneReport report = renderer.drawView(model, graphs, target, options.view);
-    applyWalkEffects(model, report.effects, prompts);
+    const SceneReport report =
+        renderer.drawScene(plot.model(), plot.compiled(), target, options.view);
+    plot.applyWalkEffects(report.effects);
     const SceneResult result = report.result;
-    if (result == SceneResult::ExpressionError) {
-        checkGraph(model, 0);
-        if (model.showGraph2) checkGraph(model, 1);
-    }
+    if (result == SceneResult::ExpressionError) checkShownGraphs(plot.model(), plot.compiled());
     if (const std::error_code error =
             writePictureFile(output.path(), target.image(), options.format->constData())) {
         std::fprintf(stderr, "zrt-cli png: cannot write %s: %s\n", output.path().c_str(),

@@ -16,6 +16,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
+#include "cli/command_plot.h"
 #include "cli/offscreen_drawing.h"
 #include "cli/settings_input.h"
 #include "io/frame_encoder.h"
@@ -127,20 +128,20 @@ int videoCommand(CommandLine& line) {
         return kUsageExit;
     }
 
-    // Two graphs with their programs are too large for the stack.
-    const auto owned = std::make_unique<PlotModel>();
-    PlotModel& model = *owned;
     CliPrompts prompts;
-    if (const std::optional<int> status =
-            readCommandSettings("video", options.settingsPath, options.outputPath, model, prompts))
+    CommandPlot plot(prompts);
+    if (const std::optional<int> status = readCommandSettings(
+            "video", options.settingsPath, options.outputPath, plot.setUp(), prompts))
         return *status;
+    plot.compile();
+    const PlotModel& model = plot.model();
     if (request.sweep && !model.t.defined) {
         std::fprintf(stderr,
                      "zrt-cli video: --sweep: the plot defines no parameter t (no t= line)\n");
         return 2;
     }
     if (request.sweep && !options.orbit && !options.turnGiven) request.turnSteps = 0;
-    if (const std::optional<int> status = faultyGraphStatus(model)) return *status;
+    if (const std::optional<int> status = faultyGraphStatus(model, plot.compiled())) return *status;
     printDrawWarnings("video", model);
 
     setEncoderLog(options.verbose ? EncoderLog::Information : EncoderLog::Errors);
@@ -149,8 +150,8 @@ int videoCommand(CommandLine& line) {
         makeCommandContext("video", request.width, request.height, options.view.samples);
     if (!context) return 2;
 
-    HeadlessFrameCanvas canvas(model, *context, prompts, options.threads, options.view);
-    VideoRecorder recorder(model, canvas);
+    HeadlessFrameCanvas canvas(*context, options.threads, options.view);
+    VideoRecorder recorder(plot, canvas);
     if (isatty(fileno(stderr))) {
         recorder.setProgressHandler([](int written, int total) {
             std::fprintf(stderr, "\rframe %d/%d", written, total);

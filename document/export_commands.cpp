@@ -7,21 +7,23 @@
 namespace zrt {
 
 void runDxfExport(ExportHost& host) {
-    PlotModel& model = host.model();
-    if (model.playing) return;
+    PlotOwner& plot = host.plot();
+    if (host.isPlaying()) return;
     Prompts& prompts = host.prompts();
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return;
+    if (!dxfGraph1CompilesOrTell(plot.compiled(), prompts)) return;
     std::string path;
     if (!prompts.chooseFile(saveFileRequest("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path)) return;
-    if (writeDxfFile(path, model, prompts, host.threadPool()) == DxfResult::Written)
-        host.invalidate();
+    const DxfReport report =
+        writeDxfFile(path, plot.model(), plot.compiled(), prompts, host.threadPool());
+    plot.applyWalkEffects(report.effects);
+    if (report.result == DxfResult::Written) host.invalidate();
 }
 
 void runMeshExport(ExportHost& host) {
-    PlotModel& model = host.model();
-    if (model.playing) return;
+    PlotOwner& plot = host.plot();
+    if (host.isPlaying()) return;
     Prompts& prompts = host.prompts();
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return;
+    if (!dxfGraph1CompilesOrTell(plot.compiled(), prompts)) return;
     // In the order of the filters; Linux names are case-sensitive, so both cases are listed.
     constexpr MeshFormat kFilterFormats[] = {MeshFormat::Stl, MeshFormat::Obj, MeshFormat::Ply,
                                              MeshFormat::Glb, MeshFormat::ThreeMf};
@@ -40,13 +42,15 @@ void runMeshExport(ExportHost& host) {
     options.pool = host.threadPool();
     if (!host.chooseMeshOptions(format, options)) return;
     host.beginWaitCursor();
-    const MeshResult result = writeMeshFile(path, format, model, prompts, options);
+    const MeshReport report =
+        writeMeshFile(path, format, plot.model(), plot.compiled(), prompts, options);
     host.endWaitCursor();
-    if (result == MeshResult::Written) host.invalidate();
+    plot.applyWalkEffects(report.effects);
+    if (report.result == MeshResult::Written) host.invalidate();
 }
 
 void runAviExport(ExportHost& host) {
-    if (host.model().playing) return;
+    if (host.isPlaying()) return;
     Prompts& prompts = host.prompts();
     std::string path;
     if (!prompts.askYesNo(kAviQuestion) ||

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plot/plot_model.h"
+#include "plot/plot_owner.h"
 #include "plot/prompts.h"
 #include "plot/thread_pool.h"
 #include "record/avi_recorder.h"
@@ -18,9 +18,12 @@ enum class MeshFormat;
 class ExportHost {
   public:
     virtual ~ExportHost() = default;
-    // The plot state the commands export, and where they speak to the user.
-    virtual PlotModel& model() = 0;
+    // The plot the commands export, which takes back what writing it leaves to the model, and
+    // where they speak to the user.
+    virtual PlotOwner& plot() = 0;
     virtual Prompts& prompts() = 0;
+    // Whether the camera turns by itself; the commands do nothing meanwhile.
+    virtual bool isPlaying() const = 0;
     // The view's client area in device pixels, which the frames of a recording have.
     virtual int clientWidth() const = 0;
     virtual int clientHeight() const = 0;

@@ -54,7 +54,8 @@ class PlotDocument::Exports : public ExportHost {
   public:
     explicit Exports(PlotDocument& document) : m_document(document) {}
 
-    PlotModel& model() override { return m_document.m_model; }
+    PlotOwner& plot() override { return m_document; }
+    bool isPlaying() const override { return m_document.isPlaying(); }
     Prompts& prompts() override { return m_document.m_prompts; }
     int clientWidth() const override { return m_document.m_host->clientWidth(); }
     int clientHeight() const override { return m_document.m_host->clientHeight(); }
@@ -76,8 +77,7 @@ class PlotDocument::Exports : public ExportHost {
 };
 
 PlotDocument::PlotDocument(Prompts& prompts, QObject* parent)
-    : QObject(parent), m_prompts(prompts) {
-    m_graphs = compileSceneGraphs(m_model);
+    : QObject(parent), m_prompts(prompts), m_compiled(compilePlot(m_model)) {
     connect(&m_history, &QUndoStack::cleanChanged, this,
             [this] { setChangedOutsideHistory(m_changedOutsideHistory); });
 }
@@ -85,7 +85,7 @@ PlotDocument::PlotDocument(Prompts& prompts, QObject* parent)
 PlotDocument::~PlotDocument() = default;
 
 void PlotDocument::storedStateChanged() {
-    m_graphs = compileSceneGraphs(m_model);
+    m_compiled = compilePlot(m_model);
     emit plotChanged();
 }
 
@@ -114,6 +114,10 @@ void PlotDocument::edit(const QString& text, const std::function<void(PlotModel&
         return;
     }
     m_history.push(new Step(*this, text, before, std::move(after)));
+}
+
+bool PlotDocument::isPlaying() const {
+    return m_host && m_host->isPlaying();
 }
 
 void PlotDocument::startParameterRun() {
@@ -177,10 +181,16 @@ void PlotDocument::openFile(const QString& path) {
 void PlotDocument::applyWalkEffects(const WalkEffects& effects, Prompts& prompts) {
     const PlotState before = plotStateOf(m_model);
     zrt::applyWalkEffects(m_model, effects, prompts);
+    if (samePlotState(before, plotStateOf(m_model))) return;
     // Every pass makes the counts it walked whole, which changes nothing drawn; only the counts
     // lowered after a lack of memory are news that the file does not hold yet.
-    if (effects.outOfMemory && !samePlotState(before, plotStateOf(m_model)))
-        setChangedOutsideHistory(true);
+    if (effects.outOfMemory) setChangedOutsideHistory(true);
+    // The counts compile into nothing, so the programs stand; the editor shows what was drawn.
+    emit plotChanged();
+}
+
+void PlotDocument::applyWalkEffects(const WalkEffects& effects) {
+    applyWalkEffects(effects, m_prompts);
 }
 
 void PlotDocument::open() {
@@ -222,11 +232,9 @@ bool PlotDocument::saveChosenFile() {
 
 void PlotDocument::runEpisode(const QString& text, const std::function<void(PlotModel&)>& dialogs) {
     edit(text, [&](PlotModel& model) {
-        // Covering the view with a dialog does not make it paint again, so it is told to.
-        model.settingsDialogOpen = true;
-        emit viewChanged();
+        if (m_host) m_host->showSettingsDialog(true);
         dialogs(model);
-        model.settingsDialogOpen = false;
+        if (m_host) m_host->showSettingsDialog(false);
     });
 }
 
@@ -265,8 +273,8 @@ void PlotDocument::editAllSettings() {
 void PlotDocument::fit(const QString& text, bool equal) {
     emit aboutToChange();
     ThreadPool* pool = m_host ? m_host->threadPool() : nullptr;
-    const ViewBoxFit fitted =
-        zrt::fitViewBox(m_model, equal ? ViewBoxScale::Equal : ViewBoxScale::PerAxis, pool);
+    const ViewBoxFit fitted = zrt::fitViewBox(
+        m_model, m_compiled, equal ? ViewBoxScale::Equal : ViewBoxScale::PerAxis, pool);
     if (fitted.status != ViewBoxFitStatus::Fitted) {
         m_prompts.message(viewBoxFitMessage(fitted.status));
         return;

@@ -344,10 +344,10 @@ void paintItem(QPainter& painter, const VectorItem& item, bool gridLines, QRgb& 
     }
 }
 
-void paintErrorPicture(QPainter& painter, int width, int height, const SceneGraphs& graphs) {
+void paintErrorPicture(QPainter& painter, int width, int height, const CompiledPlot& compiled) {
     painter.fillRect(QRectF(0, 0, width, height), QColor(128, 128, 128));
     const std::string text =
-        std::string(kExpressionErrorText) + "\n" + describeGraphFault(0, graphs.faults[0]);
+        std::string(kExpressionErrorText) + "\n" + describeGraphFault(0, compiled.fault(0));
     paintErrorText(painter, QString::fromUtf8(text.c_str()), 100, 100, height);
 }
 
@@ -363,18 +363,18 @@ void usePictureFontSize(QPainter& painter) {
 }  // namespace
 
 VectorReport paintVectorPicture(QPainter& painter, int width, int height, const PlotModel& model,
-                                const SceneGraphs& graphs, const ViewOptions& options,
+                                const CompiledPlot& compiled, const ViewOptions& options,
                                 ThreadPool* pool) {
     VectorReport report;
     usePictureFontSize(painter);
-    if (!graphs.graph1) {
-        paintErrorPicture(painter, width, height, graphs);
+    if (!compiled.draws(0)) {
+        paintErrorPicture(painter, width, height, compiled);
         report.scene.result = SceneResult::ExpressionError;
         return report;
     }
 
     // The grid lines each graph's walk takes, and the store of the faces and lines.
-    const bool drawn[2] = {true, graphs.graph2};
+    const bool drawn[2] = {true, compiled.draws(1)};
     GridLines rows[2], columns[2];
     int64_t needed = kBoxEdges * kEdgePieces + SceneLabels::kCapacity;
     int64_t corners = 0;
@@ -420,8 +420,8 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
                             cornerStore.get(), sumStore.get());
         LineCollector lines(placing, rows[g], columns[g]);
         MeshReceiver& collector = model.wireframe ? static_cast<MeshReceiver&>(lines) : faces;
-        if (walkGraph(model.graphs[g], grid, collector, MeshColours::Evaluated, pool) ==
-            WalkResult::OutOfMemory) {
+        if (walkGraph(model.graphs[g], compiled.graphs[g], grid, collector, MeshColours::Evaluated,
+                      pool) == WalkResult::OutOfMemory) {
             report.scene.effects.outOfMemory = true;
             report.scene.result = SceneResult::OutOfMemory;
             break;
@@ -435,7 +435,7 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
             for (const AxisTick& tick : marks.allTicks())
                 addInkLine(placing, tick.from, tick.to, 1, ink);
             const bool walked[2] = {true, true};
-            ColourBarRanges().addBars(model, drawn, walked, pool, marks.labels.bars);
+            ColourBarRanges().addBars(model, compiled, drawn, walked, pool, marks.labels.bars);
         }
     }
 
@@ -452,15 +452,15 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
     painter.setFont(pictureLabelFont(painter.font(), height));
     paintSceneLabels(painter, marks.labels);
     painter.restore();
-    if (graphs.faults[1].part >= 0) {
-        paintErrorText(painter, QString::fromUtf8(describeGraphFault(1, graphs.faults[1]).c_str()),
+    if (const GraphFault fault = compiled.fault(1); fault.part >= 0) {
+        paintErrorText(painter, QString::fromUtf8(describeGraphFault(1, fault).c_str()),
                        kGraphNoteX, kGraphNoteY, height);
     }
     return report;
 }
 
 VectorReport writeVectorPicture(QIODevice& device, VectorFormat format, int width, int height,
-                                const PlotModel& model, const SceneGraphs& graphs,
+                                const PlotModel& model, const CompiledPlot& compiled,
                                 const ViewOptions& options, ThreadPool* pool) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -474,7 +474,7 @@ VectorReport writeVectorPicture(QIODevice& device, VectorFormat format, int widt
         svg.setResolution(static_cast<int>(kPictureDotsPerInch));
         svg.setTitle(QStringLiteral("ZRT"));
         QPainter painter(&svg);
-        report = paintVectorPicture(painter, width, height, model, graphs, options, pool);
+        report = paintVectorPicture(painter, width, height, model, compiled, options, pool);
     } else {
         QPdfWriter pdf(&buffer);
         pdf.setCreator(QStringLiteral("ZRT"));
@@ -482,7 +482,7 @@ VectorReport writeVectorPicture(QIODevice& device, VectorFormat format, int widt
         pdf.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&pdf);
-        report = paintVectorPicture(painter, width, height, model, graphs, options, pool);
+        report = paintVectorPicture(painter, width, height, model, compiled, options, pool);
     }
     buffer.close();
     if (report.result != VectorResult::Written) return report;

@@ -44,13 +44,13 @@ struct VectorReport {
 // be that of the picture. The grids are walked on pool. The model is only read: the caller
 // applies the report's effects.
 VectorReport paintVectorPicture(QPainter& painter, int width, int height, const PlotModel& model,
-                                const SceneGraphs& graphs, const ViewOptions& options,
+                                const CompiledPlot& compiled, const ViewOptions& options,
                                 ThreadPool* pool);
 
 // The same picture written to device as an SVG (a pixel a user unit, at 96 to the inch) or a
 // PDF page (a pixel a point).
 VectorReport writeVectorPicture(QIODevice& device, VectorFormat format, int width, int height,
-                                const PlotModel& model, const SceneGraphs& graphs,
+                                const PlotModel& model, const CompiledPlot& compiled,
                                 const ViewOptions& options, ThreadPool* pool);
 
 }  // namespace zrt

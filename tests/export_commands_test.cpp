@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "io/mesh_export.h"
+#include "tests/support/model_owner.h"
 #include "tests/support/recording_prompts.h"
 
 using namespace zrt;
@@ -27,8 +28,14 @@ struct AviCall {
 
 class RecordingHost : public ExportHost {
   public:
-    PlotModel& model() override { return m_model; }
+    // The model the test sets up; the commands find it compiled as it then stands.
+    PlotModel& model() { return m_model; }
+    PlotOwner& plot() override {
+        m_plot.compile();
+        return m_plot;
+    }
     RecordingPrompts& prompts() override { return m_prompts; }
+    bool isPlaying() const override { return playing; }
     int clientWidth() const override { return width; }
     int clientHeight() const override { return height; }
     void invalidate() override { ++invalidations; }
@@ -46,6 +53,7 @@ class RecordingHost : public ExportHost {
         return aviResult;
     }
 
+    bool playing = false;
     int width = 405, height = 302;
     int invalidations = 0;
     int waitCursor = 0;
@@ -58,6 +66,7 @@ class RecordingHost : public ExportHost {
   private:
     PlotModel m_model;
     RecordingPrompts m_prompts;
+    ModelOwner m_plot{m_model, m_prompts};
 };
 
 void setPlane(PlotModel& model) {
@@ -206,7 +215,7 @@ TEST_F(ExportCommandsTest, DxfAndMeshRefusalsAndFailures) {
             SCOPED_TRACE(std::string(command.name) + ": " + c.what);
             RecordingHost host;
             if (c.plane) setPlane(host.model());
-            host.model().playing = c.playing;
+            host.playing = c.playing;
             host.prompts().paths.push_back(
                 *c.chosen ? pathOf(c.chosen + std::string(command.extension)) : std::string());
             command.run(host);
@@ -282,7 +291,7 @@ TEST_F(ExportCommandsTest, AviOutputRefusalsAndFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingHost host;
-        host.model().playing = c.playing;
+        host.playing = c.playing;
         host.width = c.width;
         host.height = c.height;
         host.aviResult = c.result;

@@ -3,23 +3,23 @@
 #include <Model/COM/NMR_DLLInterfaces.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <zip.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <zip.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
-#include <nlohmann/json.hpp>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
-#include <array>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <span>
 #include <sstream>
@@ -36,6 +36,7 @@
 #include "plot/thread_pool.h"
 #include "plot/vector3.h"
 #include "tests/support/allocation_count.h"
+#include "tests/support/applied_report.h"
 #include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
 
@@ -258,7 +259,9 @@ class MeshTest : public ::testing::Test {
     RecordingSink recorded(MeshResult expected = MeshResult::Written,
                            MeshOptions options = kUnwelded) {
         RecordingSink sink;
-        EXPECT_EQ(writeMesh(sink, *model, prompts, options), expected);
+        EXPECT_EQ(applied(writeMesh(sink, *model, compilePlot(*model), prompts, options), *model,
+                          prompts),
+                  expected);
         return sink;
     }
     // The file's bytes, written to memory.
@@ -285,7 +288,9 @@ class MeshTest : public ::testing::Test {
                     out, ThreeMfScratch{scratch[0], scratch[1], scratch[2], scratch[3]});
                 break;
         }
-        EXPECT_EQ(writeMesh(*writer, *model, prompts, options), MeshResult::Written);
+        EXPECT_EQ(applied(writeMesh(*writer, *model, compilePlot(*model), prompts, options), *model,
+                          prompts),
+                  MeshResult::Written);
         return out.str();
     }
 
@@ -298,7 +303,9 @@ class MeshTest : public ::testing::Test {
         small.rlim_cur = limit;
         auto* previous = signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, &small) != 0) return MeshResult::Written;
-        const MeshResult result = writeMeshFile(path.string(), format, *model, prompts, options);
+        const MeshResult result = applied(
+            writeMeshFile(path.string(), format, *model, compilePlot(*model), prompts, options),
+            *model, prompts);
         setrlimit(RLIMIT_FSIZE, &saved);
         signal(SIGXFSZ, previous);
         return result;
@@ -493,9 +500,10 @@ TEST_F(MeshTest, ColoursAreTheDrawnOnes) {
         SCOPED_TRACE(c.name);
         setColours(*model, 0, c.red, c.green, c.blue);
         model->graphs[0].autoColor = c.automatic;
-        ASSERT_TRUE(compileGraph(model->graphs[0]));
+        const CompiledGraph programs = compileGraph(model->graphs[0]);
+        ASSERT_TRUE(programs.compiles());
         DrawnColours drawn;
-        ASSERT_EQ(walkGraph(model->graphs[0], drawingGrid(model->graphs[0]), drawn),
+        ASSERT_EQ(walkGraph(model->graphs[0], programs, drawingGrid(model->graphs[0]), drawn),
                   WalkResult::Completed);
         const RecordingSink sink = recorded();
         ASSERT_EQ(sink.vertices.size(), 48u);
@@ -571,7 +579,9 @@ TEST_F(MeshTest, GraphsAsTheDxfExportTakesThem) {
     EXPECT_TRUE(sink.graphs.empty());
     EXPECT_EQ(sink.finished, 0);
     const fs::path path = dir / "never.stl";
-    EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Stl, *model, prompts, kUnwelded),
+    EXPECT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Stl, *model, compilePlot(*model),
+                                    prompts, kUnwelded),
+                      *model, prompts),
               MeshResult::ExpressionError);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(prompts.messages,
@@ -602,7 +612,9 @@ TEST_F(MeshTest, FilesAreWrittenWholeAndLeaveNothingElse) {
             const std::string expected = bytesOf(kFormats[f], options);
             const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
             std::ofstream(path) << "an older file, longer than nothing at all, much longer";
-            EXPECT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, options),
+            EXPECT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model),
+                                            prompts, options),
+                              *model, prompts),
                       MeshResult::Written);
             EXPECT_EQ(readFile(path), expected);
         }
@@ -624,7 +636,9 @@ TEST_F(MeshTest, AllocationsDoNotGrowWithTheRows) {
             for (int run = 0; run < 2; ++run) {
                 setGrid(0, 0, 1, run == 0 ? 4 : 400, 0, 1, 8);
                 const long before = allocationCount();
-                ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, options),
+                ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model,
+                                                compilePlot(*model), prompts, options),
+                                  *model, prompts),
                           MeshResult::Written);
                 taken[run] = allocationCount() - before;
             }
@@ -636,7 +650,9 @@ TEST_F(MeshTest, AllocationsDoNotGrowWithTheRows) {
 TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
     setGrid(0, 0, 1, 20, 0, 1, 20);
     const fs::path missing = dir / "no such folder" / "mesh.stl";
-    EXPECT_EQ(writeMeshFile(missing.string(), MeshFormat::Stl, *model, prompts, kUnwelded),
+    EXPECT_EQ(applied(writeMeshFile(missing.string(), MeshFormat::Stl, *model, compilePlot(*model),
+                                    prompts, kUnwelded),
+                      *model, prompts),
               MeshResult::CannotWrite);
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
 
@@ -667,7 +683,9 @@ TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
     model->graphs[1].vDivisions = 1e15;
     prompts.messages.clear();
     const fs::path path = dir / "mesh.obj";
-    EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Obj, *model, prompts, kUnwelded),
+    EXPECT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Obj, *model, compilePlot(*model),
+                                    prompts, kUnwelded),
+                      *model, prompts),
               MeshResult::OutOfMemory);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(prompts.messages,
@@ -700,7 +718,9 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
             setColours(*model, 1, "1", "0", "0.7");
             c.setUp(*this);
             const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
-            ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, kUnwelded),
+            ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model),
+                                            prompts, kUnwelded),
+                              *model, prompts),
                       MeshResult::Written);
             std::string checks =
                 "triangles=" + std::to_string(c.triangles) + " unit " + c.direction;
@@ -716,7 +736,10 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
     sphere(*this);
     setColours(*model, 0, "0.2", "0.5", "1");
     const fs::path path = dir / "sphere.ply";
-    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Ply, *model, prompts, kUnwelded), MeshResult::Written);
+    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Ply, *model, compilePlot(*model),
+                                    prompts, kUnwelded),
+                      *model, prompts),
+              MeshResult::Written);
     EXPECT_EQ(readBack(path, "triangles=48 vertices=29 unit outward colour=51,128,255"), 0);
     for (const char* wrong : {"triangles=49", "vertices=30", "inward", "colour=51,128,254"})
         EXPECT_EQ(readBack(path, wrong, true), 1) << wrong;
@@ -744,7 +767,9 @@ TEST_F(MeshTest, ColourMapColoursTheMesh) {
     for (int f = 1; f < 3; ++f) {
         SCOPED_TRACE(kExtensions[f]);
         const fs::path path = dir / (std::string("saddle.") + kExtensions[f]);
-        ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, kUnwelded),
+        ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model),
+                                        prompts, kUnwelded),
+                          *model, prompts),
                   MeshResult::Written);
         EXPECT_EQ(readBack(path, "zmap=" + viridis.string()), 0);
         EXPECT_EQ(readBack(path, "zmap=" + plasma.string(), true), 1);
@@ -875,8 +900,9 @@ TEST_F(MeshTest, ClosedSurfacesBecomeClosedMeshes) {
         EXPECT_GT(unpairedEdges(recorded()), 0);
         for (const char* extension : {"stl", "ply", "obj"}) {
             const fs::path path = dir / (std::string("closed.") + extension);
-            ASSERT_EQ(writeMeshFile(path.string(), *meshFormatOfPath(path.string()), *model,
-                                    prompts),
+            ASSERT_EQ(applied(writeMeshFile(path.string(), *meshFormatOfPath(path.string()), *model,
+                                            compilePlot(*model), prompts),
+                              *model, prompts),
                       MeshResult::Written);
             const std::string checks = "closed slivers=0 unit volume=" + std::to_string(c.volume);
             EXPECT_EQ(readBack(path, checks), 0) << extension << " " << checks;
@@ -886,7 +912,9 @@ TEST_F(MeshTest, ClosedSurfacesBecomeClosedMeshes) {
     model = std::make_unique<PlotModel>();
     torusOn(*this, 6.28319, 6.28319);
     const fs::path path = dir / "open.stl";
-    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Stl, *model, prompts, kUnwelded),
+    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Stl, *model, compilePlot(*model),
+                                    prompts, kUnwelded),
+                      *model, prompts),
               MeshResult::Written);
     EXPECT_EQ(readBack(path, "closed", true), 1);
 }
@@ -947,8 +975,9 @@ TEST_F(MeshTest, ThicknessMakesAnOpenSurfaceASolid) {
         const double expected = areaOf(sheet) * kThickness;
         EXPECT_NEAR(volumeOf(solid), expected, 0.01 * expected);
         const fs::path path = dir / "solid.stl";
-        ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Stl, *model, prompts,
-                                {.thickness = kThickness}),
+        ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Stl, *model, compilePlot(*model),
+                                        prompts, {.thickness = kThickness}),
+                          *model, prompts),
                   MeshResult::Written);
         const std::string checks = "closed slivers=0 volume=" + std::to_string(expected);
         EXPECT_EQ(readBack(path, checks), 0) << checks;
@@ -1036,10 +1065,14 @@ TEST_F(MeshTest, SizeMakesTheLongestSideSoManyMillimetres) {
         EXPECT_FLOAT_EQ(high[2] - low[2], options.fit ? 50.0f / 9 : 50.0f / 3);
     }
     const fs::path path = dir / "torus.3mf";
-    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, prompts, {.sizeMm = 50}),
+    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, compilePlot(*model),
+                                    prompts, {.sizeMm = 50}),
+                      *model, prompts),
               MeshResult::Written);
     const fs::path stl = dir / "torus.stl";
-    ASSERT_EQ(writeMeshFile(stl.string(), MeshFormat::Stl, *model, prompts, {.sizeMm = 50}),
+    ASSERT_EQ(applied(writeMeshFile(stl.string(), MeshFormat::Stl, *model, compilePlot(*model),
+                                    prompts, {.sizeMm = 50}),
+                      *model, prompts),
               MeshResult::Written);
     EXPECT_EQ(readBack(stl, "closed longest=50"), 0);
 }
@@ -1154,7 +1187,9 @@ TEST_F(MeshTest, ThreeMfReadsBackWithItsUnitsCountsAndColours) {
     setColours(*model, 1, "1", "0", "0");
     model->showGraph2 = 1;
     const fs::path path = dir / "two graphs.3mf";
-    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, prompts),
+    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, compilePlot(*model),
+                                    prompts),
+                      *model, prompts),
               MeshResult::Written);
     const ThreeMfReading reading = readThreeMf(path);
     ASSERT_TRUE(reading.read);
@@ -1221,7 +1256,9 @@ TEST_F(MeshTest, GltfPassesTheValidatorAndReadsBack) {
         setSurface(0, "u", "v", "0");
         c.setUp(*this);
         const fs::path path = dir / "mesh.glb";
-        ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Glb, *model, prompts, c.options),
+        ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Glb, *model, compilePlot(*model),
+                                        prompts, c.options),
+                          *model, prompts),
                   MeshResult::Written);
         const std::size_t triangles = recorded(MeshResult::Written, c.options).triangles.size();
         EXPECT_EQ(readBack(path, "triangles=" + std::to_string(triangles) + " unit"), 0);
