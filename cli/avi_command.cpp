@@ -12,7 +12,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
-#include "cli/command_plot.h"
+#include "cli/file_command.h"
 #include "cli/offscreen_drawing.h"
 #include "cli/settings_input.h"
 #include "io/frame_encoder.h"
@@ -99,50 +99,50 @@ int aviCommand(CommandLine& line) {
         return 2;
     }
 
-    CliPrompts prompts;
-    CommandPlot plot(prompts);
-    if (const std::optional<int> status = readCommandSettings(
-            "avi", options.settingsPath, options.outputPath, plot.setUp(), prompts))
-        return *status;
-    plot.compile();
-    if (const std::optional<int> status = faultyGraphStatus(plot.model(), plot.compiled()))
-        return *status;
-    printDrawWarnings("avi", plot.model());
-
-    setEncoderLog(options.verbose ? EncoderLog::Information : EncoderLog::Errors);
-    const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
-    const std::unique_ptr<HeadlessContext> context =
-        makeCommandContext("avi", options.width, options.height, options.view.samples);
-    if (!context) return 2;
-
-    const OutputOperand output(options.outputPath, ".avi");
-    if (!output.prepare("avi", prompts)) return 2;
-    const int width = aviFrameExtent(options.width);
-    const int height = aviFrameExtent(options.height);
-    if (width == 0 || height == 0) {
-        std::fprintf(stderr,
-                     "zrt-cli avi: a frame must be at least 8 pixels wide and high, not %dx%d\n",
-                     options.width, options.height);
-        return 2;
-    }
-    HeadlessFrameCanvas canvas(*context, options.threads, options.view);
-    FixedChooser chooser(options.codec);
-    AviRecorder writer(plot, canvas, chooser, prompts);
-    if (isatty(fileno(stderr))) {
-        writer.setFrameWrittenHandler([](int written, int total) {
-            std::fprintf(stderr, "\rframe %d/%d", written, total);
-            if (written == total) std::fputc('\n', stderr);
+    std::unique_ptr<QGuiApplication> application;
+    std::unique_ptr<HeadlessContext> context;
+    return runFileCommand(
+        {"avi", options.settingsPath, options.outputPath, ".avi"},
+        [&](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
+            if (const std::optional<int> status = faultyGraphStatus(plot.model(), plot.compiled()))
+                return *status;
+            printDrawWarnings("avi", plot.model());
+            setEncoderLog(options.verbose ? EncoderLog::Information : EncoderLog::Errors);
+            application = makeOffscreenApplication();
+            context =
+                makeCommandContext("avi", options.width, options.height, options.view.samples);
+            if (!context) return 2;
+            return std::nullopt;
+        },
+        [&](CommandPlot& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
+            const int width = aviFrameExtent(options.width);
+            const int height = aviFrameExtent(options.height);
+            if (width == 0 || height == 0) {
+                std::fprintf(stderr,
+                             "zrt-cli avi: a frame must be at least 8 pixels wide and high, not "
+                             "%dx%d\n",
+                             options.width, options.height);
+                return {2, false};
+            }
+            HeadlessFrameCanvas canvas(*context, options.threads, options.view);
+            FixedChooser chooser(options.codec);
+            AviRecorder writer(plot, canvas, chooser, prompts);
+            if (isatty(fileno(stderr))) {
+                writer.setFrameWrittenHandler([](int written, int total) {
+                    std::fprintf(stderr, "\rframe %d/%d", written, total);
+                    if (written == total) std::fputc('\n', stderr);
+                });
+            }
+            const AviResult result =
+                writer.writeAviFile(path, width, height, options.frames, options.rate);
+            if (result != AviResult::Written) {
+                // errno has been through the writer's clean-up since it failed: no reason is
+                // better than a wrong one.
+                prompts.fileMessage(kAviFailedMessage, false);
+                return {2, false};
+            }
+            return {0, true};
         });
-    }
-    const AviResult result =
-        writer.writeAviFile(output.path(), width, height, options.frames, options.rate);
-    if (result != AviResult::Written) {
-        // errno has been through the writer's clean-up since it failed: no reason is better
-        // than a wrong one.
-        prompts.fileMessage(kAviFailedMessage, false);
-        return 2;
-    }
-    return output.finish("avi") ? 0 : 2;
 }
 
 }  // namespace zrt

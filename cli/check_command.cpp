@@ -1,14 +1,11 @@
 #include <cstdio>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/cli_command.h"
-#include "cli/cli_prompts.h"
-#include "cli/command_files.h"
-#include "cli/command_plot.h"
-#include "cli/settings_input.h"
+#include "cli/file_command.h"
+#include "expr/expr_hint.h"
 #include "expr/expression.h"
 #include "io/settings_file.h"
 #include "plot/compiled_plot.h"
@@ -54,7 +51,8 @@ void applyRefusedCounts(PlotModel& model) {
 
 }  // namespace
 
-void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where) {
+void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where,
+                const std::string& hint) {
     // A tab or a line break would move the caret off its byte, so each shows as one space.
     std::fputs("  ", out);
     for (const char* p = text; *p != '\0'; ++p) {
@@ -63,6 +61,7 @@ void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where) {
     }
     std::fprintf(out, "\n  %*s^ at %zu: %s\n", static_cast<int>(where.position), "",
                  where.position + 1, describe(where.reason));
+    if (!hint.empty()) std::fprintf(out, "  %s\n", hint.c_str());
 }
 
 bool checkGraph(const PlotModel& model, const CompiledPlot& compiled, int g) {
@@ -70,9 +69,10 @@ bool checkGraph(const PlotModel& model, const CompiledPlot& compiled, int g) {
     bool ok = true;
     for (int part = kPartX; part < kGraphParts; ++part) {
         if (!graph.counts(part) || graph.partCompiles(part)) continue;
+        const char* text = model.graphs[g].text(part);
         const ExprDiagnostic& where = graph.where[part];
         std::fprintf(stderr, "graph %d %s: status %d\n", g + 1, kPartNames[part], where.status);
-        printFault(stderr, model.graphs[g].text(part), where);
+        printFault(stderr, text, where, describe(hintFor(text, where, model.t.variables())));
         ok = false;
     }
     return ok;
@@ -94,21 +94,18 @@ int checkCommand(CommandLine& line) {
     std::optional<ViewBoxScale> fit;
     if (fitPerAxis) fit = ViewBoxScale::PerAxis;
     if (fitEqual) fit = ViewBoxScale::Equal;
-    CliPrompts prompts;
-    CommandPlot plot(prompts);
-    PlotModel& model = plot.setUp();
-    if (const std::optional<int> status =
-            readCommandSettings("check", settingsPath, "", model, prompts))
-        return *status;
-    plot.compile();
-    applyRefusedCounts(model);
-    const bool fitted = !fit || fitBox(model, plot.compiled(), *fit, prompts);
-    if (!writeSettings(std::cout, model)) {
-        std::fprintf(stderr, "zrt-cli check: cannot write to standard output\n");
-        return 2;
-    }
-    const bool ok = checkShownGraphs(model, plot.compiled());
-    return ok && fitted ? 0 : 1;
+    return runFileCommand(
+        {"check", settingsPath, "", ""}, nullptr,
+        [fit](CommandPlot& plot, CliPrompts& prompts, const std::string&) -> FileCommandEnd {
+            PlotModel& model = plot.setUp();
+            applyRefusedCounts(model);
+            const bool fitted = !fit || fitBox(model, plot.compiled(), *fit, prompts);
+            if (!writeSettings(std::cout, model)) {
+                std::fprintf(stderr, "zrt-cli check: cannot write to standard output\n");
+                return {2, false};
+            }
+            return {checkShownGraphs(model, plot.compiled()) && fitted ? 0 : 1, false};
+        });
 }
 
 }  // namespace zrt

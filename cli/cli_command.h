@@ -5,6 +5,7 @@
 // collects the declarations, for the usage lines of "zrt-cli --help".
 
 #include <cstdio>
+#include <string>
 
 #include "cli/command_line.h"
 #include "expr/expr_diagnostic.h"
@@ -22,8 +23,10 @@ int checkCommand(CommandLine& line);
 
 // Prints text indented by two spaces, each control character as a space, and under it a caret
 // at the fault's position followed by the position (counted from 1) and the reason:
-// "  SIN(u)+*v\n        ^ at 7: operator without operands\n".
-void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where);
+// "  SIN(u)+*v\n        ^ at 7: operator without operands\n"; then the hint on a line of its
+// own, when there is one: "  functions are upper case: SIN\n".
+void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where,
+                const std::string& hint);
 
 struct PlotModel;
 struct CompiledPlot;

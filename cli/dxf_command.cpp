@@ -1,14 +1,10 @@
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/cli_command.h"
-#include "cli/cli_prompts.h"
-#include "cli/command_files.h"
-#include "cli/command_plot.h"
+#include "cli/file_command.h"
 #include "cli/parameter_option.h"
-#include "cli/settings_input.h"
 #include "io/dxf_writer.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
@@ -25,26 +21,20 @@ int dxfCommand(CommandLine& line) {
     std::optional<double> t;
     declareParameterOption(line, t);
     if (const std::optional<int> status = line.parse()) return *status;
-    CliPrompts prompts;
-    CommandPlot plot(prompts);
-    if (const std::optional<int> status =
-            readCommandSettings("dxf", settingsPath, outputPath, plot.setUp(), prompts))
-        return *status;
-    if (!applyParameterOption("dxf", t, plot.setUp())) return 2;
-    plot.compile();
-    const OutputOperand output(outputPath, ".dxf");
-    if (!output.prepare("dxf", prompts)) return 2;
-    ThreadPool pool(threads);
-    const DxfReport report =
-        writeDxfFile(output.path(), plot.model(), plot.compiled(), prompts, &pool);
-    plot.applyWalkEffects(report.effects);
-    switch (report.result) {
-        case DxfResult::Written: return output.finish("dxf") ? 0 : 2;
-        case DxfResult::ExpressionError:
-        case DxfResult::OutOfMemory: return 1;
-        case DxfResult::CannotWrite: return 2;
-    }
-    return 2;
+    const auto write = [threads](CommandPlot& plot, CliPrompts& prompts,
+                                 const std::string& path) -> FileCommandEnd {
+        ThreadPool pool(threads);
+        const DxfReport report = writeDxfFile(path, plot.model(), plot.compiled(), prompts, &pool);
+        plot.applyWalkEffects(report.effects);
+        switch (report.result) {
+            case DxfResult::Written: return {0, true};
+            case DxfResult::ExpressionError:
+            case DxfResult::OutOfMemory: return {1, false};
+            case DxfResult::CannotWrite: return {2, false};
+        }
+        return {2, false};
+    };
+    return runFileCommand({"dxf", settingsPath, outputPath, ".dxf", &t}, nullptr, write);
 }
 
 }  // namespace zrt

@@ -6,6 +6,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/parameter_option.h"
+#include "expr/expr_hint.h"
 #include "expr/expression.h"
 
 namespace zrt {
@@ -47,7 +48,10 @@ int evalCommand(CommandLine& line) {
     const int16_t status = compileExpression(program, text.c_str(), where, variables);
     if (status != kExprOk) {
         std::fprintf(stderr, "zrt-cli eval: the expression does not compile (status %d)\n", status);
-        printFault(stderr, text.c_str(), where);
+        const ExprHint hint = hintFor(text.c_str(), where, variables);
+        // t comes from --t here, not from a plot.
+        printFault(stderr, text.c_str(), where,
+                   hint.kind == ExprHintKind::DefineT ? "give t a value with --t" : describe(hint));
         return 1;
     }
     const ExprVars vars = {0.0, u, v, t.value_or(0.0)};

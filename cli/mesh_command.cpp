@@ -1,15 +1,12 @@
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/cli_command.h"
-#include "cli/cli_prompts.h"
 #include "cli/command_files.h"
-#include "cli/command_plot.h"
+#include "cli/file_command.h"
 #include "cli/parameter_option.h"
-#include "cli/settings_input.h"
 #include "io/mesh_export.h"
 #include "io/scan_number.h"
 #include "plot/plot_model.h"
@@ -40,15 +37,19 @@ int meshCommand(CommandLine& line) {
     bool noWeld = false;
     int threads = machineThreadCount();
     std::optional<MeshFormat> format;
+    const std::string outputOperand = "OUT.{" + meshExtensions("", ",", ",") + "}";
+    const std::string formatNames = meshExtensions("", "|", "|");
+    const std::string formatWants = meshExtensions("", ", ", " or ");
     line.operand("FILE", settingsPath);
-    line.operand("OUT.{stl,obj,ply,glb,3mf}", outputPath);
+    line.operand(outputOperand.c_str(), outputPath);
     line.flag("--fit", options.fit);
     line.flag("--no-weld", noWeld);
     line.flag("--ascii", options.asciiStl);
+    line.flag("--uv", options.textureCoordinates);
     line.option("--thickness", "T", "a length above 0", positiveLength(options.thickness));
     line.option("--size-mm", "N", "a length above 0", positiveLength(options.sizeMm));
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
-    line.option("--format", "stl|obj|ply|glb|3mf", "stl, obj, ply, glb or 3mf",
+    line.option("--format", formatNames.c_str(), formatWants.c_str(),
                 [&format](const std::string& text) {
                     format = meshFormatOfPath("." + text);
                     return format.has_value();
@@ -63,37 +64,36 @@ int meshCommand(CommandLine& line) {
         return kUsageExit;
     }
     if (!format) {
-        std::fprintf(stderr,
-                     "zrt-cli mesh: \"%s\" does not end in .stl, .obj, .ply, .glb or .3mf\n%s",
-                     outputPath.c_str(), line.usage().c_str());
+        std::fprintf(stderr, "zrt-cli mesh: \"%s\" does not end in %s\n%s", outputPath.c_str(),
+                     meshExtensions(".", ", ", " or ").c_str(), line.usage().c_str());
         return kUsageExit;
     }
     if (options.asciiStl && *format != MeshFormat::Stl) {
         std::fprintf(stderr, "zrt-cli mesh: --ascii is for .stl files\n%s", line.usage().c_str());
         return kUsageExit;
     }
-    options.weld = !noWeld;
-    CliPrompts prompts;
-    CommandPlot plot(prompts);
-    if (const std::optional<int> status =
-            readCommandSettings("mesh", settingsPath, outputPath, plot.setUp(), prompts))
-        return *status;
-    if (!applyParameterOption("mesh", t, plot.setUp())) return 2;
-    plot.compile();
-    const OutputOperand output(outputPath, "");
-    if (!output.prepare("mesh", prompts)) return 2;
-    ThreadPool pool(threads);
-    options.pool = &pool;
-    const MeshReport report =
-        writeMeshFile(output.path(), *format, plot.model(), plot.compiled(), prompts, options);
-    plot.applyWalkEffects(report.effects);
-    switch (report.result) {
-        case MeshResult::Written: return output.finish("mesh") ? 0 : 2;
-        case MeshResult::ExpressionError:
-        case MeshResult::OutOfMemory: return 1;
-        case MeshResult::CannotWrite: return 2;
+    if (options.textureCoordinates && *format != MeshFormat::Obj && *format != MeshFormat::Glb) {
+        std::fprintf(stderr, "zrt-cli mesh: --uv is for .obj and .glb files\n%s",
+                     line.usage().c_str());
+        return kUsageExit;
     }
-    return 2;
+    options.weld = !noWeld;
+    return runFileCommand(
+        {"mesh", settingsPath, outputPath, "", &t}, nullptr,
+        [&](CommandPlot& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
+            ThreadPool pool(threads);
+            options.pool = &pool;
+            const MeshReport report =
+                writeMeshFile(path, *format, plot.model(), plot.compiled(), prompts, options);
+            plot.applyWalkEffects(report.effects);
+            switch (report.result) {
+                case MeshResult::Written: return {0, true};
+                case MeshResult::ExpressionError:
+                case MeshResult::OutOfMemory: return {1, false};
+                case MeshResult::CannotWrite: return {2, false};
+            }
+            return {2, false};
+        });
 }
 
 }  // namespace zrt

@@ -13,7 +13,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
-#include "cli/command_plot.h"
+#include "cli/file_command.h"
 #include "cli/offscreen_drawing.h"
 #include "cli/parameter_option.h"
 #include "cli/picture_format.h"
@@ -92,6 +92,32 @@ bool parseEye(const std::string& text, PngOptions& options) {
     return *p == '\0';
 }
 
+// The picture drawn through a headless GL context into OUT.
+FileCommandEnd writeRasterFile(CommandPlot& plot, PngOptions& options, const std::string& path) {
+    // Only PNG keeps alpha; the others take white for nothing.
+    const bool alpha = options.view.background.transparent && *options.format == "png";
+    if (!alpha) options.view.background = options.view.background.opaque();
+    const std::unique_ptr<HeadlessContext> context =
+        makeCommandContext("png", options.width, options.height, options.view.samples, alpha);
+    if (!context) return {2, false};
+    context->prepare(plot.camera());
+    HeadlessTarget target(*context, alpha);
+    // One picture: the grids are streamed as they are walked, with no mesh kept for a next one.
+    SceneRenderer renderer(options.threads, 0);
+    const SceneReport report =
+        renderer.drawScene(plot.model(), plot.compiled(), target, options.view);
+    plot.applyWalkEffects(report.effects);
+    const SceneResult result = report.result;
+    if (result == SceneResult::ExpressionError) checkShownGraphs(plot.model(), plot.compiled());
+    if (const std::error_code error =
+            writePictureFile(path, target.image(), options.format->constData())) {
+        std::fprintf(stderr, "zrt-cli png: cannot write %s: %s\n", path.c_str(),
+                     error.message().c_str());
+        return {2, false};
+    }
+    return {result == SceneResult::Drawn ? 0 : 1, true};
+}
+
 }  // namespace
 
 int pngCommand(CommandLine& line) {
@@ -123,50 +149,25 @@ int pngCommand(CommandLine& line) {
         return kUsageExit;
     }
 
-    CliPrompts prompts;
-    CommandPlot plot(prompts);
-    PlotModel& model = plot.setUp();
-    if (const std::optional<int> status =
-            readCommandSettings("png", options.settingsPath, options.outputPath, model, prompts))
-        return *status;
-    if (!applyParameterOption("png", options.t, model)) return 2;
-    if (options.eyeGiven) {
-        for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
-    }
-    if (options.wireframe) model.wireframe = true;
-    plot.compile();
-    printDrawWarnings("png", model);
-
-    const OutputOperand output(options.outputPath, "");
-    if (!output.prepare("png", prompts)) return 2;
-    const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
-    if (isVectorPictureFormat(*options.format)) {
-        const int status = writeVectorFile(plot, options, output.path());
-        return status != 2 && !output.finish("png") ? 2 : status;
-    }
-    // Only PNG keeps alpha; the others take white for nothing.
-    const bool alpha = options.view.background.transparent && *options.format == "png";
-    if (!alpha) options.view.background = options.view.background.opaque();
-    const std::unique_ptr<HeadlessContext> context =
-        makeCommandContext("png", options.width, options.height, options.view.samples, alpha);
-    if (!context) return 2;
-    context->prepare(plot.camera());
-    HeadlessTarget target(*context, alpha);
-    // One picture: the grids are streamed as they are walked, with no mesh kept for a next one.
-    SceneRenderer renderer(options.threads, 0);
-    const SceneReport report =
-        renderer.drawScene(plot.model(), plot.compiled(), target, options.view);
-    plot.applyWalkEffects(report.effects);
-    const SceneResult result = report.result;
-    if (result == SceneResult::ExpressionError) checkShownGraphs(plot.model(), plot.compiled());
-    if (const std::error_code error =
-            writePictureFile(output.path(), target.image(), options.format->constData())) {
-        std::fprintf(stderr, "zrt-cli png: cannot write %s: %s\n", output.path().c_str(),
-                     error.message().c_str());
-        return 2;
-    }
-    if (!output.finish("png")) return 2;
-    return result == SceneResult::Drawn ? 0 : 1;
+    return runFileCommand(
+        {"png", options.settingsPath, options.outputPath, "", &options.t},
+        [&options](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
+            PlotModel& model = plot.setUp();
+            if (options.eyeGiven) {
+                for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
+            }
+            if (options.wireframe) model.wireframe = true;
+            printDrawWarnings("png", model);
+            return std::nullopt;
+        },
+        [&options](CommandPlot& plot, CliPrompts&, const std::string& path) -> FileCommandEnd {
+            const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
+            if (isVectorPictureFormat(*options.format)) {
+                const int status = writeVectorFile(plot, options, path);
+                return {status, status != 2};
+            }
+            return writeRasterFile(plot, options, path);
+        });
 }
 
 }  // namespace zrt

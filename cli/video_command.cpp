@@ -16,7 +16,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_prompts.h"
 #include "cli/command_files.h"
-#include "cli/command_plot.h"
+#include "cli/file_command.h"
 #include "cli/offscreen_drawing.h"
 #include "cli/settings_input.h"
 #include "io/frame_encoder.h"
@@ -128,50 +128,52 @@ int videoCommand(CommandLine& line) {
         return kUsageExit;
     }
 
-    CliPrompts prompts;
-    CommandPlot plot(prompts);
-    if (const std::optional<int> status = readCommandSettings(
-            "video", options.settingsPath, options.outputPath, plot.setUp(), prompts))
-        return *status;
-    plot.compile();
-    const PlotModel& model = plot.model();
-    if (request.sweep && !model.t.defined) {
-        std::fprintf(stderr,
-                     "zrt-cli video: --sweep: the plot defines no parameter t (no t= line)\n");
-        return 2;
-    }
-    if (request.sweep && !options.orbit && !options.turnGiven) request.turnSteps = 0;
-    if (const std::optional<int> status = faultyGraphStatus(model, plot.compiled())) return *status;
-    printDrawWarnings("video", model);
-
-    setEncoderLog(options.verbose ? EncoderLog::Information : EncoderLog::Errors);
-    const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
-    const std::unique_ptr<HeadlessContext> context =
-        makeCommandContext("video", request.width, request.height, options.view.samples);
-    if (!context) return 2;
-
-    HeadlessFrameCanvas canvas(*context, options.threads, options.view);
-    VideoRecorder recorder(plot, canvas);
-    if (isatty(fileno(stderr))) {
-        recorder.setProgressHandler([](int written, int total) {
-            std::fprintf(stderr, "\rframe %d/%d", written, total);
-            if (written == total) std::fputc('\n', stderr);
-            return true;
+    std::unique_ptr<QGuiApplication> application;
+    std::unique_ptr<HeadlessContext> context;
+    return runFileCommand(
+        {"video", options.settingsPath, options.outputPath,
+         std::string(".") + container->extension},
+        [&](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
+            const PlotModel& model = plot.model();
+            if (request.sweep && !model.t.defined) {
+                std::fprintf(
+                    stderr,
+                    "zrt-cli video: --sweep: the plot defines no parameter t (no t= line)\n");
+                return 2;
+            }
+            if (request.sweep && !options.orbit && !options.turnGiven) request.turnSteps = 0;
+            if (const std::optional<int> status = faultyGraphStatus(model, plot.compiled()))
+                return *status;
+            printDrawWarnings("video", model);
+            setEncoderLog(options.verbose ? EncoderLog::Information : EncoderLog::Errors);
+            application = makeOffscreenApplication();
+            context =
+                makeCommandContext("video", request.width, request.height, options.view.samples);
+            if (!context) return 2;
+            return std::nullopt;
+        },
+        [&](CommandPlot& plot, CliPrompts&, const std::string& path) -> FileCommandEnd {
+            HeadlessFrameCanvas canvas(*context, options.threads, options.view);
+            VideoRecorder recorder(plot, canvas);
+            if (isatty(fileno(stderr))) {
+                recorder.setProgressHandler([](int written, int total) {
+                    std::fprintf(stderr, "\rframe %d/%d", written, total);
+                    if (written == total) std::fputc('\n', stderr);
+                    return true;
+                });
+            }
+            const VideoOutcome outcome = recorder.record(path, request);
+            if (outcome.result == VideoResult::WritingFailed) {
+                std::fprintf(stderr, "zrt-cli video: %s: %s\n", path.c_str(),
+                             describeVideoOutcome(outcome).c_str());
+                return {2, false};
+            }
+            if (outcome.result != VideoResult::Written) {
+                std::fprintf(stderr, "zrt-cli video: %s\n", describeVideoOutcome(outcome).c_str());
+                return {2, false};
+            }
+            return {0, true};
         });
-    }
-    const OutputOperand output(options.outputPath, std::string(".") + container->extension);
-    if (!output.prepare("video", prompts)) return 2;
-    const VideoOutcome outcome = recorder.record(output.path(), request);
-    if (outcome.result == VideoResult::WritingFailed) {
-        std::fprintf(stderr, "zrt-cli video: %s: %s\n", output.path().c_str(),
-                     describeVideoOutcome(outcome).c_str());
-        return 2;
-    }
-    if (outcome.result != VideoResult::Written) {
-        std::fprintf(stderr, "zrt-cli video: %s\n", describeVideoOutcome(outcome).c_str());
-        return 2;
-    }
-    return output.finish("video") ? 0 : 2;
 }
 
 }  // namespace zrt

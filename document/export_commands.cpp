@@ -1,5 +1,9 @@
 #include "document/export_commands.h"
 
+#include <cstddef>
+#include <span>
+#include <string>
+
 #include "io/dxf_writer.h"
 #include "io/mesh_export.h"
 #include "record/avi_recorder.h"
@@ -24,20 +28,17 @@ void runMeshExport(ExportHost& host) {
     if (host.isPlaying()) return;
     Prompts& prompts = host.prompts();
     if (!dxfGraph1CompilesOrTell(plot.compiled(), prompts)) return;
-    // In the order of the filters; Linux names are case-sensitive, so both cases are listed.
-    constexpr MeshFormat kFilterFormats[] = {MeshFormat::Stl, MeshFormat::Obj, MeshFormat::Ply,
-                                             MeshFormat::Glb, MeshFormat::ThreeMf};
-    constexpr int kFilters = sizeof kFilterFormats / sizeof kFilterFormats[0];
-    const FileDialogRequest request =
-        saveFileRequest("*.stl",
-                   "STL file (*.stl)| *.stl *.STL |OBJ file (*.obj)| *.obj *.OBJ |"
-                   "PLY file (*.ply)| *.ply *.PLY |glTF binary file (*.glb)| *.glb *.GLB |"
-                   "3MF file (*.3mf)| *.3mf *.3MF ||");
+    const std::span<const MeshFormatRow> formats = meshFormats();
+    // A request may be kept past the dialog, so its texts last as long as the program.
+    static const std::string initial = std::string("*.") + formats[0].extension;
     std::string path;
     int filter = 0;
-    if (!prompts.chooseFileAndFilter(request, path, filter)) return;
-    const MeshFormat format = meshFormatOfPath(path).value_or(
-        kFilterFormats[filter >= 0 && filter < kFilters ? filter : 0]);
+    if (!prompts.chooseFileAndFilter(saveFileRequest(initial.c_str(), meshFileFilter().c_str()),
+                                     path, filter))
+        return;
+    const bool listed = filter >= 0 && static_cast<std::size_t>(filter) < formats.size();
+    const MeshFormat format =
+        meshFormatOfPath(path).value_or(formats[listed ? filter : 0].format);
     MeshOptions options;
     options.pool = host.threadPool();
     if (!host.chooseMeshOptions(format, options)) return;

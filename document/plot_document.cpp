@@ -139,13 +139,18 @@ void PlotDocument::endParameterRun(const QString& text) {
     edit(text, [reached](PlotModel& model) { model.t.value = reached; });
 }
 
-bool PlotDocument::readFile(const QString& path) {
+bool PlotDocument::readPlot(const QString& path) {
     const std::string name = path.toStdString();
     if (readSettingsFile(m_model, name.c_str(), m_prompts) != ReadResult::Read) return false;
     m_parameterRunStart.reset();
     m_history.clear();
     m_history.setClean();
     setChangedOutsideHistory(false);
+    return true;
+}
+
+bool PlotDocument::readFile(const QString& path) {
+    if (!readPlot(path)) return false;
     setFilePath(QFileInfo(path).absoluteFilePath());
     storedStateChanged();
     emit settingsFileUsed(path);
@@ -175,6 +180,16 @@ bool PlotDocument::keepOrSaveChanges() {
 void PlotDocument::openFile(const QString& path) {
     if (isPlaying() || !keepOrSaveChanges()) return;
     readFile(path);
+    emit viewChanged();
+}
+
+void PlotDocument::openExample(const QString& path) {
+    if (isPlaying() || !keepOrSaveChanges()) return;
+    // Not remembered among the recent files either, which would open it as its own file.
+    if (readPlot(path)) {
+        setFilePath(QString());
+        storedStateChanged();
+    }
     emit viewChanged();
 }
 

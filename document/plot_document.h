@@ -65,6 +65,9 @@ class PlotDocument : public QObject, public PlotOwner {
     bool keepOrSaveChanges();
     // Reads path as Open does, after the question about unsaved changes; nothing while playing.
     void openFile(const QString& path);
+    // Reads the example at path as a new plot, after the same question: the plot has no file, so
+    // Save asks for a name and the example itself is never written; nothing while playing.
+    void openExample(const QString& path);
 
     // Whether the automatic motion runs; the file and export commands refuse meanwhile.
     bool isPlaying() const;
@@ -128,6 +131,9 @@ class PlotDocument : public QObject, public PlotOwner {
     class Step;
     class Exports;
 
+    // Reads the settings file at path into the model with a fresh history, the plot's file
+    // left to the caller; false when it cannot be read.
+    bool readPlot(const QString& path);
     // Compiles the texts again and tells of the change.
     void storedStateChanged();
     void setFilePath(const QString& path);

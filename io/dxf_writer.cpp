@@ -146,10 +146,10 @@ class PointTexts {
     int64_t m_from = 0, m_end = 0, m_columns = 0;
 };
 
-// A graph's mesh as 3-D faces, each over the cell that point (j, k) closes; a graph without v
-// divisions as one polyline along u at vMin. Each run of rows is put into text on the thread
-// that evaluated it, and the texts go to the stream in order, one call for many thousand
-// numbers.
+// A graph's mesh as 3-D faces, each over the cell that point (j, k) closes or half of it; a
+// graph without v divisions as one polyline along u at vMin. Each run of rows is put into text
+// on the thread that evaluated it, and the texts go to the stream in order, one call for many
+// thousand numbers.
 class DxfMeshRuns : public MeshRunSink {
   public:
     DxfMeshRuns(std::ostream& out, const char* layer, bool polyline)
@@ -178,11 +178,20 @@ class DxfMeshRuns : public MeshRunSink {
         }
         for (int64_t j = std::max<int64_t>(first, 1); j < end; ++j) {
             for (int64_t k = 1; k < m_columns; ++k) {
-                // A reader takes no face with a corner where the surface is not defined.
-                if (!isFinite(rows.at(j - 1, k - 1)) || !isFinite(rows.at(j, k - 1)) ||
-                    !isFinite(rows.at(j, k)) || !isFinite(rows.at(j - 1, k)))
-                    continue;
-                corners(work, {{j - 1, k - 1}, {j, k - 1}, {j, k}, {j - 1, k}});
+                // A reader takes no face with a corner where the surface is not defined; a cell
+                // with one such corner keeps the half that the mesh files keep (of A B C and
+                // A C D, the one without it), as a triangle whose fourth corner is its third.
+                const GridIndex a{j - 1, k - 1}, b{j, k - 1}, c{j, k}, d{j - 1, k};
+                if (!isFinite(rows.at(a.j, a.k)) || !isFinite(rows.at(c.j, c.k))) continue;
+                const bool bFinite = isFinite(rows.at(b.j, b.k));
+                const bool dFinite = isFinite(rows.at(d.j, d.k));
+                if (bFinite && dFinite) {
+                    corners(work, {a, b, c, d});
+                } else if (bFinite) {
+                    corners(work, {a, b, c, c});
+                } else if (dFinite) {
+                    corners(work, {a, c, d, d});
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "io/glb_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,9 +16,12 @@ namespace {
 constexpr uint32_t kMagic = 0x46546C67;      // "glTF"
 constexpr uint32_t kJsonChunk = 0x4E4F534A;  // "JSON"
 constexpr uint32_t kBinaryChunk = 0x004E4942;  // "BIN\0"
-constexpr std::size_t kCornerBytes = 36;     // position, normal, texture, colour and a pad byte
+// Position, normal, the texture coordinates when written, and the colour's three 16-bit
+// components with two bytes that keep the stride a multiple of four.
+constexpr std::size_t kPlainVertexBytes = 32;
+constexpr std::size_t kTexturedVertexBytes = 40;
 constexpr int kFloat = 5126;
-constexpr int kUnsignedByte = 5121;
+constexpr int kUnsignedShort = 5123;
 constexpr int kUnsignedInt = 5125;
 constexpr int kArrayBuffer = 34962;
 constexpr int kElementArrayBuffer = 34963;
@@ -29,15 +33,36 @@ void writeWord(std::ostream& out, uint32_t value) {
     out.write(reinterpret_cast<const char*>(bytes), 4);
 }
 
+// glTF's Y-up frame from ZRT's Z-up one: a quarter turn about x, (x, y, z) to (x, z, -y).
+void toYUp(const float in[3], float out[3]) {
+    out[0] = in[0];
+    out[1] = in[2];
+    out[2] = in[1] == 0 ? 0.0f : -in[1];  // not -0, which a reader may print as such
+}
+
+// A drawn colour byte (sRGB, as every picture and the other mesh files keep it) in the linear
+// light that COLOR_0 holds, as a 16-bit fraction.
+uint16_t linearComponent(uint8_t value) {
+    const double encoded = value / 255.0;
+    const double linear = encoded <= 0.04045 ? encoded / 12.92
+                                             : std::pow((encoded + 0.055) / 1.055, 2.4);
+    return static_cast<uint16_t>(std::lround(linear * 65535));
+}
+
 }  // namespace
 
-GlbWriter::GlbWriter(std::ostream& out, std::iostream& corners, std::iostream& indices)
-    : m_out(out), m_corners(corners), m_indices(indices) {}
+GlbWriter::GlbWriter(std::ostream& out, std::iostream& vertices, std::iostream& indices,
+                     bool textureCoordinates)
+    : m_out(out),
+      m_vertices(vertices),
+      m_indices(indices),
+      m_textured(textureCoordinates),
+      m_vertexBytes(textureCoordinates ? kTexturedVertexBytes : kPlainVertexBytes) {}
 
 void GlbWriter::beginGraph(int g) {
     Graph graph;
     graph.number = g + 1;
-    graph.firstCorner = m_cornerCount;
+    graph.firstVertex = m_vertexCount;
     for (int i = 0; i < 3; ++i) {
         graph.min[i] = std::numeric_limits<float>::infinity();
         graph.max[i] = -std::numeric_limits<float>::infinity();
@@ -45,25 +70,41 @@ void GlbWriter::beginGraph(int g) {
     m_graphs.push_back(graph);
 }
 
-void GlbWriter::corner(const MeshCorner& corner) {
+void GlbWriter::put(const float position[3], const float normal[3], const float* texture,
+                    const uint8_t colour[3]) {
     if (!good() || m_graphs.empty()) return;
     Graph& graph = m_graphs.back();
-    uint8_t bytes[kCornerBytes];
+    uint8_t bytes[kTexturedVertexBytes];
     uint8_t* at = bytes;
+    float turned[3];
+    toYUp(position, turned);
     for (int i = 0; i < 3; ++i) {
-        at = putLittleFloat(at, corner.position[i]);
-        graph.min[i] = std::min(graph.min[i], corner.position[i]);
-        graph.max[i] = std::max(graph.max[i], corner.position[i]);
+        at = putLittleFloat(at, turned[i]);
+        graph.min[i] = std::min(graph.min[i], turned[i]);
+        graph.max[i] = std::max(graph.max[i], turned[i]);
     }
-    // A normal must have unit length; a corner whose triangles have no area gets one along z.
-    const bool none = corner.normal[0] == 0 && corner.normal[1] == 0 && corner.normal[2] == 0;
-    for (int i = 0; i < 3; ++i) at = putLittleFloat(at, none ? (i == 2 ? 1.0f : 0.0f) : corner.normal[i]);
-    for (float t : corner.texture) at = putLittleFloat(at, t);
-    for (uint8_t c : corner.colour) *at++ = c;
-    *at = 0;
-    m_corners.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-    ++graph.corners;
-    ++m_cornerCount;
+    // A normal must have unit length; a vertex whose triangles have no area gets one up.
+    constexpr float kUp[3] = {0, 0, 1};
+    const bool none = normal[0] == 0 && normal[1] == 0 && normal[2] == 0;
+    toYUp(none ? kUp : normal, turned);
+    for (float c : turned) at = putLittleFloat(at, c);
+    if (m_textured) {
+        for (int i = 0; i < 2; ++i) at = putLittleFloat(at, texture[i]);
+    }
+    for (int i = 0; i < 3; ++i) at = putLittle16(at, linearComponent(colour[i]));
+    at = putLittle16(at, 0);
+    m_vertices.write(reinterpret_cast<const char*>(bytes),
+                     static_cast<std::streamsize>(m_vertexBytes));
+    ++graph.vertices;
+    ++m_vertexCount;
+}
+
+void GlbWriter::vertex(const MeshFileVertex& vertex) {
+    if (!m_textured) put(vertex.position, vertex.normal, nullptr, vertex.colour);
+}
+
+void GlbWriter::corner(const MeshCorner& corner) {
+    if (m_textured) put(corner.position, corner.normal, corner.texture, corner.colour);
 }
 
 void GlbWriter::triangle(const MeshTriangle& triangle) {
@@ -71,8 +112,11 @@ void GlbWriter::triangle(const MeshTriangle& triangle) {
     Graph& graph = m_graphs.back();
     uint8_t bytes[12];
     uint8_t* at = bytes;
-    for (int64_t index : triangle.cornerIndex)
-        at = putLittle32(at, static_cast<uint32_t>(static_cast<uint64_t>(index) - graph.firstCorner));
+    for (int i = 0; i < 3; ++i) {
+        const int64_t index = m_textured ? triangle.cornerIndex[i] : triangle.index[i];
+        at = putLittle32(at,
+                         static_cast<uint32_t>(static_cast<uint64_t>(index) - graph.firstVertex));
+    }
     m_indices.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     graph.indices += 3;
 }
@@ -83,44 +127,37 @@ void GlbWriter::finish() {
     json views = json::array(), accessors = json::array(), meshes = json::array(),
          nodes = json::array();
     uint64_t indexBytes = 0;
-    const uint64_t cornerBytes = m_cornerCount * kCornerBytes;
+    const uint64_t vertexBytes = m_vertexCount * m_vertexBytes;
     for (const Graph& g : m_graphs) {
         if (g.indices == 0) continue;
         const std::size_t view = views.size();
         views.push_back({{"buffer", 0},
-                         {"byteOffset", g.firstCorner * kCornerBytes},
-                         {"byteLength", g.corners * kCornerBytes},
-                         {"byteStride", kCornerBytes},
+                         {"byteOffset", g.firstVertex * m_vertexBytes},
+                         {"byteLength", g.vertices * m_vertexBytes},
+                         {"byteStride", m_vertexBytes},
                          {"target", kArrayBuffer}});
         views.push_back({{"buffer", 0},
-                         {"byteOffset", cornerBytes + indexBytes},
+                         {"byteOffset", vertexBytes + indexBytes},
                          {"byteLength", g.indices * 4},
                          {"target", kElementArrayBuffer}});
         indexBytes += g.indices * 4;
         const std::size_t first = accessors.size();
-        accessors.push_back({{"bufferView", view},
-                             {"byteOffset", 0},
-                             {"componentType", kFloat},
-                             {"count", g.corners},
-                             {"type", "VEC3"},
-                             {"min", {g.min[0], g.min[1], g.min[2]}},
-                             {"max", {g.max[0], g.max[1], g.max[2]}}});
-        accessors.push_back({{"bufferView", view},
-                             {"byteOffset", 12},
-                             {"componentType", kFloat},
-                             {"count", g.corners},
-                             {"type", "VEC3"}});
-        accessors.push_back({{"bufferView", view},
-                             {"byteOffset", 24},
-                             {"componentType", kFloat},
-                             {"count", g.corners},
-                             {"type", "VEC2"}});
-        accessors.push_back({{"bufferView", view},
-                             {"byteOffset", 32},
-                             {"componentType", kUnsignedByte},
-                             {"normalized", true},
-                             {"count", g.corners},
-                             {"type", "VEC3"}});
+        const auto attribute = [&](std::size_t offset, int type, const char* shape) {
+            json accessor = {{"bufferView", view},
+                             {"byteOffset", offset},
+                             {"componentType", type},
+                             {"count", g.vertices},
+                             {"type", shape}};
+            if (type != kFloat) accessor["normalized"] = true;
+            accessors.push_back(accessor);
+            return accessors.size() - 1;
+        };
+        json attributes = {{"POSITION", attribute(0, kFloat, "VEC3")},
+                           {"NORMAL", attribute(12, kFloat, "VEC3")}};
+        accessors[first]["min"] = {g.min[0], g.min[1], g.min[2]};
+        accessors[first]["max"] = {g.max[0], g.max[1], g.max[2]};
+        if (m_textured) attributes["TEXCOORD_0"] = attribute(24, kFloat, "VEC2");
+        attributes["COLOR_0"] = attribute(m_textured ? 32 : 24, kUnsignedShort, "VEC3");
         accessors.push_back({{"bufferView", view + 1},
                              {"byteOffset", 0},
                              {"componentType", kUnsignedInt},
@@ -128,15 +165,13 @@ void GlbWriter::finish() {
                              {"type", "SCALAR"}});
         const std::string name = "graph" + std::to_string(g.number);
         nodes.push_back({{"mesh", meshes.size()}, {"name", name}});
-        json attributes = {{"POSITION", first},
-                           {"NORMAL", first + 1},
-                           {"TEXCOORD_0", first + 2},
-                           {"COLOR_0", first + 3}};
-        json primitive = {{"attributes", attributes}, {"indices", first + 4}, {"mode", kTriangles}};
+        json primitive = {{"attributes", attributes},
+                          {"indices", accessors.size() - 1},
+                          {"mode", kTriangles}};
         json mesh = {{"name", name}, {"primitives", json::array({primitive})}};
         meshes.push_back(mesh);
     }
-    const uint64_t binaryBytes = cornerBytes + indexBytes;
+    const uint64_t binaryBytes = vertexBytes + indexBytes;
     json document = {{"asset", {{"version", "2.0"}, {"generator", "ZRT"}}}, {"scene", 0}};
     json scene = json::object();
     if (!nodes.empty()) {
@@ -167,7 +202,7 @@ void GlbWriter::finish() {
     if (binaryBytes == 0) return;
     writeWord(m_out, static_cast<uint32_t>(binaryBytes));
     writeWord(m_out, kBinaryChunk);
-    if (!copyStreamBytes(m_corners, 0, cornerBytes, m_out) ||
+    if (!copyStreamBytes(m_vertices, 0, vertexBytes, m_out) ||
         !copyStreamBytes(m_indices, 0, indexBytes, m_out))
         m_out.setstate(std::ios::failbit);
     m_out.flush();

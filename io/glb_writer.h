@@ -1,9 +1,13 @@
 #pragma once
 // The mesh as binary glTF 2.0 (.glb): one mesh with one triangle primitive per graph, each in a
-// node of the one scene; every corner of the welded mesh is a glTF vertex with POSITION, NORMAL,
-// TEXCOORD_0 (u and v over their ranges) and COLOR_0 (8-bit, normalised), interleaved in one
-// buffer view per graph, and the triangles as 32-bit indices in another. Points that weld share
-// position and normal and are split where their texture coordinates differ.
+// node of the one scene. glTF's frame has Y up: a point (x, y, z) of ZRT, whose z is up, is
+// written as (x, z, -y), and so is its normal, so that the surface stands in a glTF viewer as ZRT
+// draws it. Every vertex of the welded mesh is a glTF vertex with POSITION, NORMAL and COLOR_0
+// (16-bit, normalised, in linear light: the drawn colour with its sRGB encoding undone);
+// with texture coordinates every corner is one instead, with TEXCOORD_0 (u and v over their
+// ranges) besides, points that weld sharing position and normal but split where their texture
+// coordinates differ. The vertices are interleaved in one buffer view per graph and the
+// triangles are 32-bit indices in another.
 
 #include <cstdint>
 #include <iostream>
@@ -18,33 +22,40 @@ namespace zrt {
 // (scratch files beside the target) and are copied behind the header at the end.
 class GlbWriter : public MeshSink {
   public:
-    // out must be able to seek; corners and indices are empty and readable from their start.
-    GlbWriter(std::ostream& out, std::iostream& corners, std::iostream& indices);
+    // out must be able to seek; vertices and indices are empty and readable from their start.
+    GlbWriter(std::ostream& out, std::iostream& vertices, std::iostream& indices,
+              bool textureCoordinates = false);
 
     void beginGraph(int g) override;
-    void vertex(const MeshFileVertex&) override {}
+    void vertex(const MeshFileVertex& vertex) override;
     void corner(const MeshCorner& corner) override;
-    bool wantsCorners() const override { return true; }
+    bool wantsCorners() const override { return m_textured; }
     void triangle(const MeshTriangle& triangle) override;
-    // Writes the header, then the corners and the indices.
+    // Writes the header, then the vertices and the indices.
     void finish() override;
-    bool good() const override { return m_out && m_corners && m_indices; }
+    bool good() const override { return m_out && m_vertices && m_indices; }
 
   private:
     struct Graph {
         int number;  // 1 or 2
-        uint64_t firstCorner = 0;
-        uint64_t corners = 0;
+        uint64_t firstVertex = 0;
+        uint64_t vertices = 0;
         uint64_t indices = 0;
         float min[3];
         float max[3];
     };
 
+    // One glTF vertex into the vertices' stream.
+    void put(const float position[3], const float normal[3], const float* texture,
+             const uint8_t colour[3]);
+
     std::ostream& m_out;
-    std::iostream& m_corners;
+    std::iostream& m_vertices;
     std::iostream& m_indices;
+    const bool m_textured;
+    const std::size_t m_vertexBytes;
     std::vector<Graph> m_graphs;
-    uint64_t m_cornerCount = 0;
+    uint64_t m_vertexCount = 0;
 };
 
 }  // namespace zrt

@@ -1,7 +1,6 @@
 #include "io/mesh_export.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -22,14 +21,6 @@
 namespace zrt {
 
 namespace {
-
-bool sameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
-    }
-    return true;
-}
 
 // The bounds of the vertices and the volume that one run of triangles adds: a whole pass, or a
 // block of it, whose terms are kept to be added in order.
@@ -271,7 +262,7 @@ MeshReport writeFormat(std::ostream& file, const std::string& path, MeshFormat f
             return writeCompiled(writer, model, compiled, options);
         }
         case MeshFormat::Obj: {
-            ObjWriter writer(file, options.weld || options.thickness > 0);
+            ObjWriter writer(file, options.textureCoordinates);
             return writeCompiled(writer, model, compiled, options);
         }
         case MeshFormat::Ply: {
@@ -280,9 +271,9 @@ MeshReport writeFormat(std::ostream& file, const std::string& path, MeshFormat f
             return writeCompiled(writer, model, compiled, options);
         }
         case MeshFormat::Glb: {
-            ScratchFile corners(path);
+            ScratchFile vertices(path);
             ScratchFile indices(path);
-            GlbWriter writer(file, corners.stream(), indices.stream());
+            GlbWriter writer(file, vertices.stream(), indices.stream(), options.textureCoordinates);
             return writeCompiled(writer, model, compiled, options);
         }
         case MeshFormat::ThreeMf: {
@@ -296,20 +287,6 @@ MeshReport writeFormat(std::ostream& file, const std::string& path, MeshFormat f
 }
 
 }  // namespace
-
-std::optional<MeshFormat> meshFormatOfPath(std::string_view path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string_view::npos) return std::nullopt;
-    const std::string_view extension = name.substr(dot + 1);
-    if (sameLetters(extension, "stl")) return MeshFormat::Stl;
-    if (sameLetters(extension, "obj")) return MeshFormat::Obj;
-    if (sameLetters(extension, "ply")) return MeshFormat::Ply;
-    if (sameLetters(extension, "glb")) return MeshFormat::Glb;
-    if (sameLetters(extension, "3mf")) return MeshFormat::ThreeMf;
-    return std::nullopt;
-}
 
 MeshReport writeMesh(MeshSink& sink, const PlotModel& model, const CompiledPlot& compiled,
                      Prompts& prompts, const MeshOptions& options) {

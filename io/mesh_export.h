@@ -3,10 +3,9 @@
 // that the DXF export writes, over the same grid (the division counts truncated toward zero); the
 // window's command and zrt-cli write through the same functions.
 
-#include <optional>
 #include <string>
-#include <string_view>
 
+#include "io/mesh_formats.h"
 #include "io/mesh_triangles.h"
 #include "plot/compiled_plot.h"
 #include "plot/mesh.h"
@@ -17,12 +16,7 @@ namespace zrt {
 
 class ThreadPool;
 
-enum class MeshFormat { Stl, Obj, Ply, Glb, ThreeMf };
 enum class MeshResult { Written, ExpressionError, OutOfMemory, CannotWrite };
-
-// The format that the extension of path names (".stl", ".obj", ".ply", ".glb", ".3mf" in any
-// case); none for any other name.
-std::optional<MeshFormat> meshFormatOfPath(std::string_view path);
 
 struct MeshOptions {
     // Into the view box's unit cube as the picture draws it, rather than the surfaces' own
@@ -39,6 +33,9 @@ struct MeshOptions {
     double sizeMm = 0;
     // STL as text rather than binary.
     bool asciiStl = false;
+    // OBJ and glTF with each grid point's u and v over their ranges (from 0 to 1) as texture
+    // coordinates; where a seam welds, its two sides then differ in them.
+    bool textureCoordinates = false;
 };
 
 // What writing a mesh did and what it leaves to the model (see applyWalkEffects).

@@ -62,6 +62,10 @@ class MeshSink {
     // Whether the format holds corners of its own: then the mesh is always made by welding's
     // triangulation, welded or not.
     virtual bool wantsCorners() const { return false; }
+    // Whether the format keeps a normal with each vertex: then a solid's rim walls have vertices
+    // of their own with the walls' normal, where a format without normals (3MF) keeps every
+    // edge between two triangles of the same two vertices.
+    virtual bool holdsNormals() const { return true; }
     virtual void triangle(const MeshTriangle& triangle) = 0;
     // After the last graph: completes the file.
     virtual void finish() = 0;

@@ -29,6 +29,7 @@ class ThreeMfWriter : public MeshSink {
     void beginGraph(int g) override;
     void vertex(const MeshFileVertex& vertex) override;
     void triangle(const MeshTriangle& triangle) override;
+    bool holdsNormals() const override { return false; }
     // Puts the model together and writes the archive, its model compressed.
     void finish() override;
     bool good() const override;

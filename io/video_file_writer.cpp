@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "io/gif_palette.h"
+#include "io/video_encoders.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -22,59 +23,9 @@ namespace zrt {
 
 namespace {
 
-enum class QualityKind { None, ConstantRateFactor, QuantiserScale };
-
-struct KnownEncoder {
-    const char* name;
-    AVPixelFormat pixelFormat;
-    QualityKind quality;
-    double worstCrf = 0;  // the constant rate factor of quality 0
-    // The constant rate factor of quality 100: x264 turns lossless at 0, in a profile (High
-    // 4:4:4 Predictive) that browsers and phones refuse.
-    double bestCrf = 0;
-};
-
-// The pixel formats web players and viewers expect of each; FFV1 and APNG keep every bit of the
-// picture, and GIF takes a palette of its own for every frame.
-constexpr KnownEncoder kKnownEncoders[] = {
-    {"libx264", AV_PIX_FMT_YUV420P, QualityKind::ConstantRateFactor, 51, 1},
-    {"libvpx-vp9", AV_PIX_FMT_YUV420P, QualityKind::ConstantRateFactor, 63},
-    {"libvpx", AV_PIX_FMT_YUV420P, QualityKind::ConstantRateFactor, 63},
-    {"gif", AV_PIX_FMT_PAL8, QualityKind::None},
-    {"apng", AV_PIX_FMT_RGB24, QualityKind::None},
-    {"png", AV_PIX_FMT_RGB24, QualityKind::None},
-    {"ffv1", AV_PIX_FMT_BGR0, QualityKind::None},
-    {"mpeg4", AV_PIX_FMT_YUV420P, QualityKind::QuantiserScale},
-    {"mjpeg", AV_PIX_FMT_YUVJ420P, QualityKind::QuantiserScale},
-};
-
-const KnownEncoder* knownEncoder(const char* name) {
-    for (const KnownEncoder& known : kKnownEncoders)
-        if (std::strcmp(name, known.name) == 0) return &known;
-    return nullptr;
-}
-
 bool halvesChroma(AVPixelFormat format) {
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
     return descriptor && (descriptor->log2_chroma_w > 0 || descriptor->log2_chroma_h > 0);
-}
-
-void applyQuality(AVCodecContext* encoder, const KnownEncoder* known, int quality) {
-    if (!known || quality < 0) return;
-    if (quality > 100) quality = 100;
-    switch (known->quality) {
-        case QualityKind::ConstantRateFactor:
-            av_opt_set_double(encoder->priv_data, "crf",
-                              std::max(known->bestCrf, known->worstCrf * (100 - quality) / 100), 0);
-            // Without a bit rate libvpx holds the picture to the constant quality alone.
-            encoder->bit_rate = 0;
-            break;
-        case QualityKind::QuantiserScale:
-            encoder->flags |= AV_CODEC_FLAG_QSCALE;
-            encoder->global_quality = FF_QP2LAMBDA * (2 + (100 - quality) * 29 / 100);
-            break;
-        case QualityKind::None: break;
-    }
 }
 
 const AVOutputFormat* muxerOf(const VideoContainer& container) {
@@ -225,7 +176,7 @@ int VideoFileWriter::openEncoder(const std::string& name, const VideoRequest& re
     }
     // 4:2:0 in High, the profile every player plays.
     if (codec->id == AV_CODEC_ID_H264) av_opt_set(encoder->priv_data, "profile", "high", 0);
-    applyQuality(encoder, known, request.quality);
+    if (known) applyQuality(encoder, *known, request.quality);
     return m_encoder.open();
 }
 

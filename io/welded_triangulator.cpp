@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "plot/vector3.h"
+
 namespace zrt {
 
 struct WeldedTriangulator::Point {
@@ -17,6 +19,13 @@ struct WeldedTriangulator::Point {
     float farSide[3];
     int64_t vertex;  // the near side's, once written; -1 before
     int64_t corner;  // likewise
+};
+
+// One end of a rim edge: its welded point, its grid point and that grid point's corner.
+struct WeldedTriangulator::RimEnd {
+    const Point* point;
+    GridPointIndex grid;
+    int64_t corner;
 };
 
 struct WeldedTriangulator::Cell {
@@ -292,9 +301,7 @@ int64_t WeldedTriangulator::cornerOf(GridPointIndex g) {
     m_nextCorner += m_solid ? 2 : 1;
     MeshCorner corner;
     corner.vertex = w.vertex;
-    corner.texture[0] = m_rows > 1 ? static_cast<float>(double(g.j) / double(m_rows - 1)) : 0.0f;
-    corner.texture[1] =
-        m_columns > 1 ? static_cast<float>(double(g.k) / double(m_columns - 1)) : 0.0f;
+    textureOf(g, corner.texture);
     for (int i = 0; i < 3; ++i) {
         corner.position[i] = w.nearSide[i];
         corner.normal[i] = w.normal[i];
@@ -310,6 +317,11 @@ int64_t WeldedTriangulator::cornerOf(GridPointIndex g) {
         m_sink.corner(corner);
     }
     return p.corner;
+}
+
+void WeldedTriangulator::textureOf(GridPointIndex g, float out[2]) const {
+    out[0] = m_rows > 1 ? static_cast<float>(double(g.j) / double(m_rows - 1)) : 0.0f;
+    out[1] = m_columns > 1 ? static_cast<float>(double(g.k) / double(m_columns - 1)) : 0.0f;
 }
 
 void WeldedTriangulator::writeTriangle(const Point* const p[3], const int64_t corner[3],
@@ -348,20 +360,81 @@ void WeldedTriangulator::writeCells(int64_t r) {
             const int64_t turnedCorner[3] = {corner[0], corner[2], corner[1]};
             constexpr bool kFar[3] = {true, true, true};
             writeTriangle(turned, turnedCorner, kFar);
-            // An edge without a twin is a rim: two triangles join it to its far side.
+            // An edge without a twin is a rim: a wall joins it to its far side.
             for (int e = 0; e < 3; ++e) {
                 const int f = (e + 1) % 3;
                 if (hasTwin(r, c, w[e], w[f])) continue;
-                const Point* const first[3] = {p[f], p[e], p[e]};
-                const int64_t firstCorner[3] = {corner[f], corner[e], corner[e]};
-                constexpr bool kFirstSides[3] = {false, false, true};
-                writeTriangle(first, firstCorner, kFirstSides);
-                const Point* const second[3] = {p[f], p[e], p[f]};
-                const int64_t secondCorner[3] = {corner[f], corner[e], corner[f]};
-                constexpr bool kSecondSides[3] = {false, true, true};
-                writeTriangle(second, secondCorner, kSecondSides);
+                writeWall({p[e], t[e], corner[e]}, {p[f], t[f], corner[f]});
             }
         }
+    }
+}
+
+void WeldedTriangulator::writeWall(const RimEnd& e, const RimEnd& f) {
+    if (!m_sink.holdsNormals()) {
+        const Point* const first[3] = {f.point, e.point, e.point};
+        const int64_t firstCorner[3] = {f.corner, e.corner, e.corner};
+        constexpr bool kFirstSides[3] = {false, false, true};
+        writeTriangle(first, firstCorner, kFirstSides);
+        const Point* const second[3] = {f.point, e.point, f.point};
+        const int64_t secondCorner[3] = {f.corner, e.corner, f.corner};
+        constexpr bool kSecondSides[3] = {false, true, true};
+        writeTriangle(second, secondCorner, kSecondSides);
+        return;
+    }
+    // The quad f e e' f' (primes on the far side) as the triangles f e e' and f e' f', as above,
+    // but on vertices of its own: the surface's normals at the rim lie along the wall, not
+    // across it. Its normal is the sum of the two triangles' cross products, as a vertex's on
+    // the surface is; a solid is never turned over, being open.
+    const float* const quad[4] = {f.point->nearSide, e.point->nearSide, e.point->farSide,
+                                  f.point->farSide};
+    const RimEnd* const end[4] = {&f, &e, &e, &f};
+    double normal[3] = {0, 0, 0};
+    for (int t = 1; t <= 2; ++t) {
+        double a[3], b[3], cross[3];
+        for (int i = 0; i < 3; ++i) {
+            a[i] = double(quad[t][i]) - quad[0][i];
+            b[i] = double(quad[t + 1][i]) - quad[0][i];
+        }
+        cross3(a, b, cross);
+        for (int i = 0; i < 3; ++i) normal[i] += cross[i];
+    }
+    unitOrZero(normal, normal);
+    const int64_t firstVertex = m_nextVertex;
+    const int64_t firstCorner = m_nextCorner;
+    m_nextVertex += 4;
+    m_nextCorner += 4;
+    for (int q = 0; q < 4; ++q) {
+        MeshFileVertex vertex;
+        for (int i = 0; i < 3; ++i) {
+            vertex.position[i] = quad[q][i];
+            vertex.normal[i] = static_cast<float>(normal[i]);
+            vertex.colour[i] = end[q]->point->colour[i];
+        }
+        m_sink.vertex(vertex);
+    }
+    for (int q = 0; q < 4; ++q) {
+        MeshCorner corner;
+        corner.vertex = firstVertex + q;
+        textureOf(end[q]->grid, corner.texture);
+        const Point& own = ringAt(end[q]->grid.j, end[q]->grid.k);
+        for (int i = 0; i < 3; ++i) {
+            corner.position[i] = quad[q][i];
+            corner.normal[i] = static_cast<float>(normal[i]);
+            corner.colour[i] = own.colour[i];
+        }
+        m_sink.corner(corner);
+    }
+    for (int t = 1; t <= 2; ++t) {
+        const int order[3] = {0, t, t + 1};
+        MeshTriangle triangle;
+        for (int i = 0; i < 3; ++i) {
+            triangle.index[i] = firstVertex + order[i];
+            triangle.cornerIndex[i] = firstCorner + order[i];
+            triangle.corner[i] = quad[order[i]];
+        }
+        facetNormal(triangle.corner[0], triangle.corner[1], triangle.corner[2], triangle.normal);
+        m_sink.triangle(triangle);
     }
 }
 

@@ -8,7 +8,8 @@
 //
 // A vertex goes to the sink just before the first triangle that uses it, with its corner (a grid
 // point with its texture coordinates and colour) after it; a solid's vertices and corners come in
-// pairs, the near side's first. Three rows of points and three of cells are held, plus the grid's
+// pairs, the near side's first, and for a sink that holds normals each piece of its rim wall
+// brings four vertices and then four corners of its own, which have the wall's normal. Three rows of points and three of cells are held, plus the grid's
 // frame and, when the rows close, row 0: memory grows with the columns alone.
 
 #include <cstddef>
@@ -95,10 +96,15 @@ class WeldedTriangulator : public MeshReceiver {
     void findCells(int64_t r, Cell* cells) const;
     void writeCells(int64_t r);
     bool hasTwin(int64_t r, int64_t c, GridPointIndex from, GridPointIndex to) const;
+    struct RimEnd;
+
     int64_t vertexOf(GridPointIndex c, const Point& user);
     int64_t cornerOf(GridPointIndex g);
+    void textureOf(GridPointIndex g, float out[2]) const;
     // The triangle of points p, each on its near side or (far) its far side.
     void writeTriangle(const Point* const p[3], const int64_t corner[3], const bool far[3]);
+    // The wall that joins the rim edge from e to f of a near-side triangle to its far side.
+    void writeWall(const RimEnd& e, const RimEnd& f);
 
     MeshSink& m_sink;
     const MeshPlacement m_placement;

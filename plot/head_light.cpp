@@ -37,10 +37,19 @@ void HeadLight::shade(const float position[3], const float normal[3], const floa
     const double cosine = cosineToEye(position, normal);
     const double brightness =
         cosine < 0 ? kAmbientLight + kDiffuseLight / 2 : kAmbientLight + kDiffuseLight * cosine;
-    const double highlight = cosine < 0 ? 0 : kHighlight * std::pow(cosine, kHighlightPower);
+    const double shine = cosine < 0 ? 0 : std::pow(cosine, kHighlightPower);
+    double lit[3];
+    for (int i = 0; i < 3; ++i) lit[i] = std::fmin(colour[i] * brightness, 1.0);
+    // Scaling all three parts alike keeps the hue and the saturation; only black has no brighter.
+    const double value = std::fmax(lit[0], std::fmax(lit[1], lit[2]));
+    const double brighter = value > 0 ? (value + (1 - value) * kHighlight * shine) / value : 1;
+    // The little white goes toward the grey of the colour's own value, so it takes no more than
+    // its share of the saturation however dark the colour.
+    const double white = kWhiteHighlight * shine;
+    const double top = std::fmin(value * brighter, 1.0);
     for (int i = 0; i < 3; ++i) {
-        const double lit = std::fmin(colour[i] * brightness, 1.0);
-        out[i] = static_cast<float>(lit + (1 - lit) * highlight);
+        const double bright = std::fmin(lit[i] * brighter, 1.0);
+        out[i] = static_cast<float>(bright + (top - bright) * white);
     }
 }
 

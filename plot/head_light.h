@@ -1,7 +1,8 @@
 #pragma once
 // The light of a lamp at the eye, as the drawing pass shades faces with it: an ambient part and
 // a diffuse part that lights both faces of a sheet alike, strong enough in the ambient part that
-// a lit surface keeps its colours, and a soft highlight where a face looks straight at the eye.
+// a lit surface keeps its colours, and a soft highlight where a face looks straight at the eye
+// that brightens a colour rather than whitening it.
 // The one place of the formula: the kept mesh, the lit stream and the vector pictures all shade
 // through shade().
 
@@ -11,9 +12,12 @@ namespace zrt {
 
 constexpr double kAmbientLight = 0.55;
 constexpr double kDiffuseLight = 0.45;
-// The highlight takes a colour this much of the way to white where a face is seen front-on,
-// falling off as the cosine to the power kHighlightPower.
+// Where a face is seen front-on the highlight takes a colour kHighlight of the way to the
+// brightest colour of its hue and saturation, and kWhiteHighlight of the way from there to the
+// grey of that brightness, both falling off as the cosine to the power kHighlightPower: a shine
+// that keeps what a colour map says.
 constexpr double kHighlight = 0.3;
+constexpr double kWhiteHighlight = 0.05;
 constexpr double kHighlightPower = 16;
 
 class HeadLight {
@@ -26,8 +30,9 @@ class HeadLight {
     // normal and the way to the eye, both in the fitted cube. A point without a normal (one of no
     // length, or non-numbers) takes half the diffuse part; one the eye stands on takes all of it.
     double brightness(const float position[3], const float normal[3]) const;
-    // colour (0 to 1 a part) lit at position with normal: times its brightness, then the
-    // highlight's share of the way to white; a point without a normal takes no highlight.
+    // colour (0 to 1 a part) lit at position with normal: times its brightness, which keeps its
+    // hue and saturation, then the highlight's share of the way to its brightest and to white; a
+    // point without a normal takes no highlight.
     void shade(const float position[3], const float normal[3], const float colour[3],
                float out[3]) const;
 

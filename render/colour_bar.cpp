@@ -20,8 +20,6 @@ namespace {
 constexpr double kBarMargin = 8;
 // Numbers closer than this many lines apart run into each other.
 constexpr double kNumberSpacing = 1.1;
-// The entries of the maps' tables, each a stop of the strip's gradient.
-constexpr int kMapEntries = 256;
 
 // The round numbers of from to to along a strip of the given height, every so many of them left
 // out until the rest stand far enough apart; a range without width has its one value.
@@ -122,8 +120,8 @@ void paintColourBars(QPainter& painter, const ColourBars& bars, const BarLayout&
         const QRectF strip(place.left + window.left(), place.top + window.top(), place.width,
                            place.height);
         QLinearGradient gradient(strip.bottomLeft(), strip.topLeft());
-        for (int i = 0; i < kMapEntries; ++i) {
-            const double at = (i + 0.5) / kMapEntries;
+        for (int i = 0; i < kBarMapEntries; ++i) {
+            const double at = (i + 0.5) / kBarMapEntries;
             const Rgb colour = colourMapAt(map, at);
             gradient.setColorAt(at, QColor::fromRgbF(static_cast<float>(colour.red),
                                                      static_cast<float>(colour.green),

@@ -86,6 +86,9 @@ struct BarLayout {
     }
 };
 
+// The entries of the maps' tables, each a stop of the strip's gradient.
+constexpr int kBarMapEntries = 256;
+
 // In pixels: the strip's width, the tick marks' length and the gap from them to the numbers.
 constexpr double kBarWidth = 12;
 constexpr double kBarTickLength = 4;

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPolygonF>
-#include <QSvgGenerator>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QStringList>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -19,6 +21,7 @@
 #include "render/axes.h"
 #include "render/error_text.h"
 #include "render/grid_lines.h"
+#include "render/svg_writer.h"
 #include "render/view_projection.h"
 
 namespace zrt {
@@ -344,35 +347,39 @@ void paintItem(QPainter& painter, const VectorItem& item, bool gridLines, QRgb& 
     }
 }
 
+std::string errorPictureText(const CompiledPlot& compiled) {
+    return std::string(kExpressionErrorText) + "\n" + describeGraphFault(0, compiled.fault(0));
+}
+
 void paintErrorPicture(QPainter& painter, int width, int height, const CompiledPlot& compiled) {
     painter.fillRect(QRectF(0, 0, width, height), QColor(128, 128, 128));
-    const std::string text =
-        std::string(kExpressionErrorText) + "\n" + describeGraphFault(0, compiled.fault(0));
-    paintErrorText(painter, QString::fromUtf8(text.c_str()), 100, 100, height);
+    paintErrorText(painter, QString::fromUtf8(errorPictureText(compiled).c_str()), 100, 100, height);
 }
 
-// The painter's font at the size in pixels that a picture drawn in an image gives it, whatever
-// the resolution of the device.
-void usePictureFontSize(QPainter& painter) {
-    QFont font = painter.font();
+// The font at the size in pixels that a picture drawn in an image gives it, whatever the
+// resolution of the device.
+QFont pictureFont(QFont font) {
     if (font.pixelSize() <= 0)
         font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * kPictureDotsPerInch / 72)));
-    painter.setFont(font);
+    return font;
 }
 
-}  // namespace
+// What a vector picture shows of a drawn plot: its faces and lines in the order of painting, and
+// the axes' marks and colour bars.
+struct VectorScene {
+    explicit VectorScene(int64_t capacity) : items(capacity) {}
 
-VectorReport paintVectorPicture(QPainter& painter, int width, int height, const PlotModel& model,
-                                const CompiledPlot& compiled, const ViewOptions& options,
-                                ThreadPool* pool) {
-    VectorReport report;
-    usePictureFontSize(painter);
-    if (!compiled.draws(0)) {
-        paintErrorPicture(painter, width, height, compiled);
-        report.scene.result = SceneResult::ExpressionError;
-        return report;
-    }
+    VectorItems items;
+    AxisMarks marks;
+    std::uint8_t ink = 255;
+    bool gridLines = false;
+};
 
+// Walks the graphs of model into scene, as the drawing pass would draw them; the report says
+// what was drawn. Null when there was no memory for the scene.
+std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel& model,
+                                          const CompiledPlot& compiled, const ViewOptions& options,
+                                          ThreadPool* pool, VectorReport& report) {
     // The grid lines each graph's walk takes, and the store of the faces and lines.
     const bool drawn[2] = {true, compiled.draws(1)};
     GridLines rows[2], columns[2];
@@ -391,25 +398,25 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
             corners = std::max(corners, FaceCollector::cornersFor(columns[g]));
         }
     }
-    VectorItems items(needed);
+    auto scene = std::make_unique<VectorScene>(needed);
     const std::unique_ptr<BlockCorner[], FreeDeleter> cornerStore(static_cast<BlockCorner*>(
         std::malloc(static_cast<std::size_t>(corners + 1) * sizeof(BlockCorner))));
     const std::unique_ptr<double[], FreeDeleter> sumStore(
         static_cast<double*>(std::calloc(static_cast<std::size_t>(2 * corners + 1), sizeof(double))));
-    if (!items.ready() || !cornerStore || !sumStore) {
+    if (!scene->items.ready() || !cornerStore || !sumStore) {
         report.scene.effects.outOfMemory = true;
         report.scene.result = SceneResult::OutOfMemory;
-        return report;
+        return nullptr;
     }
 
     double rotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     buildViewRotation(model.camera.eye, rotation);
     const ViewProjection projection(model, width, height, rotation);
-    const ItemPlacing placing{projection, width, height, items};
+    const ItemPlacing placing{projection, width, height, scene->items};
     const HeadLight light(model.box, model.camera.eye);
     const bool lit = options.lighting && !model.wireframe;
-    const Background& background = options.background;
-    const std::uint8_t ink = background.isLight() ? 0 : 255;
+    scene->ink = options.background.isLight() ? 0 : 255;
+    scene->gridLines = options.gridLines && !model.wireframe;
 
     report.scene.result = SceneResult::Drawn;
     for (int g = 0; g < 2 && drawn[g]; ++g) {
@@ -421,36 +428,162 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
         LineCollector lines(placing, rows[g], columns[g]);
         MeshReceiver& collector = model.wireframe ? static_cast<MeshReceiver&>(lines) : faces;
         if (walkGraph(model.graphs[g], compiled.graphs[g], grid, collector, MeshColours::Evaluated,
-                      pool) == WalkResult::OutOfMemory) {
+                      pool) ==
+            WalkResult::OutOfMemory) {
             report.scene.effects.outOfMemory = true;
             report.scene.result = SceneResult::OutOfMemory;
             break;
         }
     }
-    AxisMarks marks;
     if (report.scene.result == SceneResult::Drawn) {
-        addViewBox(placing, model.box, ink);
+        addViewBox(placing, model.box, scene->ink);
         if (options.axes) {
-            markAxes(model.box, model.camera.eye, projection, marks);
-            for (const AxisTick& tick : marks.allTicks())
-                addInkLine(placing, tick.from, tick.to, 1, ink);
+            markAxes(model.box, model.camera.eye, projection, scene->marks);
+            for (const AxisTick& tick : scene->marks.allTicks())
+                addInkLine(placing, tick.from, tick.to, 1, scene->ink);
             const bool walked[2] = {true, true};
-            ColourBarRanges().addBars(model, compiled, drawn, walked, pool, marks.labels.bars);
+            ColourBarRanges().addBars(model, compiled, drawn, walked, pool, scene->marks.labels.bars);
         }
     }
+    scene->marks.labels.ink = scene->ink;
+    return scene;
+}
 
+Rgb8 inkOf(std::uint8_t ink) {
+    return {ink, ink, ink};
+}
+
+// Text laid out in font as Qt's painters lay it out in a cell: centred in it, or from its left
+// edge, on the base line of a line as high as the font's.
+void svgText(SvgWriter& svg, const QRectF& cell, const QString& text, const QFont& font,
+             const QFontMetricsF& metrics, Rgb8 ink, TextAnchor anchor) {
+    const double baseline = cell.top() + (cell.height() - metrics.height()) / 2 + metrics.ascent();
+    const double x = anchor == TextAnchor::Middle ? cell.center().x() : cell.left();
+    svg.text(x, baseline, text, font.family(), font.pixelSize(), ink, anchor);
+}
+
+// The error text as paintErrorText paints it: line under line in black, each on white.
+void svgErrorText(SvgWriter& svg, const QString& text, int x, int y, int height) {
+    const QFont font = pictureFont(QFont());
+    const QFontMetrics metrics(font);
+    const QFontMetricsF exact(font);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int top = y;
+    if (y < 0) {
+        top = height + y;
+        for (const QString& line : lines) top -= metrics.boundingRect(QRect(0, 0, 0, 0), flags, line).height();
+    }
+    for (const QString& line : lines) {
+        const QRect cell = metrics.boundingRect(QRect(x, top, 0, 0), flags, line);
+        svg.rect(cell.x(), cell.y(), cell.width(), cell.height(), {255, 255, 255});
+        svgText(svg, QRectF(cell), line, font, exact, {0, 0, 0}, TextAnchor::Start);
+        top = cell.bottom() + 1;
+    }
+}
+
+// The axes' labels and the colour bars, laid out as paintSceneLabels lays them out.
+void svgLabels(SvgWriter& svg, const SceneLabels& labels, int width, int height) {
+    const QFont font = pictureLabelFont(QFont(), height);
+    const QFontMetricsF metrics(font);
+    const LabelLayout layout = layoutSceneLabels(labels, metrics, QRectF(0, 0, width, height));
+    const Rgb8 ink = inkOf(labels.ink);
+    const double lineHeight = metrics.height();
+    for (std::size_t b = 0; b < static_cast<std::size_t>(layout.bars.count); ++b) {
+        const BarPlace& place = layout.bars.places[b];
+        Rgb8 stops[kBarMapEntries];
+        for (int i = 0; i < kBarMapEntries; ++i) {
+            const Rgb colour = colourMapAt(labels.bars.all()[b].map, (i + 0.5) / kBarMapEntries);
+            stops[i] = {eightBits(colour.red), eightBits(colour.green), eightBits(colour.blue)};
+        }
+        svg.gradientStrip(place.left, place.top, place.width, place.height, stops, kBarMapEntries);
+        svg.outline(place.left, place.top, place.width, place.height, ink);
+        const double tickFrom = place.left + place.width;
+        svg.beginShapes();
+        for (const BarNumber& number : place.allNumbers())
+            svg.line(tickFrom, number.y, tickFrom + kBarTickLength, number.y, ink);
+        svg.endShapes();
+        for (const BarNumber& number : place.allNumbers()) {
+            svgText(svg, QRectF(place.numbersX, number.y - lineHeight / 2, width, lineHeight),
+                    readableNumber(number.text, metrics), font, metrics, ink, TextAnchor::Start);
+        }
+        svgText(svg,
+                QRectF(place.left + place.width / 2 - width / 2.0, place.titleY - lineHeight / 2,
+                       width, lineHeight),
+                QString::fromUtf8(place.title), font, metrics, ink, TextAnchor::Middle);
+    }
+    for (const PlacedLabel& placed : layout.all())
+        svgText(svg, placed.cell, placed.text, font, metrics, ink, TextAnchor::Middle);
+}
+
+VectorReport writeSvgPicture(QIODevice& device, int width, int height, const PlotModel& model,
+                             const CompiledPlot& compiled, const ViewOptions& options,
+                             ThreadPool* pool) {
+    VectorReport report;
+    SvgWriter svg(device, width, height);
+    if (!compiled.draws(0)) {
+        svg.rect(0, 0, width, height, {128, 128, 128});
+        svgErrorText(svg, QString::fromUtf8(errorPictureText(compiled).c_str()), 100, 100, height);
+        report.scene.result = SceneResult::ExpressionError;
+        if (!svg.finish()) report.result = VectorResult::WriteFailed;
+        return report;
+    }
+    const std::unique_ptr<VectorScene> scene =
+        collectScene(width, height, model, compiled, options, pool, report);
+    if (!scene) return report;
+    const Background& background = options.background;
+    if (!background.transparent)
+        svg.rect(0, 0, width, height, {background.red, background.green, background.blue});
+    svg.beginShapes();
+    scene->items.paintBackToFront([&](const VectorItem& item) {
+        const Rgb8 colour{item.red, item.green, item.blue};
+        if (item.corners == 2) {
+            svg.line(item.x[0], item.y[0], item.x[1], item.y[1], colour);
+        } else if (scene->gridLines) {
+            const Rgb8 shade{eightBits(item.red / 255.0 * kGridLineShade),
+                             eightBits(item.green / 255.0 * kGridLineShade),
+                             eightBits(item.blue / 255.0 * kGridLineShade)};
+            svg.face(item.x, item.y, item.corners, colour, &shade);
+        } else {
+            svg.face(item.x, item.y, item.corners, colour, nullptr);
+        }
+    });
+    svg.endShapes();
+    svgLabels(svg, scene->marks.labels, width, height);
+    if (const GraphFault fault = compiled.fault(1); fault.part >= 0) {
+        svgErrorText(svg, QString::fromUtf8(describeGraphFault(1, fault).c_str()),
+                     kGraphNoteX, kGraphNoteY, height);
+    }
+    if (!svg.finish()) report.result = VectorResult::WriteFailed;
+    return report;
+}
+
+}  // namespace
+
+VectorReport paintVectorPicture(QPainter& painter, int width, int height, const PlotModel& model,
+                                const CompiledPlot& compiled, const ViewOptions& options,
+                                ThreadPool* pool) {
+    VectorReport report;
+    painter.setFont(pictureFont(painter.font()));
+    if (!compiled.draws(0)) {
+        paintErrorPicture(painter, width, height, compiled);
+        report.scene.result = SceneResult::ExpressionError;
+        return report;
+    }
+    const std::unique_ptr<VectorScene> scene =
+        collectScene(width, height, model, compiled, options, pool, report);
+    if (!scene) return report;
+    const Background& background = options.background;
     if (!background.transparent)
         painter.fillRect(QRectF(0, 0, width, height),
                          QColor(background.red, background.green, background.blue));
     QRgb last = 0;
     painter.setBrush(Qt::NoBrush);
-    const bool gridLines = options.gridLines && !model.wireframe;
-    items.paintBackToFront(
-        [&](const VectorItem& item) { paintItem(painter, item, gridLines, last); });
-    marks.labels.ink = ink;
+    scene->items.paintBackToFront(
+        [&](const VectorItem& item) { paintItem(painter, item, scene->gridLines, last); });
     painter.save();
     painter.setFont(pictureLabelFont(painter.font(), height));
-    paintSceneLabels(painter, marks.labels);
+    paintSceneLabels(painter, scene->marks.labels);
     painter.restore();
     if (const GraphFault fault = compiled.fault(1); fault.part >= 0) {
         paintErrorText(painter, QString::fromUtf8(describeGraphFault(1, fault).c_str()),
@@ -462,20 +595,13 @@ VectorReport paintVectorPicture(QPainter& painter, int width, int height, const 
 VectorReport writeVectorPicture(QIODevice& device, VectorFormat format, int width, int height,
                                 const PlotModel& model, const CompiledPlot& compiled,
                                 const ViewOptions& options, ThreadPool* pool) {
+    if (format == VectorFormat::Svg)
+        return writeSvgPicture(device, width, height, model, compiled, options, pool);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     VectorReport report;
-    if (format == VectorFormat::Svg) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(QSize(width, height));
-        svg.setViewBox(QRect(0, 0, width, height));
-        svg.setResolution(static_cast<int>(kPictureDotsPerInch));
-        svg.setTitle(QStringLiteral("ZRT"));
-        QPainter painter(&svg);
-        report = paintVectorPicture(painter, width, height, model, compiled, options, pool);
-    } else {
+    {
         QPdfWriter pdf(&buffer);
         pdf.setCreator(QStringLiteral("ZRT"));
         pdf.setResolution(72);

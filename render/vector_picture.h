@@ -1,9 +1,11 @@
 #pragma once
-// The drawing pass as a vector picture (SVG or PDF) through Qt's painters: the faces projected
-// by the pass's camera and painted from the farthest to the nearest, each filled in its colour
-// with a thin outline of that colour so that neighbours meet without a hairline between them;
-// the box, the tick marks and the wire frame as lines in the same order; the axes' numbers and
-// names as text.
+// The drawing pass as a vector picture, SVG or PDF, each by a writer of its own
+// (render/svg_writer, render/pdf_writer): the faces projected by the pass's camera and painted
+// from the farthest to the nearest; the box, the tick marks and the wire frame as lines in the
+// same order; the axes' numbers and names as text. SVG has no shading that runs between a face's
+// corners, so its faces are flat, each filled in its colour with a thin outline of that colour so
+// that neighbours meet without a hairline between them; PDF's faces are triangles whose colours
+// run between their corners, lit as the drawing pass lights them, as smooth as the PNG.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +15,6 @@
 #include "render/view_options.h"
 
 class QIODevice;
-class QPainter;
 
 namespace zrt {
 
@@ -39,16 +40,11 @@ struct VectorReport {
     VectorResult result = VectorResult::Written;
 };
 
-// Paints what the drawing pass draws of model, with the graphs compiled for it and shown as
-// options say, on painter, whose device is width x height pixels; the model's camera aspect must
-// be that of the picture. The grids are walked on pool. The model is only read: the caller
-// applies the report's effects.
-VectorReport paintVectorPicture(QPainter& painter, int width, int height, const PlotModel& model,
-                                const CompiledPlot& compiled, const ViewOptions& options,
-                                ThreadPool* pool);
-
-// The same picture written to device as an SVG (a pixel a user unit, at 96 to the inch) or a
-// PDF page (a pixel a point).
+// What the drawing pass draws of model, with the graphs compiled for it and shown as options
+// say, written to device as an SVG (a pixel a user unit, at 96 to the inch), handed to the device
+// as it is written, or a PDF page (a pixel a point) of width x height pixels; the model's camera
+// aspect must be that of the picture. The grids are walked on pool. The model is only read: the
+// caller applies the report's effects.
 VectorReport writeVectorPicture(QIODevice& device, VectorFormat format, int width, int height,
                                 const PlotModel& model, const CompiledPlot& compiled,
                                 const ViewOptions& options, ThreadPool* pool);

@@ -62,6 +62,7 @@ AviContents readAvi(const std::string& path) {
     if (index < 0) return contents;
     AVStream* stream = format->streams[index];
     contents.codec = stream->codecpar->codec_id;
+    contents.profile = stream->codecpar->profile;
     contents.width = stream->codecpar->width;
     contents.height = stream->codecpar->height;
     contents.timeBase = stream->time_base;

@@ -16,6 +16,7 @@ struct AviContents {
     bool opened = false;
     int videoStreams = 0;
     AVCodecID codec = AV_CODEC_ID_NONE;
+    int profile = FF_PROFILE_UNKNOWN;  // the codec's profile, as FF_PROFILE_H264_HIGH
     int width = 0, height = 0;
     AVRational timeBase{0, 1};
     AVRational frameRate{0, 1};

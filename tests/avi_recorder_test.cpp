@@ -260,6 +260,22 @@ TEST_F(AviWriterTest, EncoderQualityReachesTheFile) {
     EXPECT_LT(sizes[0], sizes[1]);
 }
 
+// x264 turns lossless at its best, in the High 4:4:4 Predictive profile that most players
+// refuse; every quality of the dialog stays in High, as the orbit videos do.
+TEST_F(AviWriterTest, H264StaysInTheHighProfileAtEveryQuality) {
+    for (int quality : {0, kDefaultVideoQuality, 99, 100}) {
+        SCOPED_TRACE(quality);
+        QuadrantCanvas canvas(m_model);
+        FixedChooser chooser({"libx264", quality});
+        AviRecorder writer(m_model, canvas, chooser, m_prompts);
+        const std::string path = pathOf("x264-" + std::to_string(quality) + ".avi");
+        ASSERT_EQ(writer.writeAviFile(path, 64, 48, 2, 2), AviResult::Written);
+        const AviContents contents = readAvi(path);
+        ASSERT_EQ(contents.codec, AV_CODEC_ID_H264);
+        EXPECT_EQ(contents.profile, FF_PROFILE_H264_HIGH);
+    }
+}
+
 // The raw file's own headers, read byte by byte: the stream header of the first frame and the
 // bottom-up 16-bit BI_RGB bitmap format with the DIB's bits as every frame.
 TEST_F(AviWriterTest, FullFramesStoreTheDibAsItIs) {

@@ -1,5 +1,7 @@
 # zrt-cli run as a script runs it; the drawing commands need no display server.
 zrt_add_test(NAME cli_test SOURCES cli_test.cpp CORE)
+# The plots of examples/: their boxes, their closed meshes, their lines in the README.
+zrt_add_test(NAME gallery_test SOURCES gallery_test.cpp CORE)
 if(NOT ZRT_CORE_ONLY)
   zrt_add_test(NAME scene_cli_test SOURCES scene_cli_test.cpp LIBS Qt6::Gui)
   zrt_add_test(NAME avi_cli_test SOURCES avi_cli_test.cpp avi_reader.cpp LIBS PkgConfig::FFMPEG)
@@ -13,7 +15,7 @@ if(NOT ZRT_CORE_ONLY)
   set_property(TEST video_cli_test APPEND PROPERTY ENVIRONMENT_MODIFICATION
                DISPLAY=unset: WAYLAND_DISPLAY=unset:)
 endif()
-foreach(test cli_test scene_cli_test avi_cli_test video_cli_test)
+foreach(test cli_test gallery_test scene_cli_test avi_cli_test video_cli_test)
   if(TARGET ${test})
     target_compile_definitions(${test} PRIVATE ZRT_CLI_PATH="$<TARGET_FILE:zrt-cli>")
     add_dependencies(${test} zrt-cli)

@@ -56,8 +56,9 @@ std::string cannotOpen(const std::string& path) {
 }
 
 // The lines under a status line: the text, and the caret line from column 1 of the text.
-std::string fault(const std::string& text, const std::string& caret) {
-    return "  " + text + "\n  " + caret + "\n";
+// The fault's lines, then the hint's line when there is one.
+std::string fault(const std::string& text, const std::string& caret, const std::string& hint = "") {
+    return "  " + text + "\n  " + caret + "\n" + (hint.empty() ? "" : "  " + hint + "\n");
 }
 
 TEST(CliEval, ValuesAndFailures) {
@@ -74,7 +75,8 @@ TEST(CliEval, ValuesAndFailures) {
         {{"eval", "sin(u)"},
          1,
          "",
-         kNotCompiled + "(status 1)\n" + fault("sin(u)", "^ at 1: unknown character")},
+         kNotCompiled + "(status 1)\n" +
+             fault("sin(u)", "^ at 1: unknown character", "functions are upper case: SIN")},
         {{"eval", ""}, 1, "", kNotCompiled + "(status 1)\n" + fault("", "^ at 1: empty text")},
         {{"eval", "u*-v"},
          1,
@@ -92,7 +94,8 @@ TEST(CliEval, ValuesAndFailures) {
         {{"eval", "2 u", "1"},
          1,
          "",
-         kNotCompiled + "(status 2)\n" + fault("2 u", "  ^ at 3: more than one value")},
+         kNotCompiled + "(status 2)\n" +
+             fault("2 u", "  ^ at 3: more than one value", "write 2*u")},
         {{"eval", "SIN(u))"},
          1,
          "",
@@ -117,7 +120,8 @@ TEST(CliEval, TWithItsValue) {
         {{"eval", "u+t", "1", "2"},
          1,
          "",
-         kNotCompiled + "(status 1)\n" + fault("u+t", "  ^ at 3: unknown character")},
+         kNotCompiled + "(status 1)\n" +
+             fault("u+t", "  ^ at 3: unknown character", "give t a value with --t")},
         {{"eval", "u+t", "1", "2", "--t", "0.5"}, 0, "1.5\n", ""},
         {{"eval", "--t=2", "t*u", "3"}, 0, "6\n", ""},
         {{"eval", "-t", "--t", "-4"}, 0, "4\n", ""},
@@ -140,7 +144,8 @@ TEST(CliEval, TWithItsValue) {
         {{"eval", "--", "--t"},
          1,
          "",
-         kNotCompiled + "(status 1)\n" + fault("--t", "  ^ at 3: unknown character")},
+         kNotCompiled + "(status 1)\n" +
+             fault("--t", "  ^ at 3: unknown character", "give t a value with --t")},
     });
 }
 
@@ -380,7 +385,8 @@ TEST_F(CliCheck, CountedExpressionsAndExitCodes) {
         {"a bad Z", with({{9, "z1=u*-v"}}), 1,
          "graph 1 Z: status 2\n" + fault("u*-v", "  ^ at 3: operator without operands")},
         {"a bad colour", with({{13, "green=sin(u)"}}), 1,
-         "graph 1 green: status 1\n" + fault("sin(u)", "^ at 1: unknown character")},
+         "graph 1 green: status 1\n" +
+             fault("sin(u)", "^ at 1: unknown character", "functions are upper case: SIN")},
         {"a bad colour under automatic colouring",
          with({{13, "green=sin(u)"}, {25, "autocolor1=1"}}), 0, ""},
         {"graph 2 hidden", with({{15, "x2=?"}}), 0, ""},
@@ -559,7 +565,7 @@ TEST_F(CliCheck, FitsTheViewBox) {
 TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
     const std::string kUsage =
         "usage: zrt-cli mesh FILE OUT.{stl,obj,ply,glb,3mf} [--fit] [--no-weld] [--ascii]\n"
-        "                    [--thickness T] [--size-mm N] [--threads N]\n"
+        "                    [--uv] [--thickness T] [--size-mm N] [--threads N]\n"
         "                    [--format stl|obj|ply|glb|3mf] [--t VALUE]\n";
     // Six cells of a saddle beyond the view box: twelve triangles of twelve points.
     const std::string saddle =
@@ -581,10 +587,16 @@ TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
         {{"mesh", saddle, out + ".3mf", "--no-weld"}, 0, "", ""},
         {{"mesh", saddle, out + ".text.stl", "--ascii"}, 0, "", ""},
         {{"mesh", saddle, out + ".unwelded.obj", "--no-weld"}, 0, "", ""},
+        {{"mesh", saddle, out + ".uv.obj", "--uv"}, 0, "", ""},
+        {{"mesh", saddle, out + ".uv.glb", "--uv"}, 0, "", ""},
         {{"mesh", saddle, out + ".ply", "--ascii"},
          2,
          "",
          "zrt-cli mesh: --ascii is for .stl files\n" + kUsage},
+        {{"mesh", saddle, out + ".uv.stl", "--uv"},
+         2,
+         "",
+         "zrt-cli mesh: --uv is for .obj and .glb files\n" + kUsage},
         {{"mesh", saddle, out + ".stl", "--thickness", "-1"},
          2,
          "",
@@ -609,9 +621,13 @@ TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
     });
     EXPECT_EQ(cliFileContent(out + ".stl").size(), 84u + 12 * 50);
     EXPECT_EQ(cliFileContent(out + ".OBJ").rfind("# ZRT mesh\no graph1\nv 0 0 0 1 0 0\n", 0), 0u);
-    // Welded, the OBJ file has a texture coordinate per corner; unwelded it has none.
-    EXPECT_NE(cliFileContent(out + ".OBJ").find("\nvt 0 0\n"), std::string::npos);
+    // With --uv the OBJ file has a texture coordinate per corner, and glTF TEXCOORD_0; without
+    // it, neither has any.
+    EXPECT_NE(cliFileContent(out + ".uv.obj").find("\nvt 0 0\n"), std::string::npos);
+    EXPECT_EQ(cliFileContent(out + ".OBJ").find("\nvt "), std::string::npos);
     EXPECT_EQ(cliFileContent(out + ".unwelded.obj").find("\nvt "), std::string::npos);
+    EXPECT_NE(cliFileContent(out + ".uv.glb").find("TEXCOORD_0"), std::string::npos);
+    EXPECT_EQ(cliFileContent(out + ".glb").find("TEXCOORD_0"), std::string::npos);
     EXPECT_EQ(cliFileContent(out + ".text.stl").rfind("solid zrt\n", 0), 0u);
     EXPECT_EQ(cliFileContent(out + ".glb").rfind("glTF", 0), 0u);
     EXPECT_EQ(cliFileContent(out + ".3mf").rfind("PK", 0), 0u);
@@ -633,7 +649,7 @@ TEST_F(CliCheck, StandardInputAndOutput) {
     ASSERT_EQ(runCli({"mesh", torus, obj}).exitCode, 0);
     const std::string kMeshUsage =
         "usage: zrt-cli mesh FILE OUT.{stl,obj,ply,glb,3mf} [--fit] [--no-weld] [--ascii]\n"
-        "                    [--thickness T] [--size-mm N] [--threads N]\n"
+        "                    [--uv] [--thickness T] [--size-mm N] [--threads N]\n"
         "                    [--format stl|obj|ply|glb|3mf] [--t VALUE]\n";
     struct Case {
         std::vector<std::string> args;
@@ -681,13 +697,15 @@ TEST_F(CliCheck, WritesTheParameterBack) {
         {{"check", settingsFile({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*t"}})},
          1,
          canonical({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*t"}}),
-         "graph 1 Z: status 1\n" + fault("u*t", "  ^ at 3: unknown character")},
+         "graph 1 Z: status 1\n" +
+             fault("u*t", "  ^ at 3: unknown character", "define t under Parameter t")},
     });
 }
 
 TEST(CliExamples, EveryExampleChecksAndIsWrittenAsSaveAsWould) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::path(ZRT_SOURCE_DIR) / "examples")) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(ZRT_SOURCE_DIR) / "examples")) {
         if (entry.path().extension() != ".zrt") continue;
         names.push_back(entry.path().filename().string());
         SCOPED_TRACE(entry.path().string());

@@ -73,7 +73,7 @@ cases=(
     "dxf torus.zrt |old.dxf plots"
     "dxf torus.zrt old.dxf --|--help --t --threads"
     "mesh torus.zrt |part.OBJ part.ply part.stl plots"
-    "mesh torus.zrt part.stl --|--ascii --fit --format --help --no-weld --size-mm --t --thickness --threads"
+    "mesh torus.zrt part.stl --|--ascii --fit --format --help --no-weld --size-mm --t --thickness --threads --uv"
     "avi torus.zrt |plots turn.avi"
     "avi torus.zrt turn.avi --codec |$avi_encoders"
     "avi torus.zrt turn.avi --|--axes --background --codec --fps --frames --grid-lines --help --light --samples --size --threads --verbose"

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "expr/expression.h"
+#include "io/mesh_export.h"
 #include "plot/mesh.h"
 #include "plot/thread_pool.h"
 #include "tests/support/applied_report.h"
@@ -143,6 +144,16 @@ TEST_F(DxfTest, GoldenFiles) {
              t.setGrid(1, -1, 1, 1, 0, 1, 2);
              t.model->showGraph2 = 1;
          }},
+        // Defined on one side of the diagonal u = v: cells it crosses keep their triangle A B C
+        // (graph 1) or A C D (graph 2), the fourth corner repeating the third.
+        {"dxf_half_cells.dxf",
+         [](DxfTest& t) {
+             t.setSurface(0, "u", "v", "SQR(u-v)");
+             t.setGrid(0, 0, 1, 2, 0, 1, 2);
+             t.setSurface(1, "u", "v", "SQR(v-u)");
+             t.setGrid(1, 0, 1, 2, 0, 1, 2);
+             t.model->showGraph2 = 1;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
@@ -176,19 +187,27 @@ TEST_F(DxfTest, DefaultGridGivesAHundredFacesRowByRow) {
     EXPECT_EQ(entities.back().group("22"), "1.000000");
 }
 
+// A cell with a corner that is not a number keeps the half the mesh files keep: of its
+// triangles A B C and A C D, the one whose corners are all numbers.
 TEST_F(DxfTest, CellsWithACornerThatIsNotANumberAreLeftOut) {
     struct Case {
         const char* z;
         int faces;
+        int halves;          // faces whose fourth corner is their third
         const char* firstU;  // group 10 of the first face written
     };
     // Over u = 0, 0.25, ..., 1 and v = 0, 0.5, 1: eight cells, two to a row.
     const Case cases[] = {
-        {"SQR(u-0.5)", 4, "0.500000"},       // no number below u = 0.5
-        {"1/(u-0.5)", 4, "0.000000"},        // infinite on u = 0.5
-        {"(v-1)/(v-1)", 4, "0.000000"},      // no number on v = 1
-        {"1/(u-0.5)+SQR(0.5-v)", 2, "0.000000"},
-        {"u*v", 8, "0.000000"},
+        {"SQR(u-0.5)", 4, 0, "0.500000"},       // no number below u = 0.5
+        {"1/(u-0.5)", 4, 0, "0.000000"},        // infinite on u = 0.5
+        {"(v-1)/(v-1)", 4, 0, "0.000000"},      // no number on v = 1
+        {"1/(u-0.5)+SQR(0.5-v)", 2, 0, "0.000000"},
+        {"u*v", 8, 0, "0.000000"},
+        // Numbers where u >= v: two cells whole, two cut by the diagonal keep A B C.
+        {"SQR(u-v)", 4, 2, "0.250000"},
+        // Numbers where v >= 2u: one cell whole, two cut keep A C D.
+        {"SQR(v-2*u)", 3, 2, "0.000000"},
+        {"SQR(-1-u)", 0, 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.z);
@@ -198,6 +217,13 @@ TEST_F(DxfTest, CellsWithACornerThatIsNotANumberAreLeftOut) {
         for (const char* bad : {"nan", "inf"}) EXPECT_EQ(text.find(bad), std::string::npos) << bad;
         const std::vector<Entity> entities = entitiesOf(text);
         EXPECT_EQ(countOf(entities, "3DFACE", "the3Dobj1"), c.faces);
+        int halves = 0;
+        for (const Entity& e : entities) {
+            halves += e.group("13") == e.group("12") && e.group("23") == e.group("22") &&
+                      e.group("33") == e.group("32");
+        }
+        EXPECT_EQ(halves, c.halves);
+        if (c.firstU == nullptr) continue;
         ASSERT_FALSE(entities.empty());
         EXPECT_EQ(entities.front().group("10"), c.firstU);
     }
@@ -532,6 +558,42 @@ int readBack(const fs::path& file, const std::string& checks, bool quiet = false
                                 (quiet ? " >/dev/null" : "");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The area of the triangles a mesh file holds.
+struct MeshArea : MeshSink {
+    void beginGraph(int) override {}
+    void vertex(const MeshFileVertex&) override {}
+    void triangle(const MeshTriangle& t) override {
+        double ab[3], ac[3];
+        for (int i = 0; i < 3; ++i) {
+            ab[i] = double(t.corner[1][i]) - t.corner[0][i];
+            ac[i] = double(t.corner[2][i]) - t.corner[0][i];
+        }
+        area += std::hypot(ab[1] * ac[2] - ab[2] * ac[1], ab[2] * ac[0] - ab[0] * ac[2],
+                           ab[0] * ac[1] - ab[1] * ac[0]) /
+                2;
+    }
+    void finish() override {}
+    bool good() const override { return true; }
+    double area = 0;
+};
+
+// A surface defined on a disc alone: the DXF faces, as ezdxf reads them, cover what the mesh
+// files' triangles do.
+TEST_F(DxfTest, DxfCoversWhatTheMeshFilesCover) {
+    setSurface(0, "u", "v", "SQR(1-u*u-v*v)");
+    setGrid(0, -1, 1, 40, -1, 1, 40);
+    MeshArea mesh;
+    ASSERT_EQ(writeMesh(mesh, *model, prompts, {.weld = false}), MeshResult::Written);
+    const fs::path path = dir / "disc.dxf";
+    ASSERT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::Written);
+    char area[64];
+    std::snprintf(area, sizeof area, "area=%.9g", mesh.area);
+    EXPECT_EQ(readBack(path, area), 0) << area;
+    // The check fails on an area that differs by a part in ten thousand.
+    std::snprintf(area, sizeof area, "area=%.9g", mesh.area * 1.0001);
+    EXPECT_EQ(readBack(path, area, true), 1);
 }
 
 TEST_F(DxfTest, DxfReaderReadsTheFileBack) {

@@ -322,7 +322,7 @@ std::vector<std::string> exampleTexts() {
     const char* const keys[] = {
         "x1=", "y1=", "z1=", "x2=", "y2=", "z2=", "red=", "green=", "blue="};
     for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(ZRT_SOURCE_DIR) / "examples")) {
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(ZRT_SOURCE_DIR) / "examples")) {
         if (entry.path().extension() != ".zrt") continue;
         std::ifstream in(entry.path());
         std::string line;

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
+
+#include "plot/colour_maps.h"
 
 using namespace zrt;
 
@@ -77,6 +81,47 @@ TEST(HeadLight, PointsWithoutANormalTakeHalfTheDiffuseLight) {
     // With the eye on the point the way to it has no direction; the point is lit front-on.
     const double onThePoint[3] = {0, 0, 0};
     EXPECT_EQ(HeadLight(ViewBox{}, onThePoint).brightness(kPoint, kUp), kFront);
+}
+
+// Hue and saturation as a colour picker shows them (HSV), saturation 0 for black.
+struct HueSaturation {
+    double hue, saturation;
+};
+HueSaturation hueSaturationOf(const float c[3]) {
+    const double high = std::max({c[0], c[1], c[2]}), low = std::min({c[0], c[1], c[2]});
+    if (!(high > low)) return {0, 0};
+    double hue = 0;
+    if (high == c[0]) hue = std::fmod((c[1] - c[2]) / (high - low) + 6, 6);
+    else if (high == c[1]) hue = (c[2] - c[0]) / (high - low) + 2;
+    else hue = (c[0] - c[1]) / (high - low) + 4;
+    return {hue * 60, (high - low) / high};
+}
+
+// Shading darkens a colour and the highlight brightens it, both without taking its hue or its
+// saturation: a lit colour map still reads as its map.
+TEST(HeadLight, ShadingKeepsAColoursHueAndSaturation) {
+    std::vector<Rgb> colours = {{1, 0, 0}, {0.2, 0.4, 0.9}, {0.5, 0.5, 0.1}, {0.05, 0.02, 0.3}};
+    for (const ColourMapName map : {ColourMapName::Viridis, ColourMapName::Coolwarm})
+        for (const double at : {0.0, 0.1, 0.3, 0.5, 0.7, 0.9, 1.0}) colours.push_back(colourMapAt(map, at));
+    for (const double degrees : {0.0, 10.0, 30.0, 60.0, 89.0}) {
+        const double r = degrees * M_PI / 180;
+        const double eye[3] = {4 * std::sin(r), 0, 4 * std::cos(r)};
+        const HeadLight light(ViewBox{}, eye);
+        for (const Rgb& rgb : colours) {
+            const float colour[3] = {static_cast<float>(rgb.red), static_cast<float>(rgb.green),
+                                     static_cast<float>(rgb.blue)};
+            float lit[3];
+            light.shade(kPoint, kUp, colour, lit);
+            const HueSaturation before = hueSaturationOf(colour), after = hueSaturationOf(lit);
+            SCOPED_TRACE(testing::Message() << degrees << " degrees, colour " << rgb.red << ","
+                                            << rgb.green << "," << rgb.blue);
+            // Only the highlight's little white takes any saturation, and only front-on.
+            EXPECT_GE(after.saturation, before.saturation * (1 - kWhiteHighlight) - 1e-5);
+            const double hueGap = std::fabs(after.hue - before.hue);
+            EXPECT_LT(std::min(hueGap, 360 - hueGap), 0.5);
+            EXPECT_LE(std::max({lit[0], lit[1], lit[2]}), 1.0f);
+        }
+    }
 }
 
 }  // namespace

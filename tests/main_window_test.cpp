@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -56,6 +59,7 @@ const MenuRow kExpectedMenu[] = {
     {"&File", "actionSaveAs", "Save As..."},
     {"&File", "actionOpen", "Open...\tCtrl+O"},
     {"&File", "menuRecentFiles", "最近使ったファイル"},
+    {"&File", "menuExamples", "サンプル"},
     {"&File", nullptr, ""},
     {"&File", "actionPlay", "&Play\tCtrl+P"},
     {"&File", nullptr, ""},
@@ -67,8 +71,8 @@ const MenuRow kExpectedMenu[] = {
     {"&File", "actionRecordVideo", "動画の記録..."},
     {"&File", nullptr, ""},
     {"&File", "actionExit", "E&xit"},
-    {"編集 (&Edit)", "actionUndo", "元に戻す (Undo)"},
-    {"編集 (&Edit)", "actionRedo", "やり直し (Redo)"},
+    {"編集 (&Edit)", "actionUndo", "元に戻す (Undo)\tCtrl+Z"},
+    {"編集 (&Edit)", "actionRedo", "やり直し (Redo)\tCtrl+Shift+Z"},
     {"&Camera", "actionCameraUp", "up (U)"},
     {"&Camera", "actionCameraDown", "down (D)"},
     {"&Camera", "actionCameraLeft", "left (L)"},
@@ -222,6 +226,7 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionSaveAs", "file ZRT file (*.ZRT)| *.ZRT ||"},
         {"actionOpen", "file All(*.*)or(*.ZRT)|*.*||"},
         {"menuRecentFiles", ""},  // the submenu's own item runs nothing
+        {"menuExamples", ""},
         {"actionPlay", "playing"},
         {"actionCopyToClipboard", "clipboard"},
         {"actionDxfOutput", QStringLiteral("message ") + kDxfExpressionErrorMessage},
@@ -294,6 +299,18 @@ QStringList recentItems(MainWindow* frame) {
                      (item->isEnabled() ? "" : " | disabled");
     }
     return items;
+}
+
+// The Examples item that opens the example at path under examples/ ("one-sided/cross-cap.zrt").
+QAction* exampleItem(MainWindow* frame, const QString& path) {
+    QMenu* menu = actionNamed(frame, "menuExamples")->menu();
+    const QStringList parts = path.split('/');
+    if (parts.size() == 2) menu = frame->findChild<QMenu*>("menuExamples_" + parts[0]);
+    if (!menu) return nullptr;
+    for (QAction* item : menu->actions()) {
+        if (item->text() == QFileInfo(parts.last()).completeBaseName()) return item;
+    }
+    return nullptr;
 }
 
 QString menuEffectOf(const QString& name) {
@@ -831,7 +848,7 @@ class MainWindowTest : public QObject {
         const QStringList idle = {"actionSave",        "actionSaveAs",      "actionOpen",
                                   "actionDxfOutput",   "actionExportMesh",  "actionAviOutput",
                                   "actionSavePicture", "actionRecordVideo", "actionAbout",
-                                  "menuRecentFiles"};
+                                  "menuRecentFiles",   "menuExamples"};
         const auto enabledOf = [this, &idle, &noStep](bool playing) {
             QStringList wrong;
             for (const MenuRow& row : kExpectedMenu) {
@@ -922,7 +939,7 @@ class MainWindowTest : public QObject {
     void unsavedChangesAreAskedForFirst_data() {
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("discard");
-        for (const char* way : {"exit", "close", "open", "recent", "drop"}) {
+        for (const char* way : {"exit", "close", "open", "recent", "drop", "example"}) {
             QTest::addRow("%s, cancel", way) << QString::fromUtf8(way) << false;
             QTest::addRow("%s, discard", way) << QString::fromUtf8(way) << true;
         }
@@ -949,6 +966,8 @@ class MainWindowTest : public QObject {
         } else if (way == "recent") {
             addRecentFile(saddle);
             m_window->openRecentFile(saddle);
+        } else if (way == "example") {
+            exampleItem(m_window, "saddle.zrt")->trigger();
         } else {
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(saddle)});
@@ -962,17 +981,101 @@ class MainWindowTest : public QObject {
         const bool closing = way == "exit" || way == "close";
         QCOMPARE(m_window->isVisible(), !(closing && discard));
         if (closing) return;
-        QCOMPARE(document->filePath(), discard ? saddle : torus);
+        // An example becomes a new plot, with no file of its own.
+        const QString opened = way == "example" ? QString() : saddle;
+        QCOMPARE(document->filePath(), discard ? opened : torus);
         QCOMPARE(document->isModified(), !discard);
         QCOMPARE(document->history().canUndo(), !discard);
-        QCOMPARE(m_window->fileStatus()->text(),
-                 discard ? QString("saddle.zrt") : m_window->fileStatus()->text());
+        QCOMPARE(m_window->fileStatus()->text(), discard ? QFileInfo(opened).fileName().isEmpty()
+                                                               ? QString("新しいプロット")
+                                                               : QString("saddle.zrt")
+                                                         : m_window->fileStatus()->text());
+    }
+
+    // File, Examples lists the gallery's own plots, then a submenu for each group in its order;
+    // each item opens its plot as a new one, which Save does not write back.
+    void examplesOpenAsNewPlots() {
+        QMenu* examples = actionNamed(m_window, "menuExamples")->menu();
+        QStringList items;
+        for (QAction* item : examples->actions()) items << item->text();
+        QCOMPARE(items.mid(0, 3), (QStringList{"logic", "saddle-viridis", "saddle"}));
+        QCOMPARE(items.mid(items.size() - 5),
+                 (QStringList{"向き付け不可能な曲面", "極小曲面", "古典的な曲面",
+                              "結び目・管・貝殻", "t で動く曲面"}));
+        const QString path = QString::fromStdString(examplePath("one-sided/cross-cap.zrt"));
+        QAction* crossCap = exampleItem(m_window, "one-sided/cross-cap.zrt");
+        QVERIFY(crossCap);
+        QCOMPARE(QFileInfo(crossCap->toolTip()).canonicalFilePath(),
+                 QFileInfo(path).canonicalFilePath());
+        const QByteArray before = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        const QStringList recentBefore = recentFiles();
+        crossCap->trigger();
+        PlotDocument* document = m_window->document();
+        QCOMPARE(QString(document->model().graphs[0].yText), QString("COS(v)^2*SIN(2*u)"));
+        QCOMPARE(document->filePath(), QString());
+        QVERIFY(!document->isModified());
+        QCOMPARE(m_window->fileStatus()->text(), QString("新しいプロット"));
+        QCOMPARE(recentFiles(), recentBefore);
+        QVERIFY(m_prompts.saveQuestions.empty());
+        // Save asks for a name as for any new plot; cancelled, nothing is written.
+        actionNamed(m_window, "actionSave")->trigger();
+        QCOMPARE(m_prompts.fileRequests.size(), size_t(1));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QVERIFY(m_prompts.messages.empty());
+    }
+
+    void examplesDoNothingWhilePlaying() {
+        m_window->view()->togglePlay();
+        QVERIFY(!actionNamed(m_window, "menuExamples")->isEnabled());
+        m_window->document()->openExample(
+            QString::fromStdString(examplePath("minimal/enneper.zrt")));
+        m_window->view()->togglePlay();
+        QCOMPARE(m_window->view()->model().graphs[0].xText[0], '\0');
     }
 
     void startedWithoutAFileShowsTheErrorPicture() {
         const QImage picture = m_window->view()->grabFramebuffer();
         QCOMPARE(QColor(picture.pixel(10, 10)), QColor(128, 128, 128));
         QCOMPARE(QColor(picture.pixel(100, 101)), QColor(Qt::white));
+    }
+
+    // Under the error picture's two lines a third points to the gallery while the plot is the
+    // new one the window started with; a file of its own or a change takes it away.
+    void startedWithoutAFileTheErrorPicturePointsToTheExamples() {
+        const auto textRows = [this] {
+            const QImage picture = m_window->view()->grabFramebuffer();
+            int rows = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                bool white = false;
+                for (int x = 0; x < picture.width() && !white; ++x)
+                    white = QColor(picture.pixel(x, y)) == QColor(Qt::white);
+                rows += white;
+            }
+            return rows;
+        };
+        const int fresh = textRows();
+        m_window->document()->edit(QStringLiteral("graph 1 Z"), [](PlotModel& model) {
+            copyText(model.graphs[0].zText, kSurfaceTextCapacity, "0");
+        });
+        const int changed = textRows();
+        QVERIFY2(changed > 0 && fresh > changed,
+                 qPrintable(QString("%1, %2").arg(fresh).arg(changed)));
+        QTemporaryDir dir;
+        const QString empty = dir.filePath("empty.zrt");
+        {
+            QFile file(empty);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("ZRT_DOC-version 1.0\n");
+        }
+        m_prompts.saveChoices = {SaveChoice::Discard};
+        m_window->document()->openFile(empty);
+        QCOMPARE(m_window->document()->filePath(), QFileInfo(empty).absoluteFilePath());
+        QCOMPARE(textRows(), changed);
     }
 
     void startedOnAnExampleShowsTheSurface() {

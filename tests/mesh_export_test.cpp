@@ -3,23 +3,23 @@
 #include <Model/COM/NMR_DLLInterfaces.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <zip.h>
 #include <sys/resource.h>
 #include <unistd.h>
-#include <zip.h>
 
-#include <algorithm>
-#include <array>
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <numbers>
 #include <span>
 #include <sstream>
@@ -73,7 +73,9 @@ struct RecordingSink : MeshSink {
     }
     void finish() override { ++finished; }
     bool good() const override { return true; }
+    bool holdsNormals() const override { return normals; }
 
+    bool normals = true;  // as OBJ, PLY and glTF; false as 3MF
     std::vector<int> graphs;
     std::vector<MeshFileVertex> vertices;
     std::vector<MeshCorner> corners;
@@ -181,7 +183,7 @@ std::string plyDump(const std::string& bytes) {
 // The grid as it is, each grid point on its own: the files as they were before welding.
 constexpr MeshOptions kUnwelded{.weld = false};
 
-// A binary glTF file as text: its JSON, then a line per corner and per triangle of each mesh.
+// A binary glTF file as text: its JSON, then a line per vertex and per triangle of each mesh.
 std::string glbDump(const std::string& bytes) {
     if (bytes.size() < 20 || uintAt(bytes, 0) != 0x46546C67 || uintAt(bytes, 4) != 2)
         return "no glTF header";
@@ -198,12 +200,31 @@ std::string glbDump(const std::string& bytes) {
         const auto& vertexView = document["bufferViews"][position["bufferView"].get<int>()];
         const auto& indexView = document["bufferViews"][indices["bufferView"].get<int>()];
         text += "mesh " + mesh["name"].get<std::string>() + "\n";
+        // Each vertex as its attributes in the order glTF names them, the colour as integers.
+        std::vector<const nlohmann::json*> attributes;
+        for (const char* name : {"POSITION", "NORMAL", "TEXCOORD_0", "COLOR_0"}) {
+            if (primitive["attributes"].contains(name))
+                attributes.push_back(&document["accessors"][primitive["attributes"][name].get<int>()]);
+        }
+        const std::size_t stride = vertexView["byteStride"].get<std::size_t>();
         for (std::size_t c = 0; c < position["count"].get<std::size_t>(); ++c) {
-            const std::size_t at = binary + vertexView["byteOffset"].get<std::size_t>() + 36 * c;
-            text += "corner " + floats(bytes, at, 3) + " | " + floats(bytes, at + 12, 3) + " | " +
-                    floats(bytes, at + 24, 2) + " | " + std::to_string(uint8_t(bytes[at + 32])) +
-                    " " + std::to_string(uint8_t(bytes[at + 33])) + " " +
-                    std::to_string(uint8_t(bytes[at + 34])) + "\n";
+            const std::size_t at = binary + vertexView["byteOffset"].get<std::size_t>() + stride * c;
+            text += "vertex";
+            for (const nlohmann::json* accessor : attributes) {
+                const std::size_t from = at + (*accessor)["byteOffset"].get<std::size_t>();
+                const int n = (*accessor)["type"] == "VEC2" ? 2 : 3;
+                text += std::string(accessor == attributes.front() ? " " : " | ");
+                if ((*accessor)["componentType"] == 5126) {
+                    text += floats(bytes, from, n);
+                    continue;
+                }
+                for (int i = 0; i < n; ++i) {
+                    text += (i ? " " : "") +
+                            std::to_string(uint8_t(bytes[from + 2 * i]) |
+                                           uint8_t(bytes[from + 2 * i + 1]) << 8);
+                }
+            }
+            text += "\n";
         }
         for (std::size_t t = 0; t < indices["count"].get<std::size_t>() / 3; ++t) {
             const std::size_t at = binary + indexView["byteOffset"].get<std::size_t>() + 12 * t;
@@ -259,9 +280,7 @@ class MeshTest : public ::testing::Test {
     RecordingSink recorded(MeshResult expected = MeshResult::Written,
                            MeshOptions options = kUnwelded) {
         RecordingSink sink;
-        EXPECT_EQ(applied(writeMesh(sink, *model, compilePlot(*model), prompts, options), *model,
-                          prompts),
-                  expected);
+        EXPECT_EQ(applied(writeMesh(sink, *model, compilePlot(*model), prompts, options), *model, prompts), expected);
         return sink;
     }
     // The file's bytes, written to memory.
@@ -269,7 +288,6 @@ class MeshTest : public ::testing::Test {
         std::stringstream out;
         std::stringstream scratch[4];
         std::unique_ptr<MeshSink> writer;
-        const bool welded = options.weld || options.thickness > 0;
         switch (format) {
             case MeshFormat::Stl:
                 if (options.asciiStl) {
@@ -278,19 +296,20 @@ class MeshTest : public ::testing::Test {
                     writer = std::make_unique<StlWriter>(out);
                 }
                 break;
-            case MeshFormat::Obj: writer = std::make_unique<ObjWriter>(out, welded); break;
+            case MeshFormat::Obj:
+                writer = std::make_unique<ObjWriter>(out, options.textureCoordinates);
+                break;
             case MeshFormat::Ply: writer = std::make_unique<PlyWriter>(out, scratch[0]); break;
             case MeshFormat::Glb:
-                writer = std::make_unique<GlbWriter>(out, scratch[0], scratch[1]);
+                writer = std::make_unique<GlbWriter>(out, scratch[0], scratch[1],
+                                                     options.textureCoordinates);
                 break;
             case MeshFormat::ThreeMf:
                 writer = std::make_unique<ThreeMfWriter>(
                     out, ThreeMfScratch{scratch[0], scratch[1], scratch[2], scratch[3]});
                 break;
         }
-        EXPECT_EQ(applied(writeMesh(*writer, *model, compilePlot(*model), prompts, options), *model,
-                          prompts),
-                  MeshResult::Written);
+        EXPECT_EQ(applied(writeMesh(*writer, *model, compilePlot(*model), prompts, options), *model, prompts), MeshResult::Written);
         return out.str();
     }
 
@@ -303,9 +322,7 @@ class MeshTest : public ::testing::Test {
         small.rlim_cur = limit;
         auto* previous = signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, &small) != 0) return MeshResult::Written;
-        const MeshResult result = applied(
-            writeMeshFile(path.string(), format, *model, compilePlot(*model), prompts, options),
-            *model, prompts);
+        const MeshResult result = applied(writeMeshFile(path.string(), format, *model, compilePlot(*model), prompts, options), *model, prompts);
         setrlimit(RLIMIT_FSIZE, &saved);
         signal(SIGXFSZ, previous);
         return result;
@@ -579,9 +596,7 @@ TEST_F(MeshTest, GraphsAsTheDxfExportTakesThem) {
     EXPECT_TRUE(sink.graphs.empty());
     EXPECT_EQ(sink.finished, 0);
     const fs::path path = dir / "never.stl";
-    EXPECT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Stl, *model, compilePlot(*model),
-                                    prompts, kUnwelded),
-                      *model, prompts),
+    EXPECT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Stl, *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
               MeshResult::ExpressionError);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(prompts.messages,
@@ -612,9 +627,7 @@ TEST_F(MeshTest, FilesAreWrittenWholeAndLeaveNothingElse) {
             const std::string expected = bytesOf(kFormats[f], options);
             const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
             std::ofstream(path) << "an older file, longer than nothing at all, much longer";
-            EXPECT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model),
-                                            prompts, options),
-                              *model, prompts),
+            EXPECT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model), prompts, options), *model, prompts),
                       MeshResult::Written);
             EXPECT_EQ(readFile(path), expected);
         }
@@ -636,9 +649,7 @@ TEST_F(MeshTest, AllocationsDoNotGrowWithTheRows) {
             for (int run = 0; run < 2; ++run) {
                 setGrid(0, 0, 1, run == 0 ? 4 : 400, 0, 1, 8);
                 const long before = allocationCount();
-                ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model,
-                                                compilePlot(*model), prompts, options),
-                                  *model, prompts),
+                ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model), prompts, options), *model, prompts),
                           MeshResult::Written);
                 taken[run] = allocationCount() - before;
             }
@@ -650,9 +661,7 @@ TEST_F(MeshTest, AllocationsDoNotGrowWithTheRows) {
 TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
     setGrid(0, 0, 1, 20, 0, 1, 20);
     const fs::path missing = dir / "no such folder" / "mesh.stl";
-    EXPECT_EQ(applied(writeMeshFile(missing.string(), MeshFormat::Stl, *model, compilePlot(*model),
-                                    prompts, kUnwelded),
-                      *model, prompts),
+    EXPECT_EQ(applied(writeMeshFile(missing.string(), MeshFormat::Stl, *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
               MeshResult::CannotWrite);
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
 
@@ -683,9 +692,7 @@ TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
     model->graphs[1].vDivisions = 1e15;
     prompts.messages.clear();
     const fs::path path = dir / "mesh.obj";
-    EXPECT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Obj, *model, compilePlot(*model),
-                                    prompts, kUnwelded),
-                      *model, prompts),
+    EXPECT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Obj, *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
               MeshResult::OutOfMemory);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(prompts.messages,
@@ -718,9 +725,7 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
             setColours(*model, 1, "1", "0", "0.7");
             c.setUp(*this);
             const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
-            ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model),
-                                            prompts, kUnwelded),
-                              *model, prompts),
+            ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
                       MeshResult::Written);
             std::string checks =
                 "triangles=" + std::to_string(c.triangles) + " unit " + c.direction;
@@ -736,10 +741,7 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
     sphere(*this);
     setColours(*model, 0, "0.2", "0.5", "1");
     const fs::path path = dir / "sphere.ply";
-    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Ply, *model, compilePlot(*model),
-                                    prompts, kUnwelded),
-                      *model, prompts),
-              MeshResult::Written);
+    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Ply, *model, compilePlot(*model), prompts, kUnwelded), *model, prompts), MeshResult::Written);
     EXPECT_EQ(readBack(path, "triangles=48 vertices=29 unit outward colour=51,128,255"), 0);
     for (const char* wrong : {"triangles=49", "vertices=30", "inward", "colour=51,128,254"})
         EXPECT_EQ(readBack(path, wrong, true), 1) << wrong;
@@ -767,9 +769,7 @@ TEST_F(MeshTest, ColourMapColoursTheMesh) {
     for (int f = 1; f < 3; ++f) {
         SCOPED_TRACE(kExtensions[f]);
         const fs::path path = dir / (std::string("saddle.") + kExtensions[f]);
-        ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model),
-                                        prompts, kUnwelded),
-                          *model, prompts),
+        ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
                   MeshResult::Written);
         EXPECT_EQ(readBack(path, "zmap=" + viridis.string()), 0);
         EXPECT_EQ(readBack(path, "zmap=" + plasma.string(), true), 1);
@@ -799,11 +799,18 @@ void saddle(MeshTest& t) {
     t.setGrid(0, -1, 1, 40, -1, 1, 40);
 }
 
-// The directed edges of the triangles by vertex index, and those not met once each way.
-int unpairedEdges(const RecordingSink& sink) {
+// The directed edges of the triangles by vertex index (or by the corners' positions), and those
+// not met once each way.
+int unpairedEdges(const RecordingSink& sink, bool byPosition = false) {
+    std::map<std::array<float, 3>, int64_t> points;
+    const auto point = [&](const RecordingSink::Triangle& t, int c) {
+        if (!byPosition) return t.index[c];
+        const std::array<float, 3> at{t.corner[c][0], t.corner[c][1], t.corner[c][2]};
+        return points.emplace(at, static_cast<int64_t>(points.size())).first->second;
+    };
     std::map<std::pair<int64_t, int64_t>, int> edges;
     for (const RecordingSink::Triangle& t : sink.triangles) {
-        for (int e = 0; e < 3; ++e) ++edges[{t.index[e], t.index[(e + 1) % 3]}];
+        for (int e = 0; e < 3; ++e) ++edges[{point(t, e), point(t, (e + 1) % 3)}];
     }
     int unpaired = 0;
     for (const auto& [edge, n] : edges) {
@@ -840,6 +847,20 @@ double areaOf(const RecordingSink& sink) {
         area += length3(cross) / 2;
     }
     return area;
+}
+
+// The corners whose vertex normal points against the way their triangle faces.
+int cornersAgainstTheirFace(const RecordingSink& sink) {
+    int against = 0;
+    for (const RecordingSink::Triangle& t : sink.triangles) {
+        for (const int64_t index : t.index) {
+            const float* n = sink.vertices[static_cast<std::size_t>(index)].normal;
+            against += double(n[0]) * t.normal[0] + double(n[1]) * t.normal[1] +
+                           double(n[2]) * t.normal[2] <=
+                       0;
+        }
+    }
+    return against;
 }
 
 // What every welded mesh is besides sound: three different vertices a triangle, and corners
@@ -900,9 +921,8 @@ TEST_F(MeshTest, ClosedSurfacesBecomeClosedMeshes) {
         EXPECT_GT(unpairedEdges(recorded()), 0);
         for (const char* extension : {"stl", "ply", "obj"}) {
             const fs::path path = dir / (std::string("closed.") + extension);
-            ASSERT_EQ(applied(writeMeshFile(path.string(), *meshFormatOfPath(path.string()), *model,
-                                            compilePlot(*model), prompts),
-                              *model, prompts),
+            ASSERT_EQ(applied(writeMeshFile(path.string(), *meshFormatOfPath(path.string()), *model, compilePlot(*model),
+                                    prompts), *model, prompts),
                       MeshResult::Written);
             const std::string checks = "closed slivers=0 unit volume=" + std::to_string(c.volume);
             EXPECT_EQ(readBack(path, checks), 0) << extension << " " << checks;
@@ -912,9 +932,7 @@ TEST_F(MeshTest, ClosedSurfacesBecomeClosedMeshes) {
     model = std::make_unique<PlotModel>();
     torusOn(*this, 6.28319, 6.28319);
     const fs::path path = dir / "open.stl";
-    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Stl, *model, compilePlot(*model),
-                                    prompts, kUnwelded),
-                      *model, prompts),
+    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Stl, *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
               MeshResult::Written);
     EXPECT_EQ(readBack(path, "closed", true), 1);
 }
@@ -939,6 +957,8 @@ TEST_F(MeshTest, ThicknessMakesAnOpenSurfaceASolid) {
     struct Case {
         const char* name;
         void (*setUp)(MeshTest&);
+        double thickness = 0.1;
+        double volumeTolerance = 0.01;  // of the sheet's area times the thickness
     };
     const Case cases[] = {
         {"saddle", saddle},
@@ -960,32 +980,64 @@ TEST_F(MeshTest, ThicknessMakesAnOpenSurfaceASolid) {
              t.setSurface(0, "COS(u)", "SIN(u)", "v");
              t.setGrid(0, 0, 6.28319, 24, 0, 2, 4);
          }},
+        // A step of a tenth round a circle, as examples/logic.zrt has, a quarter of a cell
+        // thick: thicker, the sides moved along the normals fold at the step's crease. Across
+        // the steep cells, whose normals lean toward the flat ones, the sides lie closer than
+        // the thickness.
+        {"step",
+         [](MeshTest& t) {
+             t.setSurface(0, "u", "v", "0.25*SIN(3*u)*COS(3*v)+0.1*(u*u+v*v<0.5)");
+             t.setGrid(0, -1, 1, 50, -1, 1, 50);
+         },
+         0.01, 0.04},
     };
-    constexpr double kThickness = 0.1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const MeshOptions thick{.thickness = c.thickness};
         model = std::make_unique<PlotModel>();
         c.setUp(*this);
         const RecordingSink sheet = recorded(MeshResult::Written, {});
         EXPECT_GT(unpairedEdges(sheet), 0);
-        const RecordingSink solid = recorded(MeshResult::Written, {.thickness = kThickness});
+        // Without normals (as 3MF) the walls stand on the two sides' vertices: every edge is
+        // between two triangles, vertex by vertex.
+        RecordingSink shared;
+        shared.normals = false;
+        ASSERT_EQ(applied(writeMesh(shared, *model, compilePlot(*model), prompts, thick), *model, prompts), MeshResult::Written);
+        expectWeldedSound(shared);
+        EXPECT_EQ(shared.vertices.size(), 2 * sheet.vertices.size());
+        EXPECT_EQ(unpairedEdges(shared), 0);
+        // With them, each piece of wall (two triangles) has four vertices of its own, which
+        // carry its normal: the same triangles, closed by position, none of whose corners
+        // points against its face.
+        const RecordingSink solid = recorded(MeshResult::Written, thick);
         expectWeldedSound(solid);
-        EXPECT_EQ(solid.vertices.size(), 2 * sheet.vertices.size());
-        EXPECT_EQ(unpairedEdges(solid), 0);
-        const double expected = areaOf(sheet) * kThickness;
-        EXPECT_NEAR(volumeOf(solid), expected, 0.01 * expected);
-        const fs::path path = dir / "solid.stl";
-        ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Stl, *model, compilePlot(*model),
-                                        prompts, {.thickness = kThickness}),
-                          *model, prompts),
-                  MeshResult::Written);
-        const std::string checks = "closed slivers=0 volume=" + std::to_string(expected);
-        EXPECT_EQ(readBack(path, checks), 0) << checks;
+        ASSERT_EQ(solid.triangles.size(), shared.triangles.size());
+        for (std::size_t i = 0; i < solid.triangles.size(); ++i) {
+            EXPECT_EQ(std::memcmp(solid.triangles[i].corner, shared.triangles[i].corner,
+                                  sizeof solid.triangles[i].corner),
+                      0);
+        }
+        const std::size_t wallTriangles = solid.triangles.size() - 2 * sheet.triangles.size();
+        EXPECT_EQ(solid.vertices.size(), 2 * sheet.vertices.size() + 2 * wallTriangles);
+        EXPECT_EQ(unpairedEdges(solid, true), 0);
+        EXPECT_EQ(cornersAgainstTheirFace(solid), 0);
+        EXPECT_GT(cornersAgainstTheirFace(shared), 0) << "the walls' corners as they were";
+        const double expected = areaOf(sheet) * c.thickness;
+        EXPECT_NEAR(volumeOf(solid), expected, c.volumeTolerance * expected);
+        for (const char* extension : {"stl", "obj", "glb"}) {
+            const fs::path path = dir / (std::string("solid.") + extension);
+            ASSERT_EQ(applied(writeMeshFile(path.string(), *meshFormatOfPath(path.string()), *model, compilePlot(*model),
+                                    prompts, thick), *model, prompts),
+                      MeshResult::Written);
+            const std::string checks =
+                "closed slivers=0 agree volume=" + std::to_string(volumeOf(solid));
+            EXPECT_EQ(readBack(path, checks), 0) << extension << " " << checks;
+        }
     }
     // A closed surface is written as it is.
     model = std::make_unique<PlotModel>();
     torusOn(*this, 6.28319, 6.28319);
-    EXPECT_EQ(bytesOf(MeshFormat::Stl, {.thickness = kThickness}), bytesOf(MeshFormat::Stl, {}));
+    EXPECT_EQ(bytesOf(MeshFormat::Stl, {.thickness = 0.1}), bytesOf(MeshFormat::Stl, {}));
 }
 
 // STL is triangulated in blocks of rows on a pool of several threads: the files are those of
@@ -1065,14 +1117,10 @@ TEST_F(MeshTest, SizeMakesTheLongestSideSoManyMillimetres) {
         EXPECT_FLOAT_EQ(high[2] - low[2], options.fit ? 50.0f / 9 : 50.0f / 3);
     }
     const fs::path path = dir / "torus.3mf";
-    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, compilePlot(*model),
-                                    prompts, {.sizeMm = 50}),
-                      *model, prompts),
+    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, compilePlot(*model), prompts, {.sizeMm = 50}), *model, prompts),
               MeshResult::Written);
     const fs::path stl = dir / "torus.stl";
-    ASSERT_EQ(applied(writeMeshFile(stl.string(), MeshFormat::Stl, *model, compilePlot(*model),
-                                    prompts, {.sizeMm = 50}),
-                      *model, prompts),
+    ASSERT_EQ(applied(writeMeshFile(stl.string(), MeshFormat::Stl, *model, compilePlot(*model), prompts, {.sizeMm = 50}), *model, prompts),
               MeshResult::Written);
     EXPECT_EQ(readBack(stl, "closed longest=50"), 0);
 }
@@ -1088,17 +1136,20 @@ TEST_F(MeshTest, WeldedGoldenFiles) {
     const auto model3mf = [](const std::string& bytes) {
         return zipEntries(bytes, "3D/3dmodel.model");
     };
-    // The plane of GoldenFiles, where nothing welds: OBJ gains its texture coordinates; and a
-    // torus of 3 x 3 cells, whose seams weld.
+    // The plane of GoldenFiles, where nothing welds, with texture coordinates in OBJ; and a
+    // torus of 3 x 3 cells, whose seams weld, with and without them.
+    constexpr MeshOptions kTextured{.textureCoordinates = true};
     const Case plane[] = {
-        {"mesh_plane_2x2_welded.obj", MeshFormat::Obj, {}, same},
+        {"mesh_plane_2x2_welded.obj", MeshFormat::Obj, kTextured, same},
         {"mesh_plane_2x2_ascii.stl", MeshFormat::Stl, {.asciiStl = true}, same},
         {"mesh_plane_2x2.glb.txt", MeshFormat::Glb, {}, glbDump},
         {"mesh_plane_2x2.3mf.txt", MeshFormat::ThreeMf, {}, model3mf},
     };
     const Case torus[] = {
-        {"mesh_torus_3x3_welded.obj", MeshFormat::Obj, {}, same},
+        {"mesh_torus_3x3_welded.obj", MeshFormat::Obj, kTextured, same},
+        {"mesh_torus_3x3.obj", MeshFormat::Obj, {}, same},
         {"mesh_torus_3x3.glb.txt", MeshFormat::Glb, {}, glbDump},
+        {"mesh_torus_3x3_uv.glb.txt", MeshFormat::Glb, kTextured, glbDump},
     };
     for (int set = 0; set < 2; ++set) {
         model = std::make_unique<PlotModel>();
@@ -1187,9 +1238,7 @@ TEST_F(MeshTest, ThreeMfReadsBackWithItsUnitsCountsAndColours) {
     setColours(*model, 1, "1", "0", "0");
     model->showGraph2 = 1;
     const fs::path path = dir / "two graphs.3mf";
-    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, compilePlot(*model),
-                                    prompts),
-                      *model, prompts),
+    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, compilePlot(*model), prompts), *model, prompts),
               MeshResult::Written);
     const ThreeMfReading reading = readThreeMf(path);
     ASSERT_TRUE(reading.read);
@@ -1226,21 +1275,28 @@ std::string validatorReport(const fs::path& file) {
 }
 #endif
 
+// glTF in its own frame, Y up: a point (x, y, z) is written as (x, z, -y). Without texture
+// coordinates the welded vertices are shared, with them each grid point is a vertex; colours are
+// in linear light. The validator finds nothing to say but, with texture coordinates, that they
+// wait for a texture.
 TEST_F(MeshTest, GltfPassesTheValidatorAndReadsBack) {
     struct Case {
         const char* name;
         void (*setUp)(MeshTest&);
         MeshOptions options;
+        const char* checks;  // for the read-back script, besides the triangles and normals
     };
     const Case cases[] = {
-        {"torus", [](MeshTest& t) { torusOn(t, 6.28319, 6.28319); }, {}},
-        {"sphere", [](MeshTest& t) { sphereOn(t, 6.28319, 1.5708); }, {}},
+        {"torus", [](MeshTest& t) { torusOn(t, 6.28319, 6.28319); }, {}, "closed"},
+        {"torus with texture coordinates", [](MeshTest& t) { torusOn(t, 6.28319, 6.28319); },
+         {.textureCoordinates = true}, "closed"},
+        {"sphere", [](MeshTest& t) { sphereOn(t, 6.28319, 1.5708); }, {}, "closed"},
         {"solid dish",
          [](MeshTest& t) {
              t.setSurface(0, "u*COS(v)", "u*SIN(v)", "0.3*u*u");
              t.setGrid(0, 0, 1, 8, 0, 6.28319, 24);
          },
-         {.thickness = 0.05}},
+         {.thickness = 0.05}, "closed agree"},
         {"two graphs, the second with holes",
          [](MeshTest& t) {
              t.setGrid(0, 0, 1, 2, 0, 1, 2);
@@ -1248,7 +1304,14 @@ TEST_F(MeshTest, GltfPassesTheValidatorAndReadsBack) {
              t.setGrid(1, -1, 1, 10, -1, 1, 10);
              t.model->showGraph2 = 1;
          },
-         {.fit = true}},
+         {.fit = true}, ""},
+        // z up in ZRT is y up in glTF; 0.2, 0.5 and 1, drawn as 51, 128 and 255, in linear light.
+        {"a patch facing up",
+         [](MeshTest& t) {
+             t.setGrid(0, 0, 1, 3, 0, 1, 2);
+             setColours(*t.model, 0, "0.2", "0.5", "1");
+         },
+         {}, "facing=0,1,0 linear=0.0331,0.2159,1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1256,17 +1319,38 @@ TEST_F(MeshTest, GltfPassesTheValidatorAndReadsBack) {
         setSurface(0, "u", "v", "0");
         c.setUp(*this);
         const fs::path path = dir / "mesh.glb";
-        ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Glb, *model, compilePlot(*model),
-                                        prompts, c.options),
-                          *model, prompts),
+        ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Glb, *model, compilePlot(*model), prompts, c.options), *model, prompts),
                   MeshResult::Written);
-        const std::size_t triangles = recorded(MeshResult::Written, c.options).triangles.size();
-        EXPECT_EQ(readBack(path, "triangles=" + std::to_string(triangles) + " unit"), 0);
+        const RecordingSink sink = recorded(MeshResult::Written, c.options);
+        const std::string checks =
+            "triangles=" + std::to_string(sink.triangles.size()) + " unit " + c.checks;
+        EXPECT_EQ(readBack(path, checks), 0) << checks;
+        const std::string bytes = readFile(path);
+        const nlohmann::json document =
+            nlohmann::json::parse(bytes.substr(20, uintAt(bytes, 12)));
+        std::size_t vertices = 0;
+        for (const auto& mesh : document["meshes"]) {
+            const auto& attributes = mesh["primitives"][0]["attributes"];
+            EXPECT_EQ(attributes.contains("TEXCOORD_0"), c.options.textureCoordinates);
+            vertices += document["accessors"][attributes["POSITION"].get<int>()]["count"]
+                            .get<std::size_t>();
+        }
+        EXPECT_EQ(vertices, c.options.textureCoordinates ? sink.corners.size()
+                                                         : sink.vertices.size());
 #if defined(ZRT_NODE) && defined(ZRT_GLTF_VALIDATOR)
         const std::string report = validatorReport(path);
-        EXPECT_EQ(report.substr(0, report.find(" infos")), "errors=0 warnings=0") << report;
+        EXPECT_EQ(report.substr(0, report.find(c.options.textureCoordinates ? " infos" : "\n")),
+                  c.options.textureCoordinates ? "errors=0 warnings=0"
+                                               : "errors=0 warnings=0 infos=0 hints=0")
+            << report;
 #endif
     }
+    // The patch over u and v from 0 to 1 lies in glTF's x and -z.
+    const std::string bytes = readFile(dir / "mesh.glb");
+    const nlohmann::json position =
+        nlohmann::json::parse(bytes.substr(20, uintAt(bytes, 12)))["accessors"][0];
+    EXPECT_EQ(position["min"], nlohmann::json::parse("[0.0, 0.0, -1.0]"));
+    EXPECT_EQ(position["max"], nlohmann::json::parse("[1.0, 0.0, 0.0]"));
 #if !defined(ZRT_NODE) || !defined(ZRT_GLTF_VALIDATOR)
     GTEST_SKIP() << "no node or gltf-validator: the files were read back but not validated";
 #endif
@@ -1274,7 +1358,7 @@ TEST_F(MeshTest, GltfPassesTheValidatorAndReadsBack) {
 
 TEST_F(MeshTest, ObjHasATextureCoordinatePerCorner) {
     sphereOn(*this, 6.28319, 1.5708);
-    const std::string text = bytesOf(MeshFormat::Obj, {});
+    const std::string text = bytesOf(MeshFormat::Obj, {.textureCoordinates = true});
     std::istringstream lines(text);
     int vertices = 0, normals = 0, textures = 0, faces = 0;
     for (std::string line; std::getline(lines, line);) {
@@ -1308,6 +1392,31 @@ TEST_F(MeshTest, ObjHasATextureCoordinatePerCorner) {
     const fs::path path = dir / "sphere.obj";
     std::ofstream(path, std::ios::binary) << text;
     EXPECT_EQ(readBack(path, "triangles=2976 closed unit outward"), 0);
+}
+
+// Without texture coordinates OBJ names one index a corner, its vertex's and its normal's: a
+// reader that takes one index per corner (meshio) reads the welded torus, closed.
+TEST_F(MeshTest, ObjWithoutTextureCoordinatesHasOneIndexPerCorner) {
+    torusOn(*this, kTwoPi, kTwoPi);
+    const std::string text = bytesOf(MeshFormat::Obj, {});
+    EXPECT_EQ(text.find("\nvt "), std::string::npos);
+    std::istringstream lines(text);
+    int faces = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("f ", 0) != 0) continue;
+        ++faces;
+        std::istringstream words(line.substr(2));
+        for (std::string corner; words >> corner;) {
+            int a = 0, n = 0;
+            char end = 0;
+            ASSERT_EQ(std::sscanf(corner.c_str(), "%d//%d%c", &a, &n, &end), 2) << line;
+            EXPECT_EQ(a, n);
+        }
+    }
+    EXPECT_EQ(faces, 3072);
+    const fs::path path = dir / "torus.obj";
+    std::ofstream(path, std::ios::binary) << text;
+    EXPECT_EQ(readBack(path, "triangles=3072 vertices=1536 closed unit torus=2"), 0);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ usage: mesh_read_back.py FILE CHECK...
   inward         ... toward the origin
   torus=R        ... away from the circle of radius R about the z axis
   colour=r,g,b   every vertex has this 8-bit colour (OBJ and PLY)
+  linear=r,g,b   every vertex has this colour from 0 to 1 as read, to within 0.001 (glTF's
+                 linear light)
+  agree          every corner's normal points to the side its triangle faces
   zmap=FILE      every vertex has the colour of a map by z over the vertices' own z extent:
                  FILE holds the map's 256 entries, a line of 8-bit "r g b" each, and a vertex
                  at a fraction f of the extent takes entry floor(256 f) (or a neighbour, for
@@ -23,7 +26,7 @@ usage: mesh_read_back.py FILE CHECK...
   slivers=0      no triangle has an area below a millionth of its longest edge squared
   longest=N      the longest side of the bounds is N (to a part in a million)
 meshio reads an OBJ file only with as many "vt" lines as "v" lines; for one with a "vt" per
-corner the checks take assimp's reading alone.
+corner (--uv) the checks take assimp's reading alone.
 Exits 0 when every check holds, 1 with the reasons otherwise.
 """
 import os
@@ -40,13 +43,14 @@ import numpy as np
 class Reading:
     """What one reader made of the file."""
 
-    def __init__(self, name, points, triangles, normals, colours, other_cells=0):
+    def __init__(self, name, points, triangles, normals, colours, other_cells=0, light=None):
         self.name = name
         self.points = points
         self.triangles = triangles
         self.normals = normals  # one per point, or None
         self.colours = colours  # 8-bit, one per point, or None
         self.other_cells = other_cells
+        self.light = light  # from 0 to 1 as read, one per point, or None
 
 
 def read_meshio(path):
@@ -56,7 +60,8 @@ def read_meshio(path):
     if kind == ".obj":
         with open(path) as f:
             lines = f.read().splitlines()
-        if sum(l.startswith("vt ") for l in lines) != sum(l.startswith("v ") for l in lines):
+        textures = sum(l.startswith("vt ") for l in lines)
+        if textures and textures != sum(l.startswith("v ") for l in lines):
             return None
     mesh = meshio.read(path)
     triangles = [c.data for c in mesh.cells if c.type == "triangle"]
@@ -89,14 +94,15 @@ def read_assimp(path):
         subprocess.run(["assimp", "dump", path, dump, "-x"], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         root = ET.parse(dump).getroot()
-    points, triangles, normals, colours, other = [], [], [], [], 0
+    points, triangles, normals, colours, light, other = [], [], [], [], [], 0
     for mesh in root.iter("Mesh"):
         base = sum(len(p) for p in points)
         points.append(numbers(mesh.find("Positions"), 3))
         n = mesh.find("Normals")
         normals.append(numbers(n, 3) if n is not None else None)
         c = mesh.find("Colors")
-        colours.append(np.rint(numbers(c, 4)[:, :3] * 255) if c is not None else None)
+        light.append(numbers(c, 4)[:, :3] if c is not None else None)
+        colours.append(np.rint(light[-1] * 255) if c is not None else None)
         for face in mesh.iter("Face"):
             corners = [int(x) + base for x in face.text.split()]
             if len(corners) == 3:
@@ -107,7 +113,7 @@ def read_assimp(path):
         return Reading("assimp", np.zeros((0, 3)), np.zeros((0, 3), dtype=int), None, None)
     joined = lambda parts: None if any(p is None for p in parts) else np.concatenate(parts)
     return Reading("assimp", np.concatenate(points), np.array(triangles, dtype=int).reshape(-1, 3),
-                   joined(normals), joined(colours), other)
+                   joined(normals), joined(colours), other, joined(light))
 
 
 def assimp_faces(path):
@@ -233,6 +239,31 @@ def main(argv):
                     wrong = r.colours[np.any(r.colours != expected, axis=1)]
                     problems.append("%s: %d colours such as %s, expected %s"
                                     % (r.name, len(wrong), wrong[0].tolist(), value))
+        elif key == "linear":
+            expected = np.array([float(x) for x in value.split(",")])
+            for r in readings:
+                if r.light is None:
+                    if r.name == "assimp":
+                        problems.append("%s: no colours" % r.name)
+                    continue
+                wrong = np.sum(np.any(np.abs(r.light - expected) > 0.001, axis=1))
+                if wrong:
+                    problems.append("%s: %d colours such as %s, expected %s"
+                                    % (r.name, wrong, r.light[0].tolist(), value))
+        elif key == "agree":
+            for r in readings:
+                if r.normals is None:
+                    continue
+                a, b, c = (r.points[r.triangles[:, i]] for i in range(3))
+                facing = np.cross(b - a, c - a)
+                dots = [np.einsum("ij,ij->i", r.normals[r.triangles[:, i]], facing)
+                        for i in range(3)]
+                # A triangle without an area faces no way.
+                flat = np.linalg.norm(facing, axis=1) == 0
+                against = int(sum(np.sum((d <= 0) & ~flat) for d in dots))
+                if against:
+                    problems.append("%s: %d corners whose normal points against their face"
+                                    % (r.name, against))
         elif key == "zmap":
             table = np.loadtxt(value).reshape(-1, 3)
             for r in readings:

@@ -11,10 +11,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUndoStack>
 #include <QWheelEvent>
 #include <QtTest>
@@ -25,6 +28,7 @@
 #include <string>
 
 #include "document/plot_document.h"
+#include "expr/expression.h"
 #include "io/settings_file.h"
 #include "plot/draw_warnings.h"
 #include "plot/mesh.h"
@@ -33,6 +37,7 @@
 #include "tests/support/own_settings.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/graph_dialog.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/messages.h"
 #include "ui/plot_view.h"
@@ -157,6 +162,102 @@ class PlotEditorTest : public QObject {
         QVERIFY(m_frame->isVisible());
     }
 
+    // The plot's keys with the focus in a field, where it is right after typing: Ctrl+Z takes
+    // back what was typed (stored first, as one step) and then a step that no field holds,
+    // Ctrl+Shift+Z and Ctrl+Y make them again, and Ctrl+E hides the editor from inside it.
+    void thePlotsKeysWorkWithTheFocusInAField() {
+        showEditor();
+        const std::string saved = fileBytes(document()->model());
+        const QString zSaved = line("graph1Z")->text();
+        const QImage before = view()->grabFramebuffer();
+        actionNamed(m_frame.get(), "actionFitViewBox")->trigger();
+        const std::string fitted = fileBytes(document()->model());
+        QVERIFY(fitted != saved);
+        QLineEdit* z = line("graph1Z");
+        typeOver(z, "SIN(v)*2");
+        QTest::keyClick(z, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(fileBytes(document()->model()), fitted);
+        QCOMPARE(z->text(), zSaved);
+        QVERIFY(z->hasFocus());
+        QTest::keyClick(z, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(fileBytes(document()->model()), saved);
+        QVERIFY(!document()->isModified());
+        QCOMPARE(m_frame->fileStatus()->text(), QString("torus.zrt"));
+        QCOMPARE(view()->grabFramebuffer(), before);
+
+        QTest::keyClick(z, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(fileBytes(document()->model()), fitted);
+        QTest::keyClick(z, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(std::string(document()->model().graphs[0].zText), std::string("SIN(v)*2"));
+        QCOMPARE(z->text(), QString("SIN(v)*2"));
+        QVERIFY(document()->isModified());
+
+        QTest::keyClick(z, Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(!editor()->isVisible());
+        QTRY_VERIFY(view()->hasFocus());
+        m_prompts.saveChoices = {SaveChoice::Cancel};
+        m_frame->close();
+        QCOMPARE(m_prompts.saveQuestions, std::vector<std::string>{"torus.zrt"});
+        QVERIFY(m_frame->isVisible());
+    }
+
+    // Edit, Undo picked with the mouse while the keys are still in the field typed into: what
+    // was typed is the step it takes back.
+    void theMenusUndoTakesBackWhatWasJustTyped() {
+        showEditor();
+        const std::string saved = fileBytes(document()->model());
+        typeOver(line("graph1Z"), "0");
+        QAction* undo = actionNamed(m_frame.get(), "actionUndo");
+        QMenu* edit = nullptr;
+        for (QObject* shown : undo->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(shown)) edit = menu;
+        QVERIFY(edit);
+        QMenuBar* bar = m_frame->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(edit->menuAction()).center());
+        QTRY_VERIFY(edit->isVisible());
+        QTRY_VERIFY(undo->isEnabled());
+        QVERIFY(undo->text().endsWith("\tCtrl+Z"));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(undo).center());
+        QTRY_VERIFY(!edit->isVisible());
+        QCOMPARE(fileBytes(document()->model()), saved);
+        QVERIFY(!document()->isModified());
+        QCOMPARE(document()->history().redoText(), QString("Graph 1, Z"));
+    }
+
+    // A click or a drag on the picture gives it the keys the field had, so that the arrows turn
+    // the camera; Escape in a field does the same. The editor stays open.
+    void thePictureTakesTheKeysFromAField_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a click") << "click";
+        QTest::newRow("a drag") << "drag";
+        QTest::newRow("escape") << "escape";
+    }
+    void thePictureTakesTheKeysFromAField() {
+        QFETCH(QString, how);
+        showEditor();
+        QLineEdit* x = line("graph1X");
+        const double eye = document()->model().camera.eye[0];
+        QTest::keyClick(x, Qt::Key_Left);
+        QCOMPARE(document()->model().camera.eye[0], eye);
+        const QPoint middle = view()->rect().center();
+        if (how == "click") {
+            QTest::mouseClick(view(), Qt::LeftButton, {}, middle);
+        } else if (how == "drag") {
+            QTest::mousePress(view(), Qt::LeftButton, {}, middle);
+            QTest::mouseMove(view(), middle + QPoint(20, 0));
+            QTest::mouseRelease(view(), Qt::LeftButton, {}, middle + QPoint(20, 0));
+        } else {
+            QTest::keyClick(x, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(view()->hasFocus());
+        QVERIFY(editor()->isVisible());
+        const double turned = document()->model().camera.eye[0];
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QVERIFY(document()->model().camera.eye[0] != turned);
+        QVERIFY(!document()->isModified());
+    }
+
     void tabRunsThroughTheFieldsInTheirOrder() {
         // t's fields are open to the keys only while t is defined.
         document()->edit("t", [](PlotModel& model) { model.t.defined = true; });
@@ -225,6 +326,47 @@ class PlotEditorTest : public QObject {
         // Undo gives back the count as the file had it, which draws as it did.
         document()->history().undo();
         QCOMPARE(line("graph1VDivisions")->text(), QString("32"));
+    }
+
+    // A slip gets its way forward on a line of its own under the fault's line, which reads as
+    // before; the field tells it where the pointer rests.
+    void aSlipGetsItsWayForwardUnderTheFault_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("hint");
+        const int en = int(Language::English), ja = int(Language::Japanese);
+        QTest::newRow("lower case") << "sin(u)" << en << "functions are upper case: SIN";
+        QTest::newRow("lower case, ja") << "sin(u)" << ja << "関数名は大文字で書きます: SIN";
+        QTest::newRow("t not defined") << "u*t" << en << "define t under Parameter t";
+        QTest::newRow("t not defined, ja") << "u*t" << ja << "t は「パラメータ t」で定義します";
+        QTest::newRow("no star") << "2u" << en << "write 2*u";
+        QTest::newRow("values") << "SLER(u)" << en << "SLER takes two values";
+        QTest::newRow("values, ja") << "SIN(u,v)" << ja << "SIN は値を一つ取ります";
+        QTest::newRow("nothing to add") << "u?" << en << QString();
+    }
+    void aSlipGetsItsWayForwardUnderTheFault() {
+        QFETCH(QString, typed);
+        QFETCH(int, language);
+        QFETCH(QString, hint);
+        const bool english = language == int(Language::English);
+        // A translator of the test's own, so that the other tests see the window as before.
+        QTranslator translator;
+        QVERIFY(translator.load(translationsPath(Language(language))));
+        QCoreApplication::installTranslator(&translator);
+        const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        showEditor();
+        typeOver(line("graph1X"), typed);
+        ExprProgram program;
+        ExprDiagnostic where;
+        QVERIFY(compileExpression(program, qPrintable(typed), where) != kExprOk);
+        const QStringList lines = editor()->faultOf(0).split('\n');
+        QCOMPARE(lines.at(0), translatedPartFault(kPartX, where));
+        QCOMPARE(lines.mid(1), hint.isEmpty() ? QStringList() : QStringList{hint});
+        QCOMPARE(line("graph1X")->toolTip(), hint);
+        if (typed == "sin(u)") saveScreen(english ? "editor-hint-en.png" : "editor-hint-ja.png");
+        typeOver(line("graph1X"), "u");
+        QVERIFY(editor()->faultOf(0).isEmpty());
+        QVERIFY(line("graph1X")->toolTip().isEmpty());
     }
 
     // The editor reads numbers as the dialogs do; a field without a number keeps the value.

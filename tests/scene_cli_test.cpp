@@ -446,15 +446,18 @@ TEST_F(SceneCliTest, RecordingsOfAGraphThatDoesNotCompileAreRefused) {
     }
 }
 
-TEST_F(SceneCliTest, EveryExampleDrawsASurfaceInItsBox) {
+TEST_F(SceneCliTest, EveryExampleDrawsASurfaceInItsBoxWithoutAWord) {
     int examples = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(ZRT_SOURCE_DIR) / "examples")) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(ZRT_SOURCE_DIR) / "examples")) {
         if (entry.path().extension() != ".zrt") continue;
         ++examples;
         const std::string png = out("example.png");
         fs::remove(png);  // so that a run that writes nothing cannot show the previous picture
         const CliRun r = run({"png", entry.path().string(), png});
-        EXPECT_EQ(r.exitCode, 0) << entry.path() << ": " << r.err;
+        EXPECT_EQ(r.exitCode, 0) << entry.path();
+        // No fault and no warning: an example draws without a word.
+        EXPECT_EQ(r.err, "") << entry.path();
         const QImage image = load(png);
         int box = 0, surface = 0;
         for (int y = 0; y < image.height(); ++y)

@@ -121,6 +121,8 @@ QList<SourceText> tableAndMessageTexts() {
     for (const char* text : partNameSourceTexts())
         texts.append({messages, QString::fromUtf8(text)});
     for (const char* text : reasonSourceTexts()) texts.append({messages, QString::fromUtf8(text)});
+    for (const char* text : hintSourceTexts())
+        if (*text) texts.append({messages, QString::fromUtf8(text)});
     return texts;
 }
 
@@ -427,6 +429,14 @@ class TranslationsTest : public QObject {
         for (int r = 0; r <= known; ++r)
             QCOMPARE(QString::fromUtf8(reasons[r]),
                      QString::fromUtf8(describe(static_cast<ExprReason>(r))));
+    }
+
+    void hintListIsWhatHintPatternReturns() {
+        const auto hints = hintSourceTexts();
+        QCOMPARE(qsizetype(hints.size()), qsizetype(int(ExprHintKind::TwoValues) + 1));
+        for (int kind = 0; kind < int(hints.size()); ++kind)
+            QCOMPARE(QString::fromUtf8(hints[kind]),
+                     QString::fromUtf8(hintPattern(static_cast<ExprHintKind>(kind))));
     }
 
     void partNameListIsWhatGraphPartNameReturns() {

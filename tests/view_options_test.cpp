@@ -191,6 +191,40 @@ TEST_F(ViewOptionsTest, LightingKeepsTheSurfacesColours) {
     EXPECT_LT(lit, plain);
 }
 
+// A lit colour map keeps its saturation (HSV's, pixel by pixel where the surface is) in the mean
+// and in its palest pixels, so that its value can still be read off where the highlight is.
+TEST_F(ViewOptionsTest, ALitColourMapKeepsItsSaturation) {
+    PlotModel model = redSaddle();
+    model.graphs[0].colourMap = {ColourMapName::Viridis, ColourQuantity::Z};
+    const QImage plain = render(model, {});
+    const QImage lit = render(model, kLit);
+    const auto saturation = [](QRgb c) {
+        const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
+        const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
+        return high > 0 ? static_cast<double>(high - low) / high : 0.0;
+    };
+    std::vector<double> plainSaturations, litSaturations;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            // The surface, not the box's white nor the black background.
+            if (saturation(plain.pixel(x, y)) < 0.1) continue;
+            plainSaturations.push_back(saturation(plain.pixel(x, y)));
+            litSaturations.push_back(saturation(lit.pixel(x, y)));
+        }
+    ASSERT_GT(plainSaturations.size(), 4000u);
+    const auto mean = [](const std::vector<double>& values, std::size_t count) {
+        double sum = 0;
+        for (std::size_t i = 0; i < count; ++i) sum += values[i];
+        return sum / static_cast<double>(count);
+    };
+    const std::size_t all = plainSaturations.size();
+    EXPECT_GE(mean(litSaturations, all), 0.97 * mean(plainSaturations, all));
+    std::sort(plainSaturations.begin(), plainSaturations.end());
+    std::sort(litSaturations.begin(), litSaturations.end());
+    const std::size_t palest = all / 20;
+    EXPECT_GE(mean(litSaturations, palest), 0.9 * mean(plainSaturations, palest));
+}
+
 // The walk hands rows out of two rows or out of a ring of bands; the lit strips read the same
 // neighbours from either.
 TEST_F(ViewOptionsTest, LitPicturesAreTheSameOnAnyNumberOfThreads) {
@@ -219,7 +253,9 @@ TEST_F(ViewOptionsTest, AFaceIsDarkerTheMoreEdgeOnItIsSeen) {
         int red;
         int green;  // the highlight's, seen front-on
     };
-    const Case cases[] = {{0, 255, 77}, {60, 198, 0}, {80, 160, 0}, {180, 255, 77}};
+    // Red has no brighter red: front-on the highlight shows only as its little white.
+    const int white = static_cast<int>(std::lround(255 * kWhiteHighlight));
+    const Case cases[] = {{0, 255, white}, {60, 198, 0}, {80, 160, 0}, {180, 255, white}};
     for (const Case& c : cases) {
         const double r = c.degrees * M_PI / 180;
         setEye(model, 5 * std::cos(r), 5 * std::sin(r), 0.001);

@@ -128,7 +128,7 @@ void GraphDialog::checkExpressions() {
     // The texts count as the picture counts them, with the colouring the dialog shows.
     Graph shown = *m_graph;
     setFlag(shown.autoColor, isChecked(kGraphAutoColor));
-    QString first;
+    QString first, firstHint;
     for (int part = 0; part < kGraphParts; ++part) {
         const std::string text = itemText(kTextFields[part], fieldTextLimit(part));
         ExprDiagnostic where;
@@ -136,9 +136,16 @@ void GraphDialog::checkExpressions() {
             textCounts(shown, part) &&
             compileExpression(*m_scratch, text.c_str(), where, m_variables) != kExprOk;
         markField(fieldOf(kTextFields[part]), wrong);
-        if (wrong && first.isEmpty()) first = translatedPartFault(part, where);
+        // The dialog keeps its size: a hint shows where the pointer rests on the field or the line.
+        const QString hint = wrong ? translatedHint(text.c_str(), where, m_variables) : QString();
+        fieldOf(kTextFields[part])->setToolTip(hint);
+        if (wrong && first.isEmpty()) {
+            first = translatedPartFault(part, where);
+            firstHint = hint;
+        }
     }
     m_fault->setText(first);
+    m_fault->setToolTip(firstHint);
 }
 
 bool GraphDialog::fillFields() {

@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QList>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
@@ -22,6 +23,7 @@
 #include "document/plot_document.h"
 #include "res/document_string.h"
 #include "ui/about_dialog.h"
+#include "ui/example_gallery.h"
 #include "ui/language.h"
 #include "ui/plot_editor.h"
 #include "ui/plot_view.h"
@@ -81,6 +83,9 @@ MainWindow::MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent)
         else if (!m_editor->isVisible())
             m_view->setFocus(Qt::OtherFocusReason);
     });
+    // Escape in a field hands the keys back to the picture.
+    connect(m_editor, &PlotEditor::escaped, m_view,
+            [this] { m_view->setFocus(Qt::OtherFocusReason); });
     buildToolBar();
     buildActions();
     connect(m_document, &PlotDocument::settingsFileUsed, this, &MainWindow::rememberSettingsFile);
@@ -132,6 +137,10 @@ void MainWindow::buildActions() {
         m_translatedItems.push_back({item, &row});
         menu->addAction(item);
         addAccelerator(row);
+        if (row.overFields) {
+            for (QKeyCombination key : row.keys)
+                if (key.key() != Qt::Key_unknown) m_editor->leaveKeyToWindow(QKeySequence(key));
+        }
         if (row.toolBarImage) {
             item->setIcon(toolBarIcon(row.toolBarImage));
             m_toolBar->addAction(item);
@@ -163,6 +172,11 @@ QAction* MainWindow::makeMenuItem(const WindowAction& row) {
         connect(m_recentFilesMenu, &QMenu::aboutToShow, this, &MainWindow::rebuildRecentFilesMenu);
         rebuildRecentFilesMenu();
         item = m_recentFilesMenu->menuAction();
+    } else if (std::holds_alternative<ExamplesMenu>(row.slot)) {
+        m_examplesMenu = new QMenu(this);
+        m_examplesMenu->setToolTipsVisible(true);
+        rebuildExamplesMenu();
+        item = m_examplesMenu->menuAction();
     } else {
         item = new QAction(this);
         connectToSlot(item, row);
@@ -181,12 +195,15 @@ QAction* MainWindow::makeMenuItem(const WindowAction& row) {
 
 void MainWindow::translateMenuItem(QAction* item, const WindowAction& row) {
     // Undo and Redo name their step: their texts follow the history, their prefix the language.
-    if (std::holds_alternative<UndoItem>(row.slot)) {
-        const QString step = m_document->history().undoText();
-        item->setText(step.isEmpty() ? translated(row.text) : translated(kUndoStepText).arg(step));
-    } else if (std::holds_alternative<RedoItem>(row.slot)) {
-        const QString step = m_document->history().redoText();
-        item->setText(step.isEmpty() ? translated(row.text) : translated(kRedoStepText).arg(step));
+    const bool undo = std::holds_alternative<UndoItem>(row.slot);
+    if (undo || std::holds_alternative<RedoItem>(row.slot)) {
+        const QString step =
+            undo ? m_document->history().undoText() : m_document->history().redoText();
+        const QString text = translated(row.text);
+        // The named step keeps the keys that the item's own text shows after its tab.
+        item->setText(step.isEmpty() ? text
+                                     : translated(undo ? kUndoStepText : kRedoStepText).arg(step) +
+                                           text.mid(text.indexOf('\t')));
     } else {
         item->setText(translated(row.text));
     }
@@ -219,6 +236,7 @@ void MainWindow::retranslate() {
     for (const auto& [menu, title] : m_translatedMenus) menu->setTitle(translated(title));
     for (const auto& [item, row] : m_translatedItems) translateMenuItem(item, *row);
     rebuildRecentFilesMenu();
+    rebuildExamplesMenu();
     showFileStatus();
 }
 
@@ -280,11 +298,18 @@ void MainWindow::connectToSlot(QAction* action, const WindowAction& row) {
         Overloaded{
             [&](ViewSlot slot) { connect(action, &QAction::triggered, m_view, slot); },
             [&](DocumentSlot slot) { connect(action, &QAction::triggered, m_document, slot); },
+            // What is typed in the editor and not stored yet is the step to take back first.
             [&](UndoItem) {
-                connect(action, &QAction::triggered, &m_document->history(), &QUndoStack::undo);
+                connect(action, &QAction::triggered, this, [this] {
+                    m_editor->storeTypedChanges();
+                    m_document->history().undo();
+                });
             },
             [&](RedoItem) {
-                connect(action, &QAction::triggered, &m_document->history(), &QUndoStack::redo);
+                connect(action, &QAction::triggered, this, [this] {
+                    m_editor->storeTypedChanges();
+                    m_document->history().redo();
+                });
             },
             [&](EditorToggle) {
                 connect(action, &QAction::triggered, m_editor->toggleViewAction(),
@@ -297,6 +322,7 @@ void MainWindow::connectToSlot(QAction* action, const WindowAction& row) {
                         &QAction::trigger);
             },
             [&](RecentFilesMenu) {},
+            [&](ExamplesMenu) {},
             [&](LanguageMenu) {},
         },
         row.slot);
@@ -341,6 +367,28 @@ void MainWindow::rebuildRecentFilesMenu() {
         connect(item, &QAction::triggered, this, [this, path] { openRecentFile(path); });
     }
     if (files.isEmpty()) m_recentFilesMenu->addAction(tr("No recent files"))->setEnabled(false);
+}
+
+void MainWindow::rebuildExamplesMenu() {
+    m_examplesMenu->clear();
+    for (QMenu* old : m_examplesMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    for (const ExampleGroup& group : exampleGroups(examplesFolder())) {
+        QMenu* menu = m_examplesMenu;
+        if (!group.folder.isEmpty()) {
+            menu = m_examplesMenu->addMenu(exampleGroupTitle(group.folder));
+            menu->setObjectName(QStringLiteral("menuExamples_") + group.folder);
+            menu->setToolTipsVisible(true);
+        }
+        for (const QString& path : group.paths) {
+            QAction* item = menu->addAction(QFileInfo(path).completeBaseName());
+            item->setToolTip(QDir::toNativeSeparators(path));
+            connect(item, &QAction::triggered, this,
+                    [this, path] { m_document->openExample(path); });
+        }
+    }
+    if (m_examplesMenu->isEmpty())
+        m_examplesMenu->addAction(tr("No examples are installed"))->setEnabled(false);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

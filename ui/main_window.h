@@ -71,6 +71,8 @@ class MainWindow : public QMainWindow {
     void followHistory(QAction* item, const WindowAction& row);
     void rememberSettingsFile(const QString& path);
     void rebuildRecentFilesMenu();
+    // The gallery's plots as they are in their folder now, with titles in the window's language.
+    void rebuildExamplesMenu();
     void showFileStatus();
 
     PlotDocument* m_document = nullptr;
@@ -80,6 +82,7 @@ class MainWindow : public QMainWindow {
     QLabel* m_fileStatus = nullptr;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_recentFilesMenu = nullptr;
+    QMenu* m_examplesMenu = nullptr;
     // What the window's texts are made from, to make them again in another language.
     std::vector<std::pair<QMenu*, const char*>> m_translatedMenus;
     std::vector<std::pair<QAction*, const WindowAction*>> m_translatedItems;

@@ -49,8 +49,8 @@ const char* const kMessageSourceTexts[] = {
         "、最小限の\n"
         "大きさにして置くことをお勧めします。警告:*.avi ファイルのサイズはかなり大きいです。\n"
         "また、画面の色数を 16bits/pixel以上にしてください。"),
-    // The texts of the file dialogs' filters: document/plot_document.cpp and
-    // document/export_commands.cpp.
+    // The texts of the file dialogs' filters: document/plot_document.cpp,
+    // document/export_commands.cpp and io/mesh_formats.cpp.
     QT_TRANSLATE_NOOP("zrt::Messages", "All(*.*)or(*.ZRT)"),
     QT_TRANSLATE_NOOP("zrt::Messages", "ZRT file (*.ZRT)"),
     QT_TRANSLATE_NOOP("zrt::Messages", "DXF-format file (*.DXF)"),
@@ -100,6 +100,16 @@ const char* const kReasonSourceTexts[] = {
     QT_TRANSLATE_NOOP("zrt::Messages", "no value"),
     QT_TRANSLATE_NOOP("zrt::Messages", "more than one value"),
     QT_TRANSLATE_NOOP("zrt::Messages", "unknown fault"),
+};
+
+// expr/expr_hint.cpp hintPattern, indexed by ExprHintKind.
+const char* const kHintSourceTexts[] = {
+    "",
+    QT_TRANSLATE_NOOP("zrt::Messages", "functions are upper case: %1"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "define t under Parameter t"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "write %1*%2"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "%1 takes one value"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "%1 takes two values"),
 };
 
 }  // namespace
@@ -174,6 +184,20 @@ QString translatedPartFault(int part, const ExprDiagnostic& where) {
     return translatedMessage(kPartFaultPattern)
         .arg(translatedMessage(graphPartName(part)), QString::number(where.position + 1),
              translatedMessage(describe(where.reason)));
+}
+
+std::span<const char* const> hintSourceTexts() {
+    return kHintSourceTexts;
+}
+
+QString translatedHint(const char* text, const ExprDiagnostic& where, ExprVariables variables) {
+    const ExprHint hint = hintFor(text, where, variables);
+    if (hint.kind == ExprHintKind::None) return {};
+    const QString line = translatedMessage(kHintSourceTexts[int(hint.kind)]);
+    const QString first = QString::fromStdString(hint.first);
+    if (line.contains(QLatin1String("%2")))
+        return line.arg(first, QString::fromStdString(hint.second));
+    return line.contains(QLatin1String("%1")) ? line.arg(first) : line;
 }
 
 const char* graphFaultPattern() {

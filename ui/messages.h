@@ -6,6 +6,7 @@
 #include <span>
 
 #include "expr/expr_diagnostic.h"
+#include "expr/expr_hint.h"
 #include "plot/draw_warnings.h"
 
 namespace zrt {
@@ -29,6 +30,11 @@ std::span<const char* const> partNameSourceTexts();
 std::span<const char* const> reasonSourceTexts();
 // That line in the language of the window.
 QString translatedPartFault(int part, const ExprDiagnostic& where);
+// The hints told beside that line (see hintFor), indexed by ExprHintKind, as hintPattern spells
+// them; the first, of no hint, empty.
+std::span<const char* const> hintSourceTexts();
+// The hint for text, which failed as where says, in the language of the window; empty for none.
+QString translatedHint(const char* text, const ExprDiagnostic& where, ExprVariables variables);
 // The line that names a graph's first wrong text, "graph 1 Z, at 3: unknown name", as the
 // pictures write it: its pattern, with the graph's number and the part's line.
 const char* graphFaultPattern();

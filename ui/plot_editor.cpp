@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -447,6 +448,8 @@ void PlotEditor::buildRows() {
     }
     buildSlider(page, forms[3]);
     setTabOrder(previous, m_slider);
+    for (Row& row : m_rows) row.control->installEventFilter(this);
+    m_slider->installEventFilter(this);
     column->addStretch();
     for (Row& row : m_rows) {
         if (auto* line = qobject_cast<QLineEdit*>(row.control)) {
@@ -488,6 +491,25 @@ QWidget* PlotEditor::control(const char* name) const {
 
 QString PlotEditor::faultOf(int g) const {
     return m_faults[g]->text();
+}
+
+void PlotEditor::leaveKeyToWindow(const QKeySequence& key) {
+    m_windowKeys.append(key);
+}
+
+bool PlotEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        // Left unaccepted, the override lets the window's shortcut run instead of the field's key.
+        if (m_windowKeys.contains(QKeySequence(key->keyCombination()))) return true;
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            emit escaped();
+            return true;
+        }
+    }
+    return QDockWidget::eventFilter(watched, event);
 }
 
 void PlotEditor::typedInto(Row& row) {
@@ -630,15 +652,18 @@ void PlotEditor::markTexts() {
         if (field.kind != EditorFieldKind::Text) continue;
         auto* line = qobject_cast<QLineEdit*>(row.control);
         const CompiledGraph& graph = compiled.graphs[field.graph];
+        const std::string text = lineEditText(*line, limitOf(field));
         ExprDiagnostic where = graph.where[field.part];
-        if (row.typed) {
-            const std::string text = lineEditText(*line, limitOf(field));
-            compileExpression(*m_scratch, text.c_str(), where, variables);
-        }
+        if (row.typed) compileExpression(*m_scratch, text.c_str(), where, variables);
         const bool wrong = graph.shown && graph.counts(field.part) && where.status != kExprOk;
         markField(line, wrong);
-        if (wrong && first[field.graph].isEmpty())
+        // The hint goes on a line of its own, so that the fault's line reads as in the dialogs.
+        const QString hint = wrong ? translatedHint(text.c_str(), where, variables) : QString();
+        line->setToolTip(hint);
+        if (wrong && first[field.graph].isEmpty()) {
             first[field.graph] = translatedPartFault(field.part, where);
+            if (!hint.isEmpty()) first[field.graph] += '\n' + hint;
+        }
     }
     for (int g = 0; g < 2; ++g) m_faults[g]->setText(first[g]);
 }

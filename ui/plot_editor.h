@@ -3,9 +3,12 @@
 // among them), of the drawing settings and of the parameter t, whose value a slider moves. A
 // typed change is stored about 300 ms after the last key, each field as one step of the
 // document's history; a text that does not compile is framed in red and named under its graph,
-// as the graph dialog does. The fields follow the document whatever changes it.
+// as the graph dialog does. The fields follow the document whatever changes it. The window's
+// undo, redo and editor keys stay the window's in a field (see leaveKeyToWindow).
 
 #include <QDockWidget>
+#include <QKeySequence>
+#include <QList>
 #include <QTimer>
 #include <memory>
 #include <span>
@@ -91,8 +94,15 @@ class PlotEditor : public QDockWidget {
     QString faultOf(int g) const;
     // Stores every typed change at once, as the delay's end does.
     void storeTypedChanges();
+    // key runs the window's command even in a field, which would otherwise take it as its own.
+    void leaveKeyToWindow(const QKeySequence& key);
+
+  signals:
+    // Escape was pressed in a field: the keys are to go back to the picture.
+    void escaped();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -140,6 +150,7 @@ class PlotEditor : public QDockWidget {
     bool m_showingParameter = false;
     QTimer m_delay;
     bool m_storing = false;
+    QList<QKeySequence> m_windowKeys;
     // Where a text typed and not yet stored is compiled for its mark.
     std::unique_ptr<ExprProgram> m_scratch = std::make_unique<ExprProgram>();
 };

@@ -73,11 +73,15 @@ class PlotView::PaintTarget : public SceneTarget {
     }
 
   private:
-    // The note in the window's language, made from its values.
-    static QString translatedNote(const SceneNote& note) {
+    // The note in the window's language, made from its values. A new plot that nothing has
+    // changed yet (the window started without a file) shows the way to the gallery under it.
+    QString translatedNote(const SceneNote& note) const {
         const QString fault = translatedGraphFault(note.graph, note.fault.part, note.fault.where);
-        return note.expressionError ? translatedMessage(kExpressionErrorText) + '\n' + fault
-                                    : fault;
+        if (!note.expressionError) return fault;
+        const QString text = translatedMessage(kExpressionErrorText) + '\n' + fault;
+        const PlotDocument& document = m_view.m_document;
+        if (!document.filePath().isEmpty() || document.isModified()) return text;
+        return text + '\n' + PlotView::tr("To start from an example: File, Examples");
     }
 
     void leaveSmoothFrame(bool resolve) {
@@ -126,6 +130,8 @@ PlotView::PlotView(PlotDocument& document, QWidget* parent)
     // stays with the view.
     m_container->setFocusPolicy(Qt::NoFocus);
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A click or a drag on the picture gives it the keys, taking them from a field of the editor.
+    setFocusPolicy(Qt::ClickFocus);
     connect(m_window, &PlotViewWindow::frameDue, this, &PlotView::drawOnWindow);
     connect(&document, &PlotDocument::plotChanged, this, &PlotView::redraw);
     connect(&document, &PlotDocument::viewChanged, this, &PlotView::redraw);

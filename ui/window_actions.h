@@ -23,6 +23,8 @@ using WidgetSlot = bool (QWidget::*)();
 struct ToolBarToggle {};
 // The item is the Recent Files submenu, whose items the main window keeps up to date.
 struct RecentFilesMenu {};
+// The item is the Examples submenu: the gallery's plots by group, each opened as a new plot.
+struct ExamplesMenu {};
 // The item is the Language submenu, one checkable item for each language.
 struct LanguageMenu {};
 // Undo and Redo of the document's history, whose texts name the step they take back or again.
@@ -30,8 +32,9 @@ struct UndoItem {};
 struct RedoItem {};
 // The editor dock's toggleViewAction, whose check mark follows the dock.
 struct EditorToggle {};
-using ActionSlot = std::variant<ViewSlot, DocumentSlot, WindowSlot, WidgetSlot, ToolBarToggle,
-                                RecentFilesMenu, LanguageMenu, UndoItem, RedoItem, EditorToggle>;
+using ActionSlot =
+    std::variant<ViewSlot, DocumentSlot, WindowSlot, WidgetSlot, ToolBarToggle, RecentFilesMenu,
+                 ExamplesMenu, LanguageMenu, UndoItem, RedoItem, EditorToggle>;
 
 // The context in which the rows' texts, their sources, are translated.
 constexpr const char* kWindowActionsContext = "zrt::WindowActions";
@@ -52,6 +55,9 @@ struct WindowAction {
     const char* toolBarImage = nullptr;  // nullptr: no button
     // The command does nothing while Play runs, so its item, button and keys are disabled then.
     bool idleWhilePlaying = false;
+    // The keys are the window's even in a field of the editor, whose own (its text's undo, the
+    // end of its line) would take them otherwise.
+    bool overFields = false;
 };
 
 // The rows in menu order, popup by popup from left to right; tool bar buttons in that order too.

@@ -87,6 +87,29 @@ The range given is moved and scaled to fill a cube whose sides are 1 long.</tran
     </message>
 </context>
 <context>
+    <name>zrt::ExampleGallery</name>
+    <message>
+        <source>One-sided surfaces</source>
+        <translation>One-sided surfaces</translation>
+    </message>
+    <message>
+        <source>Minimal surfaces</source>
+        <translation>Minimal surfaces</translation>
+    </message>
+    <message>
+        <source>Classic surfaces</source>
+        <translation>Classic surfaces</translation>
+    </message>
+    <message>
+        <source>Knots, tubes and shells</source>
+        <translation>Knots, tubes and shells</translation>
+    </message>
+    <message>
+        <source>Moving with t</source>
+        <translation>Moving with t</translation>
+    </message>
+</context>
+<context>
     <name>zrt::GraphDialog</name>
     <message>
         <source>グラフ設定 </source>
@@ -166,6 +189,10 @@ For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
     <message>
         <source>%1 (unsaved changes)</source>
         <translation>%1 (unsaved changes)</translation>
+    </message>
+    <message>
+        <source>No examples are installed</source>
+        <translation>No examples are installed</translation>
     </message>
 </context>
 <context>
@@ -354,6 +381,26 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>unknown fault</translation>
     </message>
     <message>
+        <source>functions are upper case: %1</source>
+        <translation>functions are upper case: %1</translation>
+    </message>
+    <message>
+        <source>define t under Parameter t</source>
+        <translation>define t under Parameter t</translation>
+    </message>
+    <message>
+        <source>write %1*%2</source>
+        <translation>write %1*%2</translation>
+    </message>
+    <message>
+        <source>%1 takes one value</source>
+        <translation>%1 takes one value</translation>
+    </message>
+    <message>
+        <source>%1 takes two values</source>
+        <translation>%1 takes two values</translation>
+    </message>
+    <message>
         <source>Graph 1 has an expression error; the view box is left as it is.</source>
         <translation>Graph 1 has an expression error; the view box is left as it is.</translation>
     </message>
@@ -447,6 +494,10 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>frame %1 of %2</source>
         <translation>Frame %1 of %2</translation>
+    </message>
+    <message>
+        <source>To start from an example: File, Examples</source>
+        <translation>To start from an example: File, Examples</translation>
     </message>
 </context>
 <context>
@@ -876,16 +927,16 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>&amp;Edit</translation>
     </message>
     <message>
-        <source>Undo</source>
-        <translation>Undo</translation>
+        <source>Undo	Ctrl+Z</source>
+        <translation>Undo	Ctrl+Z</translation>
     </message>
     <message>
         <source>Take back the last change of the plot</source>
         <translation>Take back the last change of the plot</translation>
     </message>
     <message>
-        <source>Redo</source>
-        <translation>Redo</translation>
+        <source>Redo	Ctrl+Shift+Z</source>
+        <translation>Redo	Ctrl+Shift+Z</translation>
     </message>
     <message>
         <source>Make the change taken back again</source>
@@ -906,6 +957,14 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>Show or hide the fields of the plot beside the picture</source>
         <translation>Show or hide the fields of the plot beside the picture</translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation>Examples</translation>
+    </message>
+    <message>
+        <source>Open a surface of the gallery as a new plot</source>
+        <translation>Open a surface of the gallery as a new plot</translation>
     </message>
 </context>
 <context>

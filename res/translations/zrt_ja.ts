@@ -87,6 +87,29 @@
     </message>
 </context>
 <context>
+    <name>zrt::ExampleGallery</name>
+    <message>
+        <source>One-sided surfaces</source>
+        <translation>向き付け不可能な曲面</translation>
+    </message>
+    <message>
+        <source>Minimal surfaces</source>
+        <translation>極小曲面</translation>
+    </message>
+    <message>
+        <source>Classic surfaces</source>
+        <translation>古典的な曲面</translation>
+    </message>
+    <message>
+        <source>Knots, tubes and shells</source>
+        <translation>結び目・管・貝殻</translation>
+    </message>
+    <message>
+        <source>Moving with t</source>
+        <translation>t で動く曲面</translation>
+    </message>
+</context>
+<context>
     <name>zrt::GraphDialog</name>
     <message>
         <source>グラフ設定 </source>
@@ -166,6 +189,10 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>%1 (unsaved changes)</source>
         <translation>%1 (未保存の変更あり)</translation>
+    </message>
+    <message>
+        <source>No examples are installed</source>
+        <translation>サンプルがインストールされていません</translation>
     </message>
 </context>
 <context>
@@ -354,6 +381,26 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>不明な誤り</translation>
     </message>
     <message>
+        <source>functions are upper case: %1</source>
+        <translation>関数名は大文字で書きます: %1</translation>
+    </message>
+    <message>
+        <source>define t under Parameter t</source>
+        <translation>t は「パラメータ t」で定義します</translation>
+    </message>
+    <message>
+        <source>write %1*%2</source>
+        <translation>%1*%2 と書きます</translation>
+    </message>
+    <message>
+        <source>%1 takes one value</source>
+        <translation>%1 は値を一つ取ります</translation>
+    </message>
+    <message>
+        <source>%1 takes two values</source>
+        <translation>%1 は値を二つ取ります</translation>
+    </message>
+    <message>
         <source>Graph 1 has an expression error; the view box is left as it is.</source>
         <translation>グラフ 1 の式に誤りがあるので、表示範囲はそのままです。</translation>
     </message>
@@ -447,6 +494,10 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>frame %1 of %2</source>
         <translation>frame %1 of %2</translation>
+    </message>
+    <message>
+        <source>To start from an example: File, Examples</source>
+        <translation>サンプルから始めるには: File、サンプル</translation>
     </message>
 </context>
 <context>
@@ -876,16 +927,16 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>編集 (&amp;Edit)</translation>
     </message>
     <message>
-        <source>Undo</source>
-        <translation>元に戻す (Undo)</translation>
+        <source>Undo	Ctrl+Z</source>
+        <translation>元に戻す (Undo)	Ctrl+Z</translation>
     </message>
     <message>
         <source>Take back the last change of the plot</source>
         <translation>プロットの最後の変更を取り消します</translation>
     </message>
     <message>
-        <source>Redo</source>
-        <translation>やり直し (Redo)</translation>
+        <source>Redo	Ctrl+Shift+Z</source>
+        <translation>やり直し (Redo)	Ctrl+Shift+Z</translation>
     </message>
     <message>
         <source>Make the change taken back again</source>
@@ -906,6 +957,14 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>Show or hide the fields of the plot beside the picture</source>
         <translation>図の横にプロットの入力欄を表示または非表示にします</translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation>サンプル</translation>
+    </message>
+    <message>
+        <source>Open a surface of the gallery as a new plot</source>
+        <translation>ギャラリーの曲面を新しいプロットとして開きます</translation>
     </message>
 </context>
 <context>

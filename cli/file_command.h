@@ -1,0 +1,45 @@
+#pragma once
+// The steps that the commands reading a settings file share, written once: the plot, FILE
+// read (see readCommandSettings), --t applied, its texts compiled, the command's own checks, OUT
+// made ready (see OutputOperand), the command's work, and what was written aside handed to
+// standard output.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "cli/cli_prompts.h"
+#include "cli/command_plot.h"
+
+namespace zrt {
+
+struct FileCommand {
+    const char* name;                 // as the messages name the command: "dxf"
+    const std::string& settingsPath;  // FILE
+    const std::string& outputPath;    // OUT; empty for a command that writes no file
+    std::string asideExtension;       // ends the name of the file aside for OUT "-": ".dxf"
+    const std::optional<double>* t = nullptr;  // --t, for a command that takes it
+};
+
+// What a command's work ended with: its exit status, and whether OUT holds what it wrote, which
+// then goes on to standard output when OUT is "-" (a failure there makes the status 2).
+struct FileCommandEnd {
+    int status = 2;
+    bool written = false;
+};
+
+// A command's checks of the plot read and compiled, before OUT is made ready, which may set up
+// what is no text (the camera, the wire frame): nullopt when it goes on, else its exit status,
+// told.
+using FileCommandCheck = std::function<std::optional<int>(CommandPlot&, CliPrompts&)>;
+// A command's work on the plot, writing the file at path (OUT or the file aside).
+using FileCommandWork =
+    std::function<FileCommandEnd(CommandPlot&, CliPrompts&, const std::string& path)>;
+
+// Runs command's steps in order and gives its exit status: 2 when FILE cannot be read, --t
+// names no parameter of the plot or no file aside can be made, check's status when it gives
+// one, else work's.
+int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
+                   const FileCommandWork& work);
+
+}  // namespace zrt
