@@ -1,4 +1,4 @@
-#include <QBuffer>
+#include <QIODevice>
 #include <QGuiApplication>
 #include <QImage>
 #include <cerrno>
@@ -49,21 +49,43 @@ struct PngOptions {
     std::optional<double> t;
 };
 
-// The picture drawn by Qt's painters into OUT: no OpenGL context is needed.
+// A file replacement's stream as the device that a vector picture is handed to as it is written.
+class ReplacementDevice : public QIODevice {
+  public:
+    explicit ReplacementDevice(std::ostream& stream) : m_stream(stream) {
+        open(QIODevice::WriteOnly);
+    }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        m_stream.write(data, static_cast<std::streamsize>(size));
+        return m_stream ? size : -1;
+    }
+
+  private:
+    std::ostream& m_stream;
+};
+
+// The vector picture written into OUT as it is drawn: no OpenGL context is needed.
 int writeVectorFile(CommandPlot& plot, const PngOptions& options, const std::string& path) {
     plot.camera().aspect = aspectOf(options.width, options.height);
     ThreadPool pool(options.threads);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const VectorReport report = writeVectorPicture(
-        buffer, *options.format == "svg" ? VectorFormat::Svg : VectorFormat::Pdf, options.width,
-        options.height, plot.model(), plot.compiled(), options.view, &pool);
-    const std::error_code failure =
-        report.result == VectorResult::Written
-            ? replaceFileWith(
-                  path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
-            : std::make_error_code(std::errc::io_error);
+    FileReplacement replacement(path);
+    VectorReport report;
+    std::error_code failure = replacement.error();
+    if (!replacement.isOpen() && !failure) failure = std::make_error_code(std::errc::io_error);
+    if (replacement.isOpen()) {
+        ReplacementDevice device(replacement.stream());
+        report = writeVectorPicture(
+            device, *options.format == "svg" ? VectorFormat::Svg : VectorFormat::Pdf,
+            options.width, options.height, plot.model(), plot.compiled(), options.view, &pool);
+        if (report.result != VectorResult::Written)
+            failure = replacement.error() ? replacement.error()
+                                          : std::make_error_code(std::errc::io_error);
+        else if (!replacement.commit())
+            failure = replacement.error();
+    }
     if (failure) {
         std::fprintf(stderr, "zrt-cli png: cannot write %s: %s\n", path.c_str(),
                      failure.message().c_str());

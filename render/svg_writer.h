@@ -4,6 +4,7 @@
 // face's colour once, as the colour its fill and outline take), gathered in a buffer of fixed size
 // and handed to the device whenever that is full.
 
+#include <QFont>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -44,9 +45,9 @@ class SvgWriter {
     void gradientStrip(double x, double y, double width, double height, const Rgb8* stops,
                        int count);
 
-    // Text in the font of family at pixels, its base line at y, from or about x.
-    void text(double x, double y, const QString& text, const QString& family, double pixels,
-              Rgb8 ink, TextAnchor anchor);
+    // Text in font (its family at its size in pixels), its base line at y, from or about x.
+    void text(double x, double y, const QString& text, const QFont& font, Rgb8 ink,
+              TextAnchor anchor);
 
     // Ends the picture and hands the rest to the device; false when the device did not take
     // every byte.
@@ -57,8 +58,12 @@ class SvgWriter {
     void put(const char* text);
     void put(const QString& text);  // as XML character data
     void number(double value);      // to a tenth, without a point where it is whole
+    static long tenthsOf(double value);
+    void tenths(long value);        // a number of tenths, its zero before the point left out
+    void separate(long next);       // what stands between a number and next
     void integer(long value);
     void colour(Rgb8 colour);       // "#rrggbb"
+    void rectangle(double x, double y, double width, double height);  // a <rect> to its fill
     void flush();
 
     QIODevice& m_device;

@@ -1,10 +1,5 @@
 #include "render/vector_picture.h"
 
-#include <QBuffer>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPolygonF>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QStringList>
@@ -14,13 +9,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "plot/head_light.h"
+#include "plot/kept_mesh.h"
 #include "plot/mesh.h"
 #include "plot/vector3.h"
 #include "render/axes.h"
 #include "render/error_text.h"
 #include "render/grid_lines.h"
+#include "render/pdf_writer.h"
 #include "render/svg_writer.h"
 #include "render/view_projection.h"
 
@@ -32,19 +30,18 @@ namespace {
 // parts in front after it.
 constexpr int kEdgePieces = 16;
 constexpr int kBoxEdges = 12;
-// The outline that closes the seams between neighbouring faces, in pixels.
-constexpr double kFaceOutline = 1.0;
-// The lines of the box, the ticks and the wire frame, as OpenGL draws them: one pixel wide.
-constexpr double kLineWidth = 1.0;
 // The text pixels to a point of the fonts, as pictures drawn in an image count them.
 constexpr double kPictureDotsPerInch = 96;
 
-// A face (four corners) or a line (two) projected into the picture, in its 8-bit colour.
+// A face (four corners) or a line (two) projected into the picture, in its 8-bit colour; a
+// smooth face has a colour at each corner too, which its colour is the mean of.
 struct VectorItem {
     float x[4], y[4];
     float depth;
     std::uint8_t red, green, blue;
     std::uint8_t corners;
+    bool smooth;
+    std::uint8_t cornerColours[4][3];
 };
 
 std::uint8_t eightBits(double value) {
@@ -127,6 +124,24 @@ struct ItemPlacing {
         item->red = eightBits(colour[0]);
         item->green = eightBits(colour[1]);
         item->blue = eightBits(colour[2]);
+        item->smooth = false;
+    }
+
+    // The face of four corners, each in its own colour (three parts a corner).
+    void addSmooth(const MeshPoint* const* points, const float* const* colours) const {
+        VectorItem* item = items.add();
+        if (!item) return;
+        if (!project(projection, points, 4, width, height, *item)) return items.dropLast();
+        double mean[3] = {0, 0, 0};
+        for (int i = 0; i < 4; ++i)
+            for (int c = 0; c < 3; ++c) {
+                item->cornerColours[i][c] = eightBits(colours[i][c]);
+                mean[c] += colours[i][c] / 4;
+            }
+        item->red = eightBits(mean[0]);
+        item->green = eightBits(mean[1]);
+        item->blue = eightBits(mean[2]);
+        item->smooth = true;
     }
 };
 
@@ -315,45 +330,8 @@ void addViewBox(const ItemPlacing& placing, const ViewBox& m, std::uint8_t ink) 
     }
 }
 
-QColor colourOf(const VectorItem& item) {
-    return QColor(item.red, item.green, item.blue);
-}
-
-// Paints item, with the pen and brush changed only where its colour or kind is not the last's;
-// with grid lines a face's outline is their shade of its colour.
-void paintItem(QPainter& painter, const VectorItem& item, bool gridLines, QRgb& last) {
-    const QColor colour = colourOf(item);
-    const bool face = item.corners == 4;
-    if (colour.rgb() != last || (painter.brush().style() == Qt::NoBrush) == face) {
-        last = colour.rgb();
-        const QColor outline =
-            face && gridLines ? QColor::fromRgbF(colour.redF() * kGridLineShade,
-                                                 colour.greenF() * kGridLineShade,
-                                                 colour.blueF() * kGridLineShade)
-                              : colour;
-        QPen pen(outline, face ? kFaceOutline : kLineWidth);
-        pen.setJoinStyle(Qt::BevelJoin);
-        painter.setPen(pen);
-        painter.setBrush(face ? QBrush(colour) : QBrush());
-    }
-    if (face) {
-        const QPointF corners[4] = {{item.x[0], item.y[0]},
-                                    {item.x[1], item.y[1]},
-                                    {item.x[2], item.y[2]},
-                                    {item.x[3], item.y[3]}};
-        painter.drawPolygon(corners, 4, Qt::WindingFill);
-    } else {
-        painter.drawLine(QPointF(item.x[0], item.y[0]), QPointF(item.x[1], item.y[1]));
-    }
-}
-
 std::string errorPictureText(const CompiledPlot& compiled) {
     return std::string(kExpressionErrorText) + "\n" + describeGraphFault(0, compiled.fault(0));
-}
-
-void paintErrorPicture(QPainter& painter, int width, int height, const CompiledPlot& compiled) {
-    painter.fillRect(QRectF(0, 0, width, height), QColor(128, 128, 128));
-    paintErrorText(painter, QString::fromUtf8(errorPictureText(compiled).c_str()), 100, 100, height);
 }
 
 // The font at the size in pixels that a picture drawn in an image gives it, whatever the
@@ -375,11 +353,57 @@ struct VectorScene {
     bool gridLines = false;
 };
 
-// Walks the graphs of model into scene, as the drawing pass would draw them; the report says
-// what was drawn. Null when there was no memory for the scene.
+// The faces of a mesh made for grid, each block of cells one face through its corners in their
+// own colours: lit by the welded normals as the drawing pass lights them, when there is a light.
+// False, adding nothing, when the mesh cannot be had.
+bool addSmoothFaces(const ItemPlacing& placing, const Graph& graph, const CompiledGraph& programs,
+                    const MeshGrid& grid, const HeadLight* light, GridLines rows, GridLines columns,
+                    ThreadPool* pool) {
+    KeptMesh mesh;
+    if (mesh.make(graph, programs, grid, false, kKeptMeshBudget, pool) != MeshMaking::Made)
+        return false;
+    if (light && !mesh.keepNormals(programs, kKeptMeshBudget, pool)) return false;
+    if (light) mesh.shade(*light, pool);
+    if (mesh.rowCount() != rows.count || mesh.columns() != columns.count) return false;
+    const MeshVertex* vertices = mesh.points();
+    const float* shaded = light ? mesh.shadedColours() : nullptr;
+    const auto corner = [&](int64_t j, int64_t k, MeshPoint& point, const float*& colour) {
+        const int64_t at = j * mesh.columns() + k;
+        const MeshVertex& v = vertices[at];
+        point = {v.x, v.y, v.z, v.red, v.green, v.blue};
+        colour = shaded ? shaded + 3 * at : &v.red;
+    };
+    int64_t above = -1;
+    for (int64_t j = 0; j < rows.count; ++j) {
+        if (!rows.takes(j)) continue;
+        if (above >= 0) {
+            int64_t left = -1;
+            for (int64_t k = 0; k < columns.count; ++k) {
+                if (!columns.takes(k)) continue;
+                if (left >= 0) {
+                    MeshPoint p[4];
+                    const float* c[4];
+                    corner(above, left, p[0], c[0]);
+                    corner(j, left, p[1], c[1]);
+                    corner(j, k, p[2], c[2]);
+                    corner(above, k, p[3], c[3]);
+                    const MeshPoint* points[4] = {&p[0], &p[1], &p[2], &p[3]};
+                    placing.addSmooth(points, c);
+                }
+                left = k;
+            }
+        }
+        above = j;
+    }
+    return true;
+}
+
+// Walks the graphs of model into scene, as the drawing pass would draw them, the faces smooth
+// when asked (where a mesh of them can be had); the report says what was drawn. Null when there
+// was no memory for the scene.
 std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel& model,
                                           const CompiledPlot& compiled, const ViewOptions& options,
-                                          ThreadPool* pool, VectorReport& report) {
+                                          bool smooth, ThreadPool* pool, VectorReport& report) {
     // The grid lines each graph's walk takes, and the store of the faces and lines.
     const bool drawn[2] = {true, compiled.draws(1)};
     GridLines rows[2], columns[2];
@@ -423,6 +447,10 @@ std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel
         const MeshGrid grid = drawingGrid(model.graphs[g], model.t);
         report.scene.effects.walking(g, grid);
         report.scene.walked[g] = true;
+        if (smooth && !model.wireframe &&
+            addSmoothFaces(placing, model.graphs[g], compiled.graphs[g], grid,
+                           lit ? &light : nullptr, rows[g], columns[g], pool))
+            continue;
         FaceCollector faces(placing, lit ? &light : nullptr, rows[g], columns[g],
                             cornerStore.get(), sumStore.get());
         LineCollector lines(placing, rows[g], columns[g]);
@@ -455,15 +483,17 @@ Rgb8 inkOf(std::uint8_t ink) {
 
 // Text laid out in font as Qt's painters lay it out in a cell: centred in it, or from its left
 // edge, on the base line of a line as high as the font's.
-void svgText(SvgWriter& svg, const QRectF& cell, const QString& text, const QFont& font,
-             const QFontMetricsF& metrics, Rgb8 ink, TextAnchor anchor) {
+template <typename Writer>
+void cellText(Writer& writer, const QRectF& cell, const QString& text, const QFont& font,
+              const QFontMetricsF& metrics, Rgb8 ink, TextAnchor anchor) {
     const double baseline = cell.top() + (cell.height() - metrics.height()) / 2 + metrics.ascent();
     const double x = anchor == TextAnchor::Middle ? cell.center().x() : cell.left();
-    svg.text(x, baseline, text, font.family(), font.pixelSize(), ink, anchor);
+    writer.text(x, baseline, text, font, ink, anchor);
 }
 
 // The error text as paintErrorText paints it: line under line in black, each on white.
-void svgErrorText(SvgWriter& svg, const QString& text, int x, int y, int height) {
+template <typename Writer>
+void writeErrorText(Writer& writer, const QString& text, int x, int y, int height) {
     const QFont font = pictureFont(QFont());
     const QFontMetrics metrics(font);
     const QFontMetricsF exact(font);
@@ -472,18 +502,20 @@ void svgErrorText(SvgWriter& svg, const QString& text, int x, int y, int height)
     int top = y;
     if (y < 0) {
         top = height + y;
-        for (const QString& line : lines) top -= metrics.boundingRect(QRect(0, 0, 0, 0), flags, line).height();
+        for (const QString& line : lines)
+            top -= metrics.boundingRect(QRect(0, 0, 0, 0), flags, line).height();
     }
     for (const QString& line : lines) {
         const QRect cell = metrics.boundingRect(QRect(x, top, 0, 0), flags, line);
-        svg.rect(cell.x(), cell.y(), cell.width(), cell.height(), {255, 255, 255});
-        svgText(svg, QRectF(cell), line, font, exact, {0, 0, 0}, TextAnchor::Start);
+        writer.rect(cell.x(), cell.y(), cell.width(), cell.height(), {255, 255, 255});
+        cellText(writer, QRectF(cell), line, font, exact, {0, 0, 0}, TextAnchor::Start);
         top = cell.bottom() + 1;
     }
 }
 
 // The axes' labels and the colour bars, laid out as paintSceneLabels lays them out.
-void svgLabels(SvgWriter& svg, const SceneLabels& labels, int width, int height) {
+template <typename Writer>
+void writeLabels(Writer& writer, const SceneLabels& labels, int width, int height) {
     const QFont font = pictureLabelFont(QFont(), height);
     const QFontMetricsF metrics(font);
     const LabelLayout layout = layoutSceneLabels(labels, metrics, QRectF(0, 0, width, height));
@@ -496,124 +528,102 @@ void svgLabels(SvgWriter& svg, const SceneLabels& labels, int width, int height)
             const Rgb colour = colourMapAt(labels.bars.all()[b].map, (i + 0.5) / kBarMapEntries);
             stops[i] = {eightBits(colour.red), eightBits(colour.green), eightBits(colour.blue)};
         }
-        svg.gradientStrip(place.left, place.top, place.width, place.height, stops, kBarMapEntries);
-        svg.outline(place.left, place.top, place.width, place.height, ink);
+        writer.gradientStrip(place.left, place.top, place.width, place.height, stops,
+                             kBarMapEntries);
+        writer.outline(place.left, place.top, place.width, place.height, ink);
         const double tickFrom = place.left + place.width;
-        svg.beginShapes();
+        writer.beginShapes();
         for (const BarNumber& number : place.allNumbers())
-            svg.line(tickFrom, number.y, tickFrom + kBarTickLength, number.y, ink);
-        svg.endShapes();
+            writer.line(tickFrom, number.y, tickFrom + kBarTickLength, number.y, ink);
+        writer.endShapes();
         for (const BarNumber& number : place.allNumbers()) {
-            svgText(svg, QRectF(place.numbersX, number.y - lineHeight / 2, width, lineHeight),
-                    readableNumber(number.text, metrics), font, metrics, ink, TextAnchor::Start);
+            cellText(writer, QRectF(place.numbersX, number.y - lineHeight / 2, width, lineHeight),
+                     readableNumber(number.text, metrics), font, metrics, ink, TextAnchor::Start);
         }
-        svgText(svg,
-                QRectF(place.left + place.width / 2 - width / 2.0, place.titleY - lineHeight / 2,
-                       width, lineHeight),
-                QString::fromUtf8(place.title), font, metrics, ink, TextAnchor::Middle);
+        cellText(writer,
+                 QRectF(place.left + place.width / 2 - width / 2.0, place.titleY - lineHeight / 2,
+                        width, lineHeight),
+                 QString::fromUtf8(place.title), font, metrics, ink, TextAnchor::Middle);
     }
     for (const PlacedLabel& placed : layout.all())
-        svgText(svg, placed.cell, placed.text, font, metrics, ink, TextAnchor::Middle);
+        cellText(writer, placed.cell, placed.text, font, metrics, ink, TextAnchor::Middle);
 }
 
-VectorReport writeSvgPicture(QIODevice& device, int width, int height, const PlotModel& model,
-                             const CompiledPlot& compiled, const ViewOptions& options,
-                             ThreadPool* pool) {
+// The picture through writer: an SvgWriter's faces are flat, a PdfWriter's run between the
+// colours of their corners.
+template <typename Writer>
+VectorReport writePicture(Writer& writer, int width, int height, const PlotModel& model,
+                          const CompiledPlot& compiled, const ViewOptions& options,
+                          ThreadPool* pool) {
+    constexpr bool smooth = std::is_same_v<Writer, PdfWriter>;
     VectorReport report;
-    SvgWriter svg(device, width, height);
     if (!compiled.draws(0)) {
-        svg.rect(0, 0, width, height, {128, 128, 128});
-        svgErrorText(svg, QString::fromUtf8(errorPictureText(compiled).c_str()), 100, 100, height);
+        writer.rect(0, 0, width, height, {128, 128, 128});
+        writeErrorText(writer, QString::fromUtf8(errorPictureText(compiled).c_str()), 100, 100,
+                       height);
         report.scene.result = SceneResult::ExpressionError;
-        if (!svg.finish()) report.result = VectorResult::WriteFailed;
+        if (!writer.finish()) report.result = VectorResult::WriteFailed;
         return report;
     }
-    const std::unique_ptr<VectorScene> scene =
-        collectScene(width, height, model, compiled, options, pool, report);
+    const std::unique_ptr<VectorScene> scene = collectScene(
+        width, height, model, compiled, options, smooth && !options.gridLines, pool, report);
     if (!scene) return report;
     const Background& background = options.background;
     if (!background.transparent)
-        svg.rect(0, 0, width, height, {background.red, background.green, background.blue});
-    svg.beginShapes();
+        writer.rect(0, 0, width, height, {background.red, background.green, background.blue});
+    writer.beginShapes();
     scene->items.paintBackToFront([&](const VectorItem& item) {
         const Rgb8 colour{item.red, item.green, item.blue};
         if (item.corners == 2) {
-            svg.line(item.x[0], item.y[0], item.x[1], item.y[1], colour);
+            writer.line(item.x[0], item.y[0], item.x[1], item.y[1], colour);
         } else if (scene->gridLines) {
             const Rgb8 shade{eightBits(item.red / 255.0 * kGridLineShade),
                              eightBits(item.green / 255.0 * kGridLineShade),
                              eightBits(item.blue / 255.0 * kGridLineShade)};
-            svg.face(item.x, item.y, item.corners, colour, &shade);
+            writer.face(item.x, item.y, item.corners, colour, &shade);
+        } else if constexpr (smooth) {
+            if (item.smooth) {
+                Rgb8 corner[4];
+                for (int i = 0; i < 4; ++i)
+                    corner[i] = {item.cornerColours[i][0], item.cornerColours[i][1],
+                                 item.cornerColours[i][2]};
+                // As OpenGL cuts a quadrilateral of a strip: A B C and A C D.
+                const float ax[3] = {item.x[0], item.x[1], item.x[2]};
+                const float ay[3] = {item.y[0], item.y[1], item.y[2]};
+                const Rgb8 a[3] = {corner[0], corner[1], corner[2]};
+                const float bx[3] = {item.x[0], item.x[2], item.x[3]};
+                const float by[3] = {item.y[0], item.y[2], item.y[3]};
+                const Rgb8 b[3] = {corner[0], corner[2], corner[3]};
+                writer.triangle(ax, ay, a);
+                writer.triangle(bx, by, b);
+            } else {
+                writer.face(item.x, item.y, item.corners, colour, nullptr);
+            }
         } else {
-            svg.face(item.x, item.y, item.corners, colour, nullptr);
+            writer.face(item.x, item.y, item.corners, colour, nullptr);
         }
     });
-    svg.endShapes();
-    svgLabels(svg, scene->marks.labels, width, height);
+    writer.endShapes();
+    writeLabels(writer, scene->marks.labels, width, height);
     if (const GraphFault fault = compiled.fault(1); fault.part >= 0) {
-        svgErrorText(svg, QString::fromUtf8(describeGraphFault(1, fault).c_str()),
-                     kGraphNoteX, kGraphNoteY, height);
+        writeErrorText(writer, QString::fromUtf8(describeGraphFault(1, fault).c_str()), kGraphNoteX,
+                       kGraphNoteY, height);
     }
-    if (!svg.finish()) report.result = VectorResult::WriteFailed;
+    if (!writer.finish()) report.result = VectorResult::WriteFailed;
     return report;
 }
 
 }  // namespace
 
-VectorReport paintVectorPicture(QPainter& painter, int width, int height, const PlotModel& model,
-                                const CompiledPlot& compiled, const ViewOptions& options,
-                                ThreadPool* pool) {
-    VectorReport report;
-    painter.setFont(pictureFont(painter.font()));
-    if (!compiled.draws(0)) {
-        paintErrorPicture(painter, width, height, compiled);
-        report.scene.result = SceneResult::ExpressionError;
-        return report;
-    }
-    const std::unique_ptr<VectorScene> scene =
-        collectScene(width, height, model, compiled, options, pool, report);
-    if (!scene) return report;
-    const Background& background = options.background;
-    if (!background.transparent)
-        painter.fillRect(QRectF(0, 0, width, height),
-                         QColor(background.red, background.green, background.blue));
-    QRgb last = 0;
-    painter.setBrush(Qt::NoBrush);
-    scene->items.paintBackToFront(
-        [&](const VectorItem& item) { paintItem(painter, item, scene->gridLines, last); });
-    painter.save();
-    painter.setFont(pictureLabelFont(painter.font(), height));
-    paintSceneLabels(painter, scene->marks.labels);
-    painter.restore();
-    if (const GraphFault fault = compiled.fault(1); fault.part >= 0) {
-        paintErrorText(painter, QString::fromUtf8(describeGraphFault(1, fault).c_str()),
-                       kGraphNoteX, kGraphNoteY, height);
-    }
-    return report;
-}
-
 VectorReport writeVectorPicture(QIODevice& device, VectorFormat format, int width, int height,
                                 const PlotModel& model, const CompiledPlot& compiled,
                                 const ViewOptions& options, ThreadPool* pool) {
-    if (format == VectorFormat::Svg)
-        return writeSvgPicture(device, width, height, model, compiled, options, pool);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    VectorReport report;
-    {
-        QPdfWriter pdf(&buffer);
-        pdf.setCreator(QStringLiteral("ZRT"));
-        pdf.setResolution(72);
-        pdf.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&pdf);
-        report = paintVectorPicture(painter, width, height, model, compiled, options, pool);
+    if (format == VectorFormat::Svg) {
+        SvgWriter svg(device, width, height);
+        return writePicture(svg, width, height, model, compiled, options, pool);
     }
-    buffer.close();
-    if (report.result != VectorResult::Written) return report;
-    if (device.write(bytes) != bytes.size()) report.result = VectorResult::WriteFailed;
-    return report;
+    PdfWriter pdf(device, width, height);
+    return writePicture(pdf, width, height, model, compiled, options, pool);
 }
 
 }  // namespace zrt

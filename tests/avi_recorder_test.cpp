@@ -265,9 +265,10 @@ TEST_F(AviWriterTest, EncoderQualityReachesTheFile) {
 TEST_F(AviWriterTest, H264StaysInTheHighProfileAtEveryQuality) {
     for (int quality : {0, kDefaultVideoQuality, 99, 100}) {
         SCOPED_TRACE(quality);
-        QuadrantCanvas canvas(m_model);
+        QuadrantCanvas canvas;
         FixedChooser chooser({"libx264", quality});
-        AviRecorder writer(m_model, canvas, chooser, m_prompts);
+        ModelOwner plot(m_model, m_prompts);
+        AviRecorder writer(plot, canvas, chooser, m_prompts);
         const std::string path = pathOf("x264-" + std::to_string(quality) + ".avi");
         ASSERT_EQ(writer.writeAviFile(path, 64, 48, 2, 2), AviResult::Written);
         const AviContents contents = readAvi(path);

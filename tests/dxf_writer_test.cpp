@@ -585,9 +585,11 @@ TEST_F(DxfTest, DxfCoversWhatTheMeshFilesCover) {
     setSurface(0, "u", "v", "SQR(1-u*u-v*v)");
     setGrid(0, -1, 1, 40, -1, 1, 40);
     MeshArea mesh;
-    ASSERT_EQ(writeMesh(mesh, *model, prompts, {.weld = false}), MeshResult::Written);
+    ASSERT_EQ(writeMesh(mesh, *model, compilePlot(*model), prompts, {.weld = false}).result,
+              MeshResult::Written);
     const fs::path path = dir / "disc.dxf";
-    ASSERT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::Written);
+    ASSERT_EQ(writeDxfFile(path.string(), *model, compilePlot(*model), prompts).result,
+              DxfResult::Written);
     char area[64];
     std::snprintf(area, sizeof area, "area=%.9g", mesh.area);
     EXPECT_EQ(readBack(path, area), 0) << area;

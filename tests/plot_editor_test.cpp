@@ -14,9 +14,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTranslator>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -259,18 +261,24 @@ class PlotEditorTest : public QObject {
     }
 
     void tabRunsThroughTheFieldsInTheirOrder() {
-        // t's fields are open to the keys only while t is defined.
+        // t's fields are open to the keys only while t is defined, and a colour map's quantity
+        // and ends only while the graph has a map.
         document()->edit("t", [](PlotModel& model) { model.t.defined = true; });
         showEditor();
-        QStringList reached;
+        QStringList expected, skipped;
         for (std::size_t i = 1; i < editorFields().size(); ++i) {
+            const char* name = editorFields()[i].name;
+            (editor()->control(name)->isEnabled() ? expected : skipped) << QString::fromUtf8(name);
+        }
+        QStringList reached;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             reached << QApplication::focusWidget()->objectName();
         }
-        QStringList expected;
-        for (std::size_t i = 1; i < editorFields().size(); ++i)
-            expected << QString::fromUtf8(editorFields()[i].name);
         QCOMPARE(reached, expected);
+        QCOMPARE(skipped, (QStringList{"graph1ColourQuantity", "graph1ColourFrom", "graph1ColourTo",
+                                       "graph2ColourQuantity", "graph2ColourFrom",
+                                       "graph2ColourTo"}));
         QCOMPARE(expected.mid(0, 5),
                  (QStringList{"graph1Y", "graph1Z", "graph1Red", "graph1Green", "graph1Blue"}));
         QCOMPARE(expected.at(5), QString("graph1UMin"));
@@ -328,6 +336,53 @@ class PlotEditorTest : public QObject {
         QCOMPARE(line("graph1VDivisions")->text(), QString("32"));
     }
 
+    // The plot's parameters come first, then the graphs, then the drawing settings; a section
+    // folds under its title and opens again, its fault line in sight either way.
+    void theSectionsFoldAndTheParametersComeFirst_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("en") << int(Language::English);
+        QTest::newRow("ja") << int(Language::Japanese);
+    }
+    void theSectionsFoldAndTheParametersComeFirst() {
+        QFETCH(int, language);
+        QTranslator translator;
+        QVERIFY(translator.load(translationsPath(Language(language))));
+        QCoreApplication::installTranslator(&translator);
+        const auto uninstall =
+            qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        document()->edit("t", [](PlotModel& model) { model.t.defined = true; });
+        showEditor();
+        const auto top = [this](const char* name) {
+            auto* widget = editor()->findChild<QWidget*>(name);
+            return widget ? widget->mapTo(editor(), QPoint(0, 0)).y() : -1;
+        };
+        QVERIFY(top("sectionParameters") >= 0);
+        QVERIFY(top("sectionParameters") < top("parameterDefined"));
+        QVERIFY(top("parameterValue") < top("sectionGraph1"));
+        QVERIFY(top("sectionGraph1") < top("graph1X"));
+        QVERIFY(top("graph1ColourTo") < top("sectionGraph2"));
+        QVERIFY(top("graph2ColourTo") < top("sectionDrawing"));
+        QVERIFY(top("sectionDrawing") < top("boxXMin"));
+        saveScreen(language == int(Language::English) ? "editor-layout-en.png"
+                                                      : "editor-layout-ja.png");
+
+        typeOver(line("graph1X"), "sin(u)");
+        auto* fold = editor()->findChild<QToolButton*>("sectionGraph1");
+        const auto* fault = editor()->findChild<QLabel*>("sectionGraph1Fault");
+        QVERIFY(fold && fault);
+        const int graph2Open = top("sectionGraph2");
+        QTest::mouseClick(fold, Qt::LeftButton);
+        QTRY_VERIFY(!line("graph1X")->isVisible());
+        QVERIFY(!editor()->control("graph1ColourMap")->isVisible());
+        QVERIFY(fault->isVisible());
+        QVERIFY(!fault->text().isEmpty());
+        QTRY_VERIFY(top("sectionGraph2") < graph2Open);
+        QVERIFY(line("graph2X")->isVisible());
+        QTest::mouseClick(fold, Qt::LeftButton);
+        QTRY_VERIFY(line("graph1X")->isVisible());
+        QVERIFY(top("graph1ColourTo") < top("sectionGraph2"));
+    }
+
     // A slip gets its way forward on a line of its own under the fault's line, which reads as
     // before; the field tells it where the pointer rests.
     void aSlipGetsItsWayForwardUnderTheFault_data() {
@@ -353,7 +408,8 @@ class PlotEditorTest : public QObject {
         QTranslator translator;
         QVERIFY(translator.load(translationsPath(Language(language))));
         QCoreApplication::installTranslator(&translator);
-        const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const auto uninstall =
+            qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
         showEditor();
         typeOver(line("graph1X"), typed);
         ExprProgram program;
@@ -626,6 +682,89 @@ class PlotEditorTest : public QObject {
         choose("graph1ColourMap", "viridis");
         QVERIFY(editor()->faultOf(0).isEmpty());
         QVERIFY(line("graph1Red")->styleSheet().isEmpty());
+    }
+
+    // The fields that the graph's colouring ignores are disabled, their tool tips saying why: a
+    // map ignores the colour texts and automatic colour, automatic colour the texts, and without
+    // a map its quantity and ends do nothing.
+    void theFieldsTheColouringIgnoresAreDisabled_data() {
+        QTest::addColumn<QString>("step");  // what the user does first
+        QTest::addColumn<QStringList>("disabled");
+        QTest::addColumn<QString>("why");  // the disabled fields' tool tip
+        const QStringList texts{"graph1Red", "graph1Green", "graph1Blue"};
+        const QStringList mapParts{"graph1ColourQuantity", "graph1ColourFrom", "graph1ColourTo"};
+        QTest::newRow("nothing") << QString() << mapParts
+                                 << "No colour map is chosen, so this field is not used.";
+        QTest::newRow("automatic colour")
+            << "automatic" << texts + mapParts
+            << "Automatic colour colours this graph, so this field is not used.";
+        QTest::newRow("a map") << "map" << texts + QStringList{"graph1AutoColor"}
+                               << "The colour map colours this graph, so this field is not used.";
+    }
+    void theFieldsTheColouringIgnoresAreDisabled() {
+        QFETCH(QString, step);
+        QFETCH(QStringList, disabled);
+        QFETCH(QString, why);
+        showEditor();
+        if (step == "automatic")
+            qobject_cast<QCheckBox*>(editor()->control("graph1AutoColor"))->click();
+        if (step == "map") choose("graph1ColourMap", "turbo");
+        QStringList off;
+        for (const EditorField& field : editorFields()) {
+            const QWidget* control = editor()->control(field.name);
+            if (field.graph == 0 && !control->isEnabled()) off << QString::fromUtf8(field.name);
+            // A disabled field says why; one in use has no such tip.
+            if (field.graph == 0 && field.kind != EditorFieldKind::Text)
+                QCOMPARE(control->toolTip().isEmpty(), control->isEnabled());
+        }
+        for (const QString& name : disabled) {
+            const QString tip = editor()->control(qPrintable(name))->toolTip();
+            if (!(step == "automatic" && name.contains("Colour")))
+                QCOMPARE(tip, why);
+        }
+        QCOMPARE(off, disabled);
+        QVERIFY(line("graph1X")->isEnabled());
+        if (step == "map") saveScreen("editor-colour-map.png");
+    }
+
+    // The list of maps shows each as a small gradient beside its name, low end at the left.
+    void theMapsListShowsEachMapsColours_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("en") << int(Language::English);
+        QTest::newRow("ja") << int(Language::Japanese);
+    }
+    void theMapsListShowsEachMapsColours() {
+        QFETCH(int, language);
+        QTranslator translator;
+        QVERIFY(translator.load(translationsPath(Language(language))));
+        QCoreApplication::installTranslator(&translator);
+        const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        showEditor();
+        choose("graph1ColourMap", "turbo");
+        auto* maps = qobject_cast<QComboBox*>(editor()->control("graph1ColourMap"));
+        // Open, for a look at the list beside the graph it colours.
+        editor()->findChild<QScrollArea*>()->ensureWidgetVisible(maps);
+        QTest::mouseClick(maps, Qt::LeftButton);
+        QTRY_VERIFY(maps->view()->isVisible());
+        saveScreen(language == int(Language::English) ? "editor-map-list-en.png"
+                                                      : "editor-map-list-ja.png");
+        QTest::keyClick(maps->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!maps->view()->isVisible());
+        QCOMPARE(maps->itemText(0), QString("none"));
+        const int grey = maps->findText("grey");
+        QVERIFY(grey > 0);
+        const QImage swatch = maps->itemIcon(grey).pixmap(maps->iconSize()).toImage();
+        QVERIFY(!swatch.isNull());
+        const int middle = swatch.height() / 2;
+        QVERIFY(qGray(swatch.pixel(0, middle)) < 16);
+        QVERIFY(qGray(swatch.pixel(swatch.width() - 1, middle)) > 239);
+        QVERIFY(qGray(swatch.pixel(swatch.width() / 2, middle)) > 64);
+        QVERIFY(qGray(swatch.pixel(swatch.width() / 2, middle)) < 192);
+        const QImage none = maps->itemIcon(0).pixmap(maps->iconSize()).toImage();
+        QCOMPARE(qAlpha(none.pixel(none.width() / 2, middle)), 0);
+        const QImage viridis =
+            maps->itemIcon(maps->findText("viridis")).pixmap(maps->iconSize()).toImage();
+        QVERIFY(viridis.pixel(0, middle) != swatch.pixel(0, middle));
     }
 
     void hidingGivesTheKeysBackToThePicture() {

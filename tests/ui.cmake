@@ -3,9 +3,11 @@
 zrt_add_test(NAME dialog_numbers_test SOURCES dialog_numbers_test.cpp LIBS zrt_ui_core CORE)
 zrt_add_test(NAME export_commands_test SOURCES export_commands_test.cpp LIBS zrt_document_core CORE)
 if(NOT ZRT_CORE_ONLY)
-  zrt_add_test(NAME compression_dialog_test SOURCES compression_dialog_test.cpp LIBS zrt_ui)
-  set_property(TEST compression_dialog_test APPEND PROPERTY ENVIRONMENT_MODIFICATION
-               DISPLAY=unset: WAYLAND_DISPLAY=unset: QT_QPA_PLATFORM=set:offscreen)
+  foreach(test compression_dialog_test mesh_options_dialog_test)
+    zrt_add_test(NAME ${test} SOURCES ${test}.cpp LIBS zrt_ui)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+                 DISPLAY=unset: WAYLAND_DISPLAY=unset: QT_QPA_PLATFORM=set:offscreen)
+  endforeach()
 endif()
 foreach(test settings_dialog_test graph_dialog_test drawing_dialog_test settings_commands_test)
   zrt_add_test(NAME ${test} SOURCES ${test}.cpp dialog_driver.h LIBS zrt_ui GUI QTEST)

@@ -12,11 +12,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "io/settings_file.h"
 #include "plot/thread_pool.h"
@@ -210,6 +212,57 @@ TEST_F(VectorPictureTest, SvgHoldsTheAxesNumbersAndNamesAsText) {
     EXPECT_TRUE(barred.contains("linearGradient"));
     const QString unbarred = QString::fromUtf8(vector(*model, VectorFormat::Svg, {}));
     EXPECT_FALSE(unbarred.contains("linearGradient"));
+}
+
+// The mean |Laplacian| of brightness over the pixels of the surface that are surface all round
+// in every picture given: how rough its shading reads.
+std::vector<double> roughness(const std::vector<QImage>& pictures) {
+    const auto surface = [](QRgb c) {
+        const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
+        return high > 8 && high - std::min({qRed(c), qGreen(c), qBlue(c)}) > 12;
+    };
+    const auto brightness = [](const QImage& image, int x, int y) {
+        const QRgb c = image.pixel(x, y);
+        return (qRed(c) + qGreen(c) + qBlue(c)) / 3.0;
+    };
+    std::vector<double> sums(pictures.size(), 0);
+    long count = 0;
+    for (int y = 2; y < kHeight - 2; ++y) {
+        for (int x = 2; x < kWidth - 2; ++x) {
+            bool inside = true;
+            for (const QImage& picture : pictures)
+                for (int dy = -2; dy <= 2 && inside; ++dy)
+                    for (int dx = -2; dx <= 2 && inside; ++dx)
+                        inside = surface(picture.pixel(x + dx, y + dy));
+            if (!inside) continue;
+            ++count;
+            for (std::size_t i = 0; i < pictures.size(); ++i) {
+                const QImage& p = pictures[i];
+                sums[i] += std::fabs(4 * brightness(p, x, y) - brightness(p, x - 1, y) -
+                                     brightness(p, x + 1, y) - brightness(p, x, y - 1) -
+                                     brightness(p, x, y + 1));
+            }
+        }
+    }
+    for (double& sum : sums) sum /= std::max(count, 1L);
+    return sums;
+}
+
+// A PDF's faces are triangles whose colours run between their corners (a free-form triangle
+// shading), so a lit surface drawn back reads smooth, as the PNG does, where the flat faces of an
+// SVG show their cells.
+TEST_F(VectorPictureTest, PdfFacesRunBetweenTheColoursOfTheirCorners) {
+    const auto model = example("torus.zrt");
+    const ViewOptions lit{.lighting = true};
+    const QByteArray pdf = vector(*model, VectorFormat::Pdf, lit);
+    EXPECT_TRUE(pdf.contains("/ShadingType 4"));
+    const std::vector<double> rough = roughness(
+        {png(*model, lit), drawnBack(pdf, VectorFormat::Pdf),
+         drawnBack(vector(*model, VectorFormat::Svg, lit), VectorFormat::Svg)});
+    // pdftoppm fills a shading in flat pieces up to 3/256 apart, which leaves it some way from
+    // OpenGL's; flat faces are rougher still.
+    EXPECT_LT(rough[1], 0.75 * rough[2]) << "PNG " << rough[0];
+    EXPECT_LT(rough[1], 4 * rough[0]);
 }
 
 TEST_F(VectorPictureTest, FacesMeetWithoutSeams) {

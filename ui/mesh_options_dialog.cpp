@@ -33,6 +33,7 @@ MeshOptionsDialog::MeshOptionsDialog(QWidget* parent) : QDialog(parent) {
     m_size = lengthBox(this, 2);
     m_size->setSingleStep(10);
     m_text = new QCheckBox(this);
+    m_texture = new QCheckBox(this);
     for (QLabel*& label : m_labels) label = new QLabel(this);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -44,6 +45,7 @@ MeshOptionsDialog::MeshOptionsDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(m_labels[0], m_thickness);
     form->addRow(m_labels[1], m_size);
     form->addRow(m_text);
+    form->addRow(m_texture);
     form->addRow(buttons);
     retranslate();
 }
@@ -54,6 +56,7 @@ void MeshOptionsDialog::retranslate() {
     m_labels[0]->setText(tr("厚さ (0: 面のまま):"));
     m_labels[1]->setText(tr("最長辺 mm (0: そのまま):"));
     m_text->setText(tr("STL をテキストで書く"));
+    m_texture->setText(tr("OBJ と glTF にテクスチャ座標 (u, v) を書く"));
 }
 
 // The window keeps the dialog between exports, across a change of language too.
@@ -64,6 +67,8 @@ void MeshOptionsDialog::changeEvent(QEvent* event) {
 
 bool MeshOptionsDialog::choose(MeshFormat format, MeshOptions& options) {
     m_text->setEnabled(format == MeshFormat::Stl);
+    const bool textured = format == MeshFormat::Obj || format == MeshFormat::Glb;
+    m_texture->setEnabled(textured);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const bool accepted = exec() == QDialog::Accepted;
     QApplication::restoreOverrideCursor();
@@ -72,6 +77,7 @@ bool MeshOptionsDialog::choose(MeshFormat format, MeshOptions& options) {
     options.thickness = m_thickness->value();
     options.sizeMm = m_size->value();
     options.asciiStl = format == MeshFormat::Stl && m_text->isChecked();
+    options.textureCoordinates = textured && m_texture->isChecked();
     return true;
 }
 

@@ -22,7 +22,8 @@ class MeshOptionsDialog : public QDialog {
     explicit MeshOptionsDialog(QWidget* parent = nullptr);
 
     // Shows the dialog modally for a file in format; false when cancelled. Sets options' weld,
-    // thickness, size and text STL (for STL alone); the choices are kept for the next export.
+    // thickness, size, text STL (for STL alone) and texture coordinates (for OBJ and glTF
+    // alone); the choices are kept for the next export.
     bool choose(MeshFormat format, MeshOptions& options);
 
   protected:
@@ -35,6 +36,7 @@ class MeshOptionsDialog : public QDialog {
     QDoubleSpinBox* m_thickness = nullptr;
     QDoubleSpinBox* m_size = nullptr;
     QCheckBox* m_text = nullptr;
+    QCheckBox* m_texture = nullptr;  // OBJ and glTF alone
     // Thickness and size.
     std::array<QLabel*, 2> m_labels{};
 };

@@ -6,12 +6,16 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -22,6 +26,7 @@
 #include "document/plot_document.h"
 #include "document/plot_state.h"
 #include "expr/expression.h"
+#include "plot/colour_maps.h"
 #include "plot/compiled_plot.h"
 #include "plot/draw_warnings.h"
 #include "ui/dialog_numbers.h"
@@ -189,9 +194,19 @@ const char* const kGroupTitles[] = {
     QT_TRANSLATE_NOOP("zrt::PlotEditor", "Parameter t"),
 };
 constexpr int kGroups = 4;
+// The objectNames of the groups' titles, which fold them.
+const char* const kGroupNames[] = {"sectionGraph1", "sectionGraph2", "sectionDrawing",
+                                   "sectionParameters"};
 const char* const kSliderLabel = QT_TRANSLATE_NOOP("zrt::PlotEditor", "t");
 const char* const kValueStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "value");
 const char* const kStepPattern = QT_TRANSLATE_NOOP("zrt::PlotEditor", "%1, %2");
+// Why a field that the graph's colouring ignores is disabled.
+const char* const kMappedTip = QT_TRANSLATE_NOOP(
+    "zrt::PlotEditor", "The colour map colours this graph, so this field is not used.");
+const char* const kAutomaticTip = QT_TRANSLATE_NOOP(
+    "zrt::PlotEditor", "Automatic colour colours this graph, so this field is not used.");
+const char* const kNoMapTip = QT_TRANSLATE_NOOP(
+    "zrt::PlotEditor", "No colour map is chosen, so this field is not used.");
 
 QString translated(const char* text) {
     return QCoreApplication::translate(kContext, text);
@@ -235,6 +250,23 @@ class FocusedChoice : public QComboBox {
 
 // What a colour map's none is called where the file has no map.
 constexpr const char* kNoMap = "none";
+
+constexpr QSize kSwatchSize(48, 12);
+
+// A small picture of the map, its low end at the left, beside its name in the list; none has an
+// empty one, so that the names stand in one column.
+QIcon mapSwatch(ColourMapName name) {
+    QImage swatch(kSwatchSize, QImage::Format_ARGB32);
+    swatch.fill(Qt::transparent);
+    if (name == ColourMapName::None) return QIcon(QPixmap::fromImage(swatch));
+    for (int x = 0; x < swatch.width(); ++x) {
+        const Rgb colour = colourMapAt(name, x / double(swatch.width() - 1));
+        const QRgb pixel = qRgb(qRound(colour.red * 255), qRound(colour.green * 255),
+                                qRound(colour.blue * 255));
+        for (int y = 0; y < swatch.height(); ++y) swatch.setPixel(x, y, pixel);
+    }
+    return QIcon(QPixmap::fromImage(swatch));
+}
 
 // Stores text into the part of map that field shows (see storeValue).
 void storeMapPart(const EditorField& field, const std::string& text, ColourMap& map) {
@@ -412,19 +444,39 @@ void PlotEditor::buildRows() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     QFormLayout* forms[kGroups] = {};
-    for (int group = 0; group < kGroups; ++group) {
-        m_groupTitles[group] = new QLabel(page);
-        QFont bold = m_groupTitles[group]->font();
+    // The plot's parameters come first, as the graphs' texts use them; then each graph, then the
+    // drawing settings. Each section folds under its title; its fault line stays in sight.
+    for (int group : {3, 0, 1, 2}) {
+        auto* title = new QToolButton(page);
+        title->setObjectName(QString::fromUtf8(kGroupNames[group]));
+        title->setCheckable(true);
+        title->setChecked(true);
+        title->setAutoRaise(true);
+        title->setArrowType(Qt::DownArrow);
+        title->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        // Tab runs through the fields alone; a click folds.
+        title->setFocusPolicy(Qt::NoFocus);
+        QFont bold = title->font();
         bold.setBold(true);
-        m_groupTitles[group]->setFont(bold);
-        column->addWidget(m_groupTitles[group]);
-        forms[group] = new QFormLayout;
-        column->addLayout(forms[group]);
+        title->setFont(bold);
+        m_groupTitles[group] = title;
+        column->addWidget(title);
         m_faults[group] = new QLabel(page);
+        m_faults[group]->setObjectName(title->objectName() + QStringLiteral("Fault"));
         m_faults[group]->setWordWrap(true);
         makeFaultLine(m_faults[group]);
         column->addWidget(m_faults[group]);
+        auto* body = new QWidget(page);
+        forms[group] = new QFormLayout(body);
+        forms[group]->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(body);
+        connect(title, &QToolButton::toggled, body, [title, body](bool open) {
+            title->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+            body->setVisible(open);
+        });
     }
+    // The parameters' fields have no fault to name.
+    m_faults[3]->hide();
     m_rows.reserve(editorFields().size());
     QWidget* previous = nullptr;
     for (const EditorField& field : editorFields()) {
@@ -434,6 +486,8 @@ void PlotEditor::buildRows() {
             row.control = box;
         } else if (field.kind == EditorFieldKind::Choice) {
             row.control = new FocusedChoice(page);
+            if (field.mapPart == MapPart::Name)
+                qobject_cast<QComboBox*>(row.control)->setIconSize(kSwatchSize);
         } else {
             auto* line = new QLineEdit(page);
             line->setMinimumWidth(line->fontMetrics().averageCharWidth() * 24);
@@ -623,6 +677,11 @@ void PlotEditor::showRow(Row& row, bool keepTyping) {
                         [&](const QString& item) { return choice->findText(item) < 0; })) {
             choice->clear();
             choice->addItems(items);
+            if (field.mapPart == MapPart::Name) {
+                for (int i = 0; i < choice->count(); ++i)
+                    choice->setItemIcon(i, mapSwatch(colourMapNamed(items[i].toStdString())
+                                                         .value_or(ColourMapName::None)));
+            }
         }
         choice->setCurrentIndex(choice->findText(shown));
         return;
@@ -666,6 +725,32 @@ void PlotEditor::markTexts() {
         }
     }
     for (int g = 0; g < 2; ++g) m_faults[g]->setText(first[g]);
+    showColouring();
+}
+
+void PlotEditor::showColouring() {
+    for (Row& row : m_rows) {
+        const EditorField& field = *row.field;
+        const bool colourText = field.kind == EditorFieldKind::Text && field.part > kPartZ;
+        const bool mapPart = field.mapPart != MapPart::None && field.mapPart != MapPart::Name;
+        const bool autoBox = field.graphFlag == &Graph::autoColor;
+        if (!colourText && !mapPart && !autoBox) continue;
+        const char* const autoName = field.graph == 0 ? "graph1AutoColor" : "graph2AutoColor";
+        const char* const mapName = field.graph == 0 ? "graph1ColourMap" : "graph2ColourMap";
+        const bool automatic = qobject_cast<QCheckBox*>(control(autoName))->isChecked();
+        const bool mapped = qobject_cast<QComboBox*>(control(mapName))->currentText() != kNoMap;
+        // A map colours the graph whatever automatic colour says; automatic colour, the texts.
+        const char* unusedBecause = nullptr;
+        if (mapPart && !mapped) unusedBecause = kNoMapTip;
+        if ((colourText || autoBox) && mapped) unusedBecause = kMappedTip;
+        if (colourText && !mapped && automatic) unusedBecause = kAutomaticTip;
+        row.control->setEnabled(!unusedBecause);
+        // A colour text in use keeps the hint that markTexts gave it.
+        if (unusedBecause)
+            row.control->setToolTip(translated(unusedBecause));
+        else if (!colourText)
+            row.control->setToolTip(QString());
+    }
 }
 
 void PlotEditor::retranslate() {

@@ -1,10 +1,11 @@
 #pragma once
-// The editor: a dock beside the picture holding every field of the two graphs (their colour maps
-// among them), of the drawing settings and of the parameter t, whose value a slider moves. A
-// typed change is stored about 300 ms after the last key, each field as one step of the
-// document's history; a text that does not compile is framed in red and named under its graph,
-// as the graph dialog does. The fields follow the document whatever changes it. The window's
-// undo, redo and editor keys stay the window's in a field (see leaveKeyToWindow).
+// The editor: a dock beside the picture holding every field of the parameter t, whose value a
+// slider moves, of the two graphs (their colour maps among them) and of the drawing settings, in
+// that order, each group a section that folds. A typed change is stored about 300 ms after the
+// last key, each field as one step of the document's history; a text that does not compile is
+// framed in red and named at the top of its graph's section, with a hint where one helps. The
+// fields follow the document whatever changes it. The window's undo, redo and editor keys stay
+// the window's in a field (see leaveKeyToWindow).
 
 #include <QDockWidget>
 #include <QKeySequence>
@@ -24,6 +25,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QSlider;
+class QToolButton;
 
 namespace zrt {
 
@@ -126,6 +128,8 @@ class PlotEditor : public QDockWidget {
     void showRow(Row& row, bool keepTyping);
     // Frames the texts of each graph that do not compile and names the first.
     void markTexts();
+    // Disables the fields that the graph's colouring ignores, their tool tips saying why.
+    void showColouring();
     // Frames the numbers that draw nothing (see drawWarnings) and names them.
     void markNumbers();
     void retranslate();
@@ -143,7 +147,7 @@ class PlotEditor : public QDockWidget {
     std::vector<Row> m_rows;
     // A fault line under each group: the texts' of the graphs, the drawing settings' warnings.
     QLabel* m_faults[4] = {};
-    QLabel* m_groupTitles[4] = {};
+    QToolButton* m_groupTitles[4] = {};
     QSlider* m_slider = nullptr;
     QLabel* m_sliderLabel = nullptr;
     QLabel* m_sliderValue = nullptr;

@@ -55,7 +55,7 @@ const char* pictureFormatOf(const std::string& path) {
 
 namespace {
 
-// A vector picture of the view at its size in pixels, drawn by Qt's painters.
+// A vector picture of the view at its size in pixels.
 bool writeViewVectorPicture(PlotView& view, const std::string& path, VectorFormat format) {
     PlotDocument& document = view.document();
     QByteArray bytes;

@@ -217,6 +217,10 @@ For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
         <source>STL をテキストで書く</source>
         <translation>STL as text</translation>
     </message>
+    <message>
+        <source>OBJ と glTF にテクスチャ座標 (u, v) を書く</source>
+        <translation>Texture coordinates (u, v) in OBJ and glTF</translation>
+    </message>
 </context>
 <context>
     <name>zrt::Messages</name>
@@ -1034,6 +1038,18 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>Parameter t</source>
         <translation>Parameter t</translation>
+    </message>
+    <message>
+        <source>The colour map colours this graph, so this field is not used.</source>
+        <translation>The colour map colours this graph, so this field is not used.</translation>
+    </message>
+    <message>
+        <source>Automatic colour colours this graph, so this field is not used.</source>
+        <translation>Automatic colour colours this graph, so this field is not used.</translation>
+    </message>
+    <message>
+        <source>No colour map is chosen, so this field is not used.</source>
+        <translation>No colour map is chosen, so this field is not used.</translation>
     </message>
     <message>
         <source>t</source>

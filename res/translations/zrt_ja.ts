@@ -217,6 +217,10 @@ X,Y,Zを媒介変数 u,v で表します。
         <source>STL をテキストで書く</source>
         <translation>STL をテキストで書く</translation>
     </message>
+    <message>
+        <source>OBJ と glTF にテクスチャ座標 (u, v) を書く</source>
+        <translation>OBJ と glTF にテクスチャ座標 (u, v) を書く</translation>
+    </message>
 </context>
 <context>
     <name>zrt::Messages</name>
@@ -1034,6 +1038,18 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>Parameter t</source>
         <translation>パラメータ t</translation>
+    </message>
+    <message>
+        <source>The colour map colours this graph, so this field is not used.</source>
+        <translation>カラーマップで色を付けているので、この欄は使われません。</translation>
+    </message>
+    <message>
+        <source>Automatic colour colours this graph, so this field is not used.</source>
+        <translation>色を自動設定しているので、この欄は使われません。</translation>
+    </message>
+    <message>
+        <source>No colour map is chosen, so this field is not used.</source>
+        <translation>カラーマップを選んでいないので、この欄は使われません。</translation>
     </message>
     <message>
         <source>t</source>
