@@ -68,9 +68,9 @@ class ReplacementDevice : public QIODevice {
 };
 
 // The vector picture written into OUT as it is drawn: no OpenGL context is needed.
-int writeVectorFile(CommandPlot& plot, const PngOptions& options, const std::string& path) {
+int writeVectorFile(CommandPlot& plot, const PngOptions& options, const std::string& path,
+                    ThreadPool& pool) {
     plot.camera().aspect = aspectOf(options.width, options.height);
-    ThreadPool pool(options.threads);
     FileReplacement replacement(path);
     VectorReport report;
     std::error_code failure = replacement.error();
@@ -115,7 +115,8 @@ bool parseEye(const std::string& text, PngOptions& options) {
 }
 
 // The picture drawn through a headless GL context into OUT.
-FileCommandEnd writeRasterFile(CommandPlot& plot, PngOptions& options, const std::string& path) {
+FileCommandEnd writeRasterFile(CommandPlot& plot, PngOptions& options, const std::string& path,
+                               ThreadPool& pool) {
     // Only PNG keeps alpha; the others take white for nothing.
     const bool alpha = options.view.background.transparent && *options.format == "png";
     if (!alpha) options.view.background = options.view.background.opaque();
@@ -125,7 +126,7 @@ FileCommandEnd writeRasterFile(CommandPlot& plot, PngOptions& options, const std
     context->prepare(plot.camera());
     HeadlessTarget target(*context, alpha);
     // One picture: the grids are streamed as they are walked, with no mesh kept for a next one.
-    SceneRenderer renderer(options.threads, 0);
+    SceneRenderer renderer(pool, 0);
     const SceneReport report =
         renderer.drawScene(plot.model(), plot.compiled(), target, options.view);
     plot.applyWalkEffects(report.effects);
@@ -184,11 +185,12 @@ int pngCommand(CommandLine& line) {
         },
         [&options](CommandPlot& plot, CliPrompts&, const std::string& path) -> FileCommandEnd {
             const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
+            ThreadPool pool(options.threads);
             if (isVectorPictureFormat(*options.format)) {
-                const int status = writeVectorFile(plot, options, path);
+                const int status = writeVectorFile(plot, options, path, pool);
                 return {status, status != 2};
             }
-            return writeRasterFile(plot, options, path);
+            return writeRasterFile(plot, options, path, pool);
         });
 }
 

@@ -13,10 +13,10 @@ namespace zrt {
 
 class HeadlessFrameCanvas : public FrameCanvas {
   public:
-    // Draws on context as options show the plot, the grids evaluated on threads; context must
-    // outlive the canvas.
-    HeadlessFrameCanvas(HeadlessContext& context, int threads, const ViewOptions& options = {})
-        : m_context(context), m_options(options), m_renderer(threads) {}
+    // Draws on context as options show the plot, the grids evaluated on pool; context and pool
+    // must outlive the canvas.
+    HeadlessFrameCanvas(HeadlessContext& context, ThreadPool& pool, const ViewOptions& options = {})
+        : m_context(context), m_options(options), m_renderer(pool) {}
 
     // Not drawn when width x height reaches past the context.
     DrawnFrame drawFrame(const PlotModel& model, const CompiledPlot& compiled, int width,

@@ -78,7 +78,8 @@ class VideoRecorderTest : public ::testing::Test {
         const auto context = HeadlessContext::create(width, height, error);
         EXPECT_NE(context, nullptr) << error;
         if (!context) return {};
-        HeadlessFrameCanvas canvas(*context, 1);
+        ThreadPool pool(1);
+        HeadlessFrameCanvas canvas(*context, pool);
         std::vector<uint8_t> rgba(std::size_t{4} * width * height, 0xFF);
         EXPECT_TRUE(canvas.drawFrame(model, compilePlot(model), width, height, rgba.data()).drawn);
         std::vector<uint8_t> rgb;
@@ -132,7 +133,8 @@ TEST_F(VideoRecorderTest, EveryContainerHoldsTheDrawnOrbit) {
         std::string error;
         const auto context = HeadlessContext::create(kWidth, kHeight, error);
         ASSERT_NE(context, nullptr) << error;
-        HeadlessFrameCanvas canvas(*context, 2);
+        ThreadPool pool(2);
+        HeadlessFrameCanvas canvas(*context, pool);
         ModelOwner plot(model, m_prompts);
         VideoRecorder recorder(plot, canvas);
         VideoRequest request;
