@@ -10,24 +10,25 @@
 
 namespace zrt {
 
-void runDxfExport(ExportHost& host) {
-    PlotOwner& plot = host.plot();
-    if (host.isPlaying()) return;
-    Prompts& prompts = host.prompts();
-    if (!dxfGraph1CompilesOrTell(plot.compiled(), prompts)) return;
+bool runDxfExport(const ExportContext& context) {
+    PlotOwner& plot = context.plot;
+    if (context.host.isPlaying()) return false;
+    Prompts& prompts = context.prompts;
+    if (!dxfGraph1CompilesOrTell(plot.compiled(), prompts)) return false;
     std::string path;
-    if (!prompts.chooseFile(saveFileRequest("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path)) return;
+    if (!prompts.chooseFile(saveFileRequest("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path))
+        return false;
     const DxfReport report =
-        writeDxfFile(path, plot.model(), plot.compiled(), prompts, host.threadPool());
+        writeDxfFile(path, plot.model(), plot.compiled(), prompts, context.pool);
     plot.applyWalkEffects(report.effects);
-    if (report.result == DxfResult::Written) host.invalidate();
+    return report.result == DxfResult::Written;
 }
 
-void runMeshExport(ExportHost& host) {
-    PlotOwner& plot = host.plot();
-    if (host.isPlaying()) return;
-    Prompts& prompts = host.prompts();
-    if (!dxfGraph1CompilesOrTell(plot.compiled(), prompts)) return;
+bool runMeshExport(const ExportContext& context) {
+    PlotOwner& plot = context.plot;
+    if (context.host.isPlaying()) return false;
+    Prompts& prompts = context.prompts;
+    if (!dxfGraph1CompilesOrTell(plot.compiled(), prompts)) return false;
     const std::span<const MeshFormatRow> formats = meshFormats();
     // A request may be kept past the dialog, so its texts last as long as the program.
     static const std::string initial = std::string("*.") + formats[0].extension;
@@ -35,30 +36,29 @@ void runMeshExport(ExportHost& host) {
     int filter = 0;
     if (!prompts.chooseFileAndFilter(saveFileRequest(initial.c_str(), meshFileFilter().c_str()),
                                      path, filter))
-        return;
+        return false;
     const bool listed = filter >= 0 && static_cast<std::size_t>(filter) < formats.size();
-    const MeshFormat format =
-        meshFormatOfPath(path).value_or(formats[listed ? filter : 0].format);
+    const MeshFormat format = meshFormatOfPath(path).value_or(formats[listed ? filter : 0].format);
     MeshOptions options;
-    options.pool = host.threadPool();
-    if (!host.chooseMeshOptions(format, options)) return;
+    options.pool = context.pool;
+    DocumentHost& host = context.host;
+    if (!host.chooseMeshOptions(format, options)) return false;
     host.beginWaitCursor();
     const MeshReport report =
         writeMeshFile(path, format, plot.model(), plot.compiled(), prompts, options);
     host.endWaitCursor();
     plot.applyWalkEffects(report.effects);
-    if (report.result == MeshResult::Written) host.invalidate();
+    return report.result == MeshResult::Written;
 }
 
-void runAviExport(ExportHost& host) {
-    if (host.isPlaying()) return;
-    Prompts& prompts = host.prompts();
+bool runAviExport(const ExportContext& context) {
+    if (context.host.isPlaying()) return false;
+    Prompts& prompts = context.prompts;
+    DocumentHost& host = context.host;
     std::string path;
     if (!prompts.askYesNo(kAviQuestion) ||
-        !prompts.chooseFile(saveFileRequest("*.AVI", "AVI-format file (*.AVI)| *.AVI ||"), path)) {
-        host.invalidate();
-        return;
-    }
+        !prompts.chooseFile(saveFileRequest("*.AVI", "AVI-format file (*.AVI)| *.AVI ||"), path))
+        return true;
     host.beginWaitCursor();
     const int width = aviFrameExtent(host.clientWidth());
     const int height = aviFrameExtent(host.clientHeight());
@@ -68,8 +68,8 @@ void runAviExport(ExportHost& host) {
             : AviResult::Stopped;
     if (result != AviResult::Written && result != AviResult::Cancelled)
         prompts.message(kAviFailedMessage);
-    host.invalidate();
     host.endWaitCursor();
+    return true;
 }
 
 }  // namespace zrt
