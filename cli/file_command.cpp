@@ -40,25 +40,24 @@ bool refuseGridsBeyondMemory(const char* command, const PlotModel& model) {
 
 int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
                    const FileCommandWork& work) {
-    // Two graphs with their programs are too large for the stack.
-    const auto owned = std::make_unique<PlotModel>();
-    PlotModel& model = *owned;
     CliPrompts prompts;
+    CommandPlot plot(prompts);
     const std::string written = command.outputPath.empty() && command.printsToStandardOutput
                                     ? std::string(kStandardStream)
                                     : command.outputPath;
-    if (const std::optional<int> status =
-            readCommandSettings(command.name, command.settingsPath, written, model, prompts))
+    if (const std::optional<int> status = readCommandSettings(
+            command.name, command.settingsPath, written, plot.setUp(), prompts))
         return *status;
-    if (command.t && !applyParameterOption(command.name, *command.t, model)) return 2;
-    if (command.walks && refuseGridsBeyondMemory(command.name, model)) return 1;
+    if (command.t && !applyParameterOption(command.name, *command.t, plot.setUp())) return 2;
+    if (command.walks && refuseGridsBeyondMemory(command.name, plot.setUp())) return 1;
+    plot.compile();
     if (check) {
-        if (const std::optional<int> status = check(model, prompts)) return *status;
+        if (const std::optional<int> status = check(plot, prompts)) return *status;
     }
-    if (command.outputPath.empty()) return work(model, prompts, command.outputPath).status;
+    if (command.outputPath.empty()) return work(plot, prompts, command.outputPath).status;
     const OutputOperand output(command.outputPath, command.asideExtension);
     if (!output.prepare(command.name, prompts)) return 2;
-    const FileCommandEnd end = work(model, prompts, output.path());
+    const FileCommandEnd end = work(plot, prompts, output.path());
     if (end.written) {
         if (const int finished = output.finish(command.name)) return finished;
     }

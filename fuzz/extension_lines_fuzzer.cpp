@@ -16,6 +16,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/settings_bytes.h"
 #include "io/settings_file.h"
+#include "plot/compiled_plot.h"
 #include "plot/mesh.h"
 #include "plot/plot_parameter.h"
 
@@ -107,13 +108,13 @@ class ColourReceiver : public MeshReceiver {
     int64_t points = 0;
 };
 
-void walkColoured(Graph& graph, const PlotParameter& t) {
-    if (!compileGraph(graph, t.variables())) return;
+void walkColoured(const Graph& graph, const CompiledGraph& programs, const PlotParameter& t) {
+    if (!programs.compiles()) return;
     const MeshGrid grid = drawingGrid(graph, t);
     ColourReceiver receiver;
-    fuzzCheck(walkGraph(graph, grid, receiver) == WalkResult::Completed);
+    fuzzCheck(walkGraph(graph, programs, grid, receiver) == WalkResult::Completed);
     fuzzCheck(receiver.points == gridLineCount(grid.uDivisions) * gridLineCount(grid.vDivisions));
-    const MapRange range = colourMapRange(graph, grid, nullptr);
+    const MapRange range = colourMapRange(graph, programs, grid, nullptr);
     if (range.known && graph.colourMap.quantity != ColourQuantity::T)
         fuzzCheck(!std::isnan(range.from) && !std::isnan(range.to));
 }
@@ -145,6 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzzCheck(written(again) == text);
 
     if (model.t.defined) checkSteps(model.t);
-    for (Graph& graph : model.graphs) walkColoured(graph, model.t);
+    const CompiledPlot compiled = compilePlot(model);
+    for (std::size_t g = 0; g < model.graphs.size(); ++g)
+        walkColoured(model.graphs[g], compiled.graphs[g], model.t);
     return 0;
 }
