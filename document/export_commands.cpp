@@ -14,7 +14,7 @@ bool runDxfExport(const ExportContext& context) {
     PlotModel& model = context.model;
     if (model.playing) return false;
     Prompts& prompts = context.prompts;
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return false;
+    if (!graph1SurfaceCompilesOrTell(model, prompts)) return false;
     std::string path;
     if (!prompts.chooseFile(saveFileRequest("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path))
         return false;
@@ -25,7 +25,7 @@ bool runMeshExport(const ExportContext& context) {
     PlotModel& model = context.model;
     if (model.playing) return false;
     Prompts& prompts = context.prompts;
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return false;
+    if (!graph1SurfaceCompilesOrTell(model, prompts)) return false;
     const std::span<const MeshFormatRow> formats = meshFormats();
     // A request may be kept past the dialog, so its texts last as long as the program.
     static const std::string initial = std::string("*.") + formats[0].extension;

@@ -272,9 +272,9 @@ DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
 
 }  // namespace
 
-bool dxfGraph1CompilesOrTell(PlotModel& model, Prompts& prompts) {
+bool graph1SurfaceCompilesOrTell(PlotModel& model, Prompts& prompts) {
     if (compileSurface(model.graphs[0], model.t.variables())) return true;
-    prompts.message(kDxfExpressionErrorMessage);
+    prompts.message(kExportExpressionErrorMessage);
     return false;
 }
 
@@ -285,7 +285,7 @@ DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, bool graph2, T
 }
 
 DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts, ThreadPool* pool) {
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
+    if (!graph1SurfaceCompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
     const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1], model.t.variables());
     const DxfReport report = writeDxfMesh(out, model, graph2, pool);
     applyWalkEffects(model, report.effects, prompts);
@@ -294,10 +294,10 @@ DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts, Thread
 
 DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& prompts,
                        ThreadPool* pool) {
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
+    if (!graph1SurfaceCompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
     FileReplacement file(path);
     if (!file.isOpen()) {
-        prompts.message(kDxfCannotOpenMessage);
+        prompts.message(kFileCannotBeOpenedMessage);
         return DxfResult::CannotWrite;
     }
     const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1], model.t.variables());
@@ -305,7 +305,7 @@ DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& promp
     applyWalkEffects(model, report.effects, prompts);
     DxfResult result = report.result;
     if (result == DxfResult::Written && !file.commit()) result = DxfResult::CannotWrite;
-    if (result == DxfResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
+    if (result == DxfResult::CannotWrite) prompts.message(kFileCannotBeOpenedMessage);
     return result;
 }
 

@@ -13,9 +13,9 @@ namespace zrt {
 
 enum class DxfResult { Written, ExpressionError, OutOfMemory, CannotWrite };
 
-// Compiles graph 1's Y, Z and X texts; false, after telling the user kDxfExpressionErrorMessage,
-// when one of them does not compile.
-bool dxfGraph1CompilesOrTell(PlotModel& model, Prompts& prompts);
+// Before DXF output and Export Mesh: compiles graph 1's Y, Z and X texts; false, after telling
+// the user kExportExpressionErrorMessage, when one of them does not compile.
+bool graph1SurfaceCompilesOrTell(PlotModel& model, Prompts& prompts);
 
 // What writing the mesh did and what it leaves to the model (see applyWalkEffects): each
 // written graph keeps its division counts as whole numbers.
@@ -42,7 +42,6 @@ DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts,
 DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& prompts,
                        ThreadPool* pool = nullptr);
 
-constexpr const char* kDxfExpressionErrorMessage = "式が誤っているので、出力できませんでした。";
-constexpr const char* kDxfCannotOpenMessage = "File Cannot be opened!";
+constexpr const char* kExportExpressionErrorMessage = "式が誤っているので、出力できませんでした。";
 
 }  // namespace zrt

@@ -290,21 +290,21 @@ MeshResult writeFormat(std::ostream& file, const std::string& path, MeshFormat f
 
 MeshResult writeMesh(MeshSink& sink, PlotModel& model, Prompts& prompts,
                      const MeshOptions& options) {
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return MeshResult::ExpressionError;
+    if (!graph1SurfaceCompilesOrTell(model, prompts)) return MeshResult::ExpressionError;
     return writeCompiled(sink, model, prompts, options);
 }
 
 MeshResult writeMeshFile(const std::string& path, MeshFormat format, PlotModel& model,
                          Prompts& prompts, const MeshOptions& options) {
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return MeshResult::ExpressionError;
+    if (!graph1SurfaceCompilesOrTell(model, prompts)) return MeshResult::ExpressionError;
     FileReplacement file(path);
     if (!file.isOpen()) {
-        prompts.message(kDxfCannotOpenMessage);
+        prompts.message(kFileCannotBeOpenedMessage);
         return MeshResult::CannotWrite;
     }
     MeshResult result = writeFormat(file.stream(), path, format, model, prompts, options);
     if (result == MeshResult::Written && !file.commit()) result = MeshResult::CannotWrite;
-    if (result == MeshResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
+    if (result == MeshResult::CannotWrite) prompts.message(kFileCannotBeOpenedMessage);
     return result;
 }
 

@@ -40,14 +40,14 @@ struct MeshOptions {
 // shown and its surface compiles; then applies what the walks leave to the model (see
 // applyWalkEffects). A graph is coloured as drawn when its colour texts compile (or it is
 // coloured automatically), and white otherwise. An expression error of graph 1 hands out
-// nothing and is told (kDxfExpressionErrorMessage), and so is a lack of memory;
+// nothing and is told (kExportExpressionErrorMessage), and so is a lack of memory;
 // CannotWrite means the sink failed, and nothing is told.
 MeshResult writeMesh(MeshSink& sink, PlotModel& model, Prompts& prompts,
                      const MeshOptions& options = {});
 
 // writeMesh in format into the file at path, which it replaces only once the whole file is
 // written (see FileReplacement). Every failure is told through prompts (a write error as
-// kDxfCannotOpenMessage) and leaves the file as it was.
+// kFileCannotBeOpenedMessage) and leaves the file as it was.
 MeshResult writeMeshFile(const std::string& path, MeshFormat format, PlotModel& model,
                          Prompts& prompts, const MeshOptions& options = {});
 

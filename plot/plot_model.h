@@ -1,6 +1,6 @@
 #pragma once
 // The whole plot state of the program: two graphs, the view box, the camera and the flags.
-// The view owns one by value; nothing here knows of a window.
+// The document owns one by value; nothing here knows of a window.
 
 #include <array>
 #include <cstddef>
