@@ -556,6 +556,22 @@ The screen should also show 16 bits per pixel or more.</translation>
         <source>画質:</source>
         <translation>Quality:</translation>
     </message>
+    <message>
+        <source>動き:</source>
+        <translation>Motion:</translation>
+    </message>
+    <message>
+        <source>カメラの周回</source>
+        <translation>Orbit of the camera</translation>
+    </message>
+    <message>
+        <source>t の掃引</source>
+        <translation>Sweep of t</translation>
+    </message>
+    <message>
+        <source>カメラの周回と t の掃引</source>
+        <translation>Orbit and sweep of t</translation>
+    </message>
 </context>
 <context>
     <name>zrt::VideoExport</name>

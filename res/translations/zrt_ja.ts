@@ -556,6 +556,22 @@ X,Y,Zを媒介変数 u,v で表します。
         <source>画質:</source>
         <translation>画質:</translation>
     </message>
+    <message>
+        <source>動き:</source>
+        <translation>動き:</translation>
+    </message>
+    <message>
+        <source>カメラの周回</source>
+        <translation>カメラの周回</translation>
+    </message>
+    <message>
+        <source>t の掃引</source>
+        <translation>t の掃引</translation>
+    </message>
+    <message>
+        <source>カメラの周回と t の掃引</source>
+        <translation>カメラの周回と t の掃引</translation>
+    </message>
 </context>
 <context>
     <name>zrt::VideoExport</name>
