@@ -49,19 +49,18 @@ PdfWriter::PdfWriter(QIODevice& device, int width, int height)
 void PdfWriter::rect(double x, double y, double width, double height, Rgb8 fill) {
     endTriangles();
     fillColour(fill);
-    number(x);
-    op(" ");
-    number(y);
-    op(" ");
-    number(width);
-    op(" ");
-    number(height);
-    op(" re f\n");
+    rectangle(x, y, width, height);
+    op(" f\n");
 }
 
 void PdfWriter::outline(double x, double y, double width, double height, Rgb8 ink) {
     endTriangles();
     strokeColour(ink);
+    rectangle(x, y, width, height);
+    op(" S\n");
+}
+
+void PdfWriter::rectangle(double x, double y, double width, double height) {
     number(x);
     op(" ");
     number(y);
@@ -69,7 +68,7 @@ void PdfWriter::outline(double x, double y, double width, double height, Rgb8 in
     number(width);
     op(" ");
     number(height);
-    op(" re S\n");
+    op(" re");
 }
 
 void PdfWriter::face(const float* x, const float* y, int corners, Rgb8 colour,
@@ -220,8 +219,12 @@ void PdfWriter::strokeColour(Rgb8 c) {
 
 void PdfWriter::number(double value, int decimals) {
     if (!std::isfinite(value)) value = 0;
+    // Halves away from zero, as the SVG writer rounds them.
+    const double scale = std::pow(10.0, decimals);
+    const double rounded =
+        static_cast<double>(std::lround(std::clamp(value, -1e9, 1e9) * scale)) / scale;
     char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::snprintf(text, sizeof text, "%.*f", decimals, rounded);
     // Trailing zeros and a bare point say nothing.
     std::string s = text;
     if (s.find('.') != std::string::npos) {

@@ -35,11 +35,9 @@ class PdfWriter {
     // another go into one shading, painted in their order.
     void triangle(const float x[3], const float y[3], const Rgb8 colours[3]);
 
-    // A strip from bottom to top through the colours of stops, each at the middle of its share.
+    // As SvgWriter's, the text as the outlines of its glyphs.
     void gradientStrip(double x, double y, double width, double height, const Rgb8* stops,
                        int count);
-
-    // Text in font, its base line at y, from or about x.
     void text(double x, double y, const QString& text, const QFont& font, Rgb8 ink,
               TextAnchor anchor);
 
@@ -51,6 +49,7 @@ class PdfWriter {
     void fillColour(Rgb8 colour);
     void strokeColour(Rgb8 colour);
     void number(double value, int decimals = 1);
+    void rectangle(double x, double y, double width, double height);  // as a path
     void op(const char* text) { m_content += text; }
     void path(const QPainterPath& path);
     void writeStream(const std::string& dictionary, const std::string& data);

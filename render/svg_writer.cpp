@@ -33,20 +33,20 @@ SvgWriter::SvgWriter(QIODevice& device, int width, int height)
 SvgWriter::~SvgWriter() = default;
 
 void SvgWriter::rect(double x, double y, double width, double height, Rgb8 fill) {
-    put("<rect x=\"");
-    number(x);
-    put("\" y=\"");
-    number(y);
-    put("\" width=\"");
-    number(width);
-    put("\" height=\"");
-    number(height);
+    rectangle(x, y, width, height);
     put("\" fill=\"");
     colour(fill);
     put("\"/>\n");
 }
 
 void SvgWriter::outline(double x, double y, double width, double height, Rgb8 ink) {
+    rectangle(x, y, width, height);
+    put("\" fill=\"none\" stroke=\"");
+    colour(ink);
+    put("\"/>\n");
+}
+
+void SvgWriter::rectangle(double x, double y, double width, double height) {
     put("<rect x=\"");
     number(x);
     put("\" y=\"");
@@ -55,9 +55,6 @@ void SvgWriter::outline(double x, double y, double width, double height, Rgb8 in
     number(width);
     put("\" height=\"");
     number(height);
-    put("\" fill=\"none\" stroke=\"");
-    colour(ink);
-    put("\"/>\n");
 }
 
 void SvgWriter::beginShapes() {
@@ -73,12 +70,17 @@ void SvgWriter::face(const float* x, const float* y, int corners, Rgb8 fill,
         put("\" stroke=\"");
         colour(*outline);
     }
-    put("\" d=\"M");
+    // The first corner where it is, each other one from the corner before: small numbers.
+    put("\" d=\"m");
+    long lastX = 0, lastY = 0;
     for (int i = 0; i < corners; ++i) {
-        if (i > 0) put(" ");
-        number(x[i]);
-        put(" ");
-        number(y[i]);
+        const long tx = tenthsOf(x[i]), ty = tenthsOf(y[i]);
+        if (i > 0) separate(tx - lastX);
+        tenths(tx - lastX);
+        separate(ty - lastY);
+        tenths(ty - lastY);
+        lastX = tx;
+        lastY = ty;
     }
     put("z\"/>\n");
 }
@@ -115,14 +117,8 @@ void SvgWriter::gradientStrip(double x, double y, double width, double height, c
         colour(stops[i]);
         put("\"/>\n");
     }
-    put("</linearGradient>\n<rect x=\"");
-    number(x);
-    put("\" y=\"");
-    number(y);
-    put("\" width=\"");
-    number(width);
-    put("\" height=\"");
-    number(height);
+    put("</linearGradient>\n");
+    rectangle(x, y, width, height);
     put("\" fill=\"url(#strip");
     integer(id);
     put(")\"/>\n");
@@ -172,25 +168,46 @@ void SvgWriter::put(const QString& text) {
     put(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+long SvgWriter::tenthsOf(double value) {
+    return std::isfinite(value) ? std::lround(std::clamp(value, -1e9, 1e9) * 10) : 0;
+}
+
 void SvgWriter::number(double value) {
-    if (!std::isfinite(value)) value = 0;
-    const long tenths = std::lround(value * 10);
+    const long t = tenthsOf(value);
+    // A whole number's zero stays; elsewhere "0.5" is ".5".
+    if (t != 0 && t > -10 && t < 10) {
+        put(t < 0 ? "-0" : "0");
+        tenths(t < 0 ? -t : t);
+        return;
+    }
+    tenths(t);
+}
+
+void SvgWriter::separate(long next) {
+    // A minus sign parts two numbers by itself.
+    if (next >= 0) put(" ");
+}
+
+void SvgWriter::tenths(long value) {
     char digits[32];
     char* end = digits + sizeof digits;
     char* p = end;
-    unsigned long magnitude = tenths < 0 ? 0ul - static_cast<unsigned long>(tenths)
-                                         : static_cast<unsigned long>(tenths);
+    unsigned long magnitude =
+        value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     const unsigned long tenth = magnitude % 10;
     magnitude /= 10;
     if (tenth != 0) {
         *--p = static_cast<char>('0' + tenth);
         *--p = '.';
     }
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (tenths < 0) *--p = '-';
+    // A number below one is written without its zero: ".5", "-.5".
+    if (magnitude > 0 || tenth == 0) {
+        do {
+            *--p = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude > 0);
+    }
+    if (value < 0) *--p = '-';
     put(p, static_cast<std::size_t>(end - p));
 }
 

@@ -58,8 +58,12 @@ class SvgWriter {
     void put(const char* text);
     void put(const QString& text);  // as XML character data
     void number(double value);      // to a tenth, without a point where it is whole
+    static long tenthsOf(double value);
+    void tenths(long value);        // a number of tenths, its zero before the point left out
+    void separate(long next);       // what stands between a number and next
     void integer(long value);
     void colour(Rgb8 colour);       // "#rrggbb"
+    void rectangle(double x, double y, double width, double height);  // a <rect> to its fill
     void flush();
 
     QIODevice& m_device;

@@ -1,0 +1,178 @@
+// The SVG and PDF writers' bytes for a small picture of each kind of element, and a PDF whose
+// cross-reference table points at its objects.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFont>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <string>
+
+#include "render/pdf_writer.h"
+#include "render/svg_writer.h"
+#include "tests/support/qt_environment.h"
+
+using namespace zrt;
+
+namespace {
+
+const auto* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment<QGuiApplication>);
+
+constexpr Rgb8 kRed{255, 0, 0}, kInk{0, 0, 0}, kShade{140, 0, 0};
+const float kFaceX[4] = {10, 20.04f, 19.96f, 9.5f}, kFaceY[4] = {5, 5, 15.25f, 14.95f};
+const Rgb8 kStops[2] = {{0, 0, 255}, {255, 255, 0}};
+
+// Each kind of element once, as a picture puts them.
+template <typename Writer>
+void drawSample(Writer& writer) {
+    writer.rect(0, 0, 40, 30, {255, 255, 255});
+    writer.beginShapes();
+    writer.face(kFaceX, kFaceY, 4, kRed, nullptr);
+    writer.face(kFaceX, kFaceY, 4, kRed, &kShade);
+    writer.line(0.5, 29.5, 39.5, -0.25, kInk);
+    writer.endShapes();
+    writer.gradientStrip(30, 2, 4, 20, kStops, 2);
+    writer.outline(30, 2, 4, 20, kInk);
+}
+
+TEST(SvgWriter, WritesEachElementShort) {
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    SvgWriter svg(device, 40, 30);
+    drawSample(svg);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    svg.text(20, 25, QStringLiteral("\u22121.0 <x> & y"), font, kInk, TextAnchor::Middle);
+    svg.text(2, 12.25, QStringLiteral("z"), font, {255, 255, 255}, TextAnchor::Start);
+    ASSERT_TRUE(svg.finish());
+    EXPECT_EQ(bytes.toStdString(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"40\" "
+              "height=\"30\" viewBox=\"0 0 40 30\">\n"
+              "<title>ZRT</title>\n"
+              "<rect x=\"0\" y=\"0\" width=\"40\" height=\"30\" fill=\"#ffffff\"/>\n"
+              "<g fill=\"currentColor\" stroke=\"currentColor\" stroke-linejoin=\"bevel\">\n"
+              "<path color=\"#ff0000\" d=\"m10 5 10 0 0 10.3-10.5-.4z\"/>\n"
+              "<path color=\"#ff0000\" stroke=\"#8c0000\" d=\"m10 5 10 0 0 10.3-10.5-.4z\"/>\n"
+              "<path color=\"#000000\" fill=\"none\" d=\"M0.5 29.5 39.5 -0.3\"/>\n"
+              "</g>\n"
+              "<linearGradient id=\"strip0\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\">\n"
+              "<stop offset=\"0.25\" stop-color=\"#0000ff\"/>\n"
+              "<stop offset=\"0.75\" stop-color=\"#ffff00\"/>\n"
+              "</linearGradient>\n"
+              "<rect x=\"30\" y=\"2\" width=\"4\" height=\"20\" fill=\"url(#strip0)\"/>\n"
+              "<rect x=\"30\" y=\"2\" width=\"4\" height=\"20\" fill=\"none\" "
+              "stroke=\"#000000\"/>\n"
+              "<text x=\"20\" y=\"25\" font-family=\"DejaVu Sans\" font-size=\"14\" "
+              "fill=\"#000000\" text-anchor=\"middle\" xml:space=\"preserve\">"
+              "\u22121.0 &lt;x&gt; &amp; y</text>\n"
+              "<text x=\"2\" y=\"12.3\" font-family=\"DejaVu Sans\" font-size=\"14\" "
+              "fill=\"#ffffff\" xml:space=\"preserve\">z</text>\n"
+              "</svg>\n");
+}
+
+// A device that takes no more than its room, as a full disk does.
+class FullDevice : public QIODevice {
+  public:
+    explicit FullDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override {
+        if (size > m_room) return -1;
+        m_room -= size;
+        return size;
+    }
+
+  private:
+    qint64 m_room;
+};
+
+TEST(VectorWriters, ADeviceThatTakesTooLittleFailsThePicture) {
+    for (const qint64 room : {0, 100, 500}) {
+        SCOPED_TRACE(room);
+        FullDevice svgDevice(room);
+        SvgWriter svg(svgDevice, 40, 30);
+        drawSample(svg);
+        EXPECT_FALSE(svg.finish());
+        FullDevice pdfDevice(room);
+        PdfWriter pdf(pdfDevice, 40, 30);
+        drawSample(pdf);
+        EXPECT_FALSE(pdf.finish());
+    }
+}
+
+// The streams of a PDF inflated, in the order they stand.
+std::vector<std::string> inflatedStreams(const QByteArray& pdf) {
+    std::vector<std::string> streams;
+    const QRegularExpression stream("/Length (\\d+) >>\nstream\n");
+    for (const auto& match : stream.globalMatch(QString::fromLatin1(pdf))) {
+        const qsizetype length = match.captured(1).toLongLong();
+        const QByteArray packed = pdf.mid(match.capturedEnd(), length);
+        // qUncompress wants the length of what it unpacks before zlib's stream.
+        QByteArray sized(4, '\0');
+        const quint32 room = 1 << 20;
+        sized[0] = static_cast<char>(room >> 24);
+        sized[1] = static_cast<char>((room >> 16) & 0xff);
+        sized[2] = static_cast<char>((room >> 8) & 0xff);
+        sized[3] = static_cast<char>(room & 0xff);
+        streams.push_back(qUncompress(sized + packed).toStdString());
+    }
+    return streams;
+}
+
+TEST(PdfWriter, WritesEachElementAndAShadingForEachRunOfTriangles) {
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    PdfWriter pdf(device, 40, 30);
+    drawSample(pdf);
+    const float tx[3] = {0, 40, 0}, ty[3] = {0, 0, 30};
+    const Rgb8 colours[3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    pdf.triangle(tx, ty, colours);
+    pdf.triangle(tx, ty, colours);
+    pdf.line(0, 0, 1, 1, kInk);
+    ASSERT_TRUE(pdf.finish());
+    const std::vector<std::string> streams = inflatedStreams(bytes);
+    // The strip's and the two triangles' shadings, then the page's content.
+    ASSERT_EQ(streams.size(), 3u);
+    // Three bands of two triangles in the strip, three corners of 12 bytes each.
+    EXPECT_EQ(streams[0].size(), 3u * 2 * 3 * 12);
+    ASSERT_EQ(streams[1].size(), 2u * 3 * 12);
+    // A corner: its flag, x and y as 32-bit fractions of -1e5 to 1e5, and its colour.
+    const std::string corner = streams[1].substr(12, 12);
+    EXPECT_EQ(corner[0], '\0');
+    EXPECT_EQ(corner.substr(1, 4), std::string("\x80\x0d\x1b\x71", 4));  // 40
+    EXPECT_EQ(corner.substr(5, 4), std::string("\x80\x00\x00\x00", 4));  // 0
+    EXPECT_EQ(corner.substr(9, 3), std::string("\x00\xff\x00", 3));
+    EXPECT_EQ(streams[2],
+              "1 0 0 -1 0 30 cm\n1 w\n2 j\n"
+              "1 1 1 rg\n0 0 40 30 re f\n"
+              "1 0 0 rg\n1 0 0 RG\n10 5 m 20 5 l 20 15.3 l 9.5 14.9 l b\n"
+              "0.549 0 0 RG\n10 5 m 20 5 l 20 15.3 l 9.5 14.9 l b\n"
+              "0 0 0 RG\n0.5 29.5 m 39.5 -0.3 l S\n"
+              "/Sh5 sh\n"
+              "30 2 4 20 re S\n"
+              "/Sh6 sh\n"
+              "0 0 m 1 1 l S\n");
+    const QString text = QString::fromLatin1(bytes);
+    EXPECT_TRUE(text.contains("/Resources << /Shading << /Sh5 5 0 R /Sh6 6 0 R >> >>"));
+    EXPECT_TRUE(text.contains("/MediaBox [0 0 40 30]"));
+    // Each entry of the cross-reference table points at its object.
+    const qsizetype xref = bytes.lastIndexOf("\nxref\n") + 1;
+    const QList<QByteArray> lines = bytes.mid(xref).split('\n');
+    ASSERT_GT(lines.size(), 9);
+    EXPECT_EQ(lines[1], "0 7");
+    for (int object = 1; object <= 6; ++object) {
+        const qsizetype offset = lines[2 + object].left(10).toLongLong();
+        EXPECT_TRUE(bytes.mid(offset).startsWith(QByteArray::number(object) + " 0 obj\n"))
+            << object;
+    }
+    EXPECT_TRUE(bytes.endsWith("startxref\n" + QByteArray::number(xref) + "\n%%EOF\n"));
+}
+
+}  // namespace
