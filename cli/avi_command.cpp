@@ -45,7 +45,7 @@ void printHelp() {
         "\nRecords FILE's camera turning right, one step a frame, as the window's AVI output\n"
         "does: WxH (default 640x480) is the client size, frames are that size rounded down to\n"
         "multiples of 8, N frames (default %d) at R frames per second (default %d), the grids\n"
-        "evaluated on T threads (default %d, this machine's cores, at most %d).\n"
+        "evaluated on T threads (default %d, the CPUs this process may use, at most %d).\n"
         "--light, --samples N (0, 2, 4, 8 or 16) and --axes show the frames as the window's "
         "Lighting,\n"
         "Smooth Edges and Axes do.\n"

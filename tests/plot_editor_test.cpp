@@ -96,8 +96,9 @@ class PlotEditorTest : public QObject {
 
     // The screen as the user sees it, saved beside the build for a look.
     void saveScreen(const char* name) {
-        // The screen follows the widgets once the event loop has drawn them.
-        QTest::qWait(300);
+        // Painted at once, so that the grab shows the widgets as they stand; the X server takes
+        // the pixels before it answers the grab.
+        m_frame->repaint();
         const QImage screen = m_frame->screen()->grabWindow(0).toImage();
         screen.copy(m_frame->frameGeometry()).save(QStringLiteral(ZRT_BINARY_DIR "/") + name);
     }

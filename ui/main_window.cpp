@@ -40,6 +40,9 @@ template <class... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+// C++20 deduces an aggregate's arguments without it, but not every compiler does yet.
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 QString translated(const char* text) {
     return QCoreApplication::translate(kWindowActionsContext, text);

@@ -114,7 +114,8 @@ class PlotView : public QWidget, public ViewContext {
     unsigned viewFramebuffer() const override { return m_framebuffer; }
     QSize viewSize() const override { return size(); }
     qreal viewPixelRatio() const override { return devicePixelRatioF(); }
-    QFont viewFont() const override { return font(); }
+    // The picture font at the size of the desktop's.
+    QFont viewFont() const override;
     // How the view, its copies and its recordings show the model, as the View menu set it.
     const ViewOptions& viewOptions() const { return m_viewOptions; }
     bool lighting() const { return m_viewOptions.lighting; }
