@@ -388,6 +388,9 @@ void MainWindow::rebuildExamplesMenu() {
     for (const ExampleGroup& group : exampleGroups(examplesFolder())) {
         QMenu* menu = m_examplesMenu;
         if (!group.folder.isEmpty()) {
+            // A line between the gallery's own plots and its groups.
+            if (!m_examplesMenu->isEmpty() && !m_examplesMenu->actions().last()->menu())
+                m_examplesMenu->addSeparator();
             menu = m_examplesMenu->addMenu(exampleGroupTitle(group.folder));
             menu->setObjectName(QStringLiteral("menuExamples_") + group.folder);
             menu->setToolTipsVisible(true);
