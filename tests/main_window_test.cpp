@@ -221,9 +221,9 @@ struct MenuEffect {
 const std::vector<MenuEffect>& menuEffects() {
     static const std::vector<MenuEffect> effects = {
         // A new plot has no file of its own yet, so Save asks for one as Save As does.
-        {"actionSave", "file ZRT file (*.ZRT)| *.ZRT ||"},
-        {"actionSaveAs", "file ZRT file (*.ZRT)| *.ZRT ||"},
-        {"actionOpen", "file All(*.*)or(*.ZRT)|*.*||"},
+        {"actionSave", "file ZRT (*.zrt)| *.zrt *.ZRT |ZRT file (*.ZRT)| *.ZRT ||"},
+        {"actionSaveAs", "file ZRT (*.zrt)| *.zrt *.ZRT |ZRT file (*.ZRT)| *.ZRT ||"},
+        {"actionOpen", "file ZRT (*.zrt)| *.zrt *.ZRT |All(*.*)or(*.ZRT)|*.*||"},
         {"menuRecentFiles", ""},  // the submenu's own item runs nothing
         {"menuExamples", ""},
         {"actionPlay", "playing"},
