@@ -18,6 +18,7 @@
 #include "io/frame_encoder.h"
 #include "io/video_codecs.h"
 #include "plot/plot_model.h"
+#include "plot/thread_pool.h"
 #include "record/avi_recorder.h"
 #include "render/headless_context.h"
 #include "render/headless_frame_canvas.h"
@@ -123,7 +124,8 @@ int aviCommand(CommandLine& line) {
                              options.width, options.height);
                 return {2, false};
             }
-            HeadlessFrameCanvas canvas(model, *context, prompts, options.threads, options.view);
+            ThreadPool pool(options.threads);
+            HeadlessFrameCanvas canvas(model, *context, prompts, pool, options.view);
             FixedChooser chooser(options.codec);
             AviRecorder writer(model, canvas, chooser, prompts);
             if (isatty(fileno(stderr))) {

@@ -1,9 +1,11 @@
+#include "plot/thread_pool.h"
 #include "ui/main_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -38,6 +40,7 @@
 #include "tests/support/own_settings.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/about_dialog.h"
+#include "ui/example_gallery.h"
 #include "ui/plot_editor.h"
 #include "ui/plot_view.h"
 #include "ui/recent_files.h"
@@ -326,6 +329,7 @@ class MainWindowTest : public QObject {
 
   private:
     RecordingPrompts m_prompts;
+    ThreadPool m_pool{machineThreadCount()};
     CommandLine m_line{{}};
     std::unique_ptr<Application> m_app;
     MainWindow* m_window = nullptr;
@@ -430,7 +434,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(recentItems(m_window), withPaths);
         // Another window, the next run for instance, shows the same list.
         RecordingPrompts otherPrompts;
-        MainWindow next(otherPrompts, m_line.argc(), m_line.argv());
+        MainWindow next(otherPrompts, m_pool, m_line.argc(), m_line.argv());
         QCOMPARE(recentItems(&next), withPaths);
     }
 
@@ -464,12 +468,12 @@ class MainWindowTest : public QObject {
         QVERIFY(QFile::copy(QString::fromStdString(examplePath("torus.zrt")), torus));
         RecordingPrompts prompts;
         CommandLine line({torus.toStdString()});
-        MainWindow started(prompts, line.argc(), line.argv());
+        MainWindow started(prompts, m_pool, line.argc(), line.argv());
         QCOMPARE(recentFiles(), QStringList{torus});
         QCOMPARE(recentItems(&started), (QStringList{"&1 torus.zrt | " + torus + " | " + torus}));
 
         CommandLine missing({files.filePath("gone.zrt").toStdString()});
-        MainWindow notRead(prompts, missing.argc(), missing.argv());
+        MainWindow notRead(prompts, m_pool, missing.argc(), missing.argv());
         QCOMPARE(recentFiles(), QStringList{torus});
     }
 
@@ -1052,6 +1056,35 @@ class MainWindowTest : public QObject {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
         QVERIFY(m_prompts.messages.empty());
+    }
+
+    // A gallery's own files come first, then its folders in the order of the groups, others
+    // after them by name; a folder without settings files of its own is no group.
+    void exampleGroupsOrderTheFoldersAndLeaveEmptyOnesOut() {
+        QTemporaryDir gallery;
+        const auto touch = [&](const QString& name) {
+            QVERIFY(QDir(gallery.path()).mkpath(QFileInfo(name).path()));
+            QFile file(gallery.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        };
+        for (const char* name : {"b.zrt", "a.zrt", "notes.txt", "zoo/y.zrt", "moving/x.zrt",
+                                 "classic/d.zrt", "classic/c.zrt", "empty/readme.txt",
+                                 "one-sided/deeper/e.zrt", "aquarium/w.zrt"})
+            touch(QString::fromUtf8(name));
+        QStringList seen;
+        for (const ExampleGroup& group : exampleGroups(gallery.path())) {
+            QStringList names;
+            for (const QString& path : group.paths)
+                names << QDir(gallery.path()).relativeFilePath(path);
+            seen << group.folder + ": " + names.join(' ');
+        }
+        QCOMPARE(seen, (QStringList{": a.zrt b.zrt", "classic: classic/c.zrt classic/d.zrt",
+                                    "moving: moving/x.zrt", "aquarium: aquarium/w.zrt",
+                                    "zoo: zoo/y.zrt"}));
+        QCOMPARE(exampleGroupTitle("classic"), QString("古典的な曲面"));
+        QCOMPARE(exampleGroupTitle("zoo"), QString("zoo"));
+        QVERIFY(exampleGroups(QString()).empty());
+        QVERIFY(exampleGroups(gallery.filePath("none")).empty());
     }
 
     void examplesDoNothingWhilePlaying() {

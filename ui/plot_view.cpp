@@ -118,8 +118,11 @@ class PlotView::PaintPrompts : public Prompts {
     PlotView& m_view;
 };
 
-PlotView::PlotView(PlotDocument& document, QWidget* parent)
-    : QWidget(parent), m_document(document), m_viewOptions(storedViewOptions()) {
+PlotView::PlotView(PlotDocument& document, ThreadPool& pool, QWidget* parent)
+    : QWidget(parent),
+      m_document(document),
+      m_viewOptions(storedViewOptions()),
+      m_renderer(pool) {
     m_context.setFormat(requestedFormat());
     m_contextUsable = m_context.create() && m_context.isValid();
     if (!m_contextUsable) prompts().message(kChoosePixelFormatFailedMessage);
