@@ -1,11 +1,13 @@
 #include "document/export_commands.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <span>
 #include <string>
 
 #include "io/dxf_writer.h"
 #include "io/mesh_export.h"
+#include "io/web_page.h"
 #include "record/avi_recorder.h"
 
 namespace zrt {
@@ -42,6 +44,27 @@ bool runMeshExport(const ExportContext& context) {
     if (!host.chooseMeshOptions(format, options)) return false;
     host.beginWaitCursor();
     const MeshResult result = writeMeshFile(path, format, model, prompts, options);
+    host.endWaitCursor();
+    return result == MeshResult::Written;
+}
+
+bool runWebPageExport(const ExportContext& context) {
+    PlotModel& model = context.model;
+    if (model.playing) return false;
+    Prompts& prompts = context.prompts;
+    if (!dxfGraph1CompilesOrTell(model, prompts)) return false;
+    std::string path;
+    if (!prompts.chooseFile(saveFileRequest("*.html", kWebPageFilter), path)) return false;
+    DocumentHost& host = context.host;
+    WebPageView view;
+    view.width = host.clientWidth();
+    view.height = host.clientHeight();
+    host.describeWebPage(view);
+    view.title = std::filesystem::path(path).stem().string();
+    MeshOptions options;
+    options.pool = context.pool;
+    host.beginWaitCursor();
+    const MeshResult result = writeWebPageFile(path, model, prompts, view, options);
     host.endWaitCursor();
     return result == MeshResult::Written;
 }

@@ -283,6 +283,10 @@ void PlotDocument::exportMesh() {
     if (runMeshExport({m_model, m_prompts, *m_host, &m_pool})) emit viewChanged();
 }
 
+void PlotDocument::exportWebPage() {
+    if (runWebPageExport({m_model, m_prompts, *m_host, &m_pool})) emit viewChanged();
+}
+
 void PlotDocument::exportAvi() {
     if (runAviExport({m_model, m_prompts, *m_host, &m_pool})) emit viewChanged();
 }

@@ -111,6 +111,7 @@ class PlotDocument : public QObject {
     void copyToClipboard();
     void exportDxf();
     void exportMesh();
+    void exportWebPage();
     void exportAvi();
     void savePicture();
     void recordVideo();
