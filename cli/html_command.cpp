@@ -47,17 +47,21 @@ int htmlCommand(CommandLine& line) {
     view.title = std::filesystem::path(settingsPath).filename().string();
     return runFileCommand(
         {"html", settingsPath, outputPath, ".html", &t},
-        [&](PlotModel& model, CliPrompts&) -> std::optional<int> {
+        [&](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
+            PlotModel& model = plot.setUp();
             if (eyeGiven) {
                 for (int i = 0; i < 3; ++i) model.camera.eye[i] = eye[i];
             }
             return std::nullopt;
         },
-        [&](PlotModel& model, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
+        [&](CommandPlot& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
             ThreadPool pool(threads);
             MeshOptions options;
             options.pool = &pool;
-            switch (writeWebPageFile(path, model, prompts, view, options)) {
+            const MeshReport report =
+                writeWebPageFile(path, plot.model(), plot.compiled(), prompts, view, options);
+            plot.applyWalkEffects(report.effects);
+            switch (report.result) {
                 case MeshResult::Written: return {0, true};
                 case MeshResult::ExpressionError:
                 case MeshResult::OutOfMemory: return {1, false};

@@ -136,30 +136,38 @@ void writeBase64(std::ostream& out, const uint8_t* bytes, std::size_t size) {
     }
 }
 
-MeshResult writeWebPage(std::ostream& out, PlotModel& model, Prompts& prompts,
-                        const WebPageView& view, const MeshOptions& options) {
+MeshReport writeWebPage(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
+                        Prompts& prompts, const WebPageView& view, const MeshOptions& options) {
     MeshOptions fitted = options;
     fitted.fit = true;
     fitted.weld = true;
     WebMeshSink mesh;
-    const MeshResult result = writeMesh(mesh, model, prompts, fitted);
-    if (result != MeshResult::Written) return result;
+    MeshReport report = writeMesh(mesh, model, compiled, prompts, fitted);
+    if (report.result != MeshResult::Written) return report;
     writePage(out, model, view, mesh);
-    return out ? MeshResult::Written : MeshResult::CannotWrite;
+    if (!out) report.result = MeshResult::CannotWrite;
+    return report;
 }
 
-MeshResult writeWebPageFile(const std::string& path, PlotModel& model, Prompts& prompts,
+MeshReport writeWebPageFile(const std::string& path, const PlotModel& model,
+                            const CompiledPlot& compiled, Prompts& prompts,
                             const WebPageView& view, const MeshOptions& options) {
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return MeshResult::ExpressionError;
+    MeshReport report;
+    if (!dxfGraph1CompilesOrTell(compiled, prompts)) {
+        report.result = MeshResult::ExpressionError;
+        return report;
+    }
     FileReplacement file(path);
     if (!file.isOpen()) {
         prompts.message(kDxfCannotOpenMessage);
-        return MeshResult::CannotWrite;
+        report.result = MeshResult::CannotWrite;
+        return report;
     }
-    MeshResult result = writeWebPage(file.stream(), model, prompts, view, options);
-    if (result == MeshResult::Written && !file.commit()) result = MeshResult::CannotWrite;
-    if (result == MeshResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
-    return result;
+    report = writeWebPage(file.stream(), model, compiled, prompts, view, options);
+    if (report.result == MeshResult::Written && !file.commit())
+        report.result = MeshResult::CannotWrite;
+    if (report.result == MeshResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
+    return report;
 }
 
 }  // namespace zrt

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "io/mesh_export.h"
+#include "plot/compiled_plot.h"
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
 
@@ -24,13 +25,16 @@ struct WebPageView {
     std::string title = "ZRT";
 };
 
-// The page for model at its camera into out: the data, then the viewer. Results as writeMesh's.
-MeshResult writeWebPage(std::ostream& out, PlotModel& model, Prompts& prompts,
-                        const WebPageView& view, const MeshOptions& options = {});
+// The page for model, compiled, at its camera into out: the data, then the viewer. Results and
+// effects as writeMesh's.
+MeshReport writeWebPage(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
+                        Prompts& prompts, const WebPageView& view,
+                        const MeshOptions& options = {});
 
 // writeWebPage into the file at path, replaced only once the whole page is written (see
 // FileReplacement); failures are told as writeMeshFile tells them.
-MeshResult writeWebPageFile(const std::string& path, PlotModel& model, Prompts& prompts,
+MeshReport writeWebPageFile(const std::string& path, const PlotModel& model,
+                            const CompiledPlot& compiled, Prompts& prompts,
                             const WebPageView& view, const MeshOptions& options = {});
 
 // The bytes as base64 (RFC 4648, with padding), in one line.

@@ -37,6 +37,7 @@
 #include "plot/view_box_fit.h"
 #include "res/document_string.h"
 #include "tests/support/command_line.h"
+#include "tests/support/document_setup.h"
 #include "tests/support/own_settings.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/about_dialog.h"
@@ -506,7 +507,8 @@ class MainWindowTest : public QObject {
         openThroughTheMenu(gone);
         openThroughTheMenu(torus);
         QVERIFY(QFile::remove(gone));
-        m_window->document()->drawnModel().graphs[0].xText[0] = '\0';
+        setUpDocument(*m_window->document(),
+                      [](PlotModel& model) { model.graphs[0].xText[0] = 0; });
         recentItemNamed("&2 gone.zrt")->trigger();
         QCOMPARE(m_prompts.messages,
                  std::vector<std::string>{
@@ -525,7 +527,8 @@ class MainWindowTest : public QObject {
         openThroughTheMenu(gone);
         openThroughTheMenu(torus);
         QVERIFY(QFile::remove(gone));
-        m_window->document()->drawnModel().graphs[0].xText[0] = '\0';
+        setUpDocument(*m_window->document(),
+                      [](PlotModel& model) { model.graphs[0].xText[0] = 0; });
         m_window->view()->togglePlay();
         QVERIFY(!actionNamed(m_window, "menuRecentFiles")->isEnabled());
         m_window->openRecentFile(torus);
@@ -751,7 +754,7 @@ class MainWindowTest : public QObject {
     }
 
     void keysChangeTheCamera() {
-        PlotModel& model = m_window->document()->drawnModel();
+        const PlotModel& model = m_window->document()->model();
         QTest::keyClick(m_window, Qt::Key_S);
         QCOMPARE(model.camera.scale, 0.95);
         cancellingDialogs([&] { QTest::keyClick(m_window, Qt::Key_S, Qt::ControlModifier); });
@@ -788,7 +791,6 @@ class MainWindowTest : public QObject {
         QVERIFY(!play->isChecked());
         QVERIFY(!button->isChecked());
         QVERIFY(!m_window->view()->isPlaying());
-        QCOMPARE(m_window->view()->model().playing, 0);
     }
 
     // Play t moves t a step a repaint, to the end of the range and back, the camera still and the

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "plot/compiled_plot.h"
 #include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
 
@@ -48,10 +49,11 @@ PlotModel squarePlot() {
     return model;
 }
 
-std::string pageOf(PlotModel& model, const WebPageView& view) {
+std::string pageOf(const PlotModel& model, const WebPageView& view) {
     RecordingPrompts prompts;
     std::ostringstream out;
-    EXPECT_EQ(writeWebPage(out, model, prompts, view), MeshResult::Written);
+    EXPECT_EQ(writeWebPage(out, model, compilePlot(model), prompts, view).result,
+              MeshResult::Written);
     return out.str();
 }
 
@@ -103,7 +105,8 @@ TEST(WebPageTest, Graph1FailingWritesNothing) {
     setSurface(model, 0, "u", "v", "SIN(");
     RecordingPrompts prompts;
     std::ostringstream out;
-    EXPECT_EQ(writeWebPage(out, model, prompts, {}), MeshResult::ExpressionError);
+    EXPECT_EQ(writeWebPage(out, model, compilePlot(model), prompts, {}).result,
+              MeshResult::ExpressionError);
     EXPECT_TRUE(out.str().empty());
     EXPECT_EQ(prompts.messages.size(), 1u);
 }
