@@ -61,13 +61,7 @@ int htmlCommand(CommandLine& line) {
             const MeshReport report =
                 writeWebPageFile(path, plot.model(), plot.compiled(), prompts, view, options);
             plot.applyWalkEffects(report.effects);
-            switch (report.result) {
-                case MeshResult::Written: return {0, true};
-                case MeshResult::ExpressionError:
-                case MeshResult::OutOfMemory: return {1, false};
-                case MeshResult::CannotWrite: return {2, false};
-            }
-            return {2, false};
+            return meshCommandEnd(report.result);
         });
 }
 

@@ -153,20 +153,20 @@ MeshReport writeWebPageFile(const std::string& path, const PlotModel& model,
                             const CompiledPlot& compiled, Prompts& prompts,
                             const WebPageView& view, const MeshOptions& options) {
     MeshReport report;
-    if (!dxfGraph1CompilesOrTell(compiled, prompts)) {
+    if (!graph1SurfaceCompilesOrTell(compiled, prompts)) {
         report.result = MeshResult::ExpressionError;
         return report;
     }
     FileReplacement file(path);
     if (!file.isOpen()) {
-        prompts.message(kDxfCannotOpenMessage);
+        prompts.message(kFileCannotBeOpenedMessage);
         report.result = MeshResult::CannotWrite;
         return report;
     }
     report = writeWebPage(file.stream(), model, compiled, prompts, view, options);
     if (report.result == MeshResult::Written && !file.commit())
         report.result = MeshResult::CannotWrite;
-    if (report.result == MeshResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
+    if (report.result == MeshResult::CannotWrite) prompts.message(kFileCannotBeOpenedMessage);
     return report;
 }
 
