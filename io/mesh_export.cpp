@@ -36,6 +36,7 @@ class SurveyBlock : public MeshSink {
     void triangle(const MeshTriangle& t) override { m_terms.push_back(volumeTerm(t)); }
     void finish() override {}
     bool good() const override { return true; }
+    bool holdsNormals() const override { return false; }
 
     // The signed volume under triangle t, as seen from the origin.
     static double volumeTerm(const MeshTriangle& t) {
