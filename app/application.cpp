@@ -25,8 +25,8 @@ Application::Application(int argc, char** argv, Prompts* prompts)
 Application::~Application() = default;
 
 bool Application::start() {
-    m_mainWindow = std::make_unique<MainWindow>(m_prompts, static_cast<int>(m_arguments.size()),
-                                                m_arguments.data());
+    m_mainWindow = std::make_unique<MainWindow>(
+        m_prompts, m_pool, static_cast<int>(m_arguments.size()), m_arguments.data());
     m_qtPrompts.setDialogParent(m_mainWindow.get());
     m_mainWindow->show();
     return true;

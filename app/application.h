@@ -1,10 +1,12 @@
 #pragma once
-// The application: the program's names, icon and fonts, and the main window with its view.
-// Lives beside the QApplication for the whole run.
+// The application: the program's names, icon and fonts, the thread pool that every walk of the
+// grids runs on, lent to the document and the view, and the main window with its view. Lives
+// beside the QApplication for the whole run.
 
 #include <memory>
 #include <vector>
 
+#include "plot/thread_pool.h"
 #include "ui/qt_prompts.h"
 
 namespace zrt {
@@ -32,6 +34,8 @@ class Application {
     std::vector<char*> m_arguments;
     QtPrompts m_qtPrompts;
     Prompts& m_prompts;
+    // Outlives the window, whose document and view walk on it.
+    ThreadPool m_pool{machineThreadCount()};
     std::unique_ptr<MainWindow> m_mainWindow;
 };
 

@@ -18,6 +18,7 @@
 #include "io/frame_encoder.h"
 #include "io/video_codecs.h"
 #include "plot/plot_model.h"
+#include "plot/thread_pool.h"
 #include "record/avi_recorder.h"
 #include "render/headless_context.h"
 #include "render/headless_frame_canvas.h"
@@ -45,7 +46,7 @@ void printHelp() {
         "\nRecords FILE's camera turning right, one step a frame, as the window's AVI output\n"
         "does: WxH (default 640x480) is the client size, frames are that size rounded down to\n"
         "multiples of 8, N frames (default %d) at R frames per second (default %d), the grids\n"
-        "evaluated on T threads (default %d, this machine's cores, at most %d).\n"
+        "evaluated on T threads (default %d, the CPUs this process may use, at most %d).\n"
         "--light, --samples N (0, 2, 4, 8 or 16) and --axes show the frames as the window's "
         "Lighting,\n"
         "Smooth Edges and Axes do.\n"
@@ -123,7 +124,8 @@ int aviCommand(CommandLine& line) {
                              options.width, options.height);
                 return {2, false};
             }
-            HeadlessFrameCanvas canvas(model, *context, prompts, options.threads, options.view);
+            ThreadPool pool(options.threads);
+            HeadlessFrameCanvas canvas(model, *context, prompts, pool, options.view);
             FixedChooser chooser(options.codec);
             AviRecorder writer(model, canvas, chooser, prompts);
             if (isatty(fileno(stderr))) {

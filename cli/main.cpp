@@ -66,7 +66,8 @@ void printHelp() {
         std::printf("  %-*s %s\n", width, command.name, command.description);
     std::printf(
         "\n-h, --help after a command prints its usage.\n"
-        "--threads: how many threads evaluate the grids, 1 to %d (default %d, the cores)\n"
+        "--threads: how many threads evaluate the grids, 1 to %d, no more than the CPUs this\n"
+        "  process may use (default %d, all of them)\n"
         "--t: the value of the parameter t of a plot that defines it (default the file's)\n",
         kMaxPoolThreads, machineThreadCount());
 }

@@ -69,10 +69,9 @@ class ReplacementDevice : public QIODevice {
 
 // The vector picture written into OUT as it is drawn: no OpenGL context is needed.
 int writeVectorFile(PlotModel& model, const PngOptions& options, const std::string& path,
-                    CliPrompts& prompts) {
+                    CliPrompts& prompts, ThreadPool& pool) {
     model.camera.aspect = aspectOf(options.width, options.height);
     const SceneGraphs graphs = compileSceneGraphs(model);
-    ThreadPool pool(options.threads);
     FileReplacement replacement(path);
     VectorReport report;
     std::error_code failure = replacement.error();
@@ -120,7 +119,7 @@ bool parseEye(const std::string& text, PngOptions& options) {
 
 // The picture drawn through a headless GL context into OUT.
 FileCommandEnd writeRasterFile(PlotModel& model, PngOptions& options, const std::string& path,
-                               CliPrompts& prompts) {
+                               CliPrompts& prompts, ThreadPool& pool) {
     // Only PNG keeps alpha; the others take white for nothing.
     const bool alpha = options.view.background.transparent && *options.format == "png";
     if (!alpha) options.view.background = options.view.background.opaque();
@@ -130,7 +129,7 @@ FileCommandEnd writeRasterFile(PlotModel& model, PngOptions& options, const std:
     context->prepare(model);
     HeadlessTarget target(*context, alpha);
     // One picture: the grids are streamed as they are walked, with no mesh kept for a next one.
-    SceneRenderer renderer(options.threads, 0);
+    SceneRenderer renderer(pool, 0);
     const SceneGraphs graphs = compileSceneGraphs(model);
     const SceneReport report = renderer.drawView(model, graphs, target, options.view);
     applyWalkEffects(model, report.effects, prompts);
@@ -192,11 +191,12 @@ int pngCommand(CommandLine& line) {
         [&options](PlotModel& model, CliPrompts& prompts,
                    const std::string& path) -> FileCommandEnd {
             const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
+            ThreadPool pool(options.threads);
             if (isVectorPictureFormat(*options.format)) {
-                const int status = writeVectorFile(model, options, path, prompts);
+                const int status = writeVectorFile(model, options, path, prompts, pool);
                 return {status, status != 2};
             }
-            return writeRasterFile(model, options, path, prompts);
+            return writeRasterFile(model, options, path, prompts, pool);
         });
 }
 

@@ -24,6 +24,7 @@
 #include "io/video_format.h"
 #include "plot/camera.h"
 #include "plot/plot_model.h"
+#include "plot/thread_pool.h"
 #include "record/video_recorder.h"
 #include "render/headless_context.h"
 #include "render/headless_frame_canvas.h"
@@ -151,7 +152,8 @@ int videoCommand(CommandLine& line) {
             return std::nullopt;
         },
         [&](PlotModel& model, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
-            HeadlessFrameCanvas canvas(model, *context, prompts, options.threads, options.view);
+            ThreadPool pool(options.threads);
+            HeadlessFrameCanvas canvas(model, *context, prompts, pool, options.view);
             VideoRecorder recorder(model, canvas);
             if (isatty(fileno(stderr))) {
                 recorder.setProgressHandler([](int written, int total) {

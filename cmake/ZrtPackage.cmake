@@ -51,9 +51,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZRT_HOMEPAGE})
-# The libraries come from the binaries; the Japanese interface's font is asked for by name, and
-# so are Qt's platform plug-ins, without which the window cannot start (no binary links them).
+# The libraries come from the binaries; the fonts of the pictures and the Japanese interface are
+# asked for by name (they are loaded from their files), and so are Qt's platform plug-ins,
+# without which the window cannot start (no binary links them).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-cjk, qt6-qpa-plugins")
 
 include(CPack)

@@ -13,7 +13,6 @@ struct Graph;
 struct MeshOptions;
 struct PlotModel;
 enum class MeshFormat;
-class ThreadPool;
 
 class DocumentHost {
   public:
@@ -25,8 +24,6 @@ class DocumentHost {
     // The view's client area in device pixels.
     virtual int clientWidth() const = 0;
     virtual int clientHeight() const = 0;
-    // The pool the document's walks run on; nullptr walks on the calling thread alone.
-    virtual ThreadPool* threadPool() { return nullptr; }
     // The wait cursor, shown from begin to end.
     virtual void beginWaitCursor() {}
     virtual void endWaitCursor() {}

@@ -62,7 +62,7 @@ class PlotDocument::Exports : public ExportHost {
     void invalidate() override { emit m_document.viewChanged(); }
     void beginWaitCursor() override { m_document.m_host->beginWaitCursor(); }
     void endWaitCursor() override { m_document.m_host->endWaitCursor(); }
-    ThreadPool* threadPool() override { return m_document.m_host->threadPool(); }
+    ThreadPool* threadPool() override { return &m_document.m_pool; }
     bool chooseMeshOptions(MeshFormat format, MeshOptions& options) override {
         return m_document.m_host->chooseMeshOptions(format, options);
     }
@@ -75,8 +75,8 @@ class PlotDocument::Exports : public ExportHost {
     PlotDocument& m_document;
 };
 
-PlotDocument::PlotDocument(Prompts& prompts, QObject* parent)
-    : QObject(parent), m_prompts(prompts) {
+PlotDocument::PlotDocument(Prompts& prompts, ThreadPool& pool, QObject* parent)
+    : QObject(parent), m_prompts(prompts), m_pool(pool) {
     m_graphs = compileSceneGraphs(m_model);
     connect(&m_history, &QUndoStack::cleanChanged, this,
             [this] { setChangedOutsideHistory(m_changedOutsideHistory); });
@@ -160,7 +160,7 @@ QString PlotDocument::readCommandLine(int argc, char** argv) {
     return readFile(name) ? name : QString();
 }
 
-bool PlotDocument::keepOrSaveChanges() {
+bool PlotDocument::maybeSave() {
     emit aboutToChange();
     if (!isModified()) return true;
     const std::string name =
@@ -174,13 +174,13 @@ bool PlotDocument::keepOrSaveChanges() {
 }
 
 void PlotDocument::openFile(const QString& path) {
-    if (isPlaying() || !keepOrSaveChanges()) return;
+    if (isPlaying() || !maybeSave()) return;
     readFile(path);
     emit viewChanged();
 }
 
 void PlotDocument::openExample(const QString& path) {
-    if (isPlaying() || !keepOrSaveChanges()) return;
+    if (isPlaying() || !maybeSave()) return;
     // Not remembered among the recent files either, which would open it as its own file.
     if (readPlot(path)) {
         setFilePath(QString());
@@ -279,9 +279,8 @@ void PlotDocument::editAllSettings() {
 
 void PlotDocument::fit(const QString& text, bool equal) {
     emit aboutToChange();
-    ThreadPool* pool = m_host ? m_host->threadPool() : nullptr;
     const ViewBoxFit fitted =
-        zrt::fitViewBox(m_model, equal ? ViewBoxScale::Equal : ViewBoxScale::PerAxis, pool);
+        zrt::fitViewBox(m_model, equal ? ViewBoxScale::Equal : ViewBoxScale::PerAxis, &m_pool);
     if (fitted.status != ViewBoxFitStatus::Fitted) {
         m_prompts.message(viewBoxFitMessage(fitted.status));
         return;

@@ -19,6 +19,7 @@
 namespace zrt {
 
 class DocumentHost;
+class ThreadPool;
 
 constexpr const char* kPictureNotWrittenMessage = "画像を書き込めませんでした。";
 struct WalkEffects;
@@ -27,8 +28,9 @@ class PlotDocument : public QObject {
     Q_OBJECT
 
   public:
-    // A fresh plot speaking through prompts, which must outlive the document.
-    explicit PlotDocument(Prompts& prompts, QObject* parent = nullptr);
+    // A fresh plot speaking through prompts, whose walks (the fits, the exports) run on pool;
+    // both must outlive the document.
+    PlotDocument(Prompts& prompts, ThreadPool& pool, QObject* parent = nullptr);
     ~PlotDocument() override;
 
     // The window the dialogs and the view's pictures come from; nullptr until there is one.
@@ -55,7 +57,7 @@ class PlotDocument : public QObject {
     void edit(const QString& text, const std::function<void(PlotModel&)>& change);
 
     // Reads the settings file at path in place of the plot, with a fresh history; false (and the
-    // plot as it was) when it cannot be read. Asks nothing: see keepOrSaveChanges.
+    // plot as it was) when it cannot be read. Asks nothing: see maybeSave.
     bool readFile(const QString& path);
     // Reads the settings file that the command line names, if any (see commandLineSettingsPath);
     // its path as given when it was read, else empty.
@@ -63,7 +65,7 @@ class PlotDocument : public QObject {
     // Before the plot is replaced or the window closes: when it has unsaved changes, asks whether
     // to save them. True when the plot may go (saved or discarded), false for Cancel or a save
     // that failed.
-    bool keepOrSaveChanges();
+    bool maybeSave();
     // Reads path as Open does, after the question about unsaved changes; nothing while playing.
     void openFile(const QString& path);
     // Reads the example at path as a new plot, after the same question: the plot has no file, so
@@ -148,6 +150,7 @@ class PlotDocument : public QObject {
     void fit(const QString& text, bool equal);
 
     Prompts& m_prompts;
+    ThreadPool& m_pool;
     DocumentHost* m_host = nullptr;
     PlotModel m_model;
     SceneGraphs m_graphs;

@@ -1,12 +1,14 @@
 #include "plot/thread_pool.h"
 
 #include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/info.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
+
+#include "plot/cpu_quota.h"
 
 namespace zrt {
 
@@ -15,12 +17,15 @@ struct ThreadPool::Arena {
 };
 
 int machineThreadCount() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 1u, static_cast<unsigned>(kMaxPoolThreads)));
+    // oneTBB counts the CPUs of the affinity mask; a quota may allow fewer at once.
+    int threads = tbb::info::default_concurrency();
+    const int quota = processQuotaThreads();
+    if (quota > 0) threads = std::min(threads, quota);
+    return std::clamp(threads, 1, kMaxPoolThreads);
 }
 
 ThreadPool::ThreadPool(int threads)
-    : m_threadCount(std::clamp(threads, 1, kMaxPoolThreads)),
+    : m_threadCount(std::clamp(threads, 1, machineThreadCount())),
       m_arena(std::make_unique<Arena>(Arena{tbb::task_arena(m_threadCount)})) {}
 
 ThreadPool::~ThreadPool() = default;

@@ -10,13 +10,16 @@ namespace zrt {
 // The most threads a pool is made with; the command line takes no more either.
 constexpr int kMaxPoolThreads = 64;
 
-// The number of threads the machine runs at once: at least 1, at most kMaxPoolThreads.
+// The number of threads the machine runs at once for this process: the CPUs its affinity mask
+// holds (taskset, a container's cpuset), fewer where a control group's CPU quota allows fewer;
+// at least 1, at most kMaxPoolThreads.
 int machineThreadCount();
 
 class ThreadPool {
   public:
-    // threads counts the calling thread: a pool of 1 runs everything on it. Clamped to
-    // [1, kMaxPoolThreads].
+    // threads counts the calling thread: a pool of 1 runs everything on it. Held to
+    // [1, machineThreadCount()]: more would only take turns on the same CPUs, and oneTBB, which
+    // has no more workers, would say so on standard error.
     explicit ThreadPool(int threads);
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;

@@ -15,15 +15,15 @@ namespace zrt {
 
 class HeadlessFrameCanvas : public FrameCanvas {
   public:
-    // Draws model on context as options show it, the grids evaluated on threads; the pass's
-    // messages go to prompts. model, context and prompts must outlive the canvas.
-    HeadlessFrameCanvas(PlotModel& model, HeadlessContext& context, Prompts& prompts, int threads,
-                        const ViewOptions& options = {})
+    // Draws model on context as options show it, the grids evaluated on pool; the pass's
+    // messages go to prompts. model, context, prompts and pool must outlive the canvas.
+    HeadlessFrameCanvas(PlotModel& model, HeadlessContext& context, Prompts& prompts,
+                        ThreadPool& pool, const ViewOptions& options = {})
         : m_model(model),
           m_context(context),
           m_prompts(prompts),
           m_options(options),
-          m_renderer(threads) {}
+          m_renderer(pool) {}
 
     // False when width x height reaches past the context.
     bool drawFrame(int width, int height, uint8_t* pixels) override;

@@ -4,6 +4,7 @@
 
 #include "render/axes.h"
 #include "render/error_text.h"
+#include "render/picture_font.h"
 
 namespace zrt {
 
@@ -13,13 +14,14 @@ void HeadlessTarget::present() {
 
 void HeadlessTarget::drawNote(const SceneNote& note, int x, int y) {
     QPainter painter(&m_image);
+    painter.setFont(pictureFont());
     paintErrorText(painter, QString::fromStdString(describeSceneNote(note)), x, y,
                    m_image.height());
 }
 
 void HeadlessTarget::drawLabels(const SceneLabels& labels) {
     QPainter painter(&m_image);
-    painter.setFont(pictureLabelFont(painter.font(), m_image.height()));
+    painter.setFont(pictureLabelFont(pictureFont(), m_image.height()));
     paintSceneLabels(painter, labels);
 }
 

@@ -18,8 +18,8 @@ class HeadlessTarget : public SceneTarget {
         : m_context(context), m_alpha(alpha) {}
 
     void present() override;
-    // Paints in the application's default font, the labels at the size of the picture (see
-    // pictureLabelFont); a QGuiApplication must exist.
+    // Paints in the picture font (render/picture_font.h), the labels at the size of the picture
+    // (see pictureLabelFont); a QGuiApplication must exist.
     void drawNote(const SceneNote& note, int x, int y) override;
     void drawLabels(const SceneLabels& labels) override;
 

@@ -195,25 +195,21 @@ void PdfWriter::endTriangles() {
 }
 
 void PdfWriter::fillColour(Rgb8 c) {
-    if (m_fillKnown && c.red == m_fill.red && c.green == m_fill.green && c.blue == m_fill.blue)
-        return;
-    m_fill = c;
-    m_fillKnown = true;
-    char text[48];
-    std::snprintf(text, sizeof text, "%.4g %.4g %.4g rg\n", c.red / 255.0, c.green / 255.0,
-                  c.blue / 255.0);
-    op(text);
+    setColour(c, m_fill, "rg");
 }
 
 void PdfWriter::strokeColour(Rgb8 c) {
-    if (m_strokeKnown && c.red == m_stroke.red && c.green == m_stroke.green &&
-        c.blue == m_stroke.blue)
+    setColour(c, m_stroke, "RG");
+}
+
+void PdfWriter::setColour(Rgb8 c, KnownColour& current, const char* operation) {
+    if (current.known && c.red == current.colour.red && c.green == current.colour.green &&
+        c.blue == current.colour.blue)
         return;
-    m_stroke = c;
-    m_strokeKnown = true;
+    current = {c, true};
     char text[48];
-    std::snprintf(text, sizeof text, "%.4g %.4g %.4g RG\n", c.red / 255.0, c.green / 255.0,
-                  c.blue / 255.0);
+    std::snprintf(text, sizeof text, "%.4g %.4g %.4g %s\n", c.red / 255.0, c.green / 255.0,
+                  c.blue / 255.0, operation);
     op(text);
 }
 

@@ -46,8 +46,14 @@ class PdfWriter {
 
   private:
     void endTriangles();
+    // The colour a path is filled or stroked in, set only where it changes.
+    struct KnownColour {
+        Rgb8 colour;
+        bool known = false;
+    };
     void fillColour(Rgb8 colour);
     void strokeColour(Rgb8 colour);
+    void setColour(Rgb8 colour, KnownColour& current, const char* operation);
     void number(double value, int decimals = 1);
     void rectangle(double x, double y, double width, double height);  // as a path
     void op(const char* text) { m_content += text; }
@@ -63,8 +69,7 @@ class PdfWriter {
     std::vector<int> m_shadings;             // the object numbers of the shadings painted
     std::vector<long long> m_offsets;        // of each object, from object 1 on
     long long m_written = 0;
-    Rgb8 m_fill{1, 2, 3}, m_stroke{1, 2, 3};
-    bool m_fillKnown = false, m_strokeKnown = false;
+    KnownColour m_fill, m_stroke;
     bool m_failed = false;
 };
 

@@ -2,6 +2,7 @@
 // The one drawing pass of the program, used by the window, the headless renderer and the
 // frame capture alike. It issues OpenGL 1.1 calls on the context that is current.
 
+#include <memory>
 #include <string>
 
 #include "expr/expr_diagnostic.h"
@@ -96,10 +97,16 @@ struct SceneReport {
 // than the budget (what both meshes may take together) is streamed to OpenGL as it is walked.
 class SceneRenderer {
   public:
-    // threads evaluate the grids, the GL thread among them; meshBudget bytes may be kept.
+    // threads evaluate the grids on a pool of the renderer's own, the GL thread among them;
+    // meshBudget bytes may be kept.
     explicit SceneRenderer(int threads = machineThreadCount(),
                            std::size_t meshBudget = kKeptMeshBudget)
-        : m_pool(threads), m_meshBudget(meshBudget) {}
+        : m_ownPool(std::make_unique<ThreadPool>(threads)),
+          m_pool(*m_ownPool),
+          m_meshBudget(meshBudget) {}
+    // The grids are evaluated on pool, lent by the application, which must outlive the renderer.
+    explicit SceneRenderer(ThreadPool& pool, std::size_t meshBudget = kKeptMeshBudget)
+        : m_pool(pool), m_meshBudget(meshBudget) {}
 
     // The pass over model with the graphs compiled for it, shown as options say; Busy at once
     // when a pass is already running. The model is only read: the caller applies the report's
@@ -110,8 +117,6 @@ class SceneRenderer {
     SceneReport drawView(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target,
                          const ViewOptions& options = {});
 
-    // The pool the grids are evaluated on, for other walks of the same model (the DXF export).
-    ThreadPool& pool() { return m_pool; }
     // The mesh kept of graph g (0 for graph 1) by the last pass.
     const KeptMesh& keptMesh(int g) const { return m_meshes[g]; }
 
@@ -136,7 +141,8 @@ class SceneRenderer {
     MeshMaking keepMesh(int g, const PlotModel& model, const MeshGrid& grid, SceneTarget& target,
                         bool& walked);
 
-    ThreadPool m_pool;
+    std::unique_ptr<ThreadPool> m_ownPool;  // none when the pool is lent
+    ThreadPool& m_pool;
     std::size_t m_meshBudget;
     KeptMesh m_meshes[2];
     ColourBarRanges m_barRanges;

@@ -19,6 +19,7 @@
 #include "render/error_text.h"
 #include "render/grid_lines.h"
 #include "render/pdf_writer.h"
+#include "render/picture_font.h"
 #include "render/svg_writer.h"
 #include "render/view_projection.h"
 
@@ -30,8 +31,6 @@ namespace {
 // parts in front after it.
 constexpr int kEdgePieces = 16;
 constexpr int kBoxEdges = 12;
-// The text pixels to a point of the fonts, as pictures drawn in an image count them.
-constexpr double kPictureDotsPerInch = 96;
 
 // A face (four corners) or a line (two) projected into the picture, in its 8-bit colour; a
 // smooth face has a colour at each corner too, which its colour is the mean of.
@@ -334,14 +333,6 @@ std::string errorPictureText(const SceneGraphs& graphs) {
     return std::string(kExpressionErrorText) + "\n" + describeGraphFault(0, graphs.faults[0]);
 }
 
-// The font at the size in pixels that a picture drawn in an image gives it, whatever the
-// resolution of the device.
-QFont pictureFont(QFont font) {
-    if (font.pixelSize() <= 0)
-        font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * kPictureDotsPerInch / 72)));
-    return font;
-}
-
 // What a vector picture shows of a drawn plot: its faces and lines in the order of painting, and
 // the axes' marks and colour bars.
 struct VectorScene {
@@ -491,21 +482,24 @@ void cellText(Writer& writer, const QRectF& cell, const QString& text, const QFo
 // The error text as paintErrorText paints it: line under line in black, each on white.
 template <typename Writer>
 void writeErrorText(Writer& writer, const QString& text, int x, int y, int height) {
-    const QFont font = pictureFont(QFont());
-    const QFontMetrics metrics(font);
-    const QFontMetricsF exact(font);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+    // Each line's cell in the font paintErrorText gives that line.
+    const auto cellOf = [&](const QString& line, int top) {
+        const QFontMetrics metrics(pictureFontFor(pictureFont(), line));
+        return metrics.boundingRect(QRect(x, top, 0, 0), flags, line);
+    };
     const QStringList lines = text.split(QLatin1Char('\n'));
     int top = y;
     if (y < 0) {
         top = height + y;
-        for (const QString& line : lines)
-            top -= metrics.boundingRect(QRect(0, 0, 0, 0), flags, line).height();
+        for (const QString& line : lines) top -= cellOf(line, 0).height();
     }
     for (const QString& line : lines) {
-        const QRect cell = metrics.boundingRect(QRect(x, top, 0, 0), flags, line);
+        const QFont font = pictureFontFor(pictureFont(), line);
+        const QRect cell = cellOf(line, top);
         writer.rect(cell.x(), cell.y(), cell.width(), cell.height(), {255, 255, 255});
-        cellText(writer, QRectF(cell), line, font, exact, {0, 0, 0}, TextAnchor::Start);
+        cellText(writer, QRectF(cell), line, font, QFontMetricsF(font), {0, 0, 0},
+                 TextAnchor::Start);
         top = cell.bottom() + 1;
     }
 }
@@ -513,7 +507,7 @@ void writeErrorText(Writer& writer, const QString& text, int x, int y, int heigh
 // The axes' labels and the colour bars, laid out as paintSceneLabels lays them out.
 template <typename Writer>
 void writeLabels(Writer& writer, const SceneLabels& labels, int width, int height) {
-    const QFont font = pictureLabelFont(QFont(), height);
+    const QFont font = pictureLabelFont(pictureFont(), height);
     const QFontMetricsF metrics(font);
     const LabelLayout layout = layoutSceneLabels(labels, metrics, QRectF(0, 0, width, height));
     const Rgb8 ink = inkOf(labels.ink);

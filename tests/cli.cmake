@@ -7,15 +7,18 @@ if(NOT ZRT_CORE_ONLY)
   zrt_add_test(NAME avi_cli_test SOURCES avi_cli_test.cpp avi_reader.cpp LIBS PkgConfig::FFMPEG)
   zrt_add_test(NAME video_cli_test SOURCES video_cli_test.cpp video_reader.cpp
                LIBS PkgConfig::FFMPEG)
+  # Under fontconfig configurations of its own that prefer other families.
+  zrt_add_test(NAME picture_font_cli_test SOURCES picture_font_cli_test.cpp)
   # zrt-cli itself picks the offscreen platform; the reader of its pictures is told to.
   set_property(TEST scene_cli_test APPEND PROPERTY ENVIRONMENT_MODIFICATION
                DISPLAY=unset: WAYLAND_DISPLAY=unset:)
   set_property(TEST avi_cli_test APPEND PROPERTY ENVIRONMENT_MODIFICATION
                DISPLAY=unset: WAYLAND_DISPLAY=unset: QT_QPA_PLATFORM=set:offscreen)
-  set_property(TEST video_cli_test APPEND PROPERTY ENVIRONMENT_MODIFICATION
+  set_property(TEST video_cli_test picture_font_cli_test APPEND PROPERTY ENVIRONMENT_MODIFICATION
                DISPLAY=unset: WAYLAND_DISPLAY=unset:)
 endif()
-foreach(test cli_test gallery_test scene_cli_test avi_cli_test video_cli_test)
+foreach(test cli_test gallery_test scene_cli_test avi_cli_test video_cli_test
+             picture_font_cli_test)
   if(TARGET ${test})
     target_compile_definitions(${test} PRIVATE ZRT_CLI_PATH="$<TARGET_FILE:zrt-cli>")
     add_dependencies(${test} zrt-cli)

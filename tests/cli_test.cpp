@@ -1,6 +1,7 @@
 // Runs the built zrt-cli as a user would and checks what it prints and how it exits.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -640,6 +641,46 @@ TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
 }
 
 // "-" reads standard input as FILE and writes standard output as OUT, the same bytes as a file.
+// This process and what it starts on one CPU, as taskset -c 0 runs them, while the object lives.
+class OneCpu {
+  public:
+    OneCpu() {
+        m_held = sched_getaffinity(0, sizeof m_saved, &m_saved) == 0;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (!CPU_ISSET(cpu, &m_saved)) continue;
+            CPU_SET(cpu, &one);
+            break;
+        }
+        EXPECT_TRUE(m_held && sched_setaffinity(0, sizeof one, &one) == 0);
+    }
+    ~OneCpu() {
+        if (m_held) sched_setaffinity(0, sizeof m_saved, &m_saved);
+    }
+    OneCpu(const OneCpu&) = delete;
+    OneCpu& operator=(const OneCpu&) = delete;
+
+  private:
+    cpu_set_t m_saved{};
+    bool m_held = false;
+};
+
+// On one CPU every command runs its threads there, however many are asked for, and nothing of
+// the thread library's reaches standard error.
+TEST_F(CliCheck, OnOneCpuNothingButTheResultIsSaid) {
+    const std::string saddle = settingsFile(with({{10, "u=0,1/40"}, {11, "v=0,1/40"}}));
+    const std::string out = (m_dir / "one").string();
+    const OneCpu one;
+    expectRuns({
+        {{"dxf", saddle, out + ".dxf"}, 0, "", ""},
+        {{"dxf", saddle, out + ".8.dxf", "--threads", "8"}, 0, "", ""},
+        {{"mesh", saddle, out + ".stl", "--threads", "64"}, 0, "", ""},
+        {{"mesh", saddle, out + ".obj"}, 0, "", ""},
+    });
+    EXPECT_EQ(cliFileContent(out + ".dxf"), cliFileContent(out + ".8.dxf"));
+}
+
 TEST_F(CliCheck, StandardInputAndOutput) {
     const std::string torus = (fs::path(ZRT_SOURCE_DIR) / "examples" / "torus.zrt").string();
     const std::string torusText = cliFileContent(torus);

@@ -125,4 +125,40 @@ TEST(ColourBarLayout, BarsStandAtTheRightEdgeInTheMiddleOfThePicture) {
     }
 }
 
+// Asked to begin at left (a gap right of the box), the bars stand there, or as near it as the
+// picture leaves room for them beside its right edge, but never left of the picture's middle.
+TEST(ColourBarLayout, BarsBeginWhereTheyAreAskedWithinThePicture) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const ColourBar z{ColourMapName::Viridis, ColourQuantity::Z, -1, 1, 0};
+    const ColourBar u{ColourMapName::Coolwarm, ColourQuantity::U, 0, 6.28, 1};
+    const BarLayout atTheEdge = layoutColourBars(barsOf({z, u}), 640, 480, kText);
+    ASSERT_EQ(atTheEdge.count, 2);
+    const double edgeLeft = atTheEdge.places[0].left;
+    struct Case {
+        const char* what;
+        double left;
+        double want;  // where the first strip begins
+    };
+    const Case cases[] = {
+        {"beside the box", 400, 400},
+        {"too near the edge: at the edge", 620, edgeLeft},
+        {"left of the middle: a margin right of it", 100, 320 + 8},
+        {"not asked: at the edge", nan, edgeLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BarLayout layout = layoutColourBars(barsOf({z, u}), 640, 480, kText, c.left);
+        ASSERT_EQ(layout.count, 2);
+        EXPECT_NEAR(layout.places[0].left, c.want, 1e-9);
+        // The two bars keep their places beside each other, and the area they cover moves along.
+        EXPECT_NEAR(layout.places[1].left - layout.places[0].left,
+                    atTheEdge.places[1].left - atTheEdge.places[0].left, 1e-9);
+        EXPECT_NEAR(layout.places[1].numbersX - layout.places[1].left,
+                    kBarWidth + kBarTickLength + kBarNumberGap, 1e-9);
+        EXPECT_LE(layout.areaLeft, layout.places[0].left);
+        EXPECT_GE(layout.areaLeft, c.want - 3 * kText.digitWidth);
+        EXPECT_LE(layout.areaRight, 640);
+    }
+}
+
 }  // namespace

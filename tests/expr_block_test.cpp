@@ -270,8 +270,9 @@ TEST(ExprBlock, BenchmarkExpressionsGiveTheSameBits) {
         "u*u-v*v",
         "SIN(u)*SIN(v)",
         "SQR(ABS(SIN(u*3)*COS(v*2)))+POW(u,3)",
-        "((u+v)*(u-v)+u*v/2-(u*u+v*v)/(1+u*u))*(3-u)+v*(u-1)*(v+2)-(u*v-1)/(2+v*v)+u*(v-u)*(1+u)"
-        "-(v-2)*(u+3)/(4+u*u)+(u-v)*0.5",
+        // One long text, in two pieces.
+        ("((u+v)*(u-v)+u*v/2-(u*u+v*v)/(1+u*u))*(3-u)+v*(u-1)*(v+2)-(u*v-1)/(2+v*v)+u*(v-u)*(1+u)"
+         "-(v-2)*(u+3)/(4+u*u)+(u-v)*0.5"),
     };
     for (const char* text : texts) {
         expectSameBitsAtAwkwardPoints(text);

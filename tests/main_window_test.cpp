@@ -1,3 +1,4 @@
+#include "plot/thread_pool.h"
 #include "ui/main_window.h"
 
 #include <QAction>
@@ -326,6 +327,7 @@ class MainWindowTest : public QObject {
 
   private:
     RecordingPrompts m_prompts;
+    ThreadPool m_pool{machineThreadCount()};
     CommandLine m_line{{}};
     std::unique_ptr<Application> m_app;
     MainWindow* m_window = nullptr;
@@ -430,7 +432,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(recentItems(m_window), withPaths);
         // Another window, the next run for instance, shows the same list.
         RecordingPrompts otherPrompts;
-        MainWindow next(otherPrompts, m_line.argc(), m_line.argv());
+        MainWindow next(otherPrompts, m_pool, m_line.argc(), m_line.argv());
         QCOMPARE(recentItems(&next), withPaths);
     }
 
@@ -464,12 +466,12 @@ class MainWindowTest : public QObject {
         QVERIFY(QFile::copy(QString::fromStdString(examplePath("torus.zrt")), torus));
         RecordingPrompts prompts;
         CommandLine line({torus.toStdString()});
-        MainWindow started(prompts, line.argc(), line.argv());
+        MainWindow started(prompts, m_pool, line.argc(), line.argv());
         QCOMPARE(recentFiles(), QStringList{torus});
         QCOMPARE(recentItems(&started), (QStringList{"&1 torus.zrt | " + torus + " | " + torus}));
 
         CommandLine missing({files.filePath("gone.zrt").toStdString()});
-        MainWindow notRead(prompts, missing.argc(), missing.argv());
+        MainWindow notRead(prompts, m_pool, missing.argc(), missing.argv());
         QCOMPARE(recentFiles(), QStringList{torus});
     }
 

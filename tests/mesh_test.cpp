@@ -20,6 +20,7 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include "expr/expression.h"
+#include "plot/cpu_quota.h"
 #include "plot/thread_pool.h"
 #include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
@@ -855,44 +856,58 @@ TEST_F(MeshTest, ColourMapOverAFlatOrEmptyExtent) {
     }
 }
 
-// The pool lends oneTBB's algorithms no more threads than it was made with.
-TEST(ThreadPool, RunsOnAtMostItsThreads) {
+// The pool lends oneTBB's algorithms every thread it was made with and no more: each piece waits
+// until as many threads as the pool has are busy at once, which a pool that lent fewer would
+// never see (the wait gives up after half a minute, so that such a pool fails rather than hangs).
+TEST(ThreadPool, RunsOnAllItsThreadsAndNoMore) {
     // Static and only ever touched atomically: ThreadSanitizer does not see oneTBB hand the
     // tasks over, so counts made on this thread's stack would look raced.
     static constinit std::atomic<int> busy{0};
     static constinit std::atomic<int> mostBusy{0};
+    static constinit std::atomic<int> wanted{0};
+    static constinit std::atomic<bool> gaveUp{false};
     for (int size : {1, 2, 3, 8}) {
         ThreadPool pool(size);
-        ASSERT_EQ(pool.threadCount(), size);
         mostBusy.store(0);
+        wanted.store(pool.threadCount());
+        gaveUp.store(false);
         auto work = [] {
             tbb::parallel_for(tbb::blocked_range<int>(0, 400), [](tbb::blocked_range<int>) {
                 const int now = busy.fetch_add(1) + 1;
                 int seen = mostBusy.load();
                 while (now > seen && !mostBusy.compare_exchange_weak(seen, now)) {
                 }
-                // Long enough for every thread the arena has to join in.
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (mostBusy.load() < wanted.load() && !gaveUp.load()) {
+                    if (std::chrono::steady_clock::now() > deadline) gaveUp.store(true);
+                    std::this_thread::yield();
+                }
                 busy.fetch_sub(1);
             });
         };
         pool.run(work);
         EXPECT_EQ(busy.load(), 0);
-        EXPECT_LE(mostBusy.load(), size);
-        if (size > 1) {
-            EXPECT_GT(mostBusy.load(), 1);
-        }
+        EXPECT_EQ(mostBusy.load(), pool.threadCount()) << "a pool of " << size;
     }
 }
 
-TEST(ThreadPool, ThreadCountsAreClamped) {
+// However many threads are asked for, a pool takes no more than the process may run at once:
+// the CPUs of its affinity mask, or fewer where its CPU quota says so.
+TEST(ThreadPool, ThreadCountsAreHeldToWhatTheProcessMayRun) {
+    const int most = machineThreadCount();
+    EXPECT_GE(most, 1);
+    EXPECT_LE(most, kMaxPoolThreads);
+    EXPECT_LE(most, static_cast<int>(std::thread::hardware_concurrency()));
+    const int quota = processQuotaThreads();
+    if (quota > 0) {
+        EXPECT_LE(most, quota);
+    }
     struct Case {
         int asked, made;
     };
-    for (const Case c : {Case{-3, 1}, {0, 1}, {1, 1}, {64, 64}, {65, 64}})
+    for (const Case c : {Case{-3, 1}, {0, 1}, {1, 1}, {most, most}, {most + 1, most},
+                         {kMaxPoolThreads + 1, most}})
         EXPECT_EQ(ThreadPool(c.asked).threadCount(), c.made) << c.asked;
-    EXPECT_GE(machineThreadCount(), 1);
-    EXPECT_LE(machineThreadCount(), kMaxPoolThreads);
 }
 
 TEST(RowBufferBytes, Table) {

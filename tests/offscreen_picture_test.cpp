@@ -2,6 +2,7 @@
 // that use them, run through the main window under Xvfb; also on a screen of scale factor 2
 // (QT_SCALE_FACTOR=2), where the pictures have the view's device pixels.
 
+#include "plot/thread_pool.h"
 #include "render/offscreen_picture.h"
 
 #include <QAction>
@@ -88,6 +89,7 @@ class OffscreenPictureTest : public QObject {
     Q_OBJECT
 
     RecordingPrompts m_prompts;
+    ThreadPool m_pool{machineThreadCount()};
     std::unique_ptr<CommandLine> m_line;
     std::unique_ptr<MainWindow> m_frame;
     QStringList m_progressLabels;
@@ -109,7 +111,7 @@ class OffscreenPictureTest : public QObject {
         std::vector<std::string> words;
         if (example) words.push_back(examplePath(example));
         m_line = std::make_unique<CommandLine>(words);
-        m_frame = std::make_unique<MainWindow>(m_prompts, m_line->argc(), m_line->argv());
+        m_frame = std::make_unique<MainWindow>(m_prompts, m_pool, m_line->argc(), m_line->argv());
         if (viewSize.isValid()) view()->setFixedSize(viewSize);
         m_frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));

@@ -15,6 +15,7 @@
 #include "document/document_host.h"
 #include "io/settings_file.h"
 #include "plot/mesh.h"
+#include "plot/thread_pool.h"
 #include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
 
@@ -136,6 +137,7 @@ class PlotDocumentTest : public QObject {
     Q_OBJECT
 
     RecordingPrompts m_prompts;
+    ThreadPool m_pool{machineThreadCount()};
     ScriptedHost m_host;
     std::unique_ptr<PlotDocument> m_document;
     QTemporaryDir m_dir;
@@ -156,7 +158,7 @@ class PlotDocumentTest : public QObject {
     void init() {
         m_prompts = RecordingPrompts();
         m_host = ScriptedHost();
-        m_document = std::make_unique<PlotDocument>(m_prompts);
+        m_document = std::make_unique<PlotDocument>(m_prompts, m_pool);
         m_document->setHost(&m_host);
         QVERIFY(m_document->readFile(copyOfExample("torus.zrt")));
     }
@@ -271,7 +273,7 @@ class PlotDocumentTest : public QObject {
     }
 
     void saveOfANewPlotAsksForAName() {
-        PlotDocument fresh(m_prompts);
+        PlotDocument fresh(m_prompts, m_pool);
         fresh.setHost(&m_host);
         fresh.edit(QStringLiteral("graph 1 X"),
                    [](PlotModel& model) { copyText(model.graphs[0].xText, 10, "u"); });
@@ -363,7 +365,7 @@ class PlotDocumentTest : public QObject {
         QSignalSpy before(m_document.get(), &PlotDocument::aboutToChange);
         const std::function<void()> commands[] = {
             [this] { m_document->save(); }, [this] { m_document->editGraph1(); },
-            [this] { m_document->fitViewBox(); }, [this] { m_document->keepOrSaveChanges(); }};
+            [this] { m_document->fitViewBox(); }, [this] { m_document->maybeSave(); }};
         for (const auto& command : commands) {
             const qsizetype told = before.count();
             command();

@@ -2,6 +2,7 @@
 // change redraws the picture with no OK and is one step that Undo takes back pixel for pixel,
 // faults are framed in red, and the editor and the dialogs show the same values.
 
+#include "plot/thread_pool.h"
 #include "ui/plot_editor.h"
 
 #include <QAbstractItemView>
@@ -66,6 +67,7 @@ class PlotEditorTest : public QObject {
     Q_OBJECT
 
     RecordingPrompts m_prompts;
+    ThreadPool m_pool{machineThreadCount()};
     std::unique_ptr<CommandLine> m_line;
     std::unique_ptr<MainWindow> m_frame;
     QTemporaryDir m_settingsDir;
@@ -79,7 +81,7 @@ class PlotEditorTest : public QObject {
 
     void open(const std::string& path) {
         m_line = std::make_unique<CommandLine>(std::vector<std::string>{path});
-        m_frame = std::make_unique<MainWindow>(m_prompts, m_line->argc(), m_line->argv());
+        m_frame = std::make_unique<MainWindow>(m_prompts, m_pool, m_line->argc(), m_line->argv());
         m_frame->show();
         m_frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
@@ -96,8 +98,9 @@ class PlotEditorTest : public QObject {
 
     // The screen as the user sees it, saved beside the build for a look.
     void saveScreen(const char* name) {
-        // The screen follows the widgets once the event loop has drawn them.
-        QTest::qWait(300);
+        // Painted at once, so that the grab shows the widgets as they stand; the X server takes
+        // the pixels before it answers the grab.
+        m_frame->repaint();
         const QImage screen = m_frame->screen()->grabWindow(0).toImage();
         screen.copy(m_frame->frameGeometry()).save(QStringLiteral(ZRT_BINARY_DIR "/") + name);
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/plot_document.h"
+#include "plot/thread_pool.h"
 #include "plot/view_box_fit.h"
 #include "tests/dialog_driver.h"
 #include "tests/support/command_line.h"
@@ -57,6 +58,7 @@ class PlotViewSettingsTest : public QObject {
     };
 
     std::unique_ptr<LookingPrompts> m_prompts;
+    ThreadPool m_pool{machineThreadCount()};
     std::unique_ptr<CommandLine> m_line;
     std::unique_ptr<MainWindow> m_frame;
     std::deque<DialogAction> m_steps;  // one per dialog shown; Cancel when none is left
@@ -66,7 +68,7 @@ class PlotViewSettingsTest : public QObject {
 
     void open(const char* example) {
         m_line = std::make_unique<CommandLine>(std::vector<std::string>{examplePath(example)});
-        m_frame = std::make_unique<MainWindow>(*m_prompts, m_line->argc(), m_line->argv());
+        m_frame = std::make_unique<MainWindow>(*m_prompts, m_pool, m_line->argc(), m_line->argv());
         m_frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
         QTRY_VERIFY(view()->framesPainted() > 0);

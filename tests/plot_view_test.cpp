@@ -1,3 +1,4 @@
+#include "plot/thread_pool.h"
 #include "ui/plot_view.h"
 
 #include <sys/stat.h>
@@ -100,6 +101,7 @@ class PlotViewTest : public QObject {
 
   private:
     RecordingPrompts m_prompts;
+    ThreadPool m_pool{machineThreadCount()};
     CommandLine m_noFile{{}};
     std::unique_ptr<PlotDocument> m_document;
     std::unique_ptr<QWidget> m_window;
@@ -118,11 +120,11 @@ class PlotViewTest : public QObject {
 
     // A view of 400 by 300 inside a larger window, so that resizing it takes effect at once.
     void showView(CommandLine& line) {
-        m_document = std::make_unique<PlotDocument>(m_prompts);
+        m_document = std::make_unique<PlotDocument>(m_prompts, m_pool);
         m_document->readCommandLine(line.argc(), line.argv());
         m_window = std::make_unique<QWidget>();
         m_window->resize(600, 500);
-        m_view = new PlotView(*m_document, m_window.get());
+        m_view = new PlotView(*m_document, m_pool, m_window.get());
         m_view->setGeometry(0, 0, 400, 300);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -608,7 +610,7 @@ class PlotViewTest : public QObject {
         for (const QString& word : words) list.push_back(word.toStdString());
         CommandLine line(list);
         RecordingPrompts startPrompts;
-        PlotDocument started(startPrompts);
+        PlotDocument started(startPrompts, m_pool);
         started.readCommandLine(line.argc(), line.argv());
         QCOMPARE(started.model().graphs[0].xText[0] != '\0', read);
         QCOMPARE(started.filePath().isEmpty(), !read);
@@ -692,11 +694,11 @@ class PlotViewTest : public QObject {
         QCOMPARE(first, second);
         RecordingPrompts other;
         CommandLine line({examplePath("torus.zrt")});
-        PlotDocument freshDocument(other);
+        PlotDocument freshDocument(other, m_pool);
         freshDocument.readCommandLine(line.argc(), line.argv());
         QWidget fresh;
         fresh.resize(600, 500);
-        auto* direct = new PlotView(freshDocument, &fresh);
+        auto* direct = new PlotView(freshDocument, m_pool, &fresh);
         direct->setGeometry(0, 0, 400, 300);
         fresh.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));

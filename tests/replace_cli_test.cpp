@@ -187,11 +187,11 @@ TEST_F(ReplaceCliTest, AKillHalfWayLeavesTheOldFile) {
             writeBytes(folder / name, kOld);
             const pid_t pid = startCli(
                 commandLine(writer, input(writer.slowFile), (folder / name).string(), true));
+            // A picture is written whole at its end, so a kill at any moment before, here at once
+            // as it starts, must leave the old file; the others are caught with their file half
+            // written.
             if (writer.growsWhileWorking) {
                 EXPECT_TRUE(waitForTemporary(folder, name));
-            } else {
-                // A picture is written at the end; half way it is being drawn.
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
             }
             kill(pid, c.signal);
             EXPECT_EQ(waitForCli(pid), 128 + c.signal);

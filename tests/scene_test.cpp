@@ -20,6 +20,7 @@
 #include "render/error_text.h"
 #include "render/headless_context.h"
 #include "render/headless_target.h"
+#include "render/picture_font.h"
 #include "tests/support/qt_environment.h"
 #include "tests/support/recording_prompts.h"
 #include "tests/support/scene_frame.h"
@@ -77,14 +78,14 @@ bool colourNear(const QImage& image, double x, double y, Rgb colour, int radius 
     return false;
 }
 
-// The cell of one line of error text in the application's font, as a device context lays it
-// out: its top-left corner at (x, y).
+// The cell of one line of error text in the picture font, as a device context lays it out: its
+// top-left corner at (x, y).
 QRect lineCell(const QString& text, int x, int y) {
     QImage scratch(kWidth, kHeight, QImage::Format_RGB32);
     QPainter painter(&scratch);
-    QFont font = painter.font();
+    QFont font = pictureFont();
     font.setStyleStrategy(QFont::NoAntialias);
-    painter.setFont(font);
+    painter.setFont(pictureFontFor(font, text));
     return painter.boundingRect(
         QRect(x, y, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
         text);
@@ -93,6 +94,7 @@ QRect lineCell(const QString& text, int x, int y) {
 // picture with one line of error text painted over it, its cell's top-left corner at (x, y).
 QImage withLine(QImage picture, const QString& text, int x, int y) {
     QPainter painter(&picture);
+    painter.setFont(pictureFont());
     paintErrorText(painter, text, x, y, kHeight);
     return picture;
 }

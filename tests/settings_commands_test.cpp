@@ -1,3 +1,4 @@
+#include "plot/thread_pool.h"
 #include "ui/settings_commands.h"
 
 #include <QtTest/QtTest>
@@ -78,7 +79,8 @@ class TestHost : public DocumentHost {
 
     Prompter prompter{*this};
     Dialogs dialogs{*this};
-    PlotDocument document{prompter};
+    ThreadPool pool{machineThreadCount()};
+    PlotDocument document{prompter, pool};
     std::deque<DialogAction> steps;  // one per dialog; OK when the script runs out
     QStringList seen;                // captions of the dialogs, and the questions, in order
     std::vector<int> flagsWhileShown;

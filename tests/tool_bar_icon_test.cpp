@@ -2,6 +2,7 @@
 // other scale, and the buttons of the window on a screen of scale factor 2 (the test runs with
 // QT_SCALE_FACTOR=2).
 
+#include "plot/thread_pool.h"
 #include "ui/tool_bar_icon.h"
 
 #include <QAction>
@@ -133,7 +134,8 @@ class ToolBarIconTest : public QObject {
     void toolBarButtonsAreDrawnAtTheScreensPixels() {
         RecordingPrompts prompts;
         CommandLine line({examplePath("torus.zrt")});
-        MainWindow window(prompts, line.argc(), line.argv());
+        ThreadPool pool(machineThreadCount());
+        MainWindow window(prompts, pool, line.argc(), line.argv());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.devicePixelRatioF(), 2.0);

@@ -32,6 +32,7 @@
 #include "io/settings_file.h"
 #include "plot/mesh.h"
 #include "plot/plot_model.h"
+#include "plot/thread_pool.h"
 #include "record/avi_recorder.h"
 #include "render/scene.h"
 #include "tests/support/command_line.h"
@@ -612,7 +613,8 @@ class TranslationsTest : public QObject {
     void languageMenuSwitchesTheWindow() {
         RecordingPrompts prompts;
         CommandLine line({});
-        MainWindow window(prompts, line.argc(), line.argv());
+        ThreadPool pool(machineThreadCount());
+        MainWindow window(prompts, pool, line.argc(), line.argv());
         const QStringList japanese = windowTexts(window);
         auto* english = window.findChild<QAction*>("actionLanguage_en");
         auto* ownLanguage = window.findChild<QAction*>("actionLanguage_ja");

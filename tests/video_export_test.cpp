@@ -1,6 +1,7 @@
 // File, Save Picture... and Record Video... run through the main window under Xvfb: the files
 // they leave as readers see them, the record dialog's choices, and a cancelled recording.
 
+#include "plot/thread_pool.h"
 #include "ui/video_export.h"
 
 #include <QAction>
@@ -53,6 +54,7 @@ class VideoExportTest : public QObject {
     Q_OBJECT
 
     RecordingPrompts m_prompts;
+    ThreadPool m_pool{machineThreadCount()};
     std::unique_ptr<CommandLine> m_line;
     std::unique_ptr<MainWindow> m_frame;
     DialogChoice m_choice;
@@ -64,7 +66,7 @@ class VideoExportTest : public QObject {
 
     void open(QSize viewSize) {
         m_line = std::make_unique<CommandLine>(std::vector<std::string>{examplePath("torus.zrt")});
-        m_frame = std::make_unique<MainWindow>(m_prompts, m_line->argc(), m_line->argv());
+        m_frame = std::make_unique<MainWindow>(m_prompts, m_pool, m_line->argc(), m_line->argv());
         view()->setFixedSize(viewSize);
         m_frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));

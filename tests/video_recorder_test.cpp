@@ -82,7 +82,8 @@ class VideoRecorderTest : public ::testing::Test {
         const auto context = HeadlessContext::create(width, height, error);
         EXPECT_NE(context, nullptr) << error;
         if (!context) return {};
-        HeadlessFrameCanvas canvas(model, *context, m_prompts, 1);
+        ThreadPool pool(1);
+        HeadlessFrameCanvas canvas(model, *context, m_prompts, pool);
         std::vector<uint8_t> rgba(std::size_t{4} * width * height, 0xFF);
         EXPECT_TRUE(canvas.drawFrame(width, height, rgba.data()));
         std::vector<uint8_t> rgb;
@@ -136,7 +137,8 @@ TEST_F(VideoRecorderTest, EveryContainerHoldsTheDrawnOrbit) {
         std::string error;
         const auto context = HeadlessContext::create(kWidth, kHeight, error);
         ASSERT_NE(context, nullptr) << error;
-        HeadlessFrameCanvas canvas(model, *context, m_prompts, 2);
+        ThreadPool pool(2);
+        HeadlessFrameCanvas canvas(model, *context, m_prompts, pool);
         VideoRecorder recorder(model, canvas);
         VideoRequest request;
         request.width = kWidth;

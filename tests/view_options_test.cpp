@@ -9,8 +9,10 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +28,7 @@
 #include "render/colour_bar.h"
 #include "render/grid_lines.h"
 #include "render/headless_target.h"
+#include "render/picture_font.h"
 #include "render/scene.h"
 #include "tests/support/qt_environment.h"
 #include "tests/support/recording_prompts.h"
@@ -72,6 +75,53 @@ class LabelTarget : public HeadlessTarget {
     }
     SceneLabels labels;
 };
+
+// The font the headless target paints the labels of the test's pictures in.
+QFont labelFont() {
+    return pictureLabelFont(pictureFont(), kHeight);
+}
+
+// Whether picture shows text in the labels' font, white over plain, as that font draws it alone
+// on black, with its middle at most a gap and half the text's width and height from at, where a
+// label of at stands: every pixel that its glyphs cover most (three quarters of the most any
+// pixel has, or more) is brighter than plain there. The glyphs stand at other fractions of a
+// pixel in the picture, so such a pixel may be covered by half as much only.
+bool showsTextBeside(const QImage& picture, const QImage& plain, const QString& text, QPoint at) {
+    const QFontMetrics metrics(labelFont());
+    const QSize size(metrics.horizontalAdvance(text), metrics.height());
+    constexpr int kMargin = 2;
+    QImage alone(size + QSize(2 * kMargin, 2 * kMargin), QImage::Format_RGB32);
+    alone.fill(Qt::black);
+    {
+        QPainter painter(&alone);
+        painter.setFont(labelFont());
+        painter.setPen(Qt::white);
+        painter.drawText(kMargin, kMargin + metrics.ascent(), text);
+    }
+    int most = 0;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x) most = std::max(most, qGray(alone.pixel(x, y)));
+    std::vector<QPoint> whole;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (qGray(alone.pixel(x, y)) >= most * 3 / 4) whole.emplace_back(x, y);
+    EXPECT_FALSE(whole.empty()) << text.toStdString();
+    if (whole.empty()) return false;
+    constexpr int kGap = 4;
+    const int reach = kGap + (size.width() + size.height()) / 2;
+    const QPoint middle(alone.width() / 2, alone.height() / 2);
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint origin = at + QPoint(dx, dy) - middle;
+            const bool shown = std::all_of(whole.begin(), whole.end(), [&](QPoint glyph) {
+                const QPoint q = origin + glyph;
+                return picture.rect().contains(q) &&
+                       qGray(picture.pixel(q)) >= qGray(plain.pixel(q)) + 40;
+            });
+            if (shown) return true;
+        }
+    return false;
+}
 
 // Where a point of the fitted cube lands for a camera at eye that looks at the origin with z up
 // and a perspective of fovY; found apart from the pass's own matrices.
@@ -427,12 +477,12 @@ TEST_F(ViewOptionsTest, AxesMarkTheirTicksWhereTheEdgesProject) {
     const double values[] = {-1.0, -0.5, 0, 0.5, 1.0};
     int label = 0;
     const auto all = target.labels.all();
-    // The numbers left out where two edges meet are not painted.
-    std::set<int> painted;
-    const QFontMetricsF metrics{pictureLabelFont(QFont(), kHeight)};
-    for (const PlacedLabel& placed :
-         layoutSceneLabels(target.labels, metrics, QRectF(0, 0, kWidth, kHeight)).all())
-        painted.insert(placed.index);
+    // The numbers left out where two edges meet are not painted; the others are, in these texts.
+    std::map<int, QString> painted;
+    const QFontMetricsF metrics{labelFont()};
+    const LabelLayout layout =
+        layoutSceneLabels(target.labels, metrics, QRectF(0, 0, kWidth, kHeight));
+    for (const PlacedLabel& placed : layout.all()) painted[placed.index] = placed.text;
     EXPECT_GE(painted.size(), 3u + 9u) << "the names and most numbers";
     for (int axis = 0; axis < 3; ++axis) {
         for (const double value : values) {
@@ -442,21 +492,19 @@ TEST_F(ViewOptionsTest, AxesMarkTheirTicksWhereTheEdgesProject) {
             ASSERT_LT(label, static_cast<int>(all.size()));
             EXPECT_NEAR(all[static_cast<std::size_t>(label)].x, at.x(), 0.5) << axis << value;
             EXPECT_NEAR(all[static_cast<std::size_t>(label)].y, at.y(), 0.5) << axis << value;
-            const bool numbered = painted.count(label) > 0;
-            ++label;
-            // The tick mark is drawn there, the number beside it.
+            const auto number = painted.find(label++);
+            // The tick mark is drawn there, the number beside it as its font draws it alone.
             const QPoint p(qRound(at.x()), qRound(at.y()));
-            int changed = 0, near = 0;
-            for (int dy = -14; dy <= 14; ++dy)
-                for (int dx = -24; dx <= 24; ++dx) {
+            int near = 0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
                     const QPoint q = p + QPoint(dx, dy);
-                    if (!axes.rect().contains(q) || axes.pixel(q) == plain.pixel(q)) continue;
-                    ++changed;
-                    near += std::abs(dx) <= 2 && std::abs(dy) <= 2;
+                    near += axes.rect().contains(q) && axes.pixel(q) != plain.pixel(q);
                 }
             EXPECT_GT(near, 0) << "tick of axis " << axis << " at " << value;
-            if (numbered) {
-                EXPECT_GT(changed, 15) << "number of axis " << axis << " at " << value;
+            if (number != painted.end()) {
+                EXPECT_TRUE(showsTextBeside(axes, plain, number->second, p))
+                    << "number of axis " << axis << " at " << value;
             }
         }
     }
@@ -464,7 +512,7 @@ TEST_F(ViewOptionsTest, AxesMarkTheirTicksWhereTheEdgesProject) {
 
 // The bar's strip where the headless target's labels put it in the test's pictures.
 BarPlace stripOf(const SceneLabels& labels) {
-    const QFontMetricsF metrics{pictureLabelFont(QFont(), kHeight)};
+    const QFontMetricsF metrics{labelFont()};
     const BarLayout layout =
         layoutSceneLabels(labels, metrics, QRectF(0, 0, kWidth, kHeight)).bars;
     EXPECT_EQ(layout.count, 1);

@@ -40,6 +40,9 @@ template <class... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+// C++20 deduces an aggregate's arguments without it, but not every compiler does yet.
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 QString translated(const char* text) {
     return QCoreApplication::translate(kWindowActionsContext, text);
@@ -62,14 +65,15 @@ constexpr LanguageItem kLanguageItems[] = {
 
 }  // namespace
 
-MainWindow::MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent)
+MainWindow::MainWindow(Prompts& prompts, ThreadPool& pool, int argc, char** argv,
+                       QWidget* parent)
     : QMainWindow(parent) {
     // The frame's title is the first field of its document string.
     setWindowTitle(QString::fromUtf8(kDocumentString).section('\n', 0, 0));
-    m_document = new PlotDocument(prompts, this);
+    m_document = new PlotDocument(prompts, pool, this);
     // Its messages come before the window is shown.
     const QString commandLineFile = m_document->readCommandLine(argc, argv);
-    m_view = new PlotView(*m_document, this);
+    m_view = new PlotView(*m_document, pool, this);
     m_host = std::make_unique<ViewHost>(*m_view, this);
     m_document->setHost(m_host.get());
     setCentralWidget(m_view);
@@ -249,7 +253,7 @@ void MainWindow::showFileStatus() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!m_document->keepOrSaveChanges()) {
+    if (!m_document->maybeSave()) {
         event->ignore();
         return;
     }
@@ -376,6 +380,9 @@ void MainWindow::rebuildExamplesMenu() {
     for (const ExampleGroup& group : exampleGroups(examplesFolder())) {
         QMenu* menu = m_examplesMenu;
         if (!group.folder.isEmpty()) {
+            // A line between the gallery's own plots and its groups.
+            if (!m_examplesMenu->isEmpty() && !m_examplesMenu->actions().last()->menu())
+                m_examplesMenu->addSeparator();
             menu = m_examplesMenu->addMenu(exampleGroupTitle(group.folder));
             menu->setObjectName(QStringLiteral("menuExamples_") + group.folder);
             menu->setToolTipsVisible(true);

@@ -19,6 +19,7 @@ class PlotEditor;
 class PlotView;
 class ViewHost;
 class Prompts;
+class ThreadPool;
 struct WindowAction;
 enum class Language;
 
@@ -27,8 +28,9 @@ class MainWindow : public QMainWindow {
 
   public:
     // Builds the frame around a new document, which reads the settings file of the command
-    // line, and its view.
-    MainWindow(Prompts& prompts, int argc, char** argv, QWidget* parent = nullptr);
+    // line, and its view; both walk the grids on pool, which must outlive the window.
+    MainWindow(Prompts& prompts, ThreadPool& pool, int argc, char** argv,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The document, the view in the client area, and the tool bar; all owned by the frame.

@@ -20,6 +20,7 @@
 #include "plot/mesh.h"
 #include "render/axes.h"
 #include "render/error_text.h"
+#include "render/picture_font.h"
 #include "render/scene.h"
 #include "ui/long_pass_cursor.h"
 #include "ui/messages.h"
@@ -57,7 +58,7 @@ class PlotView::PaintTarget : public SceneTarget {
 
     void drawLabels(const SceneLabels& labels) override {
         const qreal ratio = m_view.devicePixelRatioF();
-        paintOverFrame(m_view.pixelSize(), ratio, m_view.font(),
+        paintOverFrame(m_view.pixelSize(), ratio, m_view.viewFont(),
                        [&](QPainter& painter) { paintSceneLabels(painter, labels, 1 / ratio); });
         m_view.restoreFixedFunctionState();
     }
@@ -65,7 +66,7 @@ class PlotView::PaintTarget : public SceneTarget {
     void rowDrawn() override { m_cursor.stillRunning(); }
 
     void drawNote(const SceneNote& note, int x, int y) override {
-        paintOverFrame(m_view.pixelSize(), m_view.devicePixelRatioF(), m_view.font(),
+        paintOverFrame(m_view.pixelSize(), m_view.devicePixelRatioF(), m_view.viewFont(),
                        [&](QPainter& painter) {
                            paintErrorText(painter, translatedNote(note), x, y, m_view.height());
                        });
@@ -117,8 +118,11 @@ class PlotView::PaintPrompts : public Prompts {
     PlotView& m_view;
 };
 
-PlotView::PlotView(PlotDocument& document, QWidget* parent)
-    : QWidget(parent), m_document(document), m_viewOptions(storedViewOptions()) {
+PlotView::PlotView(PlotDocument& document, ThreadPool& pool, QWidget* parent)
+    : QWidget(parent),
+      m_document(document),
+      m_viewOptions(storedViewOptions()),
+      m_renderer(pool) {
     m_context.setFormat(requestedFormat());
     m_contextUsable = m_context.create() && m_context.isValid();
     if (!m_contextUsable) prompts().message(kChoosePixelFormatFailedMessage);
@@ -259,7 +263,7 @@ void PlotView::paintFrame() {
     if (report.result == SceneResult::Drawn) {
         const QString warnings = translatedDrawWarnings(model());
         if (!warnings.isEmpty()) {
-            paintOverFrame(pixels, devicePixelRatioF(), font(), [&](QPainter& painter) {
+            paintOverFrame(pixels, devicePixelRatioF(), viewFont(), [&](QPainter& painter) {
                 paintErrorText(painter, warnings, kWarningNoteX, kWarningNoteY, height());
             });
             restoreFixedFunctionState();
@@ -268,6 +272,10 @@ void PlotView::paintFrame() {
     m_document.applyWalkEffects(report.effects, deferred);
     ++m_framesPainted;
     m_parameterStepDrawn = true;
+}
+
+QFont PlotView::viewFont() const {
+    return pictureFont(font());
 }
 
 void PlotView::restoreFixedFunctionState() {

@@ -42,9 +42,9 @@ class PlotView : public QWidget, public ViewContext {
     Q_OBJECT
 
   public:
-    // A view of document, which must outlive it. Reports through the document's prompts when no
-    // GL context can be made.
-    explicit PlotView(PlotDocument& document, QWidget* parent = nullptr);
+    // A view of document, its grids walked on pool; both must outlive it. Reports through the
+    // document's prompts when no GL context can be made.
+    PlotView(PlotDocument& document, ThreadPool& pool, QWidget* parent = nullptr);
     ~PlotView() override;
     // The pixel format the view asks for: compatibility profile, double buffer, 8 bits per
     // colour, a depth buffer of at least 24 bits.
@@ -114,7 +114,8 @@ class PlotView : public QWidget, public ViewContext {
     unsigned viewFramebuffer() const override { return m_framebuffer; }
     QSize viewSize() const override { return size(); }
     qreal viewPixelRatio() const override { return devicePixelRatioF(); }
-    QFont viewFont() const override { return font(); }
+    // The picture font at the size of the desktop's.
+    QFont viewFont() const override;
     // How the view, its copies and its recordings show the model, as the View menu set it.
     const ViewOptions& viewOptions() const { return m_viewOptions; }
     bool lighting() const { return m_viewOptions.lighting; }

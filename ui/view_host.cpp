@@ -38,10 +38,6 @@ int ViewHost::clientHeight() const {
     return qRound(m_view.height() * m_view.devicePixelRatioF());
 }
 
-ThreadPool* ViewHost::threadPool() {
-    return &m_view.sceneRenderer().pool();
-}
-
 void ViewHost::beginWaitCursor() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }

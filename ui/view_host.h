@@ -24,7 +24,6 @@ class ViewHost : public DocumentHost {
     bool runDrawingDialog(PlotModel& model) override;
     int clientWidth() const override;
     int clientHeight() const override;
-    ThreadPool* threadPool() override;
     void beginWaitCursor() override;
     void endWaitCursor() override;
     AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
