@@ -278,9 +278,12 @@ MeshResult writeFormat(std::ostream& file, const std::string& path, MeshFormat f
             return writeCompiled(writer, model, prompts, options);
         }
         case MeshFormat::ThreeMf: {
-            ScratchFile vertices(path), colours(path), triangles(path), model3mf(path);
-            ThreeMfWriter writer(file, {vertices.stream(), colours.stream(), triangles.stream(),
-                                        model3mf.stream()});
+            ScratchFile vertices(path), colours(path), triangles(path), model3mf(path),
+                deflated(path);
+            ThreeMfWriter writer(file,
+                                 {vertices.stream(), colours.stream(), triangles.stream(),
+                                  model3mf.stream(), deflated.stream()},
+                                 options.pool);
             return writeCompiled(writer, model, prompts, options);
         }
     }

@@ -142,10 +142,12 @@ class ArchiveTarget {
     zip_error_t m_error;
 };
 
-// One stream read from its start as a zip entry's data.
+// One stream read from its start as a zip entry's data, compressed already: libzip copies it as
+// it is, given its method, its size before and after and its checksum.
 class StreamEntry {
   public:
-    StreamEntry(std::iostream& in, uint64_t size) : m_in(in), m_size(size) {
+    StreamEntry(std::iostream& in, uint64_t size, const DeflatedStream& deflated)
+        : m_in(in), m_size(size), m_deflated(deflated) {
         zip_error_init(&m_error);
     }
     ~StreamEntry() { zip_error_fini(&m_error); }
@@ -175,7 +177,11 @@ class StreamEntry {
                 auto* stat = static_cast<zip_stat_t*>(data);
                 zip_stat_init(stat);
                 stat->size = m_size;
-                stat->valid |= ZIP_STAT_SIZE;
+                stat->comp_size = m_deflated.bytes;
+                stat->crc = m_deflated.crc;
+                stat->comp_method = ZIP_CM_DEFLATE;
+                stat->valid |=
+                    ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
                 return sizeof(zip_stat_t);
             }
             case ZIP_SOURCE_ERROR: return zip_error_to_data(&m_error, data, length);
@@ -192,6 +198,7 @@ class StreamEntry {
 
     std::iostream& m_in;
     const uint64_t m_size;
+    const DeflatedStream m_deflated;
     zip_error_t m_error;
 };
 
@@ -224,12 +231,12 @@ bool addText(zip_t* archive, const char* name, std::string_view text) {
 
 }  // namespace
 
-ThreeMfWriter::ThreeMfWriter(std::ostream& out, const ThreeMfScratch& scratch)
-    : m_out(out), m_scratch(scratch) {}
+ThreeMfWriter::ThreeMfWriter(std::ostream& out, const ThreeMfScratch& scratch, ThreadPool* pool)
+    : m_out(out), m_scratch(scratch), m_pool(pool) {}
 
 bool ThreeMfWriter::good() const {
     return m_out && m_scratch.vertices && m_scratch.colours && m_scratch.triangles &&
-           m_scratch.model;
+           m_scratch.model && m_scratch.deflated;
 }
 
 void ThreeMfWriter::beginGraph(int g) {
@@ -317,7 +324,7 @@ bool ThreeMfWriter::writeArchive() {
         if (file != nullptr) zip_source_free(file);
         return false;
     }
-    StreamEntry model(m_scratch.model, m_modelBytes);
+    StreamEntry model(m_scratch.deflated, m_modelBytes, m_deflated);
     if (!addText(archive.get(), "[Content_Types].xml", kContentTypes) ||
         !addText(archive.get(), "_rels/.rels", kRelationships) ||
         !addEntry(archive.get(), "3D/3dmodel.model",
@@ -329,9 +336,18 @@ bool ThreeMfWriter::writeArchive() {
     return true;
 }
 
+// The model is compressed here, on the pool's threads, rather than by libzip on this one.
+bool ThreeMfWriter::deflateModel() {
+    std::iostream& model = m_scratch.model;
+    if (!model.seekg(0)) return false;
+    m_deflated = deflateBlocks(model, m_modelBytes, m_scratch.deflated, m_pool);
+    m_scratch.deflated.flush();
+    return m_deflated.written && m_scratch.deflated;
+}
+
 void ThreeMfWriter::finish() {
     if (!good()) return;
-    if (!writeModel() || !writeArchive()) m_out.setstate(std::ios::failbit);
+    if (!writeModel() || !deflateModel() || !writeArchive()) m_out.setstate(std::ios::failbit);
 }
 
 }  // namespace zrt
