@@ -27,9 +27,11 @@ class DocumentHost {
     // The wait cursor, shown from begin to end.
     virtual void beginWaitCursor() {}
     virtual void endWaitCursor() {}
-    // Export Mesh's choices for a file in format (see ExportHost::chooseMeshOptions).
+    // Export Mesh's choices for a file in format, after the file: sets options' weld, thickness,
+    // size and text STL; false when cancelled. Without a dialog, options stay.
     virtual bool chooseMeshOptions(MeshFormat, MeshOptions&) { return true; }
-    // Records AVI output's frames of the view into path.
+    // Records AVI output's frames of the view into path (AviRecorder::writeAviFile with the
+    // view's canvas and compression dialog).
     virtual AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
                                    int framesPerSecond) = 0;
     // Writes the view's picture into path (PNG, or JPEG by the name); false when it could not.

@@ -10,22 +10,22 @@
 
 namespace zrt {
 
-void runDxfExport(ExportHost& host) {
-    PlotModel& model = host.model();
-    if (model.playing) return;
-    Prompts& prompts = host.prompts();
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return;
+bool runDxfExport(const ExportContext& context) {
+    PlotModel& model = context.model;
+    if (model.playing) return false;
+    Prompts& prompts = context.prompts;
+    if (!dxfGraph1CompilesOrTell(model, prompts)) return false;
     std::string path;
-    if (!prompts.chooseFile(saveFileRequest("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path)) return;
-    if (writeDxfFile(path, model, prompts, host.threadPool()) == DxfResult::Written)
-        host.invalidate();
+    if (!prompts.chooseFile(saveFileRequest("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path))
+        return false;
+    return writeDxfFile(path, model, prompts, context.pool) == DxfResult::Written;
 }
 
-void runMeshExport(ExportHost& host) {
-    PlotModel& model = host.model();
-    if (model.playing) return;
-    Prompts& prompts = host.prompts();
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return;
+bool runMeshExport(const ExportContext& context) {
+    PlotModel& model = context.model;
+    if (model.playing) return false;
+    Prompts& prompts = context.prompts;
+    if (!dxfGraph1CompilesOrTell(model, prompts)) return false;
     const std::span<const MeshFormatRow> formats = meshFormats();
     // A request may be kept past the dialog, so its texts last as long as the program.
     static const std::string initial = std::string("*.") + formats[0].extension;
@@ -33,28 +33,27 @@ void runMeshExport(ExportHost& host) {
     int filter = 0;
     if (!prompts.chooseFileAndFilter(saveFileRequest(initial.c_str(), meshFileFilter().c_str()),
                                      path, filter))
-        return;
+        return false;
     const bool listed = filter >= 0 && static_cast<std::size_t>(filter) < formats.size();
-    const MeshFormat format =
-        meshFormatOfPath(path).value_or(formats[listed ? filter : 0].format);
+    const MeshFormat format = meshFormatOfPath(path).value_or(formats[listed ? filter : 0].format);
     MeshOptions options;
-    options.pool = host.threadPool();
-    if (!host.chooseMeshOptions(format, options)) return;
+    options.pool = context.pool;
+    DocumentHost& host = context.host;
+    if (!host.chooseMeshOptions(format, options)) return false;
     host.beginWaitCursor();
     const MeshResult result = writeMeshFile(path, format, model, prompts, options);
     host.endWaitCursor();
-    if (result == MeshResult::Written) host.invalidate();
+    return result == MeshResult::Written;
 }
 
-void runAviExport(ExportHost& host) {
-    if (host.model().playing) return;
-    Prompts& prompts = host.prompts();
+bool runAviExport(const ExportContext& context) {
+    if (context.model.playing) return false;
+    Prompts& prompts = context.prompts;
+    DocumentHost& host = context.host;
     std::string path;
     if (!prompts.askYesNo(kAviQuestion) ||
-        !prompts.chooseFile(saveFileRequest("*.AVI", "AVI-format file (*.AVI)| *.AVI ||"), path)) {
-        host.invalidate();
-        return;
-    }
+        !prompts.chooseFile(saveFileRequest("*.AVI", "AVI-format file (*.AVI)| *.AVI ||"), path))
+        return true;
     host.beginWaitCursor();
     const int width = aviFrameExtent(host.clientWidth());
     const int height = aviFrameExtent(host.clientHeight());
@@ -64,8 +63,8 @@ void runAviExport(ExportHost& host) {
             : AviResult::Stopped;
     if (result != AviResult::Written && result != AviResult::Cancelled)
         prompts.message(kAviFailedMessage);
-    host.invalidate();
     host.endWaitCursor();
+    return true;
 }
 
 }  // namespace zrt

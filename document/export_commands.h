@@ -1,9 +1,9 @@
 #pragma once
-// The window's export commands, DXF output, Export Mesh and AVI output, on a small interface of the
-// view that hosts them, so that they run and are tested without a window.
+// The window's export commands, DXF output, Export Mesh and AVI output. They run on the
+// document's plot and ask the window only for Export Mesh's choices and the recording, through
+// the document's DocumentHost, so that they run and are tested without a window.
 
-#include <string>
-
+#include "document/document_host.h"
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
 #include "plot/thread_pool.h"
@@ -11,49 +11,33 @@
 
 namespace zrt {
 
-struct MeshOptions;
-enum class MeshFormat;
-
-// What the export commands need of the view.
-class ExportHost {
-  public:
-    virtual ~ExportHost() = default;
-    // The plot state the commands export, and where they speak to the user.
-    virtual PlotModel& model() = 0;
-    virtual Prompts& prompts() = 0;
-    // The view's client area in device pixels, which the frames of a recording have.
-    virtual int clientWidth() const = 0;
-    virtual int clientHeight() const = 0;
-    // Asks for a repaint of the whole client area without erasing it.
-    virtual void invalidate() = 0;
-    // The wait cursor, shown from begin to end.
-    virtual void beginWaitCursor() {}
-    virtual void endWaitCursor() {}
-    // The pool the export's grids are evaluated on; nullptr walks on the calling thread alone.
-    virtual ThreadPool* threadPool() { return nullptr; }
-    // Export Mesh's choices for a file in format, after the file: sets options' weld,
-    // thickness, size and text STL; false when cancelled. Without a dialog, options stay.
-    virtual bool chooseMeshOptions(MeshFormat, MeshOptions&) { return true; }
-    // Records the camera motion into path (AviRecorder::writeAviFile with the view's canvas and
-    // compression dialog).
-    virtual AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
-                                   int framesPerSecond) = 0;
+// What an export command works on: the document's plot and where it speaks, the window as the
+// document sees it, and the pool the walks run on (nullptr for the calling thread alone).
+struct ExportContext {
+    PlotModel& model;
+    Prompts& prompts;
+    DocumentHost& host;
+    ThreadPool* pool = nullptr;
 };
+
+// Each command answers whether the view is to be drawn again: after a file was written (the
+// walk may have lowered a division count that ran out of memory, as the drawing pass does), and
+// after AVI output's question, whether it recorded or not.
 
 // File menu "DXF output..": asks for a file and writes the shown graphs' mesh into it. Does
 // nothing while the camera plays; refuses before any dialog when graph 1 does not compile.
-void runDxfExport(ExportHost& host);
+bool runDxfExport(const ExportContext& context);
 
 // File menu "Export Mesh...": asks for a file, then for the mesh's choices (welding, thickness,
 // size, text STL), and writes the shown graphs' mesh into it in the format its extension names,
-// or else the format of the filter left selected (STL, OBJ, PLY, glTF, 3MF). Does nothing while
-// the camera plays; refuses before any dialog when graph 1 does not compile.
-void runMeshExport(ExportHost& host);
+// or else the format of the filter left selected (see meshFormats). Does nothing while the
+// camera plays; refuses before any dialog when graph 1 does not compile.
+bool runMeshExport(const ExportContext& context);
 
 // File menu "AVI output...": after a question and a file dialog, records 120 frames at 2 per
 // second of the camera turning right, at the client size rounded down to multiples of 8. Does
 // nothing while the camera plays; a cancelled compression choice ends it without a message.
-void runAviExport(ExportHost& host);
+bool runAviExport(const ExportContext& context);
 
 constexpr const char* kAviQuestion =
     "ただいまの位置から、自動移動した場合の画像を *.avi に書き込みます。\n"

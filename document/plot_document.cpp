@@ -49,32 +49,6 @@ class PlotDocument::Step : public QUndoCommand {
     PlotState m_after;
 };
 
-// The document as the export commands see it; the view's parts come from the host.
-class PlotDocument::Exports : public ExportHost {
-  public:
-    explicit Exports(PlotDocument& document) : m_document(document) {}
-
-    PlotModel& model() override { return m_document.m_model; }
-    Prompts& prompts() override { return m_document.m_prompts; }
-    int clientWidth() const override { return m_document.m_host->clientWidth(); }
-    int clientHeight() const override { return m_document.m_host->clientHeight(); }
-    // The exports may lower a division count that ran out of memory, as the drawing pass does.
-    void invalidate() override { emit m_document.viewChanged(); }
-    void beginWaitCursor() override { m_document.m_host->beginWaitCursor(); }
-    void endWaitCursor() override { m_document.m_host->endWaitCursor(); }
-    ThreadPool* threadPool() override { return &m_document.m_pool; }
-    bool chooseMeshOptions(MeshFormat format, MeshOptions& options) override {
-        return m_document.m_host->chooseMeshOptions(format, options);
-    }
-    AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,
-                           int framesPerSecond) override {
-        return m_document.m_host->writeAviFile(path, width, height, frameCount, framesPerSecond);
-    }
-
-  private:
-    PlotDocument& m_document;
-};
-
 PlotDocument::PlotDocument(Prompts& prompts, ThreadPool& pool, QObject* parent)
     : QObject(parent), m_prompts(prompts), m_pool(pool) {
     m_graphs = compileSceneGraphs(m_model);
@@ -302,18 +276,15 @@ void PlotDocument::copyToClipboard() {
 }
 
 void PlotDocument::exportDxf() {
-    Exports host(*this);
-    runDxfExport(host);
+    if (runDxfExport({m_model, m_prompts, *m_host, &m_pool})) emit viewChanged();
 }
 
 void PlotDocument::exportMesh() {
-    Exports host(*this);
-    runMeshExport(host);
+    if (runMeshExport({m_model, m_prompts, *m_host, &m_pool})) emit viewChanged();
 }
 
 void PlotDocument::exportAvi() {
-    Exports host(*this);
-    runAviExport(host);
+    if (runAviExport({m_model, m_prompts, *m_host, &m_pool})) emit viewChanged();
 }
 
 void PlotDocument::savePicture() {

@@ -130,7 +130,6 @@ class PlotDocument : public QObject {
 
   private:
     class Step;
-    class Exports;
 
     // Reads the settings file at path into the model with a fresh history, the plot's file
     // left to the caller; false when it cannot be read.

@@ -25,13 +25,25 @@ struct AviCall {
     bool waiting;   // the wait cursor was on
 };
 
-class RecordingHost : public ExportHost {
+// The window as the export commands see it, holding the plot and the prompts of the document.
+class RecordingHost : public DocumentHost {
   public:
-    PlotModel& model() override { return m_model; }
-    RecordingPrompts& prompts() override { return m_prompts; }
+    PlotModel& model() { return m_model; }
+    RecordingPrompts& prompts() { return m_prompts; }
+    // Runs command on the host's plot as the document does, counting the repaints it asks for.
+    void run(bool (*command)(const ExportContext&)) {
+        if (command({m_model, m_prompts, *this})) ++invalidations;
+    }
+
+    // The exports ask for none of the dialogs and pictures of the Set and Edit menus.
+    bool runGraphDialog(Graph&, int) override { return false; }
+    bool runDrawingDialog(PlotModel&) override { return false; }
+    bool writePicture(const std::string&) override { return false; }
+    void copyPicture() override {}
+    void recordVideo() override {}
+
     int clientWidth() const override { return width; }
     int clientHeight() const override { return height; }
-    void invalidate() override { ++invalidations; }
     void beginWaitCursor() override { ++waitCursor; }
     void endWaitCursor() override { --waitCursor; }
     bool chooseMeshOptions(MeshFormat format, MeshOptions& options) override {
@@ -100,7 +112,7 @@ TEST_F(ExportCommandsTest, DxfOutputWritesTheChosenFile) {
     setPlane(m_host.model());
     const std::string path = pathOf("plane.dxf");
     m_prompts.paths.push_back(path);
-    runDxfExport(m_host);
+    m_host.run(runDxfExport);
 
     ASSERT_EQ(m_prompts.fileRequests.size(), 1u);
     expectSaveDialog(m_prompts.fileRequests[0], "*.DXF", kDxfFilter);
@@ -137,7 +149,7 @@ TEST_F(ExportCommandsTest, ExportMeshTakesTheFormatOfTheNameOrElseOfTheFilter) {
         const std::string path = pathOf(c.name);
         host.prompts().paths.push_back(path);
         host.prompts().filters.push_back(c.filter);
-        runMeshExport(host);
+        host.run(runMeshExport);
         ASSERT_EQ(host.prompts().fileRequests.size(), 1u);
         expectSaveDialog(host.prompts().fileRequests[0], "*.stl", kMeshFilter);
         EXPECT_EQ(host.meshChoices, std::vector<MeshFormat>{c.format});
@@ -161,7 +173,7 @@ TEST_F(ExportCommandsTest, ExportMeshWritesWhatItsChoicesSay) {
         host.chosenAscii = true;
         const std::string path = pathOf(chosen ? "chosen.stl" : "cancelled.stl");
         host.prompts().paths.push_back(path);
-        runMeshExport(host);
+        host.run(runMeshExport);
         EXPECT_EQ(host.meshChoices, std::vector<MeshFormat>{MeshFormat::Stl});
         EXPECT_EQ(host.invalidations, chosen ? 1 : 0);
         EXPECT_EQ(host.waitCursor, 0);
@@ -177,7 +189,7 @@ TEST_F(ExportCommandsTest, ExportMeshWritesWhatItsChoicesSay) {
 TEST_F(ExportCommandsTest, DxfAndMeshRefusalsAndFailures) {
     struct Command {
         const char* name;
-        void (*run)(ExportHost&);
+        bool (*run)(const ExportContext&);
         const char* extension;
     };
     const Command commands[] = {{"DXF output", runDxfExport, ".dxf"},
@@ -209,7 +221,7 @@ TEST_F(ExportCommandsTest, DxfAndMeshRefusalsAndFailures) {
             host.model().playing = c.playing;
             host.prompts().paths.push_back(
                 *c.chosen ? pathOf(c.chosen + std::string(command.extension)) : std::string());
-            command.run(host);
+            host.run(command.run);
             EXPECT_EQ(host.prompts().fileRequests.size(), c.dialogs);
             EXPECT_EQ(host.prompts().messages, c.messages);
             for (const std::string& caption : host.prompts().captions) EXPECT_EQ(caption, "ZRT");
@@ -220,7 +232,7 @@ TEST_F(ExportCommandsTest, DxfAndMeshRefusalsAndFailures) {
 }
 
 TEST_F(ExportCommandsTest, AviQuestionIsTheFullWarning) {
-    runAviExport(m_host);
+    m_host.run(runAviExport);
     ASSERT_EQ(m_prompts.questions.size(), 1u);
     EXPECT_EQ(
         m_prompts.questions[0],
@@ -238,7 +250,7 @@ TEST_F(ExportCommandsTest, AviOutputRecordsAtTheClientSizeInMultiplesOfEight) {
     std::ofstream(path) << "an old recording";
     m_prompts.answers.push_back(true);
     m_prompts.paths.push_back(path);
-    runAviExport(m_host);
+    m_host.run(runAviExport);
 
     ASSERT_EQ(m_prompts.fileRequests.size(), 1u);
     expectSaveDialog(m_prompts.fileRequests[0], "*.AVI", kAviFilter);
@@ -290,7 +302,7 @@ TEST_F(ExportCommandsTest, AviOutputRefusalsAndFailures) {
         const std::string path = pathOf("case.avi");
         std::ofstream(path) << "old";
         host.prompts().paths.push_back(c.choose ? path : "");
-        runAviExport(host);
+        host.run(runAviExport);
 
         EXPECT_EQ(host.aviCalls.size(), c.recordings);
         if (c.failed) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,6 +40,7 @@
 #include "tests/support/own_settings.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/about_dialog.h"
+#include "ui/example_gallery.h"
 #include "ui/plot_editor.h"
 #include "ui/plot_view.h"
 #include "ui/recent_files.h"
@@ -1027,6 +1029,35 @@ class MainWindowTest : public QObject {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
         QVERIFY(m_prompts.messages.empty());
+    }
+
+    // A gallery's own files come first, then its folders in the order of the groups, others
+    // after them by name; a folder without settings files of its own is no group.
+    void exampleGroupsOrderTheFoldersAndLeaveEmptyOnesOut() {
+        QTemporaryDir gallery;
+        const auto touch = [&](const QString& name) {
+            QVERIFY(QDir(gallery.path()).mkpath(QFileInfo(name).path()));
+            QFile file(gallery.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        };
+        for (const char* name : {"b.zrt", "a.zrt", "notes.txt", "zoo/y.zrt", "moving/x.zrt",
+                                 "classic/d.zrt", "classic/c.zrt", "empty/readme.txt",
+                                 "one-sided/deeper/e.zrt", "aquarium/w.zrt"})
+            touch(QString::fromUtf8(name));
+        QStringList seen;
+        for (const ExampleGroup& group : exampleGroups(gallery.path())) {
+            QStringList names;
+            for (const QString& path : group.paths)
+                names << QDir(gallery.path()).relativeFilePath(path);
+            seen << group.folder + ": " + names.join(' ');
+        }
+        QCOMPARE(seen, (QStringList{": a.zrt b.zrt", "classic: classic/c.zrt classic/d.zrt",
+                                    "moving: moving/x.zrt", "aquarium: aquarium/w.zrt",
+                                    "zoo: zoo/y.zrt"}));
+        QCOMPARE(exampleGroupTitle("classic"), QString("古典的な曲面"));
+        QCOMPARE(exampleGroupTitle("zoo"), QString("zoo"));
+        QVERIFY(exampleGroups(QString()).empty());
+        QVERIFY(exampleGroups(gallery.filePath("none")).empty());
     }
 
     void examplesDoNothingWhilePlaying() {
