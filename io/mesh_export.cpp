@@ -278,11 +278,10 @@ MeshReport writeFormat(std::ostream& file, const std::string& path, MeshFormat f
             return writeCompiled(writer, model, compiled, options);
         }
         case MeshFormat::ThreeMf: {
-            ScratchFile vertices(path), colours(path), triangles(path), model3mf(path),
-                deflated(path);
+            ScratchFile vertices(path), colours(path), triangles(path), deflated(path);
             ThreeMfWriter writer(file,
                                  {vertices.stream(), colours.stream(), triangles.stream(),
-                                  model3mf.stream(), deflated.stream()},
+                                  deflated.stream()},
                                  options.pool);
             return writeCompiled(writer, model, compiled, options);
         }

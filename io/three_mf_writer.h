@@ -21,8 +21,7 @@ struct ThreeMfScratch {
     std::iostream& vertices;
     std::iostream& colours;
     std::iostream& triangles;
-    std::iostream& model;
-    std::iostream& deflated;  // the model compressed
+    std::iostream& deflated;  // the model compressed, read from the pieces of the others
 };
 
 class ThreeMfWriter : public MeshSink {
@@ -50,7 +49,9 @@ class ThreeMfWriter : public MeshSink {
         uint64_t triangles = 0;
     };
 
-    bool writeModel();
+    struct ModelPiece;
+    class ModelPieces;
+    void layOutModel(std::vector<ModelPiece>& pieces) const;
     bool deflateModel();
     bool writeArchive();
 

@@ -286,7 +286,7 @@ class MeshTest : public ::testing::Test {
     // The file's bytes, written to memory.
     std::string bytesOf(MeshFormat format, MeshOptions options = kUnwelded) {
         std::stringstream out;
-        std::stringstream scratch[5];
+        std::stringstream scratch[4];
         std::unique_ptr<MeshSink> writer;
         switch (format) {
             case MeshFormat::Stl:
@@ -306,8 +306,7 @@ class MeshTest : public ::testing::Test {
                 break;
             case MeshFormat::ThreeMf:
                 writer = std::make_unique<ThreeMfWriter>(
-                    out, ThreeMfScratch{scratch[0], scratch[1], scratch[2], scratch[3],
-                                        scratch[4]},
+                    out, ThreeMfScratch{scratch[0], scratch[1], scratch[2], scratch[3]},
                     options.pool);
                 break;
         }
