@@ -104,7 +104,7 @@ int aviCommand(CommandLine& line) {
     std::unique_ptr<HeadlessContext> context;
     return runFileCommand(
         {"avi", options.settingsPath, options.outputPath, ".avi"},
-        [&](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
+        [&](ModelOwner& plot, CliPrompts&) -> std::optional<int> {
             if (const std::optional<int> status = faultyGraphStatus(plot.model(), plot.compiled()))
                 return *status;
             printDrawWarnings("avi", plot.model());
@@ -115,7 +115,7 @@ int aviCommand(CommandLine& line) {
             if (!context) return 2;
             return std::nullopt;
         },
-        [&](CommandPlot& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
+        [&](ModelOwner& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
             const int width = aviFrameExtent(options.width);
             const int height = aviFrameExtent(options.height);
             if (width == 0 || height == 0) {

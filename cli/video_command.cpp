@@ -134,7 +134,7 @@ int videoCommand(CommandLine& line) {
     return runFileCommand(
         {"video", options.settingsPath, options.outputPath,
          std::string(".") + container->extension},
-        [&](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
+        [&](ModelOwner& plot, CliPrompts&) -> std::optional<int> {
             const PlotModel& model = plot.model();
             if (request.sweep && !model.t.defined) {
                 std::fprintf(
@@ -153,7 +153,7 @@ int videoCommand(CommandLine& line) {
             if (!context) return 2;
             return std::nullopt;
         },
-        [&](CommandPlot& plot, CliPrompts&, const std::string& path) -> FileCommandEnd {
+        [&](ModelOwner& plot, CliPrompts&, const std::string& path) -> FileCommandEnd {
             ThreadPool pool(options.threads);
             HeadlessFrameCanvas canvas(*context, pool, options.view);
             VideoRecorder recorder(plot, canvas);

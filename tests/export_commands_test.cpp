@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "io/mesh_export.h"
-#include "tests/support/model_owner.h"
+#include "plot/plot_owner.h"
 #include "tests/support/recording_prompts.h"
 
 using namespace zrt;
