@@ -21,9 +21,9 @@ const char* const kMessageSourceTexts[] = {
                       "The surfaces have no finite point; the view box is left as it is."),
     QT_TRANSLATE_NOOP("zrt::Messages",
                       "The surfaces reach too far for a view box; the view box is left as it is."),
-    // io/dxf_writer.h kDxfExpressionErrorMessage
+    // io/dxf_writer.h kExportExpressionErrorMessage
     QT_TRANSLATE_NOOP("zrt::Messages", "式が誤っているので、出力できませんでした。"),
-    // io/dxf_writer.h kDxfCannotOpenMessage, io/settings_file.h kFileCannotBeOpenedMessage
+    // io/replace_file.h kFileCannotBeOpenedMessage
     QT_TRANSLATE_NOOP("zrt::Messages", "File Cannot be opened!"),
     // io/settings_file.h kNotZrtFileMessage
     QT_TRANSLATE_NOOP("zrt::Messages", "not ZRT file format..."),
