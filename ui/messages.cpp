@@ -14,6 +14,9 @@ namespace {
 const char* const kMessageSourceTexts[] = {
     // plot/mesh.h kMeshOutOfMemoryMessage
     QT_TRANSLATE_NOOP("zrt::Messages", "Vの分割数が大きすぎ、メモリが不足しました"),
+    // plot/mesh.h kMeshUOutOfMemoryMessage, kMeshUvOutOfMemoryMessage
+    QT_TRANSLATE_NOOP("zrt::Messages", "Uの分割数が大きすぎ、メモリが不足しました"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "UとVの分割数が大きすぎ、メモリが不足しました"),
     // plot/view_box_fit.h kFitGraph1FailsMessage, kFitNoFinitePointMessage, kFitTooLargeMessage
     QT_TRANSLATE_NOOP("zrt::Messages",
                       "Graph 1 has an expression error; the view box is left as it is."),
