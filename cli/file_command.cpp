@@ -40,17 +40,17 @@ bool refuseGridsBeyondMemory(const char* command, const PlotModel& model) {
 
 int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
                    const FileCommandWork& work) {
+    PlotModel model;
     CliPrompts prompts;
-    CommandPlot plot(prompts);
     const std::string written = command.outputPath.empty() && command.printsToStandardOutput
                                     ? std::string(kStandardStream)
                                     : command.outputPath;
-    if (const std::optional<int> status = readCommandSettings(
-            command.name, command.settingsPath, written, plot.setUp(), prompts))
+    if (const std::optional<int> status =
+            readCommandSettings(command.name, command.settingsPath, written, model, prompts))
         return *status;
-    if (command.t && !applyParameterOption(command.name, *command.t, plot.setUp())) return 2;
-    if (command.walks && refuseGridsBeyondMemory(command.name, plot.setUp())) return 1;
-    plot.compile();
+    if (command.t && !applyParameterOption(command.name, *command.t, model)) return 2;
+    if (command.walks && refuseGridsBeyondMemory(command.name, model)) return 1;
+    ModelOwner plot(model, prompts);
     if (check) {
         if (const std::optional<int> status = check(plot, prompts)) return *status;
     }
