@@ -7,6 +7,8 @@ if(NOT ZRT_CORE_ONLY)
   zrt_add_test(NAME avi_cli_test SOURCES avi_cli_test.cpp avi_reader.cpp LIBS PkgConfig::FFMPEG)
   zrt_add_test(NAME video_cli_test SOURCES video_cli_test.cpp video_reader.cpp
                LIBS PkgConfig::FFMPEG)
+  # The messages' language, which the window's translations give zrt-cli.
+  zrt_add_test(NAME cli_language_test SOURCES cli_language_test.cpp)
   # Under fontconfig configurations of its own that prefer other families.
   zrt_add_test(NAME picture_font_cli_test SOURCES picture_font_cli_test.cpp)
   # zrt-cli itself picks the offscreen platform; the reader of its pictures is told to.
@@ -18,7 +20,7 @@ if(NOT ZRT_CORE_ONLY)
                DISPLAY=unset: WAYLAND_DISPLAY=unset:)
 endif()
 foreach(test cli_test gallery_test scene_cli_test avi_cli_test video_cli_test
-             picture_font_cli_test)
+             picture_font_cli_test cli_language_test)
   if(TARGET ${test})
     target_compile_definitions(${test} PRIVATE ZRT_CLI_PATH="$<TARGET_FILE:zrt-cli>")
     add_dependencies(${test} zrt-cli)
@@ -33,3 +35,11 @@ if(NOT ZRT_CORE_ONLY)
   target_compile_definitions(replace_cli_test PRIVATE ZRT_CLI_PATH="$<TARGET_FILE:zrt-cli>")
   add_dependencies(replace_cli_test zrt-cli)
 endif()
+# The messages these tests expect are the program's own Japanese, whatever language the
+# machine running them speaks.
+foreach(test cli_test gallery_test scene_cli_test avi_cli_test video_cli_test
+             picture_font_cli_test replace_cli_test)
+  if(TEST ${test})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION LANGUAGE=unset:)
+  endif()
+endforeach()
