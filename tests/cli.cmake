@@ -9,6 +9,8 @@ if(NOT ZRT_CORE_ONLY)
                LIBS PkgConfig::FFMPEG)
   # The messages' language, which the window's translations give zrt-cli.
   zrt_add_test(NAME cli_language_test SOURCES cli_language_test.cpp)
+  # The web page opened in headless Chromium, where it is installed, beside png's picture.
+  zrt_add_test(NAME web_page_cli_test SOURCES web_page_cli_test.cpp LIBS zrt_plot Qt6::Gui)
   # Under fontconfig configurations of its own that prefer other families.
   zrt_add_test(NAME picture_font_cli_test SOURCES picture_font_cli_test.cpp)
   # zrt-cli itself picks the offscreen platform; the reader of its pictures is told to.
@@ -16,11 +18,11 @@ if(NOT ZRT_CORE_ONLY)
                DISPLAY=unset: WAYLAND_DISPLAY=unset:)
   set_property(TEST avi_cli_test APPEND PROPERTY ENVIRONMENT_MODIFICATION
                DISPLAY=unset: WAYLAND_DISPLAY=unset: QT_QPA_PLATFORM=set:offscreen)
-  set_property(TEST video_cli_test picture_font_cli_test APPEND PROPERTY ENVIRONMENT_MODIFICATION
+  set_property(TEST video_cli_test picture_font_cli_test web_page_cli_test APPEND PROPERTY ENVIRONMENT_MODIFICATION
                DISPLAY=unset: WAYLAND_DISPLAY=unset:)
 endif()
 foreach(test cli_test gallery_test scene_cli_test avi_cli_test video_cli_test
-             picture_font_cli_test cli_language_test)
+             picture_font_cli_test web_page_cli_test cli_language_test)
   if(TARGET ${test})
     target_compile_definitions(${test} PRIVATE ZRT_CLI_PATH="$<TARGET_FILE:zrt-cli>")
     add_dependencies(${test} zrt-cli)
@@ -38,7 +40,7 @@ endif()
 # The messages these tests expect are the program's own Japanese, whatever language the
 # machine running them speaks.
 foreach(test cli_test gallery_test scene_cli_test avi_cli_test video_cli_test
-             picture_font_cli_test replace_cli_test)
+             picture_font_cli_test web_page_cli_test replace_cli_test)
   if(TEST ${test})
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION LANGUAGE=unset:)
   endif()
