@@ -49,7 +49,7 @@ int htmlCommand(CommandLine& line) {
     view.title = std::filesystem::path(settingsPath).filename().string();
     return runFileCommand(
         {"html", settingsPath, outputPath, ".html", &t},
-        [&](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
+        [&](ModelOwner& plot, CliPrompts&) -> std::optional<int> {
             PlotModel& model = plot.setUp();
             if (eyeGiven) {
                 for (int i = 0; i < 3; ++i) model.camera.eye[i] = eye[i];
@@ -57,7 +57,7 @@ int htmlCommand(CommandLine& line) {
             if (wireframe) model.wireframe = true;
             return std::nullopt;
         },
-        [&](CommandPlot& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
+        [&](ModelOwner& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
             ThreadPool pool(threads);
             MeshOptions options;
             options.pool = &pool;
