@@ -33,6 +33,7 @@ int htmlCommand(CommandLine& line) {
     bool wireframe = false;
     line.flag("--wire", wireframe);
     line.flag("--light", view.lighting);
+    line.flag("--axes", view.axes);
     line.option("--background", kBackgroundNames, kBackgroundNames,
                 [&background](const std::string& text) {
                     return parseBackground(text, background);
