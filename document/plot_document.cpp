@@ -17,8 +17,9 @@ namespace zrt {
 
 namespace {
 
-const char* const kOpenFilter = "All(*.*)or(*.ZRT)|*.*||";
-const char* const kSaveFilter = "ZRT file (*.ZRT)| *.ZRT ||";
+// Open and Save As offer the plots alone first, in either case, then their own filter as ever.
+const char* const kOpenFilter = "ZRT (*.zrt)| *.zrt *.ZRT |All(*.*)or(*.ZRT)|*.*||";
+const char* const kSaveFilter = "ZRT (*.zrt)| *.zrt *.ZRT |ZRT file (*.ZRT)| *.ZRT ||";
 const char* const kPictureFilter =
     "PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg |SVG 画像| *.svg |PDF 文書| *.pdf ||";
 constexpr const char* kShowGraph2Question = "２番目のグラフを表示しますか?";
@@ -82,7 +83,7 @@ void PlotDocument::edit(const QString& text, const std::function<void(PlotModel&
     change(m_model);
     PlotState after = plotStateOf(m_model);
     // The camera, or nothing at all, changed: the view draws again all the same.
-    if (samePlotState(before, after)) {
+    if (before == after) {
         emit viewChanged();
         return;
     }
@@ -169,7 +170,7 @@ void PlotDocument::openExample(const QString& path) {
 void PlotDocument::applyWalkEffects(const WalkEffects& effects, Prompts& prompts) {
     const PlotState before = plotStateOf(m_model);
     zrt::applyWalkEffects(m_model, effects, prompts);
-    if (samePlotState(before, plotStateOf(m_model))) return;
+    if (before == plotStateOf(m_model)) return;
     // Every pass makes the counts it walked whole, which changes nothing drawn; only the counts
     // lowered after a lack of memory are news that the file does not hold yet.
     if (effects.outOfMemory) setChangedOutsideHistory(true);
@@ -214,7 +215,11 @@ bool PlotDocument::saveOwnFile() {
 bool PlotDocument::saveChosenFile() {
     emit aboutToChange();
     std::string path;
-    if (!m_prompts.chooseFile(saveFileRequest("*.ZRT", kSaveFilter), path)) return false;
+    FileDialogRequest request = saveFileRequest("*.ZRT", kSaveFilter);
+    // A plot read or saved before starts at its own name, in its own folder.
+    const std::string current = m_path.toStdString();
+    if (!current.empty()) request.initialName = current.c_str();
+    if (!m_prompts.chooseFile(request, path)) return false;
     return writeFile(path);
 }
 

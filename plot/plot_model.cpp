@@ -1,6 +1,7 @@
 #include "plot/plot_model.h"
 
 #include <cstring>
+#include <tuple>
 
 #include "plot/utf8.h"
 
@@ -19,6 +20,15 @@ char* Graph::text(int part) {
 
 const char* Graph::text(int part) const {
     return const_cast<Graph*>(this)->text(part);
+}
+
+bool Graph::operator==(const Graph& other) const {
+    for (int part = 0; part < kGraphParts; ++part) {
+        if (std::strcmp(text(part), other.text(part)) != 0) return false;
+    }
+    return std::tie(uMin, uMax, uDivisions, vMin, vMax, vDivisions, autoColor, colourMap) ==
+           std::tie(other.uMin, other.uMax, other.uDivisions, other.vMin, other.vMax,
+                    other.vDivisions, other.autoColor, other.colourMap);
 }
 
 void Camera::reset() {

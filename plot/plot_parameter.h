@@ -15,6 +15,8 @@ struct PlotParameter {
 
     // What the expressions of a plot with this parameter may name.
     ExprVariables variables() const { return defined ? ExprVariables::UVT : ExprVariables::UV; }
+
+    bool operator==(const PlotParameter&) const = default;
 };
 
 // More steps than a slider has positions are taken as this many.
