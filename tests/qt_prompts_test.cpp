@@ -193,7 +193,7 @@ class QtPromptsTest : public QObject {
         const QString file = dir.filePath("plot.zrt");
         QtPrompts prompts;
         QString folder, name;
-        whenModal([&](QWidget* modal) {
+        const WhenModal act([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return;
             folder = dialog->directory().absolutePath();
