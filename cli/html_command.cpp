@@ -30,6 +30,8 @@ int htmlCommand(CommandLine& line) {
     line.option("--eye", "X,Y,Z", "X,Y,Z", [&](const std::string& text) {
         return eyeGiven = parseEye(text, eye);
     });
+    bool wireframe = false;
+    line.flag("--wire", wireframe);
     line.flag("--light", view.lighting);
     line.option("--background", kBackgroundNames, kBackgroundNames,
                 [&background](const std::string& text) {
@@ -52,6 +54,7 @@ int htmlCommand(CommandLine& line) {
             if (eyeGiven) {
                 for (int i = 0; i < 3; ++i) model.camera.eye[i] = eye[i];
             }
+            if (wireframe) model.wireframe = true;
             return std::nullopt;
         },
         [&](CommandPlot& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
@@ -61,7 +64,7 @@ int htmlCommand(CommandLine& line) {
             const MeshReport report =
                 writeWebPageFile(path, plot.model(), plot.compiled(), prompts, view, options);
             plot.applyWalkEffects(report.effects);
-            return meshCommandEnd(report.result);
+            return writerCommandEnd(report.result);
         });
 }
 

@@ -115,7 +115,11 @@
   const positions = new Float32Array(bytes.buffer, 0, 3 * n);
   const normals = new Float32Array(bytes.buffer, 12 * n, 3 * n);
   const indices = new Uint32Array(bytes.buffer, 24 * n, 3 * plot.triangles);
-  const colours = new Uint8Array(bytes.buffer, 24 * n + 12 * plot.triangles, 3 * n);
+  // A wire frame's lines follow the triangles, which it does not draw.
+  const lineCount = plot.lines || 0;
+  const lines = new Uint32Array(bytes.buffer, 24 * n + 12 * plot.triangles, 2 * lineCount);
+  const colours = new Uint8Array(bytes.buffer, 24 * n + 12 * plot.triangles + 8 * lineCount,
+                                 3 * n);
 
   const gl = canvas.getContext("webgl", { antialias: false, alpha: true,
                                           preserveDrawingBuffer: true });
@@ -196,7 +200,7 @@
   const surface = [attribute("position", positions, 3, gl.FLOAT, false),
                    attribute("normal", normals, 3, gl.FLOAT, false),
                    attribute("colour", colours, 3, gl.UNSIGNED_BYTE, true)];
-  const triangles = buffer(gl.ELEMENT_ARRAY_BUFFER, indices);
+  const triangles = buffer(gl.ELEMENT_ARRAY_BUFFER, lineCount > 0 ? lines : indices);
 
   // The twelve edges of the view box, the unit cube, in the ink that reads on the background.
   const edges = [];
@@ -239,7 +243,8 @@
 
     surface.forEach((bind) => bind());
     gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, triangles);
-    gl.drawElements(gl.TRIANGLES, 3 * plot.triangles, gl.UNSIGNED_INT, 0);
+    if (lineCount > 0) gl.drawElements(gl.LINES, 2 * lineCount, gl.UNSIGNED_INT, 0);
+    else gl.drawElements(gl.TRIANGLES, 3 * plot.triangles, gl.UNSIGNED_INT, 0);
 
     // The box's lines are not lit: without a normal array the corners take the ink as it is.
     gl.uniform1i(where("lit"), 0);

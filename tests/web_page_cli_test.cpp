@@ -216,6 +216,8 @@ TEST_F(WebPageCliTest, FirstFrameIsThePicture) {
         {&kTorus, {"--light"}, qRgb(0, 0, 0)},
         {&kSaddle, {"--light", "--background", "white", "--size", "400x300"}, qRgb(255, 255, 255)},
         {&kSaddle, {"--eye", "-3,2,1.5", "--background", "#203040"}, qRgb(0x20, 0x30, 0x40)},
+        // The wire frame's lines, which the lamp leaves as they are.
+        {&kTorus, {"--wire", "--light"}, qRgb(0, 0, 0)},
     };
     for (const FirstFrameCase& c : cases) {
         std::string said = c.plot->name;

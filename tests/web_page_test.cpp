@@ -82,6 +82,20 @@ TEST(WebPageTest, SquareData) {
     EXPECT_EQ(page.substr(from + start.size(), end - from - start.size()), kSquareData);
 }
 
+// A wire frame's page: the four sides of the cell and not its diagonal, unlit as the picture.
+TEST(WebPageTest, WireFrameHasTheGridLines) {
+    PlotModel model = squarePlot();
+    model.wireframe = 1;
+    WebPageView view;
+    view.lighting = true;
+    const std::string page = pageOf(model, view);
+    EXPECT_NE(page.find("\"lighting\": false"), std::string::npos);
+    EXPECT_NE(page.find("\"corners\": 4, \"triangles\": 2,\n\"lines\": 4,\n"), std::string::npos);
+    // The lines 0 1, 0 3, 1 2 and 2 3 after the triangles, then the colours.
+    EXPECT_NE(page.find("AAAAAAEAAAAAAAAAAwAAAAEAAAACAAAAAgAAAAMAAAD/AID/AID/AID/AIA=\""),
+              std::string::npos);
+}
+
 TEST(WebPageTest, PageAroundTheData) {
     PlotModel model = squarePlot();
     WebPageView view;
