@@ -845,9 +845,10 @@ class MainWindowTest : public QObject {
         QVERIFY(button->isChecked());
         QVERIFY(view->isPlayingT());
         QVERIFY(!view->isPlaying());
-        // From 0.7 up to 1.2 in steps of 0.02, then back down.
-        QTRY_VERIFY_WITH_TIMEOUT(view->model().t.value > 1.19, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(view->model().t.value < 1.1, 20000);
+        // From 0.7 up to 1.2 in steps of 0.02, then back down: a step a drawn frame, which on a
+        // loaded machine's software rasteriser may take most of a second.
+        QTRY_VERIFY_WITH_TIMEOUT(view->model().t.value > 1.19, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->model().t.value < 1.1, 120000);
         QCOMPARE(cameraText(view->model()).toStdString(), camera);
         QCOMPARE(document.history().count(), 0);
         QVERIFY(!document.isModified());
