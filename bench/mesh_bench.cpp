@@ -84,14 +84,16 @@ void BM_MeshFile(benchmark::State& state) {
                 model.graphs[0].uMax = 6.2;
                 options.thickness = 0.05;
             }
-            return writeMeshFile(path, format, model, prompts, options) == MeshResult::Written;
+            return writeMeshFile(path, format, model, compilePlot(model), prompts, options)
+                       .result == MeshResult::Written;
         });
 }
 
 void BM_DxfFile(benchmark::State& state) {
     exportBench(state, static_cast<int>(state.range(1)), "dxf",
                 [](const std::string& path, PlotModel& model, Prompts& prompts, ThreadPool& pool) {
-                    return writeDxfFile(path, model, prompts, &pool) == DxfResult::Written;
+                    return writeDxfFile(path, model, compilePlot(model), prompts, &pool).result ==
+                           DxfResult::Written;
                 });
 }
 

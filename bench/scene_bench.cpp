@@ -68,8 +68,7 @@ HeadlessContext* context() {
 // A frame as the window draws one: the graphs compiled, the pass, its effects kept.
 SceneResult drawFrame(SceneRenderer& renderer, PlotModel& model, SceneTarget& target,
                       Prompts& prompts, const ViewOptions& options = {}) {
-    const SceneReport report =
-        renderer.drawScene(model, compileSceneGraphs(model), target, options);
+    const SceneReport report = renderer.drawScene(model, compilePlot(model), target, options);
     applyWalkEffects(model, report.effects, prompts);
     return report.result;
 }
@@ -102,9 +101,10 @@ void BM_GridEvaluation(benchmark::State& state) {
     IgnoringReceiver receiver;
     ThreadPool pool(static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(compileGraph(model->graphs[0]));
-        benchmark::DoNotOptimize(walkGraph(model->graphs[0], drawingGrid(model->graphs[0]),
-                                           receiver, MeshColours::Evaluated, &pool));
+        const CompiledPlot compiled = compilePlot(*model);
+        benchmark::DoNotOptimize(walkGraph(model->graphs[0], compiled.graphs[0],
+                                           drawingGrid(model->graphs[0]), receiver,
+                                           MeshColours::Evaluated, &pool));
     }
     state.counters["points"] = (side + 1) * (side + 1);
 }
@@ -118,7 +118,7 @@ void runDrawingPass(benchmark::State& state, const ViewOptions& options) {
     }
     const double side = static_cast<double>(state.range(0));
     auto model = benchModel(side, side);
-    context()->prepare(*model);
+    context()->prepare(model->camera);
     DiscardingTarget target;
     QuietPrompts prompts;
     SceneRenderer renderer(static_cast<int>(state.range(1)), 0);
@@ -142,7 +142,8 @@ void BM_ViewBoxFit(benchmark::State& state) {
     auto model = benchModel(side, side);
     ThreadPool pool(static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        if (fitViewBox(*model, ViewBoxScale::PerAxis, &pool).status != ViewBoxFitStatus::Fitted) {
+        if (fitViewBox(*model, compilePlot(*model), ViewBoxScale::PerAxis, &pool).status !=
+            ViewBoxFitStatus::Fitted) {
             state.SkipWithError("no box was fitted");
             return;
         }
@@ -192,10 +193,10 @@ void BM_EvaluationHeap(benchmark::State& state) {
     auto model = benchModel(static_cast<double>(state.range(0)), 100);
     IgnoringReceiver receiver;
     ThreadPool pool(static_cast<int>(state.range(1)));
+    const CompiledPlot compiled = compilePlot(*model);
     measureHeap(state, [&] {
-        compileGraph(model->graphs[0]);
-        walkGraph(model->graphs[0], drawingGrid(model->graphs[0]), receiver, MeshColours::Evaluated,
-                  &pool);
+        walkGraph(model->graphs[0], compiled.graphs[0], drawingGrid(model->graphs[0]), receiver,
+                  MeshColours::Evaluated, &pool);
     });
 }
 BENCHMARK(BM_EvaluationHeap)->Apply(rowsAndThreads);
@@ -209,7 +210,7 @@ void BM_PassHeap(benchmark::State& state) {
         return;
     }
     auto model = benchModel(static_cast<double>(state.range(0)), 100);
-    context()->prepare(*model);
+    context()->prepare(model->camera);
     DiscardingTarget target;
     QuietPrompts prompts;
     SceneRenderer renderer(static_cast<int>(state.range(1)), 0);
@@ -234,7 +235,7 @@ void BM_KeptMeshHeap(benchmark::State& state) {
         return;
     }
     auto model = benchModel(static_cast<double>(state.range(0)), 100);
-    context()->prepare(*model);
+    context()->prepare(model->camera);
     DiscardingTarget target;
     QuietPrompts prompts;
     const std::size_t budget = static_cast<std::size_t>(state.range(1)) << 20;
@@ -286,7 +287,7 @@ class VertexBufferFloor {
     VertexBufferFloor& operator=(const VertexBufferFloor&) = delete;
 
     void draw(const PlotModel& model) const {
-        setUpProjection(model);
+        setUpProjection(model.camera);
         glLoadIdentity();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -352,11 +353,11 @@ void BM_Repaint(benchmark::State& state) {
     auto model = repaint == Repaint::PlayT ? benchModelInT(side) : benchModel(side, side);
     ParameterPlay play;
     play.start(model->t);
-    context()->prepare(*model);
+    context()->prepare(model->camera);
     DiscardingTarget target;
     QuietPrompts prompts;
     SceneRenderer renderer;
-    const SceneReport first = renderer.drawScene(*model, compileSceneGraphs(*model), target);
+    const SceneReport first = renderer.drawScene(*model, compilePlot(*model), target);
     if (first.result != SceneResult::Drawn || !renderer.keptMesh(0).isMade()) {
         state.SkipWithError("the pass kept no mesh");
         return;
@@ -381,7 +382,7 @@ void BM_Repaint(benchmark::State& state) {
         }
         if (repaint == Repaint::Full) reshape(*model, ++pass);
         const bool walks = repaint == Repaint::Full || repaint == Repaint::PlayT;
-        const SceneReport report = renderer.drawScene(*model, compileSceneGraphs(*model), target,
+        const SceneReport report = renderer.drawScene(*model, compilePlot(*model), target,
                                                       {.lighting = repaint == Repaint::Lit});
         if (report.result != SceneResult::Drawn || report.walked[0] != walks) {
             state.SkipWithError("the pass did not draw as it should");
@@ -412,7 +413,7 @@ void BM_RepaintHeap(benchmark::State& state) {
     const double side = static_cast<double>(state.range(0));
     const bool playT = static_cast<Repaint>(state.range(1)) == Repaint::PlayT;
     auto model = benchModelInT(side);
-    context()->prepare(*model);
+    context()->prepare(model->camera);
     DiscardingTarget target;
     QuietPrompts prompts;
     SceneRenderer renderer;

@@ -39,7 +39,7 @@ std::unique_ptr<PlotModel> torus(double divisions) {
 
 void vectorPicture(benchmark::State& state, VectorFormat format) {
     const auto model = torus(static_cast<double>(state.range(0)));
-    const SceneGraphs graphs = compileSceneGraphs(*model);
+    const CompiledPlot graphs = compilePlot(*model);
     ThreadPool pool(machineThreadCount());
     qint64 bytes = 0;
     for (auto _ : state) {

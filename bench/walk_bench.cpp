@@ -38,7 +38,6 @@ std::unique_ptr<Graph> sheet(double side) {
     copyText(graph->blueText, kColourTextCapacity, "0.5");
     graph->uDivisions = side;
     graph->vDivisions = side;
-    compileGraph(*graph);
     return graph;
 }
 
@@ -55,23 +54,27 @@ struct WalkTimes {
 
 // What a benchmark times: a pass over graph on pool, or on the calling thread alone, with a mesh
 // kept from its last run.
-using Pass = void (*)(const Graph& graph, ThreadPool* pool, KeptMesh& mesh);
+using Pass = void (*)(const Graph& graph, const CompiledGraph& programs, ThreadPool* pool,
+                      KeptMesh& mesh);
 
-void walkIgnoring(const Graph& graph, ThreadPool* pool, KeptMesh&) {
+void walkIgnoring(const Graph& graph, const CompiledGraph& programs, ThreadPool* pool, KeptMesh&) {
     IgnoringReceiver receiver;
     benchmark::DoNotOptimize(
-        walkGraph(graph, drawingGrid(graph), receiver, MeshColours::Evaluated, pool));
+        walkGraph(graph, programs, drawingGrid(graph), receiver, MeshColours::Evaluated, pool));
 }
 
 // As the window makes a mesh again: in the memory of the last one, of the same size.
-void makeKeptMesh(const Graph& graph, ThreadPool* pool, KeptMesh& mesh) {
-    benchmark::DoNotOptimize(mesh.make(graph, drawingGrid(graph), false, kKeptMeshBudget, pool));
+void makeKeptMesh(const Graph& graph, const CompiledGraph& programs, ThreadPool* pool,
+                  KeptMesh& mesh) {
+    benchmark::DoNotOptimize(
+        mesh.make(graph, programs, drawingGrid(graph), false, kKeptMeshBudget, pool));
 }
 
-WalkTimes timesOf(Pass pass, const Graph& graph, ThreadPool* pool, KeptMesh& mesh) {
+WalkTimes timesOf(Pass pass, const Graph& graph, const CompiledGraph& programs, ThreadPool* pool,
+                  KeptMesh& mesh) {
     const double cpu = processSeconds();
     const auto start = std::chrono::steady_clock::now();
-    pass(graph, pool, mesh);
+    pass(graph, programs, pool, mesh);
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
             processSeconds() - cpu};
 }
@@ -81,17 +84,18 @@ WalkTimes timesOf(Pass pass, const Graph& graph, ThreadPool* pool, KeptMesh& mes
 void runPass(benchmark::State& state, Pass pass) {
     const auto graph = sheet(static_cast<double>(state.range(0)));
     graph->autoColor = state.range(2) != 0;
+    const auto programs = std::make_unique<CompiledGraph>(compileGraph(*graph));
     ThreadPool pool(static_cast<int>(state.range(1)));
     WalkTimes pooled;
     WalkTimes alone;
     KeptMesh pooledMesh;
     KeptMesh aloneMesh;
     for (auto _ : state) {
-        const WalkTimes times = timesOf(pass, *graph, &pool, pooledMesh);
+        const WalkTimes times = timesOf(pass, *graph, *programs, &pool, pooledMesh);
         state.SetIterationTime(times.wall);
         pooled.wall += times.wall;
         pooled.cpu += times.cpu;
-        const WalkTimes single = timesOf(pass, *graph, nullptr, aloneMesh);
+        const WalkTimes single = timesOf(pass, *graph, *programs, nullptr, aloneMesh);
         alone.wall += single.wall;
         alone.cpu += single.cpu;
     }

@@ -104,9 +104,10 @@ int aviCommand(CommandLine& line) {
     std::unique_ptr<HeadlessContext> context;
     return runFileCommand(
         {"avi", options.settingsPath, options.outputPath, ".avi"},
-        [&](PlotModel& model, CliPrompts&) -> std::optional<int> {
-            if (const std::optional<int> status = faultyGraphStatus(model)) return *status;
-            printDrawWarnings("avi", model);
+        [&](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
+            if (const std::optional<int> status = faultyGraphStatus(plot.model(), plot.compiled()))
+                return *status;
+            printDrawWarnings("avi", plot.model());
             setEncoderLog(options.verbose ? EncoderLog::Information : EncoderLog::Errors);
             application = makeOffscreenApplication();
             context =
@@ -114,7 +115,7 @@ int aviCommand(CommandLine& line) {
             if (!context) return 2;
             return std::nullopt;
         },
-        [&](PlotModel& model, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
+        [&](CommandPlot& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
             const int width = aviFrameExtent(options.width);
             const int height = aviFrameExtent(options.height);
             if (width == 0 || height == 0) {
@@ -125,9 +126,9 @@ int aviCommand(CommandLine& line) {
                 return {2, false};
             }
             ThreadPool pool(options.threads);
-            HeadlessFrameCanvas canvas(model, *context, prompts, pool, options.view);
+            HeadlessFrameCanvas canvas(*context, pool, options.view);
             FixedChooser chooser(options.codec);
-            AviRecorder writer(model, canvas, chooser, prompts);
+            AviRecorder writer(plot, canvas, chooser, prompts);
             if (isatty(fileno(stderr))) {
                 writer.setFrameWrittenHandler([](int written, int total) {
                     std::fprintf(stderr, "\rframe %d/%d", written, total);

@@ -8,6 +8,7 @@
 #include "expr/expr_hint.h"
 #include "expr/expression.h"
 #include "io/settings_file.h"
+#include "plot/compiled_plot.h"
 #include "plot/mesh.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
@@ -21,9 +22,9 @@ constexpr const char* kPartNames[kGraphParts] = {"X", "Y", "Z", "red", "green", 
 
 // Fits the model's box as the window's Set menu does; false, the box kept and the reason told,
 // when it cannot be fitted.
-bool fitBox(PlotModel& model, ViewBoxScale scale, Prompts& prompts) {
+bool fitBox(PlotModel& model, const CompiledPlot& compiled, ViewBoxScale scale, Prompts& prompts) {
     ThreadPool pool(machineThreadCount());
-    const ViewBoxFit fit = fitViewBox(model, scale, &pool);
+    const ViewBoxFit fit = fitViewBox(model, compiled, scale, &pool);
     if (fit.status != ViewBoxFitStatus::Fitted) {
         prompts.message(viewBoxFitMessage(fit.status));
         return false;
@@ -63,20 +64,23 @@ void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where,
     if (!hint.empty()) std::fprintf(out, "  %s\n", hint.c_str());
 }
 
-bool checkGraph(PlotModel& model, int g) {
-    const int lastPart = model.graphs[g].usesColourPrograms() ? kPartBlue : kPartZ;
+bool checkGraph(const PlotModel& model, const CompiledPlot& compiled, int g) {
+    const CompiledGraph& graph = compiled.graphs[g];
     bool ok = true;
-    for (int part = kPartX; part <= lastPart; ++part) {
+    for (int part = kPartX; part < kGraphParts; ++part) {
+        if (!graph.counts(part) || graph.partCompiles(part)) continue;
         const char* text = model.graphs[g].text(part);
-        ExprDiagnostic where;
-        const int16_t status =
-            compileExpression(model.graphs[g].program(part), text, where, model.t.variables());
-        if (status != kExprOk) {
-            std::fprintf(stderr, "graph %d %s: status %d\n", g + 1, kPartNames[part], status);
-            printFault(stderr, text, where, describe(hintFor(text, where, model.t.variables())));
-            ok = false;
-        }
+        const ExprDiagnostic& where = graph.where[part];
+        std::fprintf(stderr, "graph %d %s: status %d\n", g + 1, kPartNames[part], where.status);
+        printFault(stderr, text, where, describe(hintFor(text, where, model.t.variables())));
+        ok = false;
     }
+    return ok;
+}
+
+bool checkShownGraphs(const PlotModel& model, const CompiledPlot& compiled) {
+    bool ok = checkGraph(model, compiled, 0);
+    if (model.showGraph2) ok = checkGraph(model, compiled, 1) && ok;
     return ok;
 }
 
@@ -92,16 +96,15 @@ int checkCommand(CommandLine& line) {
     if (fitEqual) fit = ViewBoxScale::Equal;
     return runFileCommand(
         {"check", settingsPath, "", ""}, nullptr,
-        [fit](PlotModel& model, CliPrompts& prompts, const std::string&) -> FileCommandEnd {
+        [fit](CommandPlot& plot, CliPrompts& prompts, const std::string&) -> FileCommandEnd {
+            PlotModel& model = plot.setUp();
             applyRefusedCounts(model);
-            const bool fitted = !fit || fitBox(model, *fit, prompts);
+            const bool fitted = !fit || fitBox(model, plot.compiled(), *fit, prompts);
             if (!writeSettings(std::cout, model)) {
                 std::fprintf(stderr, "zrt-cli check: cannot write to standard output\n");
                 return {2, false};
             }
-            bool ok = checkGraph(model, 0);
-            if (model.showGraph2) ok = checkGraph(model, 1) && ok;
-            return {ok && fitted ? 0 : 1, false};
+            return {checkShownGraphs(model, plot.compiled()) && fitted ? 0 : 1, false};
         });
 }
 

@@ -29,10 +29,13 @@ void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where,
                 const std::string& hint);
 
 struct PlotModel;
-// Prints "graph N PART: status S" on stderr for every text of graph g that a drawing pass
-// counts and that does not compile, each followed by its fault (printFault); false when there
-// was one.
-bool checkGraph(PlotModel& model, int g);
+struct CompiledPlot;
+// Prints "graph N PART: status S" on stderr for every text of graph g of model that a drawing
+// pass counts and that did not compile, each followed by its fault (printFault); false when
+// there was one.
+bool checkGraph(const PlotModel& model, const CompiledPlot& compiled, int g);
+// checkGraph for graph 1, and graph 2 while it is shown; false when either named a fault.
+bool checkShownGraphs(const PlotModel& model, const CompiledPlot& compiled);
 
 // png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] [--t VALUE] ...: writes
 // the picture that the window shows for FILE at that client size, the grids evaluated on N

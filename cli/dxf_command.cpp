@@ -21,10 +21,12 @@ int dxfCommand(CommandLine& line) {
     std::optional<double> t;
     declareParameterOption(line, t);
     if (const std::optional<int> status = line.parse()) return *status;
-    const auto write = [threads](PlotModel& model, CliPrompts& prompts,
+    const auto write = [threads](CommandPlot& plot, CliPrompts& prompts,
                                  const std::string& path) -> FileCommandEnd {
         ThreadPool pool(threads);
-        switch (writeDxfFile(path, model, prompts, &pool)) {
+        const DxfReport report = writeDxfFile(path, plot.model(), plot.compiled(), prompts, &pool);
+        plot.applyWalkEffects(report.effects);
+        switch (report.result) {
             case DxfResult::Written: return {0, true};
             case DxfResult::ExpressionError:
             case DxfResult::OutOfMemory: return {1, false};

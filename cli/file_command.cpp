@@ -1,7 +1,5 @@
 #include "cli/file_command.h"
 
-#include <memory>
-
 #include "cli/command_files.h"
 #include "cli/parameter_option.h"
 #include "cli/settings_input.h"
@@ -10,21 +8,20 @@ namespace zrt {
 
 int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
                    const FileCommandWork& work) {
-    // Two graphs with their programs are too large for the stack.
-    const auto owned = std::make_unique<PlotModel>();
-    PlotModel& model = *owned;
     CliPrompts prompts;
-    if (const std::optional<int> status = readCommandSettings(command.name, command.settingsPath,
-                                                              command.outputPath, model, prompts))
+    CommandPlot plot(prompts);
+    if (const std::optional<int> status = readCommandSettings(
+            command.name, command.settingsPath, command.outputPath, plot.setUp(), prompts))
         return *status;
-    if (command.t && !applyParameterOption(command.name, *command.t, model)) return 2;
+    if (command.t && !applyParameterOption(command.name, *command.t, plot.setUp())) return 2;
+    plot.compile();
     if (check) {
-        if (const std::optional<int> status = check(model, prompts)) return *status;
+        if (const std::optional<int> status = check(plot, prompts)) return *status;
     }
-    if (command.outputPath.empty()) return work(model, prompts, command.outputPath).status;
+    if (command.outputPath.empty()) return work(plot, prompts, command.outputPath).status;
     const OutputOperand output(command.outputPath, command.asideExtension);
     if (!output.prepare(command.name, prompts)) return 2;
-    const FileCommandEnd end = work(model, prompts, output.path());
+    const FileCommandEnd end = work(plot, prompts, output.path());
     if (end.written && !output.finish(command.name)) return 2;
     return end.status;
 }

@@ -1,14 +1,15 @@
 #pragma once
-// The steps that the commands reading a settings file share, written once: the model, FILE
-// read (see readCommandSettings), --t applied, the command's own checks, OUT made ready (see
-// OutputOperand), the command's work, and what was written aside handed to standard output.
+// The steps that the commands reading a settings file share, written once: the plot, FILE
+// read (see readCommandSettings), --t applied, its texts compiled, the command's own checks, OUT
+// made ready (see OutputOperand), the command's work, and what was written aside handed to
+// standard output.
 
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "cli/cli_prompts.h"
-#include "plot/plot_model.h"
+#include "cli/command_plot.h"
 
 namespace zrt {
 
@@ -27,12 +28,13 @@ struct FileCommandEnd {
     bool written = false;
 };
 
-// A command's checks of the model read, before OUT is made ready: nullopt when it goes on,
-// else its exit status, told.
-using FileCommandCheck = std::function<std::optional<int>(PlotModel&, CliPrompts&)>;
-// A command's work on the model read, writing the file at path (OUT or the file aside).
+// A command's checks of the plot read and compiled, before OUT is made ready, which may set up
+// what is no text (the camera, the wire frame): nullopt when it goes on, else its exit status,
+// told.
+using FileCommandCheck = std::function<std::optional<int>(CommandPlot&, CliPrompts&)>;
+// A command's work on the plot, writing the file at path (OUT or the file aside).
 using FileCommandWork =
-    std::function<FileCommandEnd(PlotModel&, CliPrompts&, const std::string& path)>;
+    std::function<FileCommandEnd(CommandPlot&, CliPrompts&, const std::string& path)>;
 
 // Runs command's steps in order and gives its exit status: 2 when FILE cannot be read, --t
 // names no parameter of the plot or no file aside can be made, check's status when it gives

@@ -80,10 +80,13 @@ int meshCommand(CommandLine& line) {
     options.weld = !noWeld;
     return runFileCommand(
         {"mesh", settingsPath, outputPath, "", &t}, nullptr,
-        [&](PlotModel& model, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
+        [&](CommandPlot& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
             ThreadPool pool(threads);
             options.pool = &pool;
-            switch (writeMeshFile(path, *format, model, prompts, options)) {
+            const MeshReport report =
+                writeMeshFile(path, *format, plot.model(), plot.compiled(), prompts, options);
+            plot.applyWalkEffects(report.effects);
+            switch (report.result) {
                 case MeshResult::Written: return {0, true};
                 case MeshResult::ExpressionError:
                 case MeshResult::OutOfMemory: return {1, false};

@@ -68,10 +68,9 @@ class ReplacementDevice : public QIODevice {
 };
 
 // The vector picture written into OUT as it is drawn: no OpenGL context is needed.
-int writeVectorFile(PlotModel& model, const PngOptions& options, const std::string& path,
-                    CliPrompts& prompts, ThreadPool& pool) {
-    model.camera.aspect = aspectOf(options.width, options.height);
-    const SceneGraphs graphs = compileSceneGraphs(model);
+int writeVectorFile(CommandPlot& plot, const PngOptions& options, const std::string& path,
+                    ThreadPool& pool) {
+    plot.camera().aspect = aspectOf(options.width, options.height);
     FileReplacement replacement(path);
     VectorReport report;
     std::error_code failure = replacement.error();
@@ -80,7 +79,7 @@ int writeVectorFile(PlotModel& model, const PngOptions& options, const std::stri
         ReplacementDevice device(replacement.stream());
         report = writeVectorPicture(
             device, *options.format == "svg" ? VectorFormat::Svg : VectorFormat::Pdf,
-            options.width, options.height, model, graphs, options.view, &pool);
+            options.width, options.height, plot.model(), plot.compiled(), options.view, &pool);
         if (report.result != VectorResult::Written)
             failure = replacement.error() ? replacement.error()
                                           : std::make_error_code(std::errc::io_error);
@@ -92,11 +91,9 @@ int writeVectorFile(PlotModel& model, const PngOptions& options, const std::stri
                      failure.message().c_str());
         return 2;
     }
-    applyWalkEffects(model, report.scene.effects, prompts);
-    if (report.scene.result == SceneResult::ExpressionError) {
-        checkGraph(model, 0);
-        if (model.showGraph2) checkGraph(model, 1);
-    }
+    plot.applyWalkEffects(report.scene.effects);
+    if (report.scene.result == SceneResult::ExpressionError)
+        checkShownGraphs(plot.model(), plot.compiled());
     return report.scene.result == SceneResult::Drawn ? 0 : 1;
 }
 
@@ -118,26 +115,23 @@ bool parseEye(const std::string& text, PngOptions& options) {
 }
 
 // The picture drawn through a headless GL context into OUT.
-FileCommandEnd writeRasterFile(PlotModel& model, PngOptions& options, const std::string& path,
-                               CliPrompts& prompts, ThreadPool& pool) {
+FileCommandEnd writeRasterFile(CommandPlot& plot, PngOptions& options, const std::string& path,
+                               ThreadPool& pool) {
     // Only PNG keeps alpha; the others take white for nothing.
     const bool alpha = options.view.background.transparent && *options.format == "png";
     if (!alpha) options.view.background = options.view.background.opaque();
     const std::unique_ptr<HeadlessContext> context =
         makeCommandContext("png", options.width, options.height, options.view.samples, alpha);
     if (!context) return {2, false};
-    context->prepare(model);
+    context->prepare(plot.camera());
     HeadlessTarget target(*context, alpha);
     // One picture: the grids are streamed as they are walked, with no mesh kept for a next one.
     SceneRenderer renderer(pool, 0);
-    const SceneGraphs graphs = compileSceneGraphs(model);
-    const SceneReport report = renderer.drawView(model, graphs, target, options.view);
-    applyWalkEffects(model, report.effects, prompts);
+    const SceneReport report =
+        renderer.drawScene(plot.model(), plot.compiled(), target, options.view);
+    plot.applyWalkEffects(report.effects);
     const SceneResult result = report.result;
-    if (result == SceneResult::ExpressionError) {
-        checkGraph(model, 0);
-        if (model.showGraph2) checkGraph(model, 1);
-    }
+    if (result == SceneResult::ExpressionError) checkShownGraphs(plot.model(), plot.compiled());
     if (const std::error_code error =
             writePictureFile(path, target.image(), options.format->constData())) {
         std::fprintf(stderr, "zrt-cli png: cannot write %s: %s\n", path.c_str(),
@@ -180,7 +174,8 @@ int pngCommand(CommandLine& line) {
 
     return runFileCommand(
         {"png", options.settingsPath, options.outputPath, "", &options.t},
-        [&options](PlotModel& model, CliPrompts&) -> std::optional<int> {
+        [&options](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
+            PlotModel& model = plot.setUp();
             if (options.eyeGiven) {
                 for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
             }
@@ -188,15 +183,14 @@ int pngCommand(CommandLine& line) {
             printDrawWarnings("png", model);
             return std::nullopt;
         },
-        [&options](PlotModel& model, CliPrompts& prompts,
-                   const std::string& path) -> FileCommandEnd {
+        [&options](CommandPlot& plot, CliPrompts&, const std::string& path) -> FileCommandEnd {
             const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
             ThreadPool pool(options.threads);
             if (isVectorPictureFormat(*options.format)) {
-                const int status = writeVectorFile(model, options, path, prompts, pool);
+                const int status = writeVectorFile(plot, options, path, pool);
                 return {status, status != 2};
             }
-            return writeRasterFile(model, options, path, prompts, pool);
+            return writeRasterFile(plot, options, path, pool);
         });
 }
 

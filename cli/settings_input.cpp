@@ -30,9 +30,9 @@ std::optional<int> readCommandSettings(const char* command, const std::string& s
     return read == ReadResult::Read ? std::nullopt : std::optional<int>(2);
 }
 
-std::optional<int> faultyGraphStatus(PlotModel& model) {
-    if (checkGraph(model, 0)) return std::nullopt;
-    if (model.showGraph2) checkGraph(model, 1);
+std::optional<int> faultyGraphStatus(const PlotModel& model, const CompiledPlot& compiled) {
+    if (checkGraph(model, compiled, 0)) return std::nullopt;
+    if (model.showGraph2) checkGraph(model, compiled, 1);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cli_prompts.h"
+#include "plot/compiled_plot.h"
 #include "plot/plot_model.h"
 
 namespace zrt {
@@ -23,7 +24,7 @@ std::optional<int> readCommandSettings(const char* command, const std::string& s
 // For a recording: when graph 1 does not compile, names every failing text as png does (those
 // of a shown graph 2 too) and gives the exit status 1, as a video of the error picture is worth
 // nothing and the old file stays. nullopt when graph 1 compiles.
-std::optional<int> faultyGraphStatus(PlotModel& model);
+std::optional<int> faultyGraphStatus(const PlotModel& model, const CompiledPlot& compiled);
 
 // Prints "zrt-cli COMMAND: warning: nothing is drawn: ..." on stderr for every setting of
 // model that draws nothing (see drawWarnings).

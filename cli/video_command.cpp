@@ -134,7 +134,8 @@ int videoCommand(CommandLine& line) {
     return runFileCommand(
         {"video", options.settingsPath, options.outputPath,
          std::string(".") + container->extension},
-        [&](PlotModel& model, CliPrompts&) -> std::optional<int> {
+        [&](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
+            const PlotModel& model = plot.model();
             if (request.sweep && !model.t.defined) {
                 std::fprintf(
                     stderr,
@@ -142,7 +143,8 @@ int videoCommand(CommandLine& line) {
                 return 2;
             }
             if (request.sweep && !options.orbit && !options.turnGiven) request.turnSteps = 0;
-            if (const std::optional<int> status = faultyGraphStatus(model)) return *status;
+            if (const std::optional<int> status = faultyGraphStatus(model, plot.compiled()))
+                return *status;
             printDrawWarnings("video", model);
             setEncoderLog(options.verbose ? EncoderLog::Information : EncoderLog::Errors);
             application = makeOffscreenApplication();
@@ -151,10 +153,10 @@ int videoCommand(CommandLine& line) {
             if (!context) return 2;
             return std::nullopt;
         },
-        [&](PlotModel& model, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
+        [&](CommandPlot& plot, CliPrompts&, const std::string& path) -> FileCommandEnd {
             ThreadPool pool(options.threads);
-            HeadlessFrameCanvas canvas(model, *context, prompts, pool, options.view);
-            VideoRecorder recorder(model, canvas);
+            HeadlessFrameCanvas canvas(*context, pool, options.view);
+            VideoRecorder recorder(plot, canvas);
             if (isatty(fileno(stderr))) {
                 recorder.setProgressHandler([](int written, int total) {
                     std::fprintf(stderr, "\rframe %d/%d", written, total);

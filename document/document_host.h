@@ -17,6 +17,11 @@ enum class MeshFormat;
 class DocumentHost {
   public:
     virtual ~DocumentHost() = default;
+    // Whether the camera turns by itself (Play); the file and export commands refuse meanwhile.
+    virtual bool isPlaying() const { return false; }
+    // A settings dialog of the Set menu, or its question, is shown (true) or gone (false): the
+    // picture is grey meanwhile.
+    virtual void showSettingsDialog(bool) {}
     // The graph dialog for graph g (0 or 1) editing graph; true after OK, which stored the fields.
     virtual bool runGraphDialog(Graph& graph, int g) = 0;
     // The drawing dialog editing model's shared settings and camera; true after OK.

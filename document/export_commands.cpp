@@ -11,21 +11,24 @@
 namespace zrt {
 
 bool runDxfExport(const ExportContext& context) {
-    PlotModel& model = context.model;
-    if (model.playing) return false;
+    PlotOwner& plot = context.plot;
+    if (context.host.isPlaying()) return false;
     Prompts& prompts = context.prompts;
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return false;
+    if (!dxfGraph1CompilesOrTell(plot.compiled(), prompts)) return false;
     std::string path;
     if (!prompts.chooseFile(saveFileRequest("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path))
         return false;
-    return writeDxfFile(path, model, prompts, context.pool) == DxfResult::Written;
+    const DxfReport report =
+        writeDxfFile(path, plot.model(), plot.compiled(), prompts, context.pool);
+    plot.applyWalkEffects(report.effects);
+    return report.result == DxfResult::Written;
 }
 
 bool runMeshExport(const ExportContext& context) {
-    PlotModel& model = context.model;
-    if (model.playing) return false;
+    PlotOwner& plot = context.plot;
+    if (context.host.isPlaying()) return false;
     Prompts& prompts = context.prompts;
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return false;
+    if (!dxfGraph1CompilesOrTell(plot.compiled(), prompts)) return false;
     const std::span<const MeshFormatRow> formats = meshFormats();
     // A request may be kept past the dialog, so its texts last as long as the program.
     static const std::string initial = std::string("*.") + formats[0].extension;
@@ -41,13 +44,15 @@ bool runMeshExport(const ExportContext& context) {
     DocumentHost& host = context.host;
     if (!host.chooseMeshOptions(format, options)) return false;
     host.beginWaitCursor();
-    const MeshResult result = writeMeshFile(path, format, model, prompts, options);
+    const MeshReport report =
+        writeMeshFile(path, format, plot.model(), plot.compiled(), prompts, options);
     host.endWaitCursor();
-    return result == MeshResult::Written;
+    plot.applyWalkEffects(report.effects);
+    return report.result == MeshResult::Written;
 }
 
 bool runAviExport(const ExportContext& context) {
-    if (context.model.playing) return false;
+    if (context.host.isPlaying()) return false;
     Prompts& prompts = context.prompts;
     DocumentHost& host = context.host;
     std::string path;

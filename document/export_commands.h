@@ -4,17 +4,18 @@
 // the document's DocumentHost, so that they run and are tested without a window.
 
 #include "document/document_host.h"
-#include "plot/plot_model.h"
+#include "plot/plot_owner.h"
 #include "plot/prompts.h"
 #include "plot/thread_pool.h"
 #include "record/avi_recorder.h"
 
 namespace zrt {
 
-// What an export command works on: the document's plot and where it speaks, the window as the
-// document sees it, and the pool the walks run on (nullptr for the calling thread alone).
+// What an export command works on: the document's plot, which takes back what writing it leaves
+// to the model, and where it speaks, the window as the document sees it, and the pool the walks
+// run on (nullptr for the calling thread alone).
 struct ExportContext {
-    PlotModel& model;
+    PlotOwner& plot;
     Prompts& prompts;
     DocumentHost& host;
     ThreadPool* pool = nullptr;

@@ -50,8 +50,7 @@ class PlotDocument::Step : public QUndoCommand {
 };
 
 PlotDocument::PlotDocument(Prompts& prompts, ThreadPool& pool, QObject* parent)
-    : QObject(parent), m_prompts(prompts), m_pool(pool) {
-    m_graphs = compileSceneGraphs(m_model);
+    : QObject(parent), m_prompts(prompts), m_pool(pool), m_compiled(compilePlot(m_model)) {
     connect(&m_history, &QUndoStack::cleanChanged, this,
             [this] { setChangedOutsideHistory(m_changedOutsideHistory); });
 }
@@ -59,7 +58,7 @@ PlotDocument::PlotDocument(Prompts& prompts, ThreadPool& pool, QObject* parent)
 PlotDocument::~PlotDocument() = default;
 
 void PlotDocument::storedStateChanged() {
-    m_graphs = compileSceneGraphs(m_model);
+    m_compiled = compilePlot(m_model);
     emit plotChanged();
 }
 
@@ -88,6 +87,10 @@ void PlotDocument::edit(const QString& text, const std::function<void(PlotModel&
         return;
     }
     m_history.push(new Step(*this, text, before, std::move(after)));
+}
+
+bool PlotDocument::isPlaying() const {
+    return m_host && m_host->isPlaying();
 }
 
 void PlotDocument::startParameterRun() {
@@ -166,10 +169,16 @@ void PlotDocument::openExample(const QString& path) {
 void PlotDocument::applyWalkEffects(const WalkEffects& effects, Prompts& prompts) {
     const PlotState before = plotStateOf(m_model);
     zrt::applyWalkEffects(m_model, effects, prompts);
+    if (samePlotState(before, plotStateOf(m_model))) return;
     // Every pass makes the counts it walked whole, which changes nothing drawn; only the counts
     // lowered after a lack of memory are news that the file does not hold yet.
-    if (effects.outOfMemory && !samePlotState(before, plotStateOf(m_model)))
-        setChangedOutsideHistory(true);
+    if (effects.outOfMemory) setChangedOutsideHistory(true);
+    // The counts compile into nothing, so the programs stand; the editor shows what was drawn.
+    emit plotChanged();
+}
+
+void PlotDocument::applyWalkEffects(const WalkEffects& effects) {
+    applyWalkEffects(effects, m_prompts);
 }
 
 void PlotDocument::open() {
@@ -211,11 +220,9 @@ bool PlotDocument::saveChosenFile() {
 
 void PlotDocument::runEpisode(const QString& text, const std::function<void(PlotModel&)>& dialogs) {
     edit(text, [&](PlotModel& model) {
-        // Covering the view with a dialog does not make it paint again, so it is told to.
-        model.settingsDialogOpen = true;
-        emit viewChanged();
+        if (m_host) m_host->showSettingsDialog(true);
         dialogs(model);
-        model.settingsDialogOpen = false;
+        if (m_host) m_host->showSettingsDialog(false);
     });
 }
 
@@ -253,8 +260,8 @@ void PlotDocument::editAllSettings() {
 
 void PlotDocument::fit(const QString& text, bool equal) {
     emit aboutToChange();
-    const ViewBoxFit fitted =
-        zrt::fitViewBox(m_model, equal ? ViewBoxScale::Equal : ViewBoxScale::PerAxis, &m_pool);
+    const ViewBoxFit fitted = zrt::fitViewBox(
+        m_model, m_compiled, equal ? ViewBoxScale::Equal : ViewBoxScale::PerAxis, &m_pool);
     if (fitted.status != ViewBoxFitStatus::Fitted) {
         m_prompts.message(viewBoxFitMessage(fitted.status));
         return;
@@ -276,15 +283,15 @@ void PlotDocument::copyToClipboard() {
 }
 
 void PlotDocument::exportDxf() {
-    if (runDxfExport({m_model, m_prompts, *m_host, &m_pool})) emit viewChanged();
+    if (runDxfExport({*this, m_prompts, *m_host, &m_pool})) emit viewChanged();
 }
 
 void PlotDocument::exportMesh() {
-    if (runMeshExport({m_model, m_prompts, *m_host, &m_pool})) emit viewChanged();
+    if (runMeshExport({*this, m_prompts, *m_host, &m_pool})) emit viewChanged();
 }
 
 void PlotDocument::exportAvi() {
-    if (runAviExport({m_model, m_prompts, *m_host, &m_pool})) emit viewChanged();
+    if (runAviExport({*this, m_prompts, *m_host, &m_pool})) emit viewChanged();
 }
 
 void PlotDocument::savePicture() {

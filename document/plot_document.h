@@ -12,9 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "plot/compiled_plot.h"
 #include "plot/plot_model.h"
+#include "plot/plot_owner.h"
 #include "plot/prompts.h"
-#include "render/scene.h"
 
 namespace zrt {
 
@@ -24,7 +25,8 @@ class ThreadPool;
 constexpr const char* kPictureNotWrittenMessage = "画像を書き込めませんでした。";
 struct WalkEffects;
 
-class PlotDocument : public QObject {
+// The one owner of the window's plot: whatever draws or writes it hands its effects back here.
+class PlotDocument : public QObject, public PlotOwner {
     Q_OBJECT
 
   public:
@@ -36,14 +38,11 @@ class PlotDocument : public QObject {
     // The window the dialogs and the view's pictures come from; nullptr until there is one.
     void setHost(DocumentHost* host) { m_host = host; }
 
-    const PlotModel& model() const { return m_model; }
-    // The graphs as compiled when their texts last changed, for the drawing pass.
-    const SceneGraphs& compiledGraphs() const { return m_graphs; }
-    // The model for the passes that draw it off screen, which turn the camera and may lower a
-    // division count as the view's pass does; what the file stores changes through edit only.
-    PlotModel& drawnModel() { return m_model; }
+    const PlotModel& model() const override { return m_model; }
+    // The texts as compiled when what the file stores last changed, for every pass and writer.
+    const CompiledPlot& compiled() const override { return m_compiled; }
     // The camera, which moves without making the plot unsaved.
-    Camera& camera() { return m_model.camera; }
+    Camera& camera() override { return m_model.camera; }
     Prompts& prompts() { return m_prompts; }
     QUndoStack& history() { return m_history; }
 
@@ -73,8 +72,7 @@ class PlotDocument : public QObject {
     void openExample(const QString& path);
 
     // Whether the automatic motion runs; the file and export commands refuse meanwhile.
-    bool isPlaying() const { return m_model.playing; }
-    void setPlaying(bool playing) { m_model.playing = playing; }
+    bool isPlaying() const;
 
     // Play t and the editor's slider: between the start and the end of a run t moves with no
     // step of the history, each value drawn at once; the end makes one step named text of all
@@ -89,9 +87,12 @@ class PlotDocument : public QObject {
     void parameterMoved();
 
   public:
-    // Keeps what a drawing pass left to the model, telling prompts; counts lowered after a lack
-    // of memory make the plot unsaved, as the file would now be written otherwise.
+    // Keeps what a drawing pass or a writer left to the model, telling prompts (the document's
+    // own without them) of a lack of memory, and shows the counts kept (plotChanged); counts
+    // lowered after a lack of memory make the plot unsaved, as the file would now be written
+    // otherwise.
     void applyWalkEffects(const WalkEffects& effects, Prompts& prompts);
+    void applyWalkEffects(const WalkEffects& effects) override;
 
   public slots:
     // File menu: Open asks for a file, Save writes the plot's own file (a new plot asks for one),
@@ -152,7 +153,7 @@ class PlotDocument : public QObject {
     ThreadPool& m_pool;
     DocumentHost* m_host = nullptr;
     PlotModel m_model;
-    SceneGraphs m_graphs;
+    CompiledPlot m_compiled;
     QString m_path;
     QUndoStack m_history;
     bool m_changedOutsideHistory = false;

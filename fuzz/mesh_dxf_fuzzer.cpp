@@ -63,13 +63,14 @@ bool samePoints(const std::vector<MeshPoint>& a, const std::vector<MeshPoint>& b
     return true;
 }
 
-void walkAsTheDrawingPass(Graph& graph, const PlotParameter& t, ThreadPool& pool) {
-    if (!compileGraph(graph, t.variables())) return;
+void walkAsTheDrawingPass(const Graph& graph, const CompiledGraph& programs, const PlotParameter& t,
+                          ThreadPool& pool) {
+    if (!programs.compiles()) return;
     const MeshGrid grid = drawingGrid(graph, t.value);
     RecordingReceiver alone;
     RecordingReceiver shared;
-    fuzzCheck(walkGraph(graph, grid, alone) == WalkResult::Completed);
-    fuzzCheck(walkGraph(graph, grid, shared, MeshColours::Evaluated, &pool) ==
+    fuzzCheck(walkGraph(graph, programs, grid, alone) == WalkResult::Completed);
+    fuzzCheck(walkGraph(graph, programs, grid, shared, MeshColours::Evaluated, &pool) ==
               WalkResult::Completed);
     fuzzCheck(samePoints(alone.points, shared.points));
     for (const MeshPoint& point : alone.points) {
@@ -78,16 +79,18 @@ void walkAsTheDrawingPass(Graph& graph, const PlotParameter& t, ThreadPool& pool
     }
 }
 
-// The second export on the same model reads what the first left: the same texts, compiled
-// again, and the counts the first made whole, which it would make whole the same way.
-void writeAsTheDxfExport(PlotModel& model, ThreadPool& pool) {
+// The second export on the same model reads what the first left: the same compiled texts, and
+// the counts the first made whole, which it would make whole the same way.
+void writeAsTheDxfExport(PlotModel& model, const CompiledPlot& compiled, ThreadPool& pool) {
     std::string texts[2];
     DxfResult results[2];
     ThreadPool* const pools[2] = {nullptr, &pool};
     for (int i = 0; i < 2; ++i) {
         CountingPrompts prompts;
         std::ostringstream out;
-        results[i] = writeDxf(out, model, prompts, pools[i]);
+        const DxfReport report = writeDxf(out, model, compiled, prompts, pools[i]);
+        applyWalkEffects(model, report.effects, prompts);
+        results[i] = report.result;
         fuzzCheck(results[i] == DxfResult::Written || results[i] == DxfResult::ExpressionError);
         fuzzCheck(prompts.messages == (results[i] == DxfResult::Written ? 0 : 1));
         texts[i] = out.str();
@@ -105,7 +108,6 @@ void writeAsTheDxfExport(PlotModel& model, ThreadPool& pool) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // Two threads: the band walk and its hand-over between threads, without taking the machine.
     static ThreadPool pool(2);
-    // On the stack: a fresh block of a model's size from the heap costs more than the run.
     PlotModel model;
     CountingPrompts prompts;
     if (readSettingsBytes(data, size, model, prompts) != ReadResult::Read) return 0;
@@ -114,7 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         graph.vDivisions = smallCount(graph.vDivisions);
     }
     // The walk first: the export makes the counts whole, fractions and all.
-    for (Graph& graph : model.graphs) walkAsTheDrawingPass(graph, model.t, pool);
-    writeAsTheDxfExport(model, pool);
+    const CompiledPlot compiled = compilePlot(model);
+    for (std::size_t g = 0; g < model.graphs.size(); ++g)
+        walkAsTheDrawingPass(model.graphs[g], compiled.graphs[g], model.t, pool);
+    writeAsTheDxfExport(model, compiled, pool);
     return 0;
 }

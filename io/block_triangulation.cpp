@@ -170,9 +170,10 @@ class BlockPipeline {
 
 }  // namespace
 
-WalkResult triangulateInBlocks(TriangleBlocks& blocks, const Graph& graph, const MeshGrid& grid,
+WalkResult triangulateInBlocks(TriangleBlocks& blocks, const Graph& graph,
+                               const CompiledGraph& programs, const MeshGrid& grid,
                                const BlockTriangulation& how, ThreadPool& pool) {
-    const GridPartWalks walks(graph, grid,
+    const GridPartWalks walks(graph, programs, grid,
                               how.colours ? MeshColours::Evaluated : MeshColours::Left, &pool);
     if (!walks.isWalkable()) return WalkResult::OutOfMemory;
     const GridSize size = gridSizeOf(grid);

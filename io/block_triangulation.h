@@ -25,9 +25,10 @@ struct BlockTriangulation {
     bool turnOver = false;
 };
 
-// Walks grid over graph on pool and hands its triangles to blocks; OutOfMemory when the walk's
-// memory or the blocks' cannot be had. A file that fails ends the walk.
-WalkResult triangulateInBlocks(TriangleBlocks& blocks, const Graph& graph, const MeshGrid& grid,
+// Walks grid over graph with its programs on pool and hands its triangles to blocks; OutOfMemory
+// when the walk's memory or the blocks' cannot be had. A file that fails ends the walk.
+WalkResult triangulateInBlocks(TriangleBlocks& blocks, const Graph& graph,
+                               const CompiledGraph& programs, const MeshGrid& grid,
                                const BlockTriangulation& how, ThreadPool& pool);
 
 }  // namespace zrt

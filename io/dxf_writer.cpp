@@ -240,12 +240,12 @@ class DxfMeshRuns : public MeshRunSink {
 };
 
 // The file after graph 1 (and graph 2 when it is written) has compiled.
-DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
+DxfResult writeCompiled(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
                         WalkEffects& effects, ThreadPool* pool) {
     writeLines(out, {"0", "SECTION", "2", "ENTITIES", "999", "ZRT user"});
 
     for (int g = 0; g < 2; ++g) {
-        if (g == 1 && !graph2) break;
+        if (g == 1 && !compiled.writes(1)) break;
         const char* layer = g == 0 ? "the3Dobj1" : "the3Dobj2";
         MeshGrid grid = wholeGrid(model.graphs[g], model.t);
         effects.walking(g, grid);
@@ -256,8 +256,8 @@ DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
             writeLines(out, {"0", "POLYLINE", "8", layer});
         }
         DxfMeshRuns runs(out, layer, polyline);
-        if (walkGraphRuns(model.graphs[g], grid, runs, MeshColours::Left, pool) ==
-            WalkResult::OutOfMemory) {
+        if (walkGraphRuns(model.graphs[g], compiled.graphs[g], grid, runs, MeshColours::Left,
+                          pool) == WalkResult::OutOfMemory) {
             effects.outOfMemory = true;
             return DxfResult::OutOfMemory;
         }
@@ -272,41 +272,38 @@ DxfResult writeCompiled(std::ostream& out, const PlotModel& model, bool graph2,
 
 }  // namespace
 
-bool dxfGraph1CompilesOrTell(PlotModel& model, Prompts& prompts) {
-    if (compileSurface(model.graphs[0], model.t.variables())) return true;
+bool dxfGraph1CompilesOrTell(const CompiledPlot& compiled, Prompts& prompts) {
+    if (compiled.writes(0)) return true;
     prompts.message(kDxfExpressionErrorMessage);
     return false;
 }
 
-DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, bool graph2, ThreadPool* pool) {
+DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
+                       ThreadPool* pool) {
     DxfReport report;
-    report.result = writeCompiled(out, model, graph2, report.effects, pool);
+    report.result = writeCompiled(out, model, compiled, report.effects, pool);
     return report;
 }
 
-DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts, ThreadPool* pool) {
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
-    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1], model.t.variables());
-    const DxfReport report = writeDxfMesh(out, model, graph2, pool);
-    applyWalkEffects(model, report.effects, prompts);
-    return report.result;
+DxfReport writeDxf(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
+                   Prompts& prompts, ThreadPool* pool) {
+    if (!dxfGraph1CompilesOrTell(compiled, prompts)) return {DxfResult::ExpressionError, {}};
+    return writeDxfMesh(out, model, compiled, pool);
 }
 
-DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& prompts,
-                       ThreadPool* pool) {
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return DxfResult::ExpressionError;
+DxfReport writeDxfFile(const std::string& path, const PlotModel& model,
+                       const CompiledPlot& compiled, Prompts& prompts, ThreadPool* pool) {
+    if (!dxfGraph1CompilesOrTell(compiled, prompts)) return {DxfResult::ExpressionError, {}};
     FileReplacement file(path);
     if (!file.isOpen()) {
         prompts.message(kDxfCannotOpenMessage);
-        return DxfResult::CannotWrite;
+        return {DxfResult::CannotWrite, {}};
     }
-    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1], model.t.variables());
-    const DxfReport report = writeDxfMesh(file.stream(), model, graph2, pool);
-    applyWalkEffects(model, report.effects, prompts);
-    DxfResult result = report.result;
-    if (result == DxfResult::Written && !file.commit()) result = DxfResult::CannotWrite;
-    if (result == DxfResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
-    return result;
+    DxfReport report = writeDxfMesh(file.stream(), model, compiled, pool);
+    if (report.result == DxfResult::Written && !file.commit())
+        report.result = DxfResult::CannotWrite;
+    if (report.result == DxfResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
+    return report;
 }
 
 }  // namespace zrt

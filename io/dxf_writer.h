@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "plot/compiled_plot.h"
 #include "plot/mesh.h"
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
@@ -13,9 +14,9 @@ namespace zrt {
 
 enum class DxfResult { Written, ExpressionError, OutOfMemory, CannotWrite };
 
-// Compiles graph 1's Y, Z and X texts; false, after telling the user kDxfExpressionErrorMessage,
-// when one of them does not compile.
-bool dxfGraph1CompilesOrTell(PlotModel& model, Prompts& prompts);
+// Whether graph 1's X, Y and Z texts compiled; false, after telling the user
+// kDxfExpressionErrorMessage, when one of them did not.
+bool dxfGraph1CompilesOrTell(const CompiledPlot& compiled, Prompts& prompts);
 
 // What writing the mesh did and what it leaves to the model (see applyWalkEffects): each
 // written graph keeps its division counts as whole numbers.
@@ -24,23 +25,24 @@ struct DxfReport {
     WalkEffects effects;
 };
 
-// Writes the whole file to out from compiled surfaces: graph 1, then graph 2 when graph2 says
-// so, their grids evaluated on pool when there is one. Reads the model only; never
-// ExpressionError.
-DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, bool graph2,
+// Writes the whole file to out from the compiled plot: graph 1, whose surface must have compiled,
+// then graph 2 when it is shown and its surface compiled, their grids evaluated on pool when
+// there is one. Reads the model only; never ExpressionError.
+DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
                        ThreadPool* pool = nullptr);
 
-// Compiles and writes the whole file to out: graph 1, then graph 2 when it is shown and
-// compiles; then applies the report to the model. An expression error of graph 1 writes
-// nothing; it and a lack of memory are told through prompts. CannotWrite means out failed;
-// nothing is told.
-DxfResult writeDxf(std::ostream& out, PlotModel& model, Prompts& prompts,
-                   ThreadPool* pool = nullptr);
+// Writes the whole file to out: graph 1, then graph 2 when it is shown and its surface compiled.
+// An expression error of graph 1 writes nothing and is told through prompts. CannotWrite means
+// out failed; nothing is told. The model is only read: the caller applies the report's effects,
+// which tell a lack of memory.
+DxfReport writeDxf(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
+                   Prompts& prompts, ThreadPool* pool = nullptr);
 
 // writeDxf into the file at path, which it replaces only once the whole file is written (see
-// FileReplacement). Every failure is told through prompts and leaves the file as it was.
-DxfResult writeDxfFile(const std::string& path, PlotModel& model, Prompts& prompts,
-                       ThreadPool* pool = nullptr);
+// FileReplacement). Every failure but a lack of memory is told through prompts, and each leaves
+// the file as it was.
+DxfReport writeDxfFile(const std::string& path, const PlotModel& model,
+                       const CompiledPlot& compiled, Prompts& prompts, ThreadPool* pool = nullptr);
 
 constexpr const char* kDxfExpressionErrorMessage = "式が誤っているので、出力できませんでした。";
 constexpr const char* kDxfCannotOpenMessage = "File Cannot be opened!";

@@ -122,9 +122,9 @@ struct MeshPass {
 };
 
 // One graph's triangles; false, with effects told so, when its rows cannot be had.
-bool triangulate(MeshSink& sink, int g, const Graph& graph, const MeshGrid& grid, bool colours,
-                 const MeshOptions& options, const MeshPass& pass, int64_t& vertices,
-                 int64_t& corners, WalkEffects& effects) {
+bool triangulate(MeshSink& sink, int g, const Graph& graph, const CompiledGraph& programs,
+                 const MeshGrid& grid, bool colours, const MeshOptions& options,
+                 const MeshPass& pass, int64_t& vertices, int64_t& corners, WalkEffects& effects) {
     // A grid without cells has no triangles; its walk is left out.
     if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1)) return true;
     if (rowBufferBytes(grid.vDivisions) == 0) {
@@ -136,7 +136,7 @@ bool triangulate(MeshSink& sink, int g, const Graph& graph, const MeshGrid& grid
         const BlockTriangulation how{pass.placement, colours,
                                      pass.welds == nullptr ? nullptr : &pass.welds[g],
                                      pass.thickness, pass.turnOver[g]};
-        if (triangulateInBlocks(*blocks, graph, grid, how, *options.pool) ==
+        if (triangulateInBlocks(*blocks, graph, programs, grid, how, *options.pool) ==
             WalkResult::OutOfMemory) {
             effects.outOfMemory = true;
             return false;
@@ -151,7 +151,7 @@ bool triangulate(MeshSink& sink, int g, const Graph& graph, const MeshGrid& grid
             return false;
         }
         MeshTriangulator triangulator(sink, pass.placement, colours, rows, vertices);
-        if (walkGraph(graph, grid, triangulator, colouring, options.pool) ==
+        if (walkGraph(graph, programs, grid, triangulator, colouring, options.pool) ==
             WalkResult::OutOfMemory) {
             effects.outOfMemory = true;
             return false;
@@ -162,8 +162,8 @@ bool triangulate(MeshSink& sink, int g, const Graph& graph, const MeshGrid& grid
     }
     WeldedTriangulator triangulator(sink, pass.placement, colours, pass.welds[g], pass.thickness,
                                     pass.turnOver[g], vertices, corners);
-    if (!triangulator.isReady() ||
-        walkGraph(graph, grid, triangulator, colouring, options.pool) == WalkResult::OutOfMemory) {
+    if (!triangulator.isReady() || walkGraph(graph, programs, grid, triangulator, colouring,
+                                             options.pool) == WalkResult::OutOfMemory) {
         effects.outOfMemory = true;
         return false;
     }
@@ -175,17 +175,18 @@ bool triangulate(MeshSink& sink, int g, const Graph& graph, const MeshGrid& grid
 
 // Hands the graphs to sink (graph 2 when graph2); false, with effects told so, when memory ran
 // out.
-bool writeGraphs(MeshSink& sink, PlotModel& model, bool graph2, const bool colours[2],
-                 const MeshOptions& options, const MeshPass& pass, WalkEffects& effects) {
+bool writeGraphs(MeshSink& sink, const PlotModel& model, const CompiledPlot& compiled,
+                 const bool colours[2], const MeshOptions& options, const MeshPass& pass,
+                 WalkEffects& effects) {
     int64_t vertices = 0;
     int64_t corners = 0;
     for (int g = 0; g < 2; ++g) {
-        if (g == 1 && !graph2) break;
+        if (g == 1 && !compiled.writes(1)) break;
         const MeshGrid grid = wholeGrid(model.graphs[g], model.t);
         effects.walking(g, grid);
         sink.beginGraph(g);
-        if (!triangulate(sink, g, model.graphs[g], grid, colours[g], options, pass, vertices,
-                         corners, effects))
+        if (!triangulate(sink, g, model.graphs[g], compiled.graphs[g], grid, colours[g], options,
+                         pass, vertices, corners, effects))
             return false;
         if (!sink.good()) return true;
     }
@@ -193,12 +194,11 @@ bool writeGraphs(MeshSink& sink, PlotModel& model, bool graph2, const bool colou
 }
 
 // The file after graph 1's surface has compiled.
-MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
+MeshReport writeCompiled(MeshSink& sink, const PlotModel& model, const CompiledPlot& compiled,
                          const MeshOptions& options) {
-    const bool graph2 = model.showGraph2 && compileSurface(model.graphs[1], model.t.variables());
-    // With the surface compiled, compileGraph tells whether the colours did.
-    const bool colours[2] = {compileGraph(model.graphs[0], model.t.variables()),
-                             graph2 && compileGraph(model.graphs[1], model.t.variables())};
+    const bool graph2 = compiled.writes(1);
+    // A graph whose every counted text compiled is coloured as the picture colours it.
+    const bool colours[2] = {compiled.draws(0), compiled.draws(1)};
     MeshPass pass{options.fit ? viewBoxPlacement(model.box) : kSurfacePlacement,
                   options.thickness};
     // The grid as it was written before welding, byte for byte, where nothing asks for more.
@@ -210,7 +210,7 @@ MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
         const MeshGrid grid = wholeGrid(model.graphs[g], model.t);
         if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1) || rowBufferBytes(grid.vDivisions) == 0)
             continue;
-        welds[g] = weldedGridOf(model.graphs[g], grid, options.weld);
+        welds[g] = weldedGridOf(compiled.graphs[g], grid, options.weld);
         anyClosed = anyClosed || welds[g].weld.isClosed();
     }
     if (welded) pass.welds = welds;
@@ -228,7 +228,7 @@ MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
         SurveySink survey;
         MeshPass first = pass;
         first.thickness = 0;
-        enoughMemory = writeGraphs(survey, model, graph2, colours, options, first, effects);
+        enoughMemory = writeGraphs(survey, model, compiled, colours, options, first, effects);
         const double side = survey.longestSide();
         if (options.sizeMm > 0 && side > 0 && std::isfinite(side)) {
             for (double& extent : pass.placement.extent) extent *= side / options.sizeMm;
@@ -237,7 +237,7 @@ MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
             pass.turnOver[g] = welds[g].weld.isClosed() && survey.volume(g) < 0;
     }
     MeshResult result = MeshResult::Written;
-    if (!enoughMemory || !writeGraphs(sink, model, graph2, colours, options, pass, effects)) {
+    if (!enoughMemory || !writeGraphs(sink, model, compiled, colours, options, pass, effects)) {
         result = MeshResult::OutOfMemory;
     } else if (!sink.good()) {
         result = MeshResult::CannotWrite;
@@ -246,66 +246,68 @@ MeshResult writeCompiled(MeshSink& sink, PlotModel& model, Prompts& prompts,
         sink.finish();
         if (!sink.good()) result = MeshResult::CannotWrite;
     }
-    applyWalkEffects(model, effects, prompts);
-    return result;
+    return {result, effects};
 }
 
-MeshResult writeFormat(std::ostream& file, const std::string& path, MeshFormat format,
-                       PlotModel& model, Prompts& prompts, const MeshOptions& options) {
+MeshReport writeFormat(std::ostream& file, const std::string& path, MeshFormat format,
+                       const PlotModel& model, const CompiledPlot& compiled,
+                       const MeshOptions& options) {
     switch (format) {
         case MeshFormat::Stl: {
             if (options.asciiStl) {
                 StlTextWriter writer(file);
-                return writeCompiled(writer, model, prompts, options);
+                return writeCompiled(writer, model, compiled, options);
             }
             StlWriter writer(file);
-            return writeCompiled(writer, model, prompts, options);
+            return writeCompiled(writer, model, compiled, options);
         }
         case MeshFormat::Obj: {
             ObjWriter writer(file, options.textureCoordinates);
-            return writeCompiled(writer, model, prompts, options);
+            return writeCompiled(writer, model, compiled, options);
         }
         case MeshFormat::Ply: {
             ScratchFile faces(path);
             PlyWriter writer(file, faces.stream());
-            return writeCompiled(writer, model, prompts, options);
+            return writeCompiled(writer, model, compiled, options);
         }
         case MeshFormat::Glb: {
             ScratchFile vertices(path);
             ScratchFile indices(path);
             GlbWriter writer(file, vertices.stream(), indices.stream(), options.textureCoordinates);
-            return writeCompiled(writer, model, prompts, options);
+            return writeCompiled(writer, model, compiled, options);
         }
         case MeshFormat::ThreeMf: {
             ScratchFile vertices(path), colours(path), triangles(path), model3mf(path);
             ThreeMfWriter writer(file, {vertices.stream(), colours.stream(), triangles.stream(),
                                         model3mf.stream()});
-            return writeCompiled(writer, model, prompts, options);
+            return writeCompiled(writer, model, compiled, options);
         }
     }
-    return MeshResult::CannotWrite;
+    return {MeshResult::CannotWrite, {}};
 }
 
 }  // namespace
 
-MeshResult writeMesh(MeshSink& sink, PlotModel& model, Prompts& prompts,
-                     const MeshOptions& options) {
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return MeshResult::ExpressionError;
-    return writeCompiled(sink, model, prompts, options);
+MeshReport writeMesh(MeshSink& sink, const PlotModel& model, const CompiledPlot& compiled,
+                     Prompts& prompts, const MeshOptions& options) {
+    if (!dxfGraph1CompilesOrTell(compiled, prompts)) return {MeshResult::ExpressionError, {}};
+    return writeCompiled(sink, model, compiled, options);
 }
 
-MeshResult writeMeshFile(const std::string& path, MeshFormat format, PlotModel& model,
-                         Prompts& prompts, const MeshOptions& options) {
-    if (!dxfGraph1CompilesOrTell(model, prompts)) return MeshResult::ExpressionError;
+MeshReport writeMeshFile(const std::string& path, MeshFormat format, const PlotModel& model,
+                         const CompiledPlot& compiled, Prompts& prompts,
+                         const MeshOptions& options) {
+    if (!dxfGraph1CompilesOrTell(compiled, prompts)) return {MeshResult::ExpressionError, {}};
     FileReplacement file(path);
     if (!file.isOpen()) {
         prompts.message(kDxfCannotOpenMessage);
-        return MeshResult::CannotWrite;
+        return {MeshResult::CannotWrite, {}};
     }
-    MeshResult result = writeFormat(file.stream(), path, format, model, prompts, options);
-    if (result == MeshResult::Written && !file.commit()) result = MeshResult::CannotWrite;
-    if (result == MeshResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
-    return result;
+    MeshReport report = writeFormat(file.stream(), path, format, model, compiled, options);
+    if (report.result == MeshResult::Written && !file.commit())
+        report.result = MeshResult::CannotWrite;
+    if (report.result == MeshResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
+    return report;
 }
 
 }  // namespace zrt

@@ -7,6 +7,8 @@
 
 #include "io/mesh_formats.h"
 #include "io/mesh_triangles.h"
+#include "plot/compiled_plot.h"
+#include "plot/mesh.h"
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
 
@@ -36,19 +38,26 @@ struct MeshOptions {
     bool textureCoordinates = false;
 };
 
-// Compiles the graphs and hands their triangles to sink: graph 1, then graph 2 when it is
-// shown and its surface compiles; then applies what the walks leave to the model (see
-// applyWalkEffects). A graph is coloured as drawn when its colour texts compile (or it is
-// coloured automatically), and white otherwise. An expression error of graph 1 hands out
-// nothing and is told (kDxfExpressionErrorMessage), and so is a lack of memory;
-// CannotWrite means the sink failed, and nothing is told.
-MeshResult writeMesh(MeshSink& sink, PlotModel& model, Prompts& prompts,
-                     const MeshOptions& options = {});
+// What writing a mesh did and what it leaves to the model (see applyWalkEffects).
+struct MeshReport {
+    MeshResult result = MeshResult::Written;
+    WalkEffects effects;
+};
+
+// Hands the triangles of the compiled graphs to sink: graph 1, then graph 2 when it is shown and
+// its surface compiled. A graph is coloured as drawn when its colour texts compiled (or it is
+// coloured automatically or by a map), and white otherwise. An expression error of graph 1 hands
+// out nothing and is told (kDxfExpressionErrorMessage); CannotWrite means the sink failed, and
+// nothing is told. The model is only read: the caller applies the report's effects, which tell
+// a lack of memory.
+MeshReport writeMesh(MeshSink& sink, const PlotModel& model, const CompiledPlot& compiled,
+                     Prompts& prompts, const MeshOptions& options = {});
 
 // writeMesh in format into the file at path, which it replaces only once the whole file is
-// written (see FileReplacement). Every failure is told through prompts (a write error as
-// kDxfCannotOpenMessage) and leaves the file as it was.
-MeshResult writeMeshFile(const std::string& path, MeshFormat format, PlotModel& model,
-                         Prompts& prompts, const MeshOptions& options = {});
+// written (see FileReplacement). Every failure but a lack of memory is told through prompts (a
+// write error as kDxfCannotOpenMessage), and each leaves the file as it was.
+MeshReport writeMeshFile(const std::string& path, MeshFormat format, const PlotModel& model,
+                         const CompiledPlot& compiled, Prompts& prompts,
+                         const MeshOptions& options = {});
 
 }  // namespace zrt

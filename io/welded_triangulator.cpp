@@ -55,13 +55,13 @@ bool WeldedScratch::hold(std::size_t pointBytes, std::size_t cellBytes) {
     return m_points && m_cells;
 }
 
-WeldedGrid weldedGridOf(const Graph& graph, const MeshGrid& grid, bool weld) {
+WeldedGrid weldedGridOf(const CompiledGraph& programs, const MeshGrid& grid, bool weld) {
     WeldedGrid welded;
     if (!weld) {
         welded.weld = unweldedGrid(gridSizeOf(grid));
         return welded;
     }
-    welded.frame = evaluateGridFrame(graph, grid);
+    welded.frame = evaluateGridFrame(programs, grid);
     welded.held = welded.frame.isHeld();
     welded.weld = weldOf(welded.frame);
     welded.poles = PoleNormals(welded.weld, welded.frame);

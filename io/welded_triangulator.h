@@ -31,8 +31,9 @@ struct WeldedGrid {
     bool held = true;  // false when the frame's memory could not be had
 };
 
-// The weld of graph over grid by the rule of plot/weld.h, or none when weld is false.
-WeldedGrid weldedGridOf(const Graph& graph, const MeshGrid& grid, bool weld);
+// The weld over grid of a graph's programs, whose surface must have compiled, by the rule of
+// plot/weld.h, or none when weld is false.
+WeldedGrid weldedGridOf(const CompiledGraph& programs, const MeshGrid& grid, bool weld);
 
 // The memory a triangulator works in: three rows of points and of cells and the edges it keeps,
 // which whoever triangulates many blocks of one grid keeps from one triangulator to the next.

@@ -131,8 +131,8 @@ bool KeptMesh::isSizedFor(const MeshGrid& grid, bool wireframe) const {
            wireframe == m_wireframe;
 }
 
-MeshMaking KeptMesh::make(const Graph& graph, const MeshGrid& grid, bool wireframe,
-                          std::size_t budget, ThreadPool* pool, RowListener* rows) {
+MeshMaking KeptMesh::make(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                          bool wireframe, std::size_t budget, ThreadPool* pool, RowListener* rows) {
     const MeshCounts counts = countMesh(grid, wireframe);
     const std::size_t bytes = counts.rows < 0 ? 0 : bytesOf(counts);
     // A mesh of the size of the one held is made in its blocks: fresh ones would cost a page
@@ -157,8 +157,8 @@ MeshMaking KeptMesh::make(const Graph& graph, const MeshGrid& grid, bool wirefra
     // The walk visits the rows and columns that countMesh counted: both count them with
     // gridLineCount.
     Builder builder(m_points.get(), counts.columns);
-    if (walkGraphRows(graph, grid, builder, MeshColours::Evaluated, pool, rows, &m_scratch) ==
-        WalkResult::OutOfMemory) {
+    if (walkGraphRows(graph, programs, grid, builder, MeshColours::Evaluated, pool, rows,
+                      &m_scratch) == WalkResult::OutOfMemory) {
         release();
         return MeshMaking::OutOfMemory;
     }
@@ -211,7 +211,7 @@ void forEachRow(ThreadPool* pool, int64_t rows, Body&& body) {
 
 }  // namespace
 
-bool KeptMesh::keepNormals(const Graph& graph, std::size_t budget, ThreadPool* pool) {
+bool KeptMesh::keepNormals(const CompiledGraph& programs, std::size_t budget, ThreadPool* pool) {
     if (!m_made || m_wireframe) return false;
     if (m_normalsKept) return true;
     if (!litFrameFits(m_grid)) return false;
@@ -227,7 +227,7 @@ bool KeptMesh::keepNormals(const Graph& graph, std::size_t budget, ThreadPool* p
         }
         m_bytes += litBytes();
     }
-    const GridFrame frame = evaluateGridFrame(graph, m_grid);
+    const GridFrame frame = evaluateGridFrame(programs, m_grid);
     const GridWeld weld = weldOf(frame);
     const PoleNormals poles(weld, frame);
     const auto vertexAt = [this](int64_t j, int64_t k) -> const MeshVertex& {

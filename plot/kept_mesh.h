@@ -130,19 +130,20 @@ class KeptMesh {
     // Whether making the mesh over grid would take the memory it holds now.
     bool isSizedFor(const MeshGrid& grid, bool wireframe) const;
 
-    // Walks grid over graph, whose programs must have compiled, on pool and keeps what the
+    // Walks grid over graph with its programs, which must have compiled, on pool and keeps what the
     // drawing pass would send, in place of what the mesh held (in the same memory when the sizes
     // agree); at most budget bytes are taken. rows, when given, is told of each row kept.
-    MeshMaking make(const Graph& graph, const MeshGrid& grid, bool wireframe, std::size_t budget,
-                    ThreadPool* pool, RowListener* rows = nullptr);
+    MeshMaking make(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                    bool wireframe, std::size_t budget, ThreadPool* pool,
+                    RowListener* rows = nullptr);
     // Lets go of the vertices; the mesh is made for nothing.
     void release();
 
     // Keeps the welded normal of every point of a filled mesh for lit passes (see litNormal),
-    // from the kept points and the frame of graph, which must be what the mesh was made from,
-    // with room for the shaded colours. False, keeping none, when they would take the mesh past
-    // budget bytes or cannot be had.
-    bool keepNormals(const Graph& graph, std::size_t budget, ThreadPool* pool);
+    // from the kept points and the frame of the programs, which must be those the mesh was made
+    // from, with room for the shaded colours. False, keeping none, when they would take the mesh
+    // past budget bytes or cannot be had.
+    bool keepNormals(const CompiledGraph& programs, std::size_t budget, ThreadPool* pool);
     // Shades the colour of every point by light into shadedColours, three to a point, once the
     // normals are kept.
     void shade(const HeadLight& light, ThreadPool* pool);

@@ -1,5 +1,11 @@
 #include "plot/mesh.h"
 
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/partitioner.h>
+#include <oneapi/tbb/task_arena.h>
+#include <oneapi/tbb/task_group.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -8,17 +14,10 @@
 #include <memory>
 #include <thread>
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/partitioner.h>
-#include <oneapi/tbb/task_arena.h>
-#include <oneapi/tbb/task_group.h>
-
 #include "expr/expr_block.h"
 #include "expr/expression.h"
 #include "plot/thread_pool.h"
 #include "plot/vector3.h"
-#include "plot/view_box_fit.h"
 
 namespace zrt {
 
@@ -97,21 +96,21 @@ struct RunScratch {
 
 // Evaluates the surface, and with colours the colour programs, at the points of row u from
 // column k0 on, at most kExprBlockPoints of them; returns how many, 0 past the row's end.
-int evaluateRun(const Graph& graph, const MeshGrid& g, double u, int64_t k0, bool colours,
-                RunScratch& s) {
+int evaluateRun(const CompiledGraph& programs, const MeshGrid& g, double u, int64_t k0,
+                bool colours, RunScratch& s) {
     int n = 0;
     while (n < kExprBlockPoints && withinCount(k0 + n, g.vDivisions, 0.001)) {
         s.v[n] = gridValue(g.vMin, g.vMax, g.vDivisions, k0 + n);
         ++n;
     }
     if (n == 0) return 0;
-    s.block.evaluateRow(graph.xProgram, u, s.v, n, s.x, g.t);
-    s.block.evaluateRow(graph.yProgram, u, s.v, n, s.y, g.t);
-    s.block.evaluateRow(graph.zProgram, u, s.v, n, s.z, g.t);
+    s.block.evaluateRow(programs.program(kPartX), u, s.v, n, s.x, g.t);
+    s.block.evaluateRow(programs.program(kPartY), u, s.v, n, s.y, g.t);
+    s.block.evaluateRow(programs.program(kPartZ), u, s.v, n, s.z, g.t);
     if (colours) {
-        s.block.evaluateRow(graph.redProgram, u, s.v, n, s.red, g.t);
-        s.block.evaluateRow(graph.greenProgram, u, s.v, n, s.green, g.t);
-        s.block.evaluateRow(graph.blueProgram, u, s.v, n, s.blue, g.t);
+        s.block.evaluateRow(programs.program(kPartRed), u, s.v, n, s.red, g.t);
+        s.block.evaluateRow(programs.program(kPartGreen), u, s.v, n, s.green, g.t);
+        s.block.evaluateRow(programs.program(kPartBlue), u, s.v, n, s.blue, g.t);
     }
     return n;
 }
@@ -183,12 +182,12 @@ void colourFromOrientation(MeshPoint& point, const MeshPoint& across, const Mesh
 // The walk on one thread, in a buffer of rowsHeld rows (at least 2).
 class GridWalk {
   public:
-    GridWalk(const Graph& graph, const MeshGrid& grid, WalkColours colours, MeshPoint* buffer,
-             int64_t stride, int64_t rowsHeld)
-        : m_graph(graph),
+    GridWalk(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+             WalkColours colours, MeshPoint* buffer, int64_t stride, int64_t rowsHeld)
+        : m_programs(programs),
           m_grid(grid),
           m_colouring(graph, grid, colours),
-          m_surface(graph, grid.t),
+          m_surface(programs, grid.t),
           m_buffer(buffer),
           m_stride(stride),
           m_rowsHeld(rowsHeld) {}
@@ -213,8 +212,8 @@ class GridWalk {
             if (seen) receiver.rowStart();
             // The points of a run are evaluated together but written into the row one by one,
             // so that the receiver finds the row as a point-by-point walk would leave it.
-            for (int64_t k0 = 0; const int n = evaluateRun(m_graph, g, u, k0, c.programmed, m_run);
-                 k0 += n) {
+            for (int64_t k0 = 0;
+                 const int n = evaluateRun(m_programs, g, u, k0, c.programmed, m_run); k0 += n) {
                 for (int i = 0; i < n; ++i) {
                     const int64_t k = k0 + i;
                     MeshPoint& point = entry(j, k);
@@ -245,12 +244,13 @@ class GridWalk {
     void evaluatePositions(int64_t j) {
         const MeshGrid& g = m_grid;
         const double u = gridValue(g.uMin, g.uMax, g.uDivisions, j);
-        for (int64_t k0 = 0; const int n = evaluateRun(m_graph, g, u, k0, false, m_run); k0 += n) {
+        for (int64_t k0 = 0; const int n = evaluateRun(m_programs, g, u, k0, false, m_run);
+             k0 += n) {
             for (int i = 0; i < n; ++i) takeSurface(m_run, i, entry(j, k0 + i));
         }
     }
 
-    const Graph& m_graph;
+    const CompiledGraph& m_programs;
     const MeshGrid m_grid;
     const Colouring m_colouring;
     SurfaceEvaluator m_surface;
@@ -335,9 +335,11 @@ constexpr double kChunkBuffersBytes = 16.0 * 1024 * 1024;
 // handed out its buffer takes the chunk that many chunks on.
 class ChunkWalk {
   public:
-    ChunkWalk(const Graph& graph, const MeshGrid& grid, WalkColours colours, MeshPoint* buffers,
-              int64_t stride, int64_t chunkRows, int64_t held)
+    ChunkWalk(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+              WalkColours colours, MeshPoint* buffers, int64_t stride, int64_t chunkRows,
+              int64_t held)
         : m_graph(graph),
+          m_programs(programs),
           m_grid(grid),
           m_colours(colours),
           m_buffers(buffers),
@@ -383,7 +385,8 @@ class ChunkWalk {
         m_launched.load(std::memory_order_acquire);
         if (!m_ended.load(std::memory_order_relaxed)) {
             RowsLeft rows;
-            GridWalk(m_graph, m_grid, m_colours, buffer(chunk), m_stride, m_chunkRows + 1)
+            GridWalk(m_graph, m_programs, m_grid, m_colours, buffer(chunk), m_stride,
+                     m_chunkRows + 1)
                 .run(rows, first(chunk), end(chunk));
             sink.workRows(first(chunk), end(chunk), rowsOf(chunk), slot(chunk));
         }
@@ -391,6 +394,7 @@ class ChunkWalk {
     }
 
     const Graph& m_graph;
+    const CompiledGraph& m_programs;
     const MeshGrid m_grid;
     const WalkColours m_colours;
     MeshPoint* const m_buffers;  // chunkRows + 1 rows for each chunk held
@@ -407,8 +411,8 @@ class ChunkWalk {
 
 // The walk in order over grid on pool, when the buffers of its chunks and the sink's slots can
 // be had.
-bool walkInChunks(const Graph& graph, const MeshGrid& grid, MeshRunSink& sink,
-                  WalkColours colours, ThreadPool& pool, int64_t stride) {
+bool walkInChunks(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                  MeshRunSink& sink, WalkColours colours, ThreadPool& pool, int64_t stride) {
     const int64_t chunkRows = std::max(kMinChunkRows, kChunkPoints / stride);
     const double chunkBytes =
         static_cast<double>(chunkRows + 1) * static_cast<double>(stride) * sizeof(MeshPoint);
@@ -419,7 +423,7 @@ bool walkInChunks(const Graph& graph, const MeshGrid& grid, MeshRunSink& sink,
     const RowBuffer buffers(static_cast<MeshPoint*>(std::malloc(static_cast<std::size_t>(bytes))));
     if (!buffers || !sink.useSlots(static_cast<int>(held), gridLineCount(grid.vDivisions)))
         return false;
-    ChunkWalk walk(graph, grid, colours, buffers.get(), stride, chunkRows, held);
+    ChunkWalk walk(graph, programs, grid, colours, buffers.get(), stride, chunkRows, held);
     auto work = [&] { walk.walk(sink); };
     pool.run(work);
     return true;
@@ -459,9 +463,11 @@ constexpr int64_t kStripsPerThread = 4;
 // thread that evaluated it but into the sink.
 class StripWalk {
   public:
-    StripWalk(const Graph& graph, const MeshGrid& grid, WalkColours colours, MeshRowSink& sink,
-              RowListener* listener, MeshPoint* buffers, int64_t stride, int threads)
+    StripWalk(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+              WalkColours colours, MeshRowSink& sink, RowListener* listener, MeshPoint* buffers,
+              int64_t stride, int threads)
         : m_graph(graph),
+          m_programs(programs),
           m_grid(grid),
           m_colours(colours),
           m_sink(sink),
@@ -495,7 +501,8 @@ class StripWalk {
         std::atomic<int64_t>& turns = m_slotTurns[slot];
         turns.fetch_add(1, std::memory_order_acq_rel);
         StripRows rows(*this, std::this_thread::get_id() == caller);
-        GridWalk(m_graph, m_grid, m_colours, m_buffers + 2 * m_stride * slot, m_stride, 2)
+        GridWalk(m_graph, m_programs, m_grid, m_colours, m_buffers + 2 * m_stride * slot, m_stride,
+                 2)
             .run(rows, strip * m_stripRows, (strip + 1) * m_stripRows);
         turns.fetch_add(1, std::memory_order_acq_rel);
     }
@@ -525,6 +532,7 @@ class StripWalk {
     }
 
     const Graph& m_graph;
+    const CompiledGraph& m_programs;
     const MeshGrid m_grid;
     const WalkColours m_colours;
     MeshRowSink& m_sink;
@@ -557,15 +565,17 @@ MeshPoint* walkMemory(WalkScratch* scratch, RowBuffer& owned, std::size_t bytes)
     return scratch->buffer.get();
 }
 
-bool walkInStrips(const Graph& graph, const MeshGrid& grid, WalkColours colours, MeshRowSink& sink,
-                  RowListener* listener, ThreadPool& pool, int64_t stride, WalkScratch* scratch) {
+bool walkInStrips(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                  WalkColours colours, MeshRowSink& sink, RowListener* listener, ThreadPool& pool,
+                  int64_t stride, WalkScratch* scratch) {
     const double bytes = 2.0 * static_cast<double>(pool.threadCount()) *
                          static_cast<double>(stride) * sizeof(MeshPoint);
     if (bytes > static_cast<double>(kThreadBuffersLimit)) return false;
     RowBuffer owned;
     MeshPoint* const buffers = walkMemory(scratch, owned, static_cast<std::size_t>(bytes));
     if (!buffers) return false;
-    StripWalk walk(graph, grid, colours, sink, listener, buffers, stride, pool.threadCount());
+    StripWalk walk(graph, programs, grid, colours, sink, listener, buffers, stride,
+                   pool.threadCount());
     auto work = [&] { walk.walk(); };
     pool.run(work);
     return true;
@@ -629,25 +639,8 @@ MeshGrid wholeGrid(const Graph& graph, double t) {
             t};
 }
 
-bool compileGraph(Graph& graph, ExprVariables variables) {
-    int statuses = 0;
-    int colourStatuses = 0;
-    for (int part : {kPartBlue, kPartGreen, kPartRed})
-        colourStatuses += compileExpression(graph.program(part), graph.text(part), variables);
-    for (int part : {kPartY, kPartX, kPartZ})
-        statuses += compileExpression(graph.program(part), graph.text(part), variables);
-    if (graph.usesColourPrograms()) statuses += colourStatuses;
-    return statuses == 0;
-}
-
-bool compileSurface(Graph& graph, ExprVariables variables) {
-    int statuses = 0;
-    for (int part : {kPartY, kPartZ, kPartX})
-        statuses += compileExpression(graph.program(part), graph.text(part), variables);
-    return statuses == 0;
-}
-
-MapRange colourMapRange(const Graph& graph, const MeshGrid& grid, ThreadPool* pool) {
+MapRange colourMapRange(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                        ThreadPool* pool) {
     const ColourMap& map = graph.colourMap;
     if (map.ranged) return {map.from, map.to};
     switch (map.quantity) {
@@ -657,7 +650,8 @@ MapRange colourMapRange(const Graph& graph, const MeshGrid& grid, ThreadPool* po
         default: break;
     }
     PointExtent extent;
-    if (walkExtent(graph, grid, extent, pool) == WalkResult::OutOfMemory || extent.empty) {
+    if (walkExtent(graph, programs, grid, extent, pool) == WalkResult::OutOfMemory ||
+        extent.empty) {
         MapRange none;
         none.known = false;
         return none;
@@ -677,32 +671,35 @@ struct WalkTarget {
 };
 
 // The walk on pool's threads; false when it could not have its memory.
-bool walkOnPool(const Graph& graph, const MeshGrid& grid, WalkColours colours,
-                const WalkTarget& to, ThreadPool& pool, int64_t stride, WalkScratch* scratch) {
+bool walkOnPool(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                WalkColours colours, const WalkTarget& to, ThreadPool& pool, int64_t stride,
+                WalkScratch* scratch) {
     if (to.sink)
-        return walkInStrips(graph, grid, colours, *to.sink, to.listener, pool, stride, scratch);
-    if (to.runs) return walkInChunks(graph, grid, *to.runs, colours, pool, stride);
+        return walkInStrips(graph, programs, grid, colours, *to.sink, to.listener, pool, stride,
+                            scratch);
+    if (to.runs) return walkInChunks(graph, programs, grid, *to.runs, colours, pool, stride);
     RunsToReceiver inOrder(*to.receiver, gridLineCount(grid.vDivisions));
-    return walkInChunks(graph, grid, inOrder, colours, pool, stride);
+    return walkInChunks(graph, programs, grid, inOrder, colours, pool, stride);
 }
 
-WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours meshColours,
-                  const WalkTarget& to, ThreadPool* pool, WalkScratch* scratch = nullptr) {
+WalkResult walkTo(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                  MeshColours meshColours, const WalkTarget& to, ThreadPool* pool,
+                  WalkScratch* scratch = nullptr) {
     if (grid.uDivisions >= kDivisionLimit || grid.vDivisions >= kDivisionLimit ||
         rowBufferBytes(grid.vDivisions) == 0)
         return WalkResult::OutOfMemory;
     WalkColours colours{meshColours, {}};
     if (meshColours == MeshColours::Evaluated && graph.colourMap.isSet())
-        colours.range = colourMapRange(graph, grid, pool);
+        colours.range = colourMapRange(graph, programs, grid, pool);
     const int64_t stride = static_cast<int64_t>(grid.vDivisions) + 2;
     if (pool && pool->threadCount() > 1 &&
-        walkOnPool(graph, grid, colours, to, *pool, stride, scratch))
+        walkOnPool(graph, programs, grid, colours, to, *pool, stride, scratch))
         return WalkResult::Completed;
     RowBuffer owned;
     MeshPoint* const buffer = walkMemory(scratch, owned, rowBufferBytes(grid.vDivisions));
     if (!buffer || (to.runs && !to.runs->useSlots(1, gridLineCount(grid.vDivisions))))
         return WalkResult::OutOfMemory;
-    GridWalk walk(graph, grid, colours, buffer, stride, 2);
+    GridWalk walk(graph, programs, grid, colours, buffer, stride, 2);
     if (to.receiver) {
         walk.run(*to.receiver);
     } else if (to.runs) {
@@ -715,17 +712,33 @@ WalkResult walkTo(const Graph& graph, const MeshGrid& grid, MeshColours meshColo
     return WalkResult::Completed;
 }
 
+// Gathers the finite points of walks.
+class ExtentReceiver : public MeshReceiver {
+  public:
+    explicit ExtentReceiver(PointExtent& extent) : m_extent(extent) {}
+    void rowStart() override {}
+    void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
+        const MeshPoint& p = rows.at(j, k);
+        m_extent.add(p.x, p.y, p.z);
+    }
+    void rowEnd() override {}
+
+  private:
+    PointExtent& m_extent;
+};
+
 }  // namespace
 
-GridPartWalks::GridPartWalks(const Graph& graph, const MeshGrid& grid, MeshColours colours,
-                             ThreadPool* pool)
+GridPartWalks::GridPartWalks(const Graph& graph, const CompiledGraph& programs,
+                             const MeshGrid& grid, MeshColours colours, ThreadPool* pool)
     : m_graph(graph),
+      m_programs(programs),
       m_grid(grid),
       m_colours(colours),
       m_walkable(grid.uDivisions < kDivisionLimit && grid.vDivisions < kDivisionLimit &&
                  rowBufferBytes(grid.vDivisions) != 0) {
     if (m_walkable && colours == MeshColours::Evaluated && graph.colourMap.isSet()) {
-        const MapRange range = colourMapRange(graph, grid, pool);
+        const MapRange range = colourMapRange(graph, programs, grid, pool);
         m_rangeFrom = range.from;
         m_rangeTo = range.to;
     }
@@ -734,24 +747,31 @@ GridPartWalks::GridPartWalks(const Graph& graph, const MeshGrid& grid, MeshColou
 void GridPartWalks::walk(int64_t first, int64_t end, MeshReceiver& receiver,
                          MeshPoint* buffer) const {
     const int64_t stride = static_cast<int64_t>(m_grid.vDivisions) + 2;
-    GridWalk(m_graph, m_grid, {m_colours, {m_rangeFrom, m_rangeTo}}, buffer, stride, 2)
+    GridWalk(m_graph, m_programs, m_grid, {m_colours, {m_rangeFrom, m_rangeTo}}, buffer, stride, 2)
         .run(receiver, first, end);
 }
 
-WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
-                     MeshColours colours, ThreadPool* pool) {
-    return walkTo(graph, grid, colours, {.receiver = &receiver}, pool);
+WalkResult walkGraph(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                     MeshReceiver& receiver, MeshColours colours, ThreadPool* pool) {
+    return walkTo(graph, programs, grid, colours, {.receiver = &receiver}, pool);
 }
 
-WalkResult walkGraphRuns(const Graph& graph, const MeshGrid& grid, MeshRunSink& sink,
-                         MeshColours colours, ThreadPool* pool) {
-    return walkTo(graph, grid, colours, {.runs = &sink}, pool);
+WalkResult walkExtent(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                      PointExtent& extent, ThreadPool* pool) {
+    ExtentReceiver receiver(extent);
+    return walkGraph(graph, programs, grid, receiver, MeshColours::Left, pool);
 }
 
-WalkResult walkGraphRows(const Graph& graph, const MeshGrid& grid, MeshRowSink& sink,
-                         MeshColours colours, ThreadPool* pool, RowListener* listener,
-                         WalkScratch* scratch) {
-    return walkTo(graph, grid, colours, {.sink = &sink, .listener = listener}, pool, scratch);
+WalkResult walkGraphRuns(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                         MeshRunSink& sink, MeshColours colours, ThreadPool* pool) {
+    return walkTo(graph, programs, grid, colours, {.runs = &sink}, pool);
+}
+
+WalkResult walkGraphRows(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                         MeshRowSink& sink, MeshColours colours, ThreadPool* pool,
+                         RowListener* listener, WalkScratch* scratch) {
+    return walkTo(graph, programs, grid, colours, {.sink = &sink, .listener = listener}, pool,
+                  scratch);
 }
 
 void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& prompts) {

@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "expr/expression.h"
+#include "plot/compiled_plot.h"
 #include "plot/plot_model.h"
+#include "plot/point_extent.h"
 #include "plot/prompts.h"
 
 namespace zrt {
@@ -21,8 +23,10 @@ struct MeshPoint {
 // time and the parameter's value t. Keeps references to the programs; never allocates.
 class SurfaceEvaluator {
   public:
-    SurfaceEvaluator(const Graph& graph, double t)
-        : m_x(graph.xProgram), m_y(graph.yProgram), m_z(graph.zProgram) {
+    SurfaceEvaluator(const CompiledGraph& programs, double t)
+        : m_x(programs.program(kPartX)),
+          m_y(programs.program(kPartY)),
+          m_z(programs.program(kPartZ)) {
         m_vars[kExprVarT] = t;
     }
 
@@ -135,33 +139,34 @@ struct MapRange {
 };
 
 // The range graph's colour map spans on grid: its own, the grid's for u and v, t's for t and, for
-// x, y and z, the extent of the graph's finite points, walked on pool (whose programs must have
-// compiled).
-MapRange colourMapRange(const Graph& graph, const MeshGrid& grid, ThreadPool* pool);
-
-// Compiles the graph's six texts (blue, green, red, Y, X, Z) naming variables; true when every
-// counted status is 0 (the colours count only without automatic colouring).
-bool compileGraph(Graph& graph, ExprVariables variables = ExprVariables::UV);
-// Compiles the graph's Y, Z and X texts; true when all three compiled.
-bool compileSurface(Graph& graph, ExprVariables variables = ExprVariables::UV);
+// x, y and z, the extent of the graph's finite points, walked on pool (whose surface programs
+// must have compiled).
+MapRange colourMapRange(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                        ThreadPool* pool);
 
 // Division counts from 2^31 on are refused as if their rows could not be had: a walk over so many
 // rows would hold the window for hours, and a 32-bit count would not hold them.
 constexpr double kDivisionLimit = 2147483648.0;
 
-// Walks grid over graph, whose programs must have compiled, and hands every point to receiver;
+// Walks grid over graph with its programs, of which those the walk evaluates must have compiled,
+// and hands every point to receiver;
 // OutOfMemory, without walking, when the row buffer cannot be had or a count of grid is
 // kDivisionLimit or more. Reads the graph only.
 // With a pool of several threads, its threads evaluate the rows ahead while the calling thread
 // hands out the finished rows in order; the points and the calls to receiver are the same
 // whatever the pool.
-WalkResult walkGraph(const Graph& graph, const MeshGrid& grid, MeshReceiver& receiver,
-                     MeshColours colours = MeshColours::Evaluated, ThreadPool* pool = nullptr);
+WalkResult walkGraph(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                     MeshReceiver& receiver, MeshColours colours = MeshColours::Evaluated,
+                     ThreadPool* pool = nullptr);
+
+// Takes into extent the finite points of graph, whose surface must have compiled, over grid.
+WalkResult walkExtent(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                      PointExtent& extent, ThreadPool* pool = nullptr);
 
 // Walks grid over graph as walkGraph does, handing its rows to sink in runs: with a pool of
 // several threads, the runs are worked on by its threads as they are evaluated.
-WalkResult walkGraphRuns(const Graph& graph, const MeshGrid& grid, MeshRunSink& sink,
-                         MeshColours colours, ThreadPool* pool);
+WalkResult walkGraphRuns(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                         MeshRunSink& sink, MeshColours colours, ThreadPool* pool);
 
 // Walks over parts of one grid, each on the calling thread and several at once on different
 // threads: rows first to end - 1 handed to a receiver as walkGraph hands them out, the rows
@@ -169,7 +174,8 @@ WalkResult walkGraphRuns(const Graph& graph, const MeshGrid& grid, MeshRunSink& 
 // whole grid finds first, is found once, on pool, when the walks are set up.
 class GridPartWalks {
   public:
-    GridPartWalks(const Graph& graph, const MeshGrid& grid, MeshColours colours, ThreadPool* pool);
+    GridPartWalks(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                  MeshColours colours, ThreadPool* pool);
 
     // Whether the grid can be walked at all (see walkGraph).
     bool isWalkable() const { return m_walkable; }
@@ -178,6 +184,7 @@ class GridPartWalks {
 
   private:
     const Graph& m_graph;
+    const CompiledGraph& m_programs;
     const MeshGrid m_grid;
     const MeshColours m_colours;
     double m_rangeFrom = 0, m_rangeTo = 1;
@@ -190,9 +197,9 @@ struct WalkScratch;
 // it are finished; listener, when given, is told of each row in order, on the
 // calling thread, once it has been handed over whole. The rows are held in scratch when given,
 // so that walking a grid no larger again takes no memory.
-WalkResult walkGraphRows(const Graph& graph, const MeshGrid& grid, MeshRowSink& sink,
-                         MeshColours colours, ThreadPool* pool, RowListener* listener = nullptr,
-                         WalkScratch* scratch = nullptr);
+WalkResult walkGraphRows(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                         MeshRowSink& sink, MeshColours colours, ThreadPool* pool,
+                         RowListener* listener = nullptr, WalkScratch* scratch = nullptr);
 
 // The grid lines a walk visits for divisions: the indices n from 0 with withinCount(n,
 // divisions, 0.001).

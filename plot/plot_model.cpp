@@ -21,21 +21,6 @@ const char* Graph::text(int part) const {
     return const_cast<Graph*>(this)->text(part);
 }
 
-ExprProgram& Graph::program(int part) {
-    switch (part) {
-        case kPartX: return xProgram;
-        case kPartY: return yProgram;
-        case kPartZ: return zProgram;
-        case kPartRed: return redProgram;
-        case kPartGreen: return greenProgram;
-        default: return blueProgram;
-    }
-}
-
-const ExprProgram& Graph::program(int part) const {
-    return const_cast<Graph*>(this)->program(part);
-}
-
 void Camera::reset() {
     const double kept = aspect;
     *this = Camera{};

@@ -1,12 +1,12 @@
 #pragma once
-// The whole plot state of the program: two graphs, the view box, the camera and the flags.
-// The view owns one by value; nothing here knows of a window.
+// The whole plot state of the program as values: the graphs, the view box, the camera, the
+// parameter and the flags, texts and numbers only. The document owns one; what is compiled from
+// it is a CompiledPlot (compiled_plot.h), and nothing here knows of a window.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
-#include "expr/expr_program.h"
 #include "plot/colour_maps.h"
 #include "plot/plot_parameter.h"
 
@@ -25,12 +25,11 @@ constexpr void setFlag(Flag& flag, bool on) {
     if (on != (flag != 0)) flag = on ? 1 : 0;
 }
 
-// The six texts and programs of a graph, in this order everywhere.
+// The six texts of a graph, in this order everywhere.
 enum GraphPart { kPartX = 0, kPartY, kPartZ, kPartRed, kPartGreen, kPartBlue, kGraphParts };
 
-// One surface: its parameter ranges and divisions, the six expression texts with the programs
-// compiled from them, and whether it is coloured by its orientation or a colour map instead of
-// by expressions.
+// One surface: its parameter ranges and divisions, the six expression texts, and whether it is
+// coloured by its orientation or a colour map instead of by expressions.
 struct Graph {
     double uMin = 0, uMax = 1, uDivisions = 10;
     double vMin = 0, vMax = 1, vDivisions = 10;
@@ -43,10 +42,6 @@ struct Graph {
     char greenText[kColourTextCapacity] = "0";
     char blueText[kColourTextCapacity] = "0";
 
-    // Valid for evaluation only after compiling the matching text with status 0.
-    ExprProgram xProgram, yProgram, zProgram;
-    ExprProgram redProgram, greenProgram, blueProgram;
-
     Flag autoColor = 0;
     // When set, colours the graph instead of its colour programs and the orientation.
     ColourMap colourMap;
@@ -58,11 +53,9 @@ struct Graph {
     static constexpr std::size_t textCapacity(int part) {
         return part <= kPartZ ? kSurfaceTextCapacity : kColourTextCapacity;
     }
-    // The text of part p, and its program.
+    // The text of part p.
     char* text(int part);
     const char* text(int part) const;
-    ExprProgram& program(int part);
-    const ExprProgram& program(int part) const;
 };
 
 // The range of each axis that the view box maps onto a unit cube.
@@ -82,13 +75,12 @@ struct Camera {
 };
 
 struct PlotModel {
-    std::array<Graph, 2> graphs;  // element 0 for graph 1
+    // Graph 1 first, then graph 2; the file holds these two.
+    std::vector<Graph> graphs = std::vector<Graph>(2);
     ViewBox box;
     Camera camera;
     PlotParameter t;
 
-    bool playing = false;
-    bool settingsDialogOpen = false;
     Flag showGraph2 = 0;
     Flag wireframe = 0;
 };

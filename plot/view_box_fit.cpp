@@ -9,43 +9,12 @@ namespace zrt {
 
 namespace {
 
-// Gathers the finite points of walks.
-class ExtentReceiver : public MeshReceiver {
-  public:
-    explicit ExtentReceiver(PointExtent& extent) : m_extent(extent) {}
-    void rowStart() override {}
-    void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
-        const MeshPoint& p = rows.at(j, k);
-        m_extent.add(p.x, p.y, p.z);
-    }
-    void rowEnd() override {}
-
-  private:
-    PointExtent& m_extent;
-};
-
 bool usableRange(double min, double max) {
     return std::isfinite(min) && std::isfinite(max) && min < max && std::isfinite(max - min) &&
            std::isfinite(min + max);
 }
 
 }  // namespace
-
-WalkResult walkExtent(const Graph& graph, const MeshGrid& grid, PointExtent& extent,
-                      ThreadPool* pool) {
-    ExtentReceiver receiver(extent);
-    return walkGraph(graph, grid, receiver, MeshColours::Left, pool);
-}
-
-void PointExtent::add(double x, double y, double z) {
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
-    const double p[3] = {x, y, z};
-    for (int i = 0; i < 3; ++i) {
-        if (empty || p[i] < min[i]) min[i] = p[i];
-        if (empty || p[i] > max[i]) max[i] = p[i];
-    }
-    empty = false;
-}
 
 ViewBoxFit boxAroundExtent(const PointExtent& extent, ViewBoxScale scale) {
     double length[3], middle[3];
@@ -81,15 +50,15 @@ ViewBoxFit boxAroundExtent(const PointExtent& extent, ViewBoxScale scale) {
     return {ViewBoxFitStatus::Fitted, box};
 }
 
-ViewBoxFit fitViewBox(PlotModel& model, ViewBoxScale scale, ThreadPool* pool) {
-    if (!compileGraph(model.graphs[0], model.t.variables()))
-        return {ViewBoxFitStatus::Graph1Fails, model.box};
-    const bool graph2 = model.showGraph2 && compileGraph(model.graphs[1], model.t.variables());
+ViewBoxFit fitViewBox(const PlotModel& model, const CompiledPlot& compiled, ViewBoxScale scale,
+                      ThreadPool* pool) {
+    if (!compiled.draws(0)) return {ViewBoxFitStatus::Graph1Fails, model.box};
     PointExtent extent;
-    for (int g = 0; g < (graph2 ? 2 : 1); ++g) {
+    for (std::size_t g = 0; g < model.graphs.size(); ++g) {
+        if (!compiled.draws(static_cast<int>(g))) continue;
         const Graph& graph = model.graphs[g];
-        if (walkExtent(graph, drawingGrid(graph, model.t.value), extent, pool) ==
-            WalkResult::OutOfMemory)
+        if (walkExtent(graph, compiled.graphs[g], drawingGrid(graph, model.t.value), extent,
+                       pool) == WalkResult::OutOfMemory)
             return {ViewBoxFitStatus::OutOfMemory, model.box};
     }
     if (extent.empty) return {ViewBoxFitStatus::NoFinitePoint, model.box};

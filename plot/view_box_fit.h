@@ -3,8 +3,9 @@
 // drawing pass draws, with a margin, so that a new surface fills the view instead of sitting in a
 // box left from the last one.
 
-#include "plot/mesh.h"
+#include "plot/compiled_plot.h"
 #include "plot/plot_model.h"
+#include "plot/point_extent.h"
 
 namespace zrt {
 
@@ -27,20 +28,6 @@ struct ViewBoxFit {
     ViewBox box;  // the fitted box when Fitted, else the model's box unchanged
 };
 
-// The smallest and largest finite coordinates of a set of points on each axis (x, y, z).
-struct PointExtent {
-    bool empty = true;
-    double min[3] = {0, 0, 0};
-    double max[3] = {0, 0, 0};
-
-    // Takes in the point when all three coordinates are finite.
-    void add(double x, double y, double z);
-};
-
-// Takes into extent the finite points of graph, whose surface must have compiled, over grid.
-WalkResult walkExtent(const Graph& graph, const MeshGrid& grid, PointExtent& extent,
-                      ThreadPool* pool = nullptr);
-
 // Each range grows by this fraction of its length at both ends.
 constexpr double kViewBoxMargin = 0.05;
 // A range shorter than this fraction of the longest counts as flat (a plane's thickness).
@@ -51,10 +38,10 @@ constexpr double kFlatRangeFraction = 1e-9;
 // TooLarge, with no box to use, when a length or a middle of the box is not finite.
 ViewBoxFit boxAroundExtent(const PointExtent& extent, ViewBoxScale scale);
 
-// Compiles graph 1, and graph 2 when it is shown, as a drawing pass does, walks the drawing grid
-// of each that compiled (graph 2 only when shown) on pool and fits the box to their finite
-// points. The model's box is left to the caller.
-ViewBoxFit fitViewBox(PlotModel& model, ViewBoxScale scale, ThreadPool* pool = nullptr);
+// Walks the drawing grid of each graph that a picture of model draws on pool and fits the box
+// to their finite points. The model's box is left to the caller.
+ViewBoxFit fitViewBox(const PlotModel& model, const CompiledPlot& compiled, ViewBoxScale scale,
+                      ThreadPool* pool = nullptr);
 
 // What the user is told when the box is left as it is; nullptr for Fitted.
 const char* viewBoxFitMessage(ViewBoxFitStatus status);

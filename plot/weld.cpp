@@ -116,8 +116,8 @@ const double* GridFrame::at(int64_t j, int64_t k) const {
     return nullptr;
 }
 
-GridFrame evaluateGridFrame(const Graph& graph, const MeshGrid& grid) {
-    SurfaceEvaluator surface(graph, grid.t);
+GridFrame evaluateGridFrame(const CompiledGraph& programs, const MeshGrid& grid) {
+    SurfaceEvaluator surface(programs, grid.t);
     return GridFrame::of(gridSizeOf(grid), [&](int64_t j, int64_t k, double* out) {
         MeshPoint point{};
         surface.evaluate(gridValue(grid.uMin, grid.uMax, grid.uDivisions, j),

@@ -95,9 +95,9 @@ void GridFrame::store(Position& position, int64_t j, int64_t k, const Line& line
             finite ? point[i] : std::numeric_limits<double>::quiet_NaN();
 }
 
-// The frame of a walk over grid of graph, whose surface must have compiled, evaluated point by
-// point as the walk evaluates them.
-GridFrame evaluateGridFrame(const Graph& graph, const MeshGrid& grid);
+// The frame of a walk over grid of a graph's programs, whose surface must have compiled,
+// evaluated point by point as the walk evaluates them.
+GridFrame evaluateGridFrame(const CompiledGraph& programs, const MeshGrid& grid);
 
 // The edges of a grid, as GridWeld::pole indexes them.
 enum GridEdge { kFirstRow, kLastRow, kFirstColumn, kLastColumn };

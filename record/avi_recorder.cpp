@@ -9,9 +9,9 @@
 
 namespace zrt {
 
-AviRecorder::AviRecorder(PlotModel& model, FrameCanvas& canvas, CompressionChooser& chooser,
+AviRecorder::AviRecorder(PlotOwner& plot, FrameCanvas& canvas, CompressionChooser& chooser,
                          Prompts& prompts)
-    : m_model(model), m_canvas(canvas), m_chooser(chooser), m_prompts(prompts) {}
+    : m_plot(plot), m_canvas(canvas), m_chooser(chooser), m_prompts(prompts) {}
 
 AviResult AviRecorder::writeAviFile(const std::string& path, int width, int height, int frameCount,
                                     FrameRate rate) {
@@ -71,8 +71,11 @@ PackedDib AviRecorder::captureFrameDib(int bitCount, int width, int height) {
 
 bool AviRecorder::renderFrame(uint8_t* pixels, int width, int height) {
     std::memset(pixels, 0xFF, static_cast<std::size_t>(width) * height * 4);
-    stepCameraRight(m_model.camera);
-    return m_canvas.drawFrame(width, height, pixels);
+    stepCameraRight(m_plot.camera());
+    const DrawnFrame frame =
+        m_canvas.drawFrame(m_plot.model(), m_plot.compiled(), width, height, pixels);
+    m_plot.applyWalkEffects(frame.effects);
+    return frame.drawn;
 }
 
 }  // namespace zrt

@@ -11,7 +11,7 @@
 #include "io/avi_file_writer.h"
 #include "io/frame_dib.h"
 #include "io/video_codecs.h"
-#include "plot/plot_model.h"
+#include "plot/plot_owner.h"
 #include "plot/prompts.h"
 #include "render/frame_canvas.h"
 
@@ -32,9 +32,10 @@ enum class AviResult {
 
 class AviRecorder {
   public:
-    // A writer that turns model's camera, draws through canvas, asks chooser for the compression
-    // and tells its errors through prompts; it keeps references to all four.
-    AviRecorder(PlotModel& model, FrameCanvas& canvas, CompressionChooser& chooser,
+    // A writer that turns plot's camera, draws plot through canvas and hands what each frame
+    // leaves to the model back to plot, asks chooser for the compression and tells its errors
+    // through prompts; it keeps references to all four.
+    AviRecorder(PlotOwner& plot, FrameCanvas& canvas, CompressionChooser& chooser,
                 Prompts& prompts);
 
     // Records frameCount frames of width x height at rate into path after one
@@ -63,7 +64,7 @@ class AviRecorder {
     Ending recordFrames(AviFileWriter& file, const std::string& path, int width, int height,
                         int frameCount, FrameRate rate);
 
-    PlotModel& m_model;
+    PlotOwner& m_plot;
     FrameCanvas& m_canvas;
     CompressionChooser& m_chooser;
     Prompts& m_prompts;

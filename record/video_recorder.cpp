@@ -81,24 +81,24 @@ VideoOutcome VideoRecorder::recordFrames(VideoFileWriter& writer, const std::str
     if (!pixels) return failure(VideoResult::DrawingFailed, request, &container);
 
     int stepsTaken = 0;
-    const double tKept = m_model.t.value;
     for (int frame = 1; frame <= request.frameCount; ++frame) {
-        if (request.sweep)
-            m_model.t.value = parameterSweepValue(m_model.t, frame - 1, request.frameCount);
         const long long due = static_cast<long long>(request.turnSteps) * frame;
         const int wholeSteps = static_cast<int>(due / request.frameCount);
         const double partStep = static_cast<double>(due % request.frameCount) / request.frameCount;
-        stepCamera(m_model.camera, wholeSteps - stepsTaken);
+        stepCamera(m_plot.camera(), wholeSteps - stepsTaken);
         stepsTaken = wholeSteps;
-        const Camera stepped = m_model.camera;
-        if (partStep != 0) turnCamera(m_model.camera, partStep * kCameraStepAngle);
+        // The frame's own turn and t, on a copy: the plot keeps its t and its whole steps.
+        PlotModel shown = m_plot.model();
+        if (request.sweep)
+            shown.t.value = parameterSweepValue(shown.t, frame - 1, request.frameCount);
+        if (partStep != 0) turnCamera(shown.camera, partStep * kCameraStepAngle);
 
         // White where the pass leaves the picture untouched, as the view's background is.
         std::memset(pixels.get(), 0xFF, bytes);
-        const bool drawn = m_canvas.drawFrame(request.width, request.height, pixels.get());
-        m_model.camera = stepped;
-        if (request.sweep) m_model.t.value = tKept;
-        if (!drawn) return failure(VideoResult::DrawingFailed, request, &container);
+        const DrawnFrame drawn = m_canvas.drawFrame(shown, m_plot.compiled(), request.width,
+                                                    request.height, pixels.get());
+        m_plot.applyWalkEffects(drawn.effects);
+        if (!drawn.drawn) return failure(VideoResult::DrawingFailed, request, &container);
         const int written = writer.writeFrame(pixels.get());
         if (written < 0) return failure(VideoResult::WritingFailed, request, &container, written);
         if (m_progress && !m_progress(frame, request.frameCount))

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "io/video_format.h"
-#include "plot/plot_model.h"
+#include "plot/plot_owner.h"
 #include "render/frame_canvas.h"
 
 namespace zrt {
@@ -39,14 +39,15 @@ std::string describeVideoOutcome(const VideoOutcome& outcome);
 
 class VideoRecorder {
   public:
-    // A recorder that turns model's camera and draws through canvas; it keeps both references.
-    VideoRecorder(PlotModel& model, FrameCanvas& canvas) : m_model(model), m_canvas(canvas) {}
+    // A recorder that turns plot's camera, draws plot through canvas and hands what each frame
+    // leaves to the model back to plot; it keeps both references.
+    VideoRecorder(PlotOwner& plot, FrameCanvas& canvas) : m_plot(plot), m_canvas(canvas) {}
 
     // Records request into path, its container taken from path's extension. Frame i (from 1)
     // shows the camera turned by i / frameCount of the request's steps; where those are whole
     // steps they are the camera's right (or left) steps themselves. With a sweep, frame i shows t
-    // at (i - 1) / (frameCount - 1) of its range, from its start to its end, and t is given back
-    // its value after the last. The camera is left turned by every whole step of the orbit.
+    // at (i - 1) / (frameCount - 1) of its range, from its start to its end; the plot's own t
+    // stays. The camera is left turned by every whole step of the orbit.
     // Anything but Written leaves no new file at path.
     VideoOutcome record(const std::string& path, const VideoRequest& request);
 
@@ -60,7 +61,7 @@ class VideoRecorder {
     VideoOutcome recordFrames(VideoFileWriter& writer, const std::string& path,
                               const VideoRequest& request, const VideoContainer& container);
 
-    PlotModel& m_model;
+    PlotOwner& m_plot;
     FrameCanvas& m_canvas;
     std::function<bool(int written, int total)> m_progress;
 };

@@ -152,8 +152,9 @@ void paintColourBars(QPainter& painter, const ColourBars& bars, const BarLayout&
     painter.restore();
 }
 
-void ColourBarRanges::addBars(const PlotModel& model, const bool drawn[2], const bool walked[2],
-                              ThreadPool* pool, ColourBars& bars) {
+void ColourBarRanges::addBars(const PlotModel& model, const CompiledPlot& compiled,
+                              const bool drawn[2], const bool walked[2], ThreadPool* pool,
+                              ColourBars& bars) {
     for (int g = 0; g < 2; ++g) {
         const Graph& graph = model.graphs[g];
         Kept& kept = m_kept[g];
@@ -164,7 +165,8 @@ void ColourBarRanges::addBars(const PlotModel& model, const bool drawn[2], const
             !map.ranged && (map.quantity == ColourQuantity::X ||
                             map.quantity == ColourQuantity::Y || map.quantity == ColourQuantity::Z);
         if (!extent || walked[g] || !kept.known || !(kept.map == map)) {
-            const MapRange range = colourMapRange(graph, drawingGrid(graph, model.t), pool);
+            const MapRange range =
+                colourMapRange(graph, compiled.graphs[g], drawingGrid(graph, model.t), pool);
             kept = {range.known, map, range.from, range.to};
         }
         if (kept.known) bars.add({map.name, map.quantity, kept.from, kept.to, g});

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "plot/colour_maps.h"
+#include "plot/compiled_plot.h"
 #include "plot/plot_model.h"
 
 class QPainter;
@@ -116,9 +117,9 @@ class ThreadPool;
 class ColourBarRanges {
   public:
     // Adds to bars the bar of each graph drawn (drawn[g]) that is coloured by a map; walked[g]
-    // says the pass made graph g's points again. The graphs' programs must have compiled.
-    void addBars(const PlotModel& model, const bool drawn[2], const bool walked[2],
-                 ThreadPool* pool, ColourBars& bars);
+    // says the pass made graph g's points again. The drawn graphs' programs must have compiled.
+    void addBars(const PlotModel& model, const CompiledPlot& compiled, const bool drawn[2],
+                 const bool walked[2], ThreadPool* pool, ColourBars& bars);
 
   private:
     struct Kept {

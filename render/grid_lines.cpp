@@ -42,10 +42,10 @@ void disableGridLineOffset() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-WalkResult drawGridLines(const Graph& graph, const MeshGrid& grid, ThreadPool* pool,
-                         RowListener& rows) {
+WalkResult drawGridLines(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                         ThreadPool* pool, RowListener& rows) {
     GridLineReceiver receiver(rows);
-    return walkGraph(graph, grid, receiver, MeshColours::Evaluated, pool);
+    return walkGraph(graph, programs, grid, receiver, MeshColours::Evaluated, pool);
 }
 
 }  // namespace zrt

@@ -17,9 +17,9 @@ constexpr double kGridLineShade = 0.55;
 void enableGridLineOffset();
 void disableGridLineOffset();
 
-// Walks grid over graph, whose programs must have compiled, on pool and draws its wire frame in
-// the shade of its colours with the model view current; rows is told of each row drawn.
-WalkResult drawGridLines(const Graph& graph, const MeshGrid& grid, ThreadPool* pool,
-                         RowListener& rows);
+// Walks grid over graph with its programs, which must have compiled, on pool and draws its wire
+// frame in the shade of its colours with the model view current; rows is told of each row drawn.
+WalkResult drawGridLines(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
+                         ThreadPool* pool, RowListener& rows);
 
 }  // namespace zrt

@@ -331,12 +331,12 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, 
 
 HeadlessContext::~HeadlessContext() = default;
 
-void HeadlessContext::prepare(PlotModel& model) const {
+void HeadlessContext::prepare(Camera& camera) const {
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
     glViewport(0, 0, m_width, m_height);
-    model.camera.aspect = aspectOf(m_width, m_height);
-    setUpProjection(model);
+    camera.aspect = aspectOf(m_width, m_height);
+    setUpProjection(camera);
 }
 
 QImage HeadlessContext::readPixels(bool alpha) const {

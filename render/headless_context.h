@@ -27,9 +27,9 @@ class HeadlessContext {
     HeadlessContext(const HeadlessContext&) = delete;
     HeadlessContext& operator=(const HeadlessContext&) = delete;
 
-    // Depth test, viewport, the model's aspect from this size and the projection, as a window
+    // Depth test, viewport, the camera's aspect from this size and the projection, as a window
     // sets them when it is created.
-    void prepare(PlotModel& model) const;
+    void prepare(Camera& camera) const;
     // The pixels drawn so far, top row first; with alpha as the surface holds it (a framebuffer
     // object's is kept, a pbuffer may have none).
     QImage readPixels(bool alpha = false) const;

@@ -7,19 +7,20 @@
 
 namespace zrt {
 
-bool HeadlessFrameCanvas::drawFrame(int width, int height, uint8_t* pixels) {
-    if (width > m_context.width() || height > m_context.height()) return false;
-    m_context.prepare(m_model);
+DrawnFrame HeadlessFrameCanvas::drawFrame(const PlotModel& model, const CompiledPlot& compiled,
+                                          int width, int height, uint8_t* pixels) {
+    if (width > m_context.width() || height > m_context.height()) return {};
+    // Seen at the context's aspect, which the plot's own camera need not have.
+    PlotModel shown = model;
+    m_context.prepare(shown.camera);
     HeadlessTarget target(m_context);
-    const SceneGraphs graphs = compileSceneGraphs(m_model);
-    const SceneReport report = m_renderer.drawScene(m_model, graphs, target, m_options);
-    applyWalkEffects(m_model, report.effects, m_prompts);
+    const SceneReport report = m_renderer.drawScene(shown, compiled, target, m_options);
     const QImage image = target.image().convertToFormat(QImage::Format_RGBA8888);
-    if (image.isNull()) return false;
+    if (image.isNull()) return {false, report.effects};
     for (int y = 0; y < height; ++y)
         std::memcpy(pixels + static_cast<std::size_t>(y) * width * 4, image.constScanLine(y),
                     static_cast<std::size_t>(width) * 4);
-    return true;
+    return {true, report.effects};
 }
 
 }  // namespace zrt

@@ -6,8 +6,8 @@
 
 namespace zrt {
 
-LitStripReceiver::LitStripReceiver(const HeadLight& light, const Graph& graph, const MeshGrid& grid,
-                                   RowListener* rows)
+LitStripReceiver::LitStripReceiver(const HeadLight& light, const CompiledGraph& programs,
+                                   const MeshGrid& grid, RowListener* rows)
     : m_light(light), m_listener(rows) {
     if (rowBufferBytes(grid.vDivisions) == 0 || grid.uDivisions >= kDivisionLimit ||
         !litFrameFits(grid))
@@ -22,7 +22,7 @@ LitStripReceiver::LitStripReceiver(const HeadLight& light, const Graph& graph, c
         m_vertices.reset();
         return;
     }
-    m_frame = evaluateGridFrame(graph, grid);
+    m_frame = evaluateGridFrame(programs, grid);
     m_weld = weldOf(m_frame);
     m_poles = PoleNormals(m_weld, m_frame);
 }

@@ -19,9 +19,9 @@ namespace zrt {
 // ends at row j goes out once row j + 1 is in, the last one at the grid's last row.
 class LitStripReceiver : public MeshReceiver {
   public:
-    // A receiver for a walk over grid of graph, whose surface must have compiled, telling rows of
-    // each row drawn; light and rows must outlive it.
-    LitStripReceiver(const HeadLight& light, const Graph& graph, const MeshGrid& grid,
+    // A receiver for a walk over grid of a graph's programs, whose surface must have compiled,
+    // telling rows of each row drawn; light and rows must outlive it.
+    LitStripReceiver(const HeadLight& light, const CompiledGraph& programs, const MeshGrid& grid,
                      RowListener* rows = nullptr);
 
     // False when the rows it keeps could not be had (the walk's row buffer could not either).

@@ -47,9 +47,9 @@ class OffscreenTarget : public SceneTarget {
 
 // The picture of model at width x height pixels, shown as options say; ratio is the device
 // pixels to a pixel of the error text's and the labels' coordinates.
-QImage drawPicture(ViewContext& view, SceneRenderer& renderer, PlotModel& model, Prompts& prompts,
-                   OffscreenPicture kind, int width, int height, qreal ratio,
-                   const ViewOptions& options) {
+OffscreenDrawing drawPicture(ViewContext& view, SceneRenderer& renderer, const PlotModel& model,
+                             const CompiledPlot& compiled, OffscreenPicture kind, int width,
+                             int height, qreal ratio, const ViewOptions& options) {
     if (!view.viewContext() || width <= 0 || height <= 0) return {};
     if (!view.makeViewContextCurrent()) return {};
     QOpenGLContext* context = QOpenGLContext::currentContext();
@@ -58,7 +58,8 @@ QImage drawPicture(ViewContext& view, SceneRenderer& renderer, PlotModel& model,
         return {};
     }
     QImage picture;
-    OffscreenTarget target(kind != OffscreenPicture::Copy);
+    const bool copy = kind == OffscreenPicture::Copy || kind == OffscreenPicture::CopyUnderDialog;
+    OffscreenTarget target(!copy);
     SceneReport report;
     {
         QOpenGLFramebufferObjectFormat format;
@@ -69,11 +70,10 @@ QImage drawPicture(ViewContext& view, SceneRenderer& renderer, PlotModel& model,
             glViewport(0, 0, width, height);
             // QPainter's engine turns multisampling off when it paints without antialiasing.
             if (options.samples > 0) glEnable(GL_MULTISAMPLE);
-            setUpProjection(model);
-            const SceneGraphs graphs = compileSceneGraphs(model);
-            report = kind == OffscreenPicture::Copy
-                         ? renderer.drawView(model, graphs, target, options)
-                         : renderer.drawScene(model, graphs, target, options);
+            setUpProjection(model.camera);
+            report = copy ? renderer.drawView(model, compiled, target, options,
+                                              kind == OffscreenPicture::CopyUnderDialog)
+                          : renderer.drawScene(model, compiled, target, options);
             picture = framebuffer.toImage().convertToFormat(QImage::Format_RGB32);
             // The error text is laid out in the view's coordinates, and drawn as sharp.
             picture.setDevicePixelRatio(ratio);
@@ -97,47 +97,46 @@ QImage drawPicture(ViewContext& view, SceneRenderer& renderer, PlotModel& model,
         paintErrorText(painter, *target.errorText(), target.errorAt().x(), target.errorAt().y(),
                        qRound(height / ratio));
     }
-    // Told once the picture is finished: a modal box in the middle of the pass would let the
-    // view's own paint rebind the context's framebuffer under it.
-    applyWalkEffects(model, report.effects, prompts);
-    return picture;
+    return {picture, report};
 }
 
 }  // namespace
 
-QImage drawOffscreenPicture(ViewContext& view, SceneRenderer& renderer, PlotModel& model,
-                            Prompts& prompts, OffscreenPicture kind, const ViewOptions& options) {
+OffscreenDrawing drawOffscreenPicture(ViewContext& view, SceneRenderer& renderer,
+                                      const PlotModel& model, const CompiledPlot& compiled,
+                                      OffscreenPicture kind, const ViewOptions& options) {
     // In device pixels, as the view's own framebuffer is, so that a copy is as sharp as the screen.
     const qreal ratio = view.viewPixelRatio();
     const QSize size = view.viewSize();
-    return drawPicture(view, renderer, model, prompts, kind, qRound(size.width() * ratio),
+    return drawPicture(view, renderer, model, compiled, kind, qRound(size.width() * ratio),
                        qRound(size.height() * ratio), ratio, options);
 }
 
-QImage drawOffscreenFrame(ViewContext& view, SceneRenderer& renderer, PlotModel& model,
-                          Prompts& prompts, int width, int height, const ViewOptions& options) {
-    const double viewAspect = model.camera.aspect;
-    model.camera.aspect = aspectOf(width, height);
-    QImage picture = drawPicture(view, renderer, model, prompts, OffscreenPicture::Frame, width,
-                                 height, 1, options);
-    model.camera.aspect = viewAspect;
+OffscreenDrawing drawOffscreenFrame(ViewContext& view, SceneRenderer& renderer,
+                                    const PlotModel& model, const CompiledPlot& compiled, int width,
+                                    int height, const ViewOptions& options) {
+    PlotModel framed = model;
+    framed.camera.aspect = aspectOf(width, height);
+    OffscreenDrawing drawing = drawPicture(view, renderer, framed, compiled,
+                                           OffscreenPicture::Frame, width, height, 1, options);
     // The view's own projection goes back with its aspect.
     if (view.makeViewContextCurrent()) {
-        setUpProjection(model);
+        setUpProjection(model.camera);
         view.doneViewContextCurrent();
     }
-    return picture;
+    return drawing;
 }
 
-bool WidgetFrameCanvas::drawFrame(int width, int height, uint8_t* pixels) {
-    if (width < 0 || height < 0) return false;
-    const QImage picture =
-        (m_extent == Extent::FrameSize
-             ? drawOffscreenFrame(m_view, m_renderer, m_model, m_prompts, width, height, m_options)
-             : drawOffscreenPicture(m_view, m_renderer, m_model, m_prompts, OffscreenPicture::Frame,
-                                    m_options))
-            .convertToFormat(QImage::Format_RGBA8888);
-    if (picture.isNull()) return false;
+DrawnFrame WidgetFrameCanvas::drawFrame(const PlotModel& model, const CompiledPlot& compiled,
+                                        int width, int height, uint8_t* pixels) {
+    if (width < 0 || height < 0) return {};
+    const OffscreenDrawing drawing =
+        m_extent == Extent::FrameSize
+            ? drawOffscreenFrame(m_view, m_renderer, model, compiled, width, height, m_options)
+            : drawOffscreenPicture(m_view, m_renderer, model, compiled, OffscreenPicture::Frame,
+                                   m_options);
+    const QImage picture = drawing.picture.convertToFormat(QImage::Format_RGBA8888);
+    if (picture.isNull()) return {false, drawing.report.effects};
     const int columns = std::min(width, picture.width());
     const int rows = std::min(height, picture.height());
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
@@ -145,7 +144,7 @@ bool WidgetFrameCanvas::drawFrame(int width, int height, uint8_t* pixels) {
         std::memcpy(pixels + rowBytes * static_cast<std::size_t>(y), picture.constScanLine(y),
                     static_cast<std::size_t>(columns) * 4);
     }
-    return true;
+    return {true, drawing.report.effects};
 }
 
 }  // namespace zrt

@@ -52,37 +52,23 @@ class SceneReceiver : public MeshReceiver {
 
 // A graph 2 that is shown but not drawn is named in the corner, so that its absence is not
 // taken for a surface hidden behind graph 1.
-void endFrame(SceneTarget& target, const SceneGraphs& graphs, const SceneLabels* labels = nullptr) {
+void endFrame(SceneTarget& target, const CompiledPlot& compiled,
+              const SceneLabels* labels = nullptr) {
     glPopMatrix();
     glPopMatrix();
     glFinish();
     target.present();
     if (labels && !labels->empty()) target.drawLabels(*labels);
-    if (graphs.faults[1].part >= 0)
-        target.drawNote(SceneNote{false, 1, graphs.faults[1]}, kGraphNoteX, kGraphNoteY);
+    const GraphFault fault = compiled.fault(1);
+    if (fault.part >= 0) target.drawNote(SceneNote{false, 1, fault}, kGraphNoteX, kGraphNoteY);
 }
 
-void drawErrorPicture(SceneTarget& target, const SceneGraphs& graphs) {
+void drawErrorPicture(SceneTarget& target, const CompiledPlot& compiled) {
     glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFinish();
     target.present();
-    target.drawNote(SceneNote{true, 0, graphs.faults[0]}, 100, 100);
-}
-
-// The first counted text of graph that does not compile. Compiling a text again writes the
-// program it wrote before, so the programs stay as compileGraph left them.
-GraphFault firstFault(Graph& graph, ExprVariables variables) {
-    const int lastPart = graph.usesColourPrograms() ? kPartBlue : kPartZ;
-    GraphFault fault;
-    for (int part = kPartX; part <= lastPart; ++part) {
-        if (compileExpression(graph.program(part), graph.text(part), fault.where, variables) !=
-            kExprOk) {
-            fault.part = part;
-            return fault;
-        }
-    }
-    return fault;
+    target.drawNote(SceneNote{true, 0, compiled.fault(0)}, 100, 100);
 }
 
 // Shifts the middle of the view box to the origin and scales each of its ranges to one unit.
@@ -162,23 +148,12 @@ double aspectOf(int width, int height) {
     return height == 0 ? 1.0 : static_cast<double>(width) / static_cast<double>(height);
 }
 
-void setUpProjection(const PlotModel& model) {
+void setUpProjection(const Camera& c) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const Camera& c = model.camera;
     gluPerspective(c.fovY, c.aspect, c.zNear, c.zFar);
     glScalef(static_cast<float>(c.scale), static_cast<float>(c.scale), 1.0f);
     glMatrixMode(GL_MODELVIEW);
-}
-
-SceneGraphs compileSceneGraphs(PlotModel& model) {
-    SceneGraphs graphs;
-    graphs.graph1 = compileGraph(model.graphs[0], model.t.variables());
-    if (!graphs.graph1) graphs.faults[0] = firstFault(model.graphs[0], model.t.variables());
-    graphs.graph2 = model.showGraph2 && compileGraph(model.graphs[1], model.t.variables());
-    if (model.showGraph2 && !graphs.graph2)
-        graphs.faults[1] = firstFault(model.graphs[1], model.t.variables());
-    return graphs;
 }
 
 const char* graphPartName(int part) {
@@ -200,17 +175,17 @@ std::string describeSceneNote(const SceneNote& note) {
     return note.expressionError ? std::string(kExpressionErrorText) + "\n" + fault : fault;
 }
 
-SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& graphs,
+SceneReport SceneRenderer::drawPass(const PlotModel& model, const CompiledPlot& compiled,
                                     SceneTarget& target, const ViewOptions& options) {
     SceneReport report;
-    releaseStaleMeshes(model, graphs);
-    if (!graphs.graph1) {
-        drawErrorPicture(target, graphs);
+    releaseStaleMeshes(model, compiled);
+    if (!compiled.draws(0)) {
+        drawErrorPicture(target, compiled);
         report.result = SceneResult::ExpressionError;
         return report;
     }
 
-    setUpProjection(model);
+    setUpProjection(model.camera);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     const Background& background = options.background;
@@ -233,21 +208,22 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
     const bool gridLines = options.gridLines && !model.wireframe;
     const HeadLight light(model.box, eye);
     for (int g = 0; g < 2; ++g) {
-        if (g == 1 && !graphs.graph2) break;
+        if (g == 1 && !compiled.draws(1)) break;
         const MeshGrid grid = drawingGrid(model.graphs[g], model.t);
         report.effects.walking(g, grid);
         // The faces stand back a little, so that the grid lines over them win the depth test.
         if (gridLines) enableGridLineOffset();
-        WalkResult walk = lit ? drawLitGraph(g, model, grid, light, target, report.walked[g])
-                              : drawGraph(g, model, grid, target, report.walked[g]);
+        WalkResult walk =
+            lit ? drawLitGraph(g, model, compiled, grid, light, target, report.walked[g])
+                : drawGraph(g, model, compiled, grid, target, report.walked[g]);
         if (gridLines) {
             disableGridLineOffset();
             if (walk == WalkResult::Completed)
-                walk = drawGridLines(model.graphs[g], grid, &m_pool, target);
+                walk = drawGridLines(model.graphs[g], compiled.graphs[g], grid, &m_pool, target);
         }
         if (walk == WalkResult::OutOfMemory) {
             report.effects.outOfMemory = true;
-            endFrame(target, graphs);
+            endFrame(target, compiled);
             report.result = SceneResult::OutOfMemory;
             return report;
         }
@@ -258,16 +234,16 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const SceneGraphs& g
     SceneLabels labels;
     if (options.axes) {
         drawAxes(model.box, eye, labels, ink);
-        const bool drawn[2] = {true, graphs.graph2};
-        m_barRanges.addBars(model, drawn, report.walked, &m_pool, labels.bars);
+        const bool drawn[2] = {true, compiled.draws(1)};
+        m_barRanges.addBars(model, compiled, drawn, report.walked, &m_pool, labels.bars);
     }
-    endFrame(target, graphs, &labels);
+    endFrame(target, compiled, &labels);
     report.result = SceneResult::Drawn;
     return report;
 }
 
-void SceneRenderer::releaseStaleMeshes(const PlotModel& model, const SceneGraphs& graphs) {
-    const bool drawn[2] = {graphs.graph1, graphs.graph1 && graphs.graph2};
+void SceneRenderer::releaseStaleMeshes(const PlotModel& model, const CompiledPlot& compiled) {
+    const bool drawn[2] = {compiled.draws(0), compiled.draws(0) && compiled.draws(1)};
     for (int g = 0; g < 2; ++g) {
         const Graph& graph = model.graphs[g];
         const MeshGrid grid = drawingGrid(graph, model.t);
@@ -284,58 +260,63 @@ std::size_t SceneRenderer::budgetFor(int g) const {
     return m_meshBudget > other ? m_meshBudget - other : 0;
 }
 
-MeshMaking SceneRenderer::keepMesh(int g, const PlotModel& model, const MeshGrid& grid,
-                                   SceneTarget& target, bool& walked) {
+MeshMaking SceneRenderer::keepMesh(int g, const PlotModel& model, const CompiledPlot& compiled,
+                                   const MeshGrid& grid, SceneTarget& target, bool& walked) {
     const Graph& graph = model.graphs[g];
     KeptMesh& mesh = m_meshes[g];
     if (mesh.isMadeFor(graph, grid, model.wireframe)) return MeshMaking::Made;
     walked = true;
-    return mesh.make(graph, grid, model.wireframe, budgetFor(g), &m_pool, &target);
+    return mesh.make(graph, compiled.graphs[g], grid, model.wireframe, budgetFor(g), &m_pool,
+                     &target);
 }
 
-WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const MeshGrid& grid,
-                                    SceneTarget& target, bool& walked) {
-    switch (keepMesh(g, model, grid, target, walked)) {
+WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
+                                    const MeshGrid& grid, SceneTarget& target, bool& walked) {
+    switch (keepMesh(g, model, compiled, grid, target, walked)) {
         case MeshMaking::Made: break;
         case MeshMaking::OutOfMemory: return WalkResult::OutOfMemory;
         case MeshMaking::TooLarge: {
             SceneReceiver receiver(model.wireframe, target);
-            return walkGraph(model.graphs[g], grid, receiver, MeshColours::Evaluated, &m_pool);
+            return walkGraph(model.graphs[g], compiled.graphs[g], grid, receiver,
+                             MeshColours::Evaluated, &m_pool);
         }
     }
     drawKeptMesh(m_meshes[g]);
     return WalkResult::Completed;
 }
 
-WalkResult SceneRenderer::drawLitGraph(int g, const PlotModel& model, const MeshGrid& grid,
-                                       const HeadLight& light, SceneTarget& target, bool& walked) {
+WalkResult SceneRenderer::drawLitGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
+                                       const MeshGrid& grid, const HeadLight& light,
+                                       SceneTarget& target, bool& walked) {
     const Graph& graph = model.graphs[g];
+    const CompiledGraph& programs = compiled.graphs[g];
     KeptMesh& mesh = m_meshes[g];
-    const MeshMaking making = keepMesh(g, model, grid, target, walked);
+    const MeshMaking making = keepMesh(g, model, compiled, grid, target, walked);
     if (making == MeshMaking::OutOfMemory) return WalkResult::OutOfMemory;
-    if (making == MeshMaking::Made && mesh.keepNormals(graph, budgetFor(g), &m_pool)) {
+    if (making == MeshMaking::Made && mesh.keepNormals(programs, budgetFor(g), &m_pool)) {
         mesh.shade(light, &m_pool);
         drawKeptMesh(mesh, mesh.shadedColours());
         return WalkResult::Completed;
     }
     walked = true;
-    LitStripReceiver receiver(light, graph, grid, &target);
+    LitStripReceiver receiver(light, programs, grid, &target);
     if (!receiver.ready()) return WalkResult::OutOfMemory;
-    return walkGraph(graph, grid, receiver, MeshColours::Evaluated, &m_pool);
+    return walkGraph(graph, programs, grid, receiver, MeshColours::Evaluated, &m_pool);
 }
 
-SceneReport SceneRenderer::drawScene(const PlotModel& model, const SceneGraphs& graphs,
+SceneReport SceneRenderer::drawScene(const PlotModel& model, const CompiledPlot& compiled,
                                      SceneTarget& target, const ViewOptions& options) {
     if (m_drawing) return {};
     m_drawing = true;
-    SceneReport report = drawPass(model, graphs, target, options);
+    SceneReport report = drawPass(model, compiled, target, options);
     m_drawing = false;
     return report;
 }
 
-SceneReport SceneRenderer::drawView(const PlotModel& model, const SceneGraphs& graphs,
-                                    SceneTarget& target, const ViewOptions& options) {
-    if (model.settingsDialogOpen) {
+SceneReport SceneRenderer::drawView(const PlotModel& model, const CompiledPlot& compiled,
+                                    SceneTarget& target, const ViewOptions& options,
+                                    bool dialogOpen) {
+    if (dialogOpen) {
         glClearColor(150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glFinish();
@@ -344,7 +325,7 @@ SceneReport SceneRenderer::drawView(const PlotModel& model, const SceneGraphs& g
         report.result = SceneResult::DialogGrey;
         return report;
     }
-    return drawScene(model, graphs, target, options);
+    return drawScene(model, compiled, target, options);
 }
 
 }  // namespace zrt

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "expr/expr_diagnostic.h"
+#include "plot/compiled_plot.h"
 #include "plot/head_light.h"
 #include "plot/kept_mesh.h"
 #include "plot/mesh.h"
@@ -15,13 +16,6 @@
 #include "render/view_options.h"
 
 namespace zrt {
-
-// The first text of a graph that a pass counts and that does not compile, in the order X, Y, Z,
-// red, green, blue; the colours count only without automatic colouring.
-struct GraphFault {
-    int part = -1;  // a GraphPart, -1 while there is none
-    ExprDiagnostic where;
-};
 
 // What the pass writes over a picture, as values: the error picture's sentence followed by graph
 // 1's fault, or the note naming a graph 2 that is shown and does not compile. Each target puts it
@@ -52,16 +46,6 @@ class SceneTarget : public RowListener {
 
 // DialogGrey: drawView filled the plain grey of an open settings dialog and drew nothing else.
 enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn, DialogGrey };
-
-// Which graphs a pass draws, as their compiled programs allow, and why the others do not.
-struct SceneGraphs {
-    bool graph1 = false;   // graph 1 compiled; without it the pass draws the error picture
-    bool graph2 = false;   // graph 2 is shown and compiled
-    GraphFault faults[2];  // of graph 1 when it failed, of graph 2 when it is shown and failed
-};
-
-// Compiles graph 1, and graph 2 when it is shown, for the pass that follows.
-SceneGraphs compileSceneGraphs(PlotModel& model);
 
 // "X", "Y", "Z", "red", "green" or "blue" for a GraphPart.
 const char* graphPartName(int part);
@@ -108,38 +92,40 @@ class SceneRenderer {
     explicit SceneRenderer(ThreadPool& pool, std::size_t meshBudget = kKeptMeshBudget)
         : m_pool(pool), m_meshBudget(meshBudget) {}
 
-    // The pass over model with the graphs compiled for it, shown as options say; Busy at once
-    // when a pass is already running. The model is only read: the caller applies the report's
-    // effects.
-    SceneReport drawScene(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target,
+    // The pass over model with its texts as compiled, the graphs that compiled drawn (without
+    // graph 1, the error picture), shown as options say; Busy at once when a pass is already
+    // running. The model is only read: the caller applies the report's effects.
+    SceneReport drawScene(const PlotModel& model, const CompiledPlot& compiled, SceneTarget& target,
                           const ViewOptions& options = {});
-    // The view's paint: plain grey while a settings dialog is open, else the drawing pass.
-    SceneReport drawView(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target,
-                         const ViewOptions& options = {});
+    // The view's paint: plain grey while a settings dialog is open (dialogOpen), else the
+    // drawing pass.
+    SceneReport drawView(const PlotModel& model, const CompiledPlot& compiled, SceneTarget& target,
+                         const ViewOptions& options, bool dialogOpen);
 
     // The mesh kept of graph g (0 for graph 1) by the last pass.
     const KeptMesh& keptMesh(int g) const { return m_meshes[g]; }
 
   private:
-    SceneReport drawPass(const PlotModel& model, const SceneGraphs& graphs, SceneTarget& target,
+    SceneReport drawPass(const PlotModel& model, const CompiledPlot& compiled, SceneTarget& target,
                          const ViewOptions& options);
     // Lets go of the meshes that this pass will not draw as they are.
-    void releaseStaleMeshes(const PlotModel& model, const SceneGraphs& graphs);
+    void releaseStaleMeshes(const PlotModel& model, const CompiledPlot& compiled);
     // Draws graph g over grid, from its kept mesh when it can be had, else as it is walked; sets
     // walked when it walks.
-    WalkResult drawGraph(int g, const PlotModel& model, const MeshGrid& grid, SceneTarget& target,
-                         bool& walked);
+    WalkResult drawGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
+                         const MeshGrid& grid, SceneTarget& target, bool& walked);
     // Draws graph g over grid shaded by light: from its kept mesh with the normals kept beside it
     // and the shades worked out again for this eye, or, when they do not fit, as it is walked.
-    WalkResult drawLitGraph(int g, const PlotModel& model, const MeshGrid& grid,
-                            const HeadLight& light, SceneTarget& target, bool& walked);
+    WalkResult drawLitGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
+                            const MeshGrid& grid, const HeadLight& light, SceneTarget& target,
+                            bool& walked);
 
     // What graph g's mesh may take beside the other's.
     std::size_t budgetFor(int g) const;
     // Makes graph g's mesh over grid unless the one kept was made for it; sets walked when it
     // walks.
-    MeshMaking keepMesh(int g, const PlotModel& model, const MeshGrid& grid, SceneTarget& target,
-                        bool& walked);
+    MeshMaking keepMesh(int g, const PlotModel& model, const CompiledPlot& compiled,
+                        const MeshGrid& grid, SceneTarget& target, bool& walked);
 
     std::unique_ptr<ThreadPool> m_ownPool;  // none when the pool is lent
     ThreadPool& m_pool;
@@ -154,7 +140,7 @@ class SceneRenderer {
 double aspectOf(int width, int height);
 
 // Projection of the current context: perspective of fovY, aspect, zNear, zFar, then scale in x, y.
-void setUpProjection(const PlotModel& model);
+void setUpProjection(const Camera& camera);
 
 // The camera rotation for eye (OpenGL column-major), which maps p to (s.p, up.p, d.p) with d the
 // direction toward the eye and up the world z axis projected onto the plane of view. False,

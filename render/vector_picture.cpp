@@ -329,8 +329,8 @@ void addViewBox(const ItemPlacing& placing, const ViewBox& m, std::uint8_t ink) 
     }
 }
 
-std::string errorPictureText(const SceneGraphs& graphs) {
-    return std::string(kExpressionErrorText) + "\n" + describeGraphFault(0, graphs.faults[0]);
+std::string errorPictureText(const CompiledPlot& compiled) {
+    return std::string(kExpressionErrorText) + "\n" + describeGraphFault(0, compiled.fault(0));
 }
 
 // What a vector picture shows of a drawn plot: its faces and lines in the order of painting, and
@@ -347,11 +347,13 @@ struct VectorScene {
 // The faces of a mesh made for grid, each block of cells one face through its corners in their
 // own colours: lit by the welded normals as the drawing pass lights them, when there is a light.
 // False, adding nothing, when the mesh cannot be had.
-bool addSmoothFaces(const ItemPlacing& placing, const Graph& graph, const MeshGrid& grid,
-                    const HeadLight* light, GridLines rows, GridLines columns, ThreadPool* pool) {
+bool addSmoothFaces(const ItemPlacing& placing, const Graph& graph, const CompiledGraph& programs,
+                    const MeshGrid& grid, const HeadLight* light, GridLines rows, GridLines columns,
+                    ThreadPool* pool) {
     KeptMesh mesh;
-    if (mesh.make(graph, grid, false, kKeptMeshBudget, pool) != MeshMaking::Made) return false;
-    if (light && !mesh.keepNormals(graph, kKeptMeshBudget, pool)) return false;
+    if (mesh.make(graph, programs, grid, false, kKeptMeshBudget, pool) != MeshMaking::Made)
+        return false;
+    if (light && !mesh.keepNormals(programs, kKeptMeshBudget, pool)) return false;
     if (light) mesh.shade(*light, pool);
     if (mesh.rowCount() != rows.count || mesh.columns() != columns.count) return false;
     const MeshVertex* vertices = mesh.points();
@@ -391,10 +393,10 @@ bool addSmoothFaces(const ItemPlacing& placing, const Graph& graph, const MeshGr
 // when asked (where a mesh of them can be had); the report says what was drawn. Null when there
 // was no memory for the scene.
 std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel& model,
-                                          const SceneGraphs& graphs, const ViewOptions& options,
+                                          const CompiledPlot& compiled, const ViewOptions& options,
                                           bool smooth, ThreadPool* pool, VectorReport& report) {
     // The grid lines each graph's walk takes, and the store of the faces and lines.
-    const bool drawn[2] = {true, graphs.graph2};
+    const bool drawn[2] = {true, compiled.draws(1)};
     GridLines rows[2], columns[2];
     int64_t needed = kBoxEdges * kEdgePieces + SceneLabels::kCapacity;
     int64_t corners = 0;
@@ -437,14 +439,15 @@ std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel
         report.scene.effects.walking(g, grid);
         report.scene.walked[g] = true;
         if (smooth && !model.wireframe &&
-            addSmoothFaces(placing, model.graphs[g], grid, lit ? &light : nullptr, rows[g],
-                           columns[g], pool))
+            addSmoothFaces(placing, model.graphs[g], compiled.graphs[g], grid,
+                           lit ? &light : nullptr, rows[g], columns[g], pool))
             continue;
         FaceCollector faces(placing, lit ? &light : nullptr, rows[g], columns[g],
                             cornerStore.get(), sumStore.get());
         LineCollector lines(placing, rows[g], columns[g]);
         MeshReceiver& collector = model.wireframe ? static_cast<MeshReceiver&>(lines) : faces;
-        if (walkGraph(model.graphs[g], grid, collector, MeshColours::Evaluated, pool) ==
+        if (walkGraph(model.graphs[g], compiled.graphs[g], grid, collector, MeshColours::Evaluated,
+                      pool) ==
             WalkResult::OutOfMemory) {
             report.scene.effects.outOfMemory = true;
             report.scene.result = SceneResult::OutOfMemory;
@@ -458,7 +461,7 @@ std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel
             for (const AxisTick& tick : scene->marks.allTicks())
                 addInkLine(placing, tick.from, tick.to, 1, scene->ink);
             const bool walked[2] = {true, true};
-            ColourBarRanges().addBars(model, drawn, walked, pool, scene->marks.labels.bars);
+            ColourBarRanges().addBars(model, compiled, drawn, walked, pool, scene->marks.labels.bars);
         }
     }
     scene->marks.labels.ink = scene->ink;
@@ -544,21 +547,20 @@ void writeLabels(Writer& writer, const SceneLabels& labels, int width, int heigh
 // colours of their corners.
 template <typename Writer>
 VectorReport writePicture(Writer& writer, int width, int height, const PlotModel& model,
-                          const SceneGraphs& graphs, const ViewOptions& options,
+                          const CompiledPlot& compiled, const ViewOptions& options,
                           ThreadPool* pool) {
     constexpr bool smooth = std::is_same_v<Writer, PdfWriter>;
     VectorReport report;
-    if (!graphs.graph1) {
+    if (!compiled.draws(0)) {
         writer.rect(0, 0, width, height, {128, 128, 128});
-        writeErrorText(writer, QString::fromUtf8(errorPictureText(graphs).c_str()), 100, 100,
+        writeErrorText(writer, QString::fromUtf8(errorPictureText(compiled).c_str()), 100, 100,
                        height);
         report.scene.result = SceneResult::ExpressionError;
         if (!writer.finish()) report.result = VectorResult::WriteFailed;
         return report;
     }
-    const std::unique_ptr<VectorScene> scene =
-        collectScene(width, height, model, graphs, options, smooth && !options.gridLines, pool,
-                     report);
+    const std::unique_ptr<VectorScene> scene = collectScene(
+        width, height, model, compiled, options, smooth && !options.gridLines, pool, report);
     if (!scene) return report;
     const Background& background = options.background;
     if (!background.transparent)
@@ -597,9 +599,9 @@ VectorReport writePicture(Writer& writer, int width, int height, const PlotModel
     });
     writer.endShapes();
     writeLabels(writer, scene->marks.labels, width, height);
-    if (graphs.faults[1].part >= 0) {
-        writeErrorText(writer, QString::fromUtf8(describeGraphFault(1, graphs.faults[1]).c_str()),
-                       kGraphNoteX, kGraphNoteY, height);
+    if (const GraphFault fault = compiled.fault(1); fault.part >= 0) {
+        writeErrorText(writer, QString::fromUtf8(describeGraphFault(1, fault).c_str()), kGraphNoteX,
+                       kGraphNoteY, height);
     }
     if (!writer.finish()) report.result = VectorResult::WriteFailed;
     return report;
@@ -608,14 +610,14 @@ VectorReport writePicture(Writer& writer, int width, int height, const PlotModel
 }  // namespace
 
 VectorReport writeVectorPicture(QIODevice& device, VectorFormat format, int width, int height,
-                                const PlotModel& model, const SceneGraphs& graphs,
+                                const PlotModel& model, const CompiledPlot& compiled,
                                 const ViewOptions& options, ThreadPool* pool) {
     if (format == VectorFormat::Svg) {
         SvgWriter svg(device, width, height);
-        return writePicture(svg, width, height, model, graphs, options, pool);
+        return writePicture(svg, width, height, model, compiled, options, pool);
     }
     PdfWriter pdf(device, width, height);
-    return writePicture(pdf, width, height, model, graphs, options, pool);
+    return writePicture(pdf, width, height, model, compiled, options, pool);
 }
 
 }  // namespace zrt

@@ -46,7 +46,7 @@ struct VectorReport {
 // aspect must be that of the picture. The grids are walked on pool. The model is only read: the
 // caller applies the report's effects.
 VectorReport writeVectorPicture(QIODevice& device, VectorFormat format, int width, int height,
-                                const PlotModel& model, const SceneGraphs& graphs,
+                                const PlotModel& model, const CompiledPlot& compiled,
                                 const ViewOptions& options, ThreadPool* pool);
 
 }  // namespace zrt

@@ -29,6 +29,7 @@
 #include "render/headless_target.h"
 #include "render/scene.h"
 #include "tests/avi_reader.h"
+#include "tests/support/model_owner.h"
 #include "tests/support/qt_environment.h"
 #include "tests/support/recording_prompts.h"
 #include "tests/support/scene_frame.h"
@@ -68,12 +69,11 @@ Rgb quadrantColour(int x, int y, int width, int height) {
 // A canvas that paints the quadrants and notes the camera and size of every frame.
 class QuadrantCanvas : public FrameCanvas {
   public:
-    explicit QuadrantCanvas(const PlotModel& model) : m_model(model) {}
-
-    bool drawFrame(int width, int height, uint8_t* pixels) override {
-        eyes.push_back({m_model.camera.eye[0], m_model.camera.eye[1], m_model.camera.eye[2]});
+    DrawnFrame drawFrame(const PlotModel& model, const CompiledPlot&, int width, int height,
+                         uint8_t* pixels) override {
+        eyes.push_back({model.camera.eye[0], model.camera.eye[1], model.camera.eye[2]});
         sizes.push_back({width, height});
-        if (static_cast<int>(eyes.size()) == failingCall) return false;
+        if (static_cast<int>(eyes.size()) == failingCall) return {};
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 Rgb c = quadrantColour(x, y, width, height);
@@ -85,45 +85,42 @@ class QuadrantCanvas : public FrameCanvas {
                 p[2] = static_cast<uint8_t>(c[2]);
                 p[3] = 255;
             }
-        return true;
+        return {true, {}};
     }
 
     std::vector<std::array<double, 3>> eyes;
     std::vector<std::array<int, 2>> sizes;
     int failingCall = 0;    // 1-based; 0 never fails
     bool textured = false;  // a fine pattern over the quadrants, for lossy codecs to work on
-
-  private:
-    const PlotModel& m_model;
 };
 
 // The drawing pass at a client size on a headless context, cut to the frame size.
 class HeadlessCanvas : public FrameCanvas {
   public:
-    HeadlessCanvas(PlotModel& model, int clientWidth, int clientHeight) : m_model(model) {
+    HeadlessCanvas(int clientWidth, int clientHeight) {
         std::string error;
         m_context = HeadlessContext::create(clientWidth, clientHeight, error);
         EXPECT_NE(m_context, nullptr) << error;
     }
 
-    bool drawFrame(int width, int height, uint8_t* pixels) override {
-        if (!m_context) return false;
-        m_context->prepare(m_model);
+    DrawnFrame drawFrame(const PlotModel& model, const CompiledPlot& compiled, int width,
+                         int height, uint8_t* pixels) override {
+        if (!m_context) return {};
+        PlotModel shown = model;
+        m_context->prepare(shown.camera);
         HeadlessTarget target(*m_context);
-        zrt::drawFrame(m_renderer, m_model, target, m_prompts);
+        const SceneReport report = m_renderer.drawScene(shown, compiled, target);
         const QImage image = target.image().convertToFormat(QImage::Format_RGBA8888);
         for (int y = 0; y < height; ++y)
             std::memcpy(pixels + static_cast<std::size_t>(y) * width * 4, image.constScanLine(y),
                         static_cast<std::size_t>(width) * 4);
-        return true;
+        return {true, report.effects};
     }
 
     const HeadlessContext* context() const { return m_context.get(); }
 
   private:
     std::unique_ptr<HeadlessContext> m_context;
-    PlotModel& m_model;
-    RecordingPrompts m_prompts;
     SceneRenderer m_renderer;
 };
 
@@ -199,9 +196,10 @@ TEST_F(AviWriterTest, RecordingsReadBackWithTheirFramesRateSizeAndUprightPicture
         SCOPED_TRACE(*c.encoder ? c.encoder : "cleared options");
         PlotModel model;
         const PlotModel start = model;
-        QuadrantCanvas canvas(model);
+        QuadrantCanvas canvas;
         FixedChooser chooser({c.encoder, kDefaultVideoQuality});
-        AviRecorder writer(model, canvas, chooser, m_prompts);
+        ModelOwner plot(model, m_prompts);
+        AviRecorder writer(plot, canvas, chooser, m_prompts);
         std::vector<std::array<int, 2>> progress;
         writer.setFrameWrittenHandler([&](int written, int total) {
             progress.push_back({written, total});
@@ -250,10 +248,11 @@ TEST_F(AviWriterTest, EncoderQualityReachesTheFile) {
     std::uintmax_t sizes[2] = {};
     const int qualities[2] = {5, 95};
     for (int i = 0; i < 2; ++i) {
-        QuadrantCanvas canvas(m_model);
+        QuadrantCanvas canvas;
         canvas.textured = true;
         FixedChooser chooser({"mjpeg", qualities[i]});
-        AviRecorder writer(m_model, canvas, chooser, m_prompts);
+        ModelOwner plot(m_model, m_prompts);
+        AviRecorder writer(plot, canvas, chooser, m_prompts);
         const std::string path = pathOf("quality" + std::to_string(qualities[i]) + ".avi");
         ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, 2, 2), AviResult::Written);
         sizes[i] = std::filesystem::file_size(path);
@@ -266,9 +265,10 @@ TEST_F(AviWriterTest, EncoderQualityReachesTheFile) {
 TEST_F(AviWriterTest, H264StaysInTheHighProfileAtEveryQuality) {
     for (int quality : {0, kDefaultVideoQuality, 99, 100}) {
         SCOPED_TRACE(quality);
-        QuadrantCanvas canvas(m_model);
+        QuadrantCanvas canvas;
         FixedChooser chooser({"libx264", quality});
-        AviRecorder writer(m_model, canvas, chooser, m_prompts);
+        ModelOwner plot(m_model, m_prompts);
+        AviRecorder writer(plot, canvas, chooser, m_prompts);
         const std::string path = pathOf("x264-" + std::to_string(quality) + ".avi");
         ASSERT_EQ(writer.writeAviFile(path, 64, 48, 2, 2), AviResult::Written);
         const AviContents contents = readAvi(path);
@@ -281,9 +281,10 @@ TEST_F(AviWriterTest, H264StaysInTheHighProfileAtEveryQuality) {
 // bottom-up 16-bit BI_RGB bitmap format with the DIB's bits as every frame.
 TEST_F(AviWriterTest, FullFramesStoreTheDibAsItIs) {
     constexpr int kWidth = 400, kHeight = 296;
-    QuadrantCanvas canvas(m_model);
+    QuadrantCanvas canvas;
     FixedChooser chooser({});
-    AviRecorder writer(m_model, canvas, chooser, m_prompts);
+    ModelOwner plot(m_model, m_prompts);
+    AviRecorder writer(plot, canvas, chooser, m_prompts);
     const std::string path = pathOf("full.avi");
     ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, 3, 2), AviResult::Written);
 
@@ -321,8 +322,8 @@ TEST_F(AviWriterTest, FullFramesStoreTheDibAsItIs) {
     EXPECT_EQ(le32(f + 16), 0u) << "BI_RGB";
 
     std::vector<uint8_t> picture(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    QuadrantCanvas painter(m_model);
-    painter.drawFrame(kWidth, kHeight, picture.data());
+    QuadrantCanvas painter;
+    painter.drawFrame(m_model, compilePlot(m_model), kWidth, kHeight, picture.data());
     const PackedDib dib = bitmapToDib(picture.data(), PixelLayout::Rgba8888, kWidth, kHeight, 16);
     ASSERT_NE(dib, nullptr);
     const std::string bits(reinterpret_cast<const char*>(dib.get()) + 40, 800u * 296u);
@@ -343,18 +344,21 @@ TEST_F(AviWriterTest, FirstFrameIsTheSceneTwoStepsOn) {
     model.graphs[0].autoColor = 1;
     PlotModel expected = model;
 
-    HeadlessCanvas canvas(model, kClientWidth, kClientHeight);
+    HeadlessCanvas canvas(kClientWidth, kClientHeight);
     ASSERT_NE(canvas.context(), nullptr);
     FixedChooser chooser({});
-    AviRecorder writer(model, canvas, chooser, m_prompts);
+    ModelOwner plot(model, m_prompts);
+    AviRecorder writer(plot, canvas, chooser, m_prompts);
     const std::string path = pathOf("scene.avi");
     ASSERT_EQ(writer.writeAviFile(path, kWidth, kHeight, 2, 2), AviResult::Written);
 
     stepCameraRight(expected.camera);
     stepCameraRight(expected.camera);
     std::vector<uint8_t> picture(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    HeadlessCanvas reference(expected, kClientWidth, kClientHeight);
-    ASSERT_TRUE(reference.drawFrame(kWidth, kHeight, picture.data()));
+    HeadlessCanvas reference(kClientWidth, kClientHeight);
+    ASSERT_TRUE(
+        reference.drawFrame(expected, compilePlot(expected), kWidth, kHeight, picture.data())
+            .drawn);
 
     const AviContents contents = readAvi(path);
     ASSERT_EQ(contents.width, kWidth);
@@ -373,9 +377,10 @@ TEST_F(AviWriterTest, FirstFrameIsTheSceneTwoStepsOn) {
 }
 
 TEST_F(AviWriterTest, CancelledCompressionEndsQuietlyAndLeavesNoFile) {
-    QuadrantCanvas canvas(m_model);
+    QuadrantCanvas canvas;
     FixedChooser chooser({}, false);
-    AviRecorder writer(m_model, canvas, chooser, m_prompts);
+    ModelOwner plot(m_model, m_prompts);
+    AviRecorder writer(plot, canvas, chooser, m_prompts);
     const std::string path = pathOf("cancelled.avi");
     EXPECT_EQ(writer.writeAviFile(path, 16, 16, 4, 2), AviResult::Cancelled);
     EXPECT_EQ(chooser.asked, 1);
@@ -401,9 +406,10 @@ TEST_F(AviWriterTest, FfmpegErrorsShowWritingErr) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingPrompts prompts;
-        QuadrantCanvas canvas(m_model);
+        QuadrantCanvas canvas;
         FixedChooser chooser({c.encoder});
-        AviRecorder writer(m_model, canvas, chooser, prompts);
+        ModelOwner plot(m_model, prompts);
+        AviRecorder writer(plot, canvas, chooser, prompts);
         EXPECT_EQ(writer.writeAviFile(c.path, c.width, c.height, 3, 2), AviResult::WritingFailed);
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0], "WritingERR");
@@ -424,10 +430,11 @@ TEST_F(AviWriterTest, FailedCaptureStopsTheRecordingAndLeavesNoFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingPrompts prompts;
-        QuadrantCanvas canvas(m_model);
+        QuadrantCanvas canvas;
         canvas.failingCall = c.failingCall;
         FixedChooser chooser({});
-        AviRecorder writer(m_model, canvas, chooser, prompts);
+        ModelOwner plot(m_model, prompts);
+        AviRecorder writer(plot, canvas, chooser, prompts);
         const std::string path =
             pathOf(std::string("capture") + std::to_string(c.failingCall) + ".avi");
         EXPECT_EQ(writer.writeAviFile(path, 16, 16, 6, 2), AviResult::Stopped);

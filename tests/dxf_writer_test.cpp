@@ -23,6 +23,7 @@
 #include "io/mesh_export.h"
 #include "plot/mesh.h"
 #include "plot/thread_pool.h"
+#include "tests/support/applied_report.h"
 #include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
 
@@ -114,7 +115,8 @@ class DxfTest : public ::testing::Test {
     }
     std::string dxfText(DxfResult expected = DxfResult::Written) {
         std::ostringstream out;
-        EXPECT_EQ(writeDxf(out, *model, prompts), expected);
+        EXPECT_EQ(applied(writeDxf(out, *model, compilePlot(*model), prompts), *model, prompts),
+                  expected);
         return out.str();
     }
 
@@ -250,10 +252,13 @@ TEST_F(DxfTest, ThreadsWriteTheSameBytes) {
         setGrid(1, -1, 1, c.v + 1, -1, 1, c.u);
         model->showGraph2 = 1;
         std::ostringstream alone;
-        ASSERT_EQ(writeDxf(alone, *model, prompts), DxfResult::Written);
+        ASSERT_EQ(applied(writeDxf(alone, *model, compilePlot(*model), prompts), *model, prompts),
+                  DxfResult::Written);
         for (const auto& pool : pools) {
             std::ostringstream shared;
-            ASSERT_EQ(writeDxf(shared, *model, prompts, pool.get()), DxfResult::Written);
+            ASSERT_EQ(applied(writeDxf(shared, *model, compilePlot(*model), prompts, pool.get()),
+                              *model, prompts),
+                      DxfResult::Written);
             EXPECT_EQ(shared.str(), alone.str()) << pool->threadCount() << " threads";
         }
     }
@@ -357,7 +362,8 @@ TEST_F(DxfTest, StreamLocaleDoesNotChangeTheFile) {
     const std::string plain = dxfText();
     std::ostringstream out;
     out.imbue(std::locale(std::locale::classic(), new CommaNumbers));
-    ASSERT_EQ(writeDxf(out, *model, prompts), DxfResult::Written);
+    ASSERT_EQ(applied(writeDxf(out, *model, compilePlot(*model), prompts), *model, prompts),
+              DxfResult::Written);
     EXPECT_EQ(out.str(), plain);
 }
 
@@ -438,10 +444,12 @@ TEST_F(DxfTest, ExpressionErrorOfGraph1WritesNothing) {
         SCOPED_TRACE(std::string(c.x) + " | " + c.y + " | " + c.z);
         setSurface(0, c.x, c.y, c.z);
         prompts.messages.clear();
-        EXPECT_FALSE(compileSurface(model->graphs[0]));
+        EXPECT_FALSE(compileGraph(model->graphs[0]).surfaceCompiles());
         EXPECT_EQ(dxfText(DxfResult::ExpressionError), "");
         const fs::path path = dir / "never.dxf";
-        EXPECT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::ExpressionError);
+        EXPECT_EQ(applied(writeDxfFile(path.string(), *model, compilePlot(*model), prompts), *model,
+                          prompts),
+                  DxfResult::ExpressionError);
         EXPECT_FALSE(fs::exists(path));
         const std::vector<std::string> told(2, "式が誤っているので、出力できませんでした。");
         EXPECT_EQ(prompts.messages, told);
@@ -453,14 +461,18 @@ TEST_F(DxfTest, FileIsWrittenWhole) {
     const std::string expected = dxfText();
     const fs::path path = dir / "plane.dxf";
     std::ofstream(path) << "an older file, longer than nothing";
-    EXPECT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::Written);
+    EXPECT_EQ(
+        applied(writeDxfFile(path.string(), *model, compilePlot(*model), prompts), *model, prompts),
+        DxfResult::Written);
     EXPECT_EQ(readFile(path), expected);
     EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(DxfTest, FileThatCannotBeOpenedIsTold) {
     const fs::path path = dir / "no such folder" / "plane.dxf";
-    EXPECT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::CannotWrite);
+    EXPECT_EQ(
+        applied(writeDxfFile(path.string(), *model, compilePlot(*model), prompts), *model, prompts),
+        DxfResult::CannotWrite);
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
     EXPECT_FALSE(fs::exists(path));
 }
@@ -486,7 +498,8 @@ TEST_F(DxfTest, FailedWriteKeepsTheOldFileAndIsTold) {
         small.rlim_cur = c.limit;
         auto* previous = signal(SIGXFSZ, SIG_IGN);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const DxfResult result = writeDxfFile(path.string(), *model, prompts);
+        const DxfResult result = applied(
+            writeDxfFile(path.string(), *model, compilePlot(*model), prompts), *model, prompts);
         setrlimit(RLIMIT_FSIZE, &saved);
         signal(SIGXFSZ, previous);
 
@@ -521,7 +534,9 @@ TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndKeepsTheOldFile) {
 
         const fs::path path = dir / "plane.dxf";
         std::ofstream(path) << "an older file";
-        EXPECT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::OutOfMemory);
+        EXPECT_EQ(applied(writeDxfFile(path.string(), *model, compilePlot(*model), prompts), *model,
+                          prompts),
+                  DxfResult::OutOfMemory);
         EXPECT_EQ(readFile(path), "an older file");
         EXPECT_EQ(prompts.messages,
                   std::vector<std::string>{"Vの分割数が大きすぎ、メモリが不足しました"});
@@ -570,9 +585,11 @@ TEST_F(DxfTest, DxfCoversWhatTheMeshFilesCover) {
     setSurface(0, "u", "v", "SQR(1-u*u-v*v)");
     setGrid(0, -1, 1, 40, -1, 1, 40);
     MeshArea mesh;
-    ASSERT_EQ(writeMesh(mesh, *model, prompts, {.weld = false}), MeshResult::Written);
+    ASSERT_EQ(writeMesh(mesh, *model, compilePlot(*model), prompts, {.weld = false}).result,
+              MeshResult::Written);
     const fs::path path = dir / "disc.dxf";
-    ASSERT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::Written);
+    ASSERT_EQ(writeDxfFile(path.string(), *model, compilePlot(*model), prompts).result,
+              DxfResult::Written);
     char area[64];
     std::snprintf(area, sizeof area, "area=%.9g", mesh.area);
     EXPECT_EQ(readBack(path, area), 0) << area;
@@ -586,7 +603,9 @@ TEST_F(DxfTest, DxfReaderReadsTheFileBack) {
     setSurface(1, "u", "2*u", "3");
     setGrid(1, 0, 1, 4, 0, 1, 0);
     const fs::path path = dir / "two graphs.dxf";
-    ASSERT_EQ(writeDxfFile(path.string(), *model, prompts), DxfResult::Written);
+    ASSERT_EQ(
+        applied(writeDxfFile(path.string(), *model, compilePlot(*model), prompts), *model, prompts),
+        DxfResult::Written);
 
     EXPECT_EQ(readBack(path,
                        "faces:the3Dobj1=100 vertices:the3Dobj2=5 "

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "io/mesh_export.h"
+#include "tests/support/model_owner.h"
 #include "tests/support/recording_prompts.h"
 
 using namespace zrt;
@@ -28,11 +29,14 @@ struct AviCall {
 // The window as the export commands see it, holding the plot and the prompts of the document.
 class RecordingHost : public DocumentHost {
   public:
+    // The model the test sets up; the commands find it compiled as it then stands.
     PlotModel& model() { return m_model; }
     RecordingPrompts& prompts() { return m_prompts; }
+    bool isPlaying() const override { return playing; }
     // Runs command on the host's plot as the document does, counting the repaints it asks for.
     void run(bool (*command)(const ExportContext&)) {
-        if (command({m_model, m_prompts, *this})) ++invalidations;
+        m_plot.compile();
+        if (command({m_plot, m_prompts, *this})) ++invalidations;
     }
 
     // The exports ask for none of the dialogs and pictures of the Set and Edit menus.
@@ -58,6 +62,7 @@ class RecordingHost : public DocumentHost {
         return aviResult;
     }
 
+    bool playing = false;
     int width = 405, height = 302;
     int invalidations = 0;
     int waitCursor = 0;
@@ -70,6 +75,7 @@ class RecordingHost : public DocumentHost {
   private:
     PlotModel m_model;
     RecordingPrompts m_prompts;
+    ModelOwner m_plot{m_model, m_prompts};
 };
 
 void setPlane(PlotModel& model) {
@@ -218,7 +224,7 @@ TEST_F(ExportCommandsTest, DxfAndMeshRefusalsAndFailures) {
             SCOPED_TRACE(std::string(command.name) + ": " + c.what);
             RecordingHost host;
             if (c.plane) setPlane(host.model());
-            host.model().playing = c.playing;
+            host.playing = c.playing;
             host.prompts().paths.push_back(
                 *c.chosen ? pathOf(c.chosen + std::string(command.extension)) : std::string());
             host.run(command.run);
@@ -294,7 +300,7 @@ TEST_F(ExportCommandsTest, AviOutputRefusalsAndFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingHost host;
-        host.model().playing = c.playing;
+        host.playing = c.playing;
         host.width = c.width;
         host.height = c.height;
         host.aviResult = c.result;

@@ -70,10 +70,10 @@ class KeptMeshDrawingTest : public ::testing::Test {
     // One pass of renderer over model as the window draws it; its picture is in m_target.
     SceneReport drawReport(SceneRenderer& renderer, PlotModel& model,
                            const ViewOptions& options = {}) {
-        m_context->prepare(model);
+        m_context->prepare(model.camera);
         m_target = std::make_unique<HeadlessTarget>(*m_context);
         const SceneReport report =
-            renderer.drawView(model, compileSceneGraphs(model), *m_target, options);
+            renderer.drawView(model, compilePlot(model), *m_target, options, false);
         applyWalkEffects(model, report.effects, m_prompts);
         return report;
     }

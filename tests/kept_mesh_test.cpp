@@ -24,7 +24,7 @@ std::unique_ptr<PlotModel> indexSheet() {
     setSurface(*model, 0, "u", "v", "u*v");
     setColours(*model, 0, "2", "v/2", "-1");
     setGrid(*model, 0, 0, 2, 2, 0, 2, 2);
-    EXPECT_TRUE(compileGraph(model->graphs[0]));
+    EXPECT_TRUE(compileGraph(model->graphs[0]).compiles());
     return model;
 }
 
@@ -45,7 +45,7 @@ std::string trace(const KeptMesh& mesh) {
 
 MeshMaking makeWithin(KeptMesh& mesh, const Graph& graph, bool wireframe, std::size_t budget,
                       ThreadPool* pool = nullptr) {
-    return mesh.make(graph, drawingGrid(graph), wireframe, budget, pool);
+    return mesh.make(graph, compileGraph(graph), drawingGrid(graph), wireframe, budget, pool);
 }
 
 TEST(KeptMeshTest, HoldsThePointsInTheOrderTheDrawingPassSendsThem) {
@@ -104,7 +104,9 @@ TEST(KeptMeshTest, SizeCountsEveryPointOnceAndTheIndicesEveryRowShares) {
             << c.u << " x " << c.v;
         for (ThreadPool* on : {static_cast<ThreadPool*>(nullptr), &pool}) {
             KeptMesh mesh;
-            ASSERT_EQ(mesh.make(model->graphs[0], grid, c.wireframe, bytes, on), MeshMaking::Made);
+            ASSERT_EQ(mesh.make(model->graphs[0], compileGraph(model->graphs[0]), grid, c.wireframe,
+                                bytes, on),
+                      MeshMaking::Made);
             EXPECT_EQ(mesh.rowCount(), c.rows);
             EXPECT_EQ(mesh.pointCount(), c.points);
             EXPECT_EQ(mesh.bytes(), bytes);
@@ -126,8 +128,8 @@ TEST(KeptMeshTest, GridsBeyondWhatADrawCallNamesHaveNoSize) {
     for (const MeshGrid& grid : grids) {
         EXPECT_EQ(keptMeshBytes(grid, false), 0u) << grid.uDivisions << " x " << grid.vDivisions;
         KeptMesh mesh;
-        EXPECT_EQ(mesh.make(model->graphs[0], grid, false, std::numeric_limits<std::size_t>::max(),
-                            nullptr),
+        EXPECT_EQ(mesh.make(model->graphs[0], compileGraph(model->graphs[0]), grid, false,
+                            std::numeric_limits<std::size_t>::max(), nullptr),
                   MeshMaking::TooLarge);
         EXPECT_FALSE(mesh.isMade());
     }
@@ -223,14 +225,16 @@ TEST(KeptMeshTest, MeshInTIsTheMeshOfItsValueWrittenIn) {
     setSurface(*model, 1, "u*(0.25)", "v", "SIN(u+(0.25))*v");
     setColours(*model, 1, "(0.25)", "u", "v*(0.25)");
     for (int g = 0; g < 2; ++g) setGrid(*model, g, 0, 3, 64, -1, 1, 30);
-    ASSERT_TRUE(compileGraph(model->graphs[0], ExprVariables::UVT));
-    ASSERT_TRUE(compileGraph(model->graphs[1]));
+    const CompiledGraph inT = compileGraph(model->graphs[0], ExprVariables::UVT);
+    const CompiledGraph valued = compileGraph(model->graphs[1]);
+    ASSERT_TRUE(inT.compiles());
+    ASSERT_TRUE(valued.compiles());
     ThreadPool pool(3);
     KeptMesh withT, withValue;
-    ASSERT_EQ(withT.make(model->graphs[0], drawingGrid(model->graphs[0], 0.25), false,
+    ASSERT_EQ(withT.make(model->graphs[0], inT, drawingGrid(model->graphs[0], 0.25), false,
                          kKeptMeshBudget, &pool),
               MeshMaking::Made);
-    ASSERT_EQ(withValue.make(model->graphs[1], drawingGrid(model->graphs[1]), false,
+    ASSERT_EQ(withValue.make(model->graphs[1], valued, drawingGrid(model->graphs[1]), false,
                              kKeptMeshBudget, &pool),
               MeshMaking::Made);
     EXPECT_EQ(bitsOf(withT), bitsOf(withValue));
@@ -261,33 +265,34 @@ TEST(KeptMeshTest, MeshMadeOnAPoolIsTheMeshOfOneThread) {
         setColours(*model, 0, "SIN(u*v)", "v/3", "1.5-u");
         Graph& graph = model->graphs[0];
         graph.autoColor = automatic;
-        ASSERT_TRUE(compileGraph(graph));
+        const CompiledGraph programs = compileGraph(graph);
+        ASSERT_TRUE(programs.compiles());
         for (const MeshGrid& grid : grids) {
             for (const bool wireframe : {false, true}) {
                 SCOPED_TRACE(std::string(automatic ? "automatic" : "programmed") + " colours, " +
                              std::to_string(grid.uDivisions) + " x " +
                              std::to_string(grid.vDivisions) + (wireframe ? ", wire frame" : ""));
                 KeptMesh alone;
-                ASSERT_EQ(alone.make(graph, grid, wireframe, kKeptMeshBudget, nullptr),
+                ASSERT_EQ(alone.make(graph, programs, grid, wireframe, kKeptMeshBudget, nullptr),
                           MeshMaking::Made);
                 if (!wireframe) {
-                    ASSERT_TRUE(alone.keepNormals(graph, kKeptMeshBudget, nullptr));
+                    ASSERT_TRUE(alone.keepNormals(programs, kKeptMeshBudget, nullptr));
                     alone.shade(light, nullptr);
                 }
                 for (ThreadPool* pool : {&pair, &three, &eight}) {
                     KeptMesh pooled;
-                    ASSERT_EQ(pooled.make(graph, grid, wireframe, kKeptMeshBudget, pool),
+                    ASSERT_EQ(pooled.make(graph, programs, grid, wireframe, kKeptMeshBudget, pool),
                               MeshMaking::Made);
                     EXPECT_EQ(bitsOf(pooled), bitsOf(alone)) << pool->threadCount() << " threads";
                     if (!wireframe) {
                         // The normals and the shades of a lit pass, too.
-                        ASSERT_TRUE(pooled.keepNormals(graph, kKeptMeshBudget, pool));
+                        ASSERT_TRUE(pooled.keepNormals(programs, kKeptMeshBudget, pool));
                         pooled.shade(light, pool);
                         EXPECT_EQ(shadesOf(pooled), shadesOf(alone))
                             << pool->threadCount() << " threads";
                     }
                     // Made again in the memory it holds, over what the pass left there.
-                    ASSERT_EQ(pooled.make(graph, grid, wireframe, kKeptMeshBudget, pool),
+                    ASSERT_EQ(pooled.make(graph, programs, grid, wireframe, kKeptMeshBudget, pool),
                               MeshMaking::Made);
                     EXPECT_EQ(bitsOf(pooled), bitsOf(alone)) << "made again";
                 }

@@ -37,6 +37,7 @@
 #include "plot/view_box_fit.h"
 #include "res/document_string.h"
 #include "tests/support/command_line.h"
+#include "tests/support/document_setup.h"
 #include "tests/support/own_settings.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/about_dialog.h"
@@ -504,7 +505,8 @@ class MainWindowTest : public QObject {
         openThroughTheMenu(gone);
         openThroughTheMenu(torus);
         QVERIFY(QFile::remove(gone));
-        m_window->document()->drawnModel().graphs[0].xText[0] = '\0';
+        setUpDocument(*m_window->document(),
+                      [](PlotModel& model) { model.graphs[0].xText[0] = 0; });
         recentItemNamed("&2 gone.zrt")->trigger();
         QCOMPARE(m_prompts.messages,
                  std::vector<std::string>{
@@ -523,7 +525,8 @@ class MainWindowTest : public QObject {
         openThroughTheMenu(gone);
         openThroughTheMenu(torus);
         QVERIFY(QFile::remove(gone));
-        m_window->document()->drawnModel().graphs[0].xText[0] = '\0';
+        setUpDocument(*m_window->document(),
+                      [](PlotModel& model) { model.graphs[0].xText[0] = 0; });
         m_window->view()->togglePlay();
         QVERIFY(!actionNamed(m_window, "menuRecentFiles")->isEnabled());
         m_window->openRecentFile(torus);
@@ -746,7 +749,7 @@ class MainWindowTest : public QObject {
     }
 
     void keysChangeTheCamera() {
-        PlotModel& model = m_window->document()->drawnModel();
+        const PlotModel& model = m_window->document()->model();
         QTest::keyClick(m_window, Qt::Key_S);
         QCOMPARE(model.camera.scale, 0.95);
         cancellingDialogs([&] { QTest::keyClick(m_window, Qt::Key_S, Qt::ControlModifier); });
@@ -783,7 +786,6 @@ class MainWindowTest : public QObject {
         QVERIFY(!play->isChecked());
         QVERIFY(!button->isChecked());
         QVERIFY(!m_window->view()->isPlaying());
-        QCOMPARE(m_window->view()->model().playing, 0);
     }
 
     // Play t moves t a step a repaint, to the end of the range and back, the camera still and the

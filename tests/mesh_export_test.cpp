@@ -36,6 +36,7 @@
 #include "plot/thread_pool.h"
 #include "plot/vector3.h"
 #include "tests/support/allocation_count.h"
+#include "tests/support/applied_report.h"
 #include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
 
@@ -279,7 +280,7 @@ class MeshTest : public ::testing::Test {
     RecordingSink recorded(MeshResult expected = MeshResult::Written,
                            MeshOptions options = kUnwelded) {
         RecordingSink sink;
-        EXPECT_EQ(writeMesh(sink, *model, prompts, options), expected);
+        EXPECT_EQ(applied(writeMesh(sink, *model, compilePlot(*model), prompts, options), *model, prompts), expected);
         return sink;
     }
     // The file's bytes, written to memory.
@@ -308,7 +309,7 @@ class MeshTest : public ::testing::Test {
                     out, ThreeMfScratch{scratch[0], scratch[1], scratch[2], scratch[3]});
                 break;
         }
-        EXPECT_EQ(writeMesh(*writer, *model, prompts, options), MeshResult::Written);
+        EXPECT_EQ(applied(writeMesh(*writer, *model, compilePlot(*model), prompts, options), *model, prompts), MeshResult::Written);
         return out.str();
     }
 
@@ -321,7 +322,7 @@ class MeshTest : public ::testing::Test {
         small.rlim_cur = limit;
         auto* previous = signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, &small) != 0) return MeshResult::Written;
-        const MeshResult result = writeMeshFile(path.string(), format, *model, prompts, options);
+        const MeshResult result = applied(writeMeshFile(path.string(), format, *model, compilePlot(*model), prompts, options), *model, prompts);
         setrlimit(RLIMIT_FSIZE, &saved);
         signal(SIGXFSZ, previous);
         return result;
@@ -516,9 +517,10 @@ TEST_F(MeshTest, ColoursAreTheDrawnOnes) {
         SCOPED_TRACE(c.name);
         setColours(*model, 0, c.red, c.green, c.blue);
         model->graphs[0].autoColor = c.automatic;
-        ASSERT_TRUE(compileGraph(model->graphs[0]));
+        const CompiledGraph programs = compileGraph(model->graphs[0]);
+        ASSERT_TRUE(programs.compiles());
         DrawnColours drawn;
-        ASSERT_EQ(walkGraph(model->graphs[0], drawingGrid(model->graphs[0]), drawn),
+        ASSERT_EQ(walkGraph(model->graphs[0], programs, drawingGrid(model->graphs[0]), drawn),
                   WalkResult::Completed);
         const RecordingSink sink = recorded();
         ASSERT_EQ(sink.vertices.size(), 48u);
@@ -594,7 +596,7 @@ TEST_F(MeshTest, GraphsAsTheDxfExportTakesThem) {
     EXPECT_TRUE(sink.graphs.empty());
     EXPECT_EQ(sink.finished, 0);
     const fs::path path = dir / "never.stl";
-    EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Stl, *model, prompts, kUnwelded),
+    EXPECT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Stl, *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
               MeshResult::ExpressionError);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(prompts.messages,
@@ -625,7 +627,7 @@ TEST_F(MeshTest, FilesAreWrittenWholeAndLeaveNothingElse) {
             const std::string expected = bytesOf(kFormats[f], options);
             const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
             std::ofstream(path) << "an older file, longer than nothing at all, much longer";
-            EXPECT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, options),
+            EXPECT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model), prompts, options), *model, prompts),
                       MeshResult::Written);
             EXPECT_EQ(readFile(path), expected);
         }
@@ -647,7 +649,7 @@ TEST_F(MeshTest, AllocationsDoNotGrowWithTheRows) {
             for (int run = 0; run < 2; ++run) {
                 setGrid(0, 0, 1, run == 0 ? 4 : 400, 0, 1, 8);
                 const long before = allocationCount();
-                ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, options),
+                ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model), prompts, options), *model, prompts),
                           MeshResult::Written);
                 taken[run] = allocationCount() - before;
             }
@@ -659,7 +661,7 @@ TEST_F(MeshTest, AllocationsDoNotGrowWithTheRows) {
 TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
     setGrid(0, 0, 1, 20, 0, 1, 20);
     const fs::path missing = dir / "no such folder" / "mesh.stl";
-    EXPECT_EQ(writeMeshFile(missing.string(), MeshFormat::Stl, *model, prompts, kUnwelded),
+    EXPECT_EQ(applied(writeMeshFile(missing.string(), MeshFormat::Stl, *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
               MeshResult::CannotWrite);
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
 
@@ -690,7 +692,7 @@ TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
     model->graphs[1].vDivisions = 1e15;
     prompts.messages.clear();
     const fs::path path = dir / "mesh.obj";
-    EXPECT_EQ(writeMeshFile(path.string(), MeshFormat::Obj, *model, prompts, kUnwelded),
+    EXPECT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Obj, *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
               MeshResult::OutOfMemory);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(prompts.messages,
@@ -723,7 +725,7 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
             setColours(*model, 1, "1", "0", "0.7");
             c.setUp(*this);
             const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
-            ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, kUnwelded),
+            ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
                       MeshResult::Written);
             std::string checks =
                 "triangles=" + std::to_string(c.triangles) + " unit " + c.direction;
@@ -739,7 +741,7 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
     sphere(*this);
     setColours(*model, 0, "0.2", "0.5", "1");
     const fs::path path = dir / "sphere.ply";
-    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Ply, *model, prompts, kUnwelded), MeshResult::Written);
+    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Ply, *model, compilePlot(*model), prompts, kUnwelded), *model, prompts), MeshResult::Written);
     EXPECT_EQ(readBack(path, "triangles=48 vertices=29 unit outward colour=51,128,255"), 0);
     for (const char* wrong : {"triangles=49", "vertices=30", "inward", "colour=51,128,254"})
         EXPECT_EQ(readBack(path, wrong, true), 1) << wrong;
@@ -767,7 +769,7 @@ TEST_F(MeshTest, ColourMapColoursTheMesh) {
     for (int f = 1; f < 3; ++f) {
         SCOPED_TRACE(kExtensions[f]);
         const fs::path path = dir / (std::string("saddle.") + kExtensions[f]);
-        ASSERT_EQ(writeMeshFile(path.string(), kFormats[f], *model, prompts, kUnwelded),
+        ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
                   MeshResult::Written);
         EXPECT_EQ(readBack(path, "zmap=" + viridis.string()), 0);
         EXPECT_EQ(readBack(path, "zmap=" + plasma.string(), true), 1);
@@ -919,8 +921,8 @@ TEST_F(MeshTest, ClosedSurfacesBecomeClosedMeshes) {
         EXPECT_GT(unpairedEdges(recorded()), 0);
         for (const char* extension : {"stl", "ply", "obj"}) {
             const fs::path path = dir / (std::string("closed.") + extension);
-            ASSERT_EQ(writeMeshFile(path.string(), *meshFormatOfPath(path.string()), *model,
-                                    prompts),
+            ASSERT_EQ(applied(writeMeshFile(path.string(), *meshFormatOfPath(path.string()), *model, compilePlot(*model),
+                                    prompts), *model, prompts),
                       MeshResult::Written);
             const std::string checks = "closed slivers=0 unit volume=" + std::to_string(c.volume);
             EXPECT_EQ(readBack(path, checks), 0) << extension << " " << checks;
@@ -930,7 +932,7 @@ TEST_F(MeshTest, ClosedSurfacesBecomeClosedMeshes) {
     model = std::make_unique<PlotModel>();
     torusOn(*this, 6.28319, 6.28319);
     const fs::path path = dir / "open.stl";
-    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Stl, *model, prompts, kUnwelded),
+    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Stl, *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
               MeshResult::Written);
     EXPECT_EQ(readBack(path, "closed", true), 1);
 }
@@ -1000,7 +1002,7 @@ TEST_F(MeshTest, ThicknessMakesAnOpenSurfaceASolid) {
         // between two triangles, vertex by vertex.
         RecordingSink shared;
         shared.normals = false;
-        ASSERT_EQ(writeMesh(shared, *model, prompts, thick), MeshResult::Written);
+        ASSERT_EQ(applied(writeMesh(shared, *model, compilePlot(*model), prompts, thick), *model, prompts), MeshResult::Written);
         expectWeldedSound(shared);
         EXPECT_EQ(shared.vertices.size(), 2 * sheet.vertices.size());
         EXPECT_EQ(unpairedEdges(shared), 0);
@@ -1024,8 +1026,8 @@ TEST_F(MeshTest, ThicknessMakesAnOpenSurfaceASolid) {
         EXPECT_NEAR(volumeOf(solid), expected, c.volumeTolerance * expected);
         for (const char* extension : {"stl", "obj", "glb"}) {
             const fs::path path = dir / (std::string("solid.") + extension);
-            ASSERT_EQ(writeMeshFile(path.string(), *meshFormatOfPath(path.string()), *model,
-                                    prompts, thick),
+            ASSERT_EQ(applied(writeMeshFile(path.string(), *meshFormatOfPath(path.string()), *model, compilePlot(*model),
+                                    prompts, thick), *model, prompts),
                       MeshResult::Written);
             const std::string checks =
                 "closed slivers=0 agree volume=" + std::to_string(volumeOf(solid));
@@ -1115,10 +1117,10 @@ TEST_F(MeshTest, SizeMakesTheLongestSideSoManyMillimetres) {
         EXPECT_FLOAT_EQ(high[2] - low[2], options.fit ? 50.0f / 9 : 50.0f / 3);
     }
     const fs::path path = dir / "torus.3mf";
-    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, prompts, {.sizeMm = 50}),
+    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, compilePlot(*model), prompts, {.sizeMm = 50}), *model, prompts),
               MeshResult::Written);
     const fs::path stl = dir / "torus.stl";
-    ASSERT_EQ(writeMeshFile(stl.string(), MeshFormat::Stl, *model, prompts, {.sizeMm = 50}),
+    ASSERT_EQ(applied(writeMeshFile(stl.string(), MeshFormat::Stl, *model, compilePlot(*model), prompts, {.sizeMm = 50}), *model, prompts),
               MeshResult::Written);
     EXPECT_EQ(readBack(stl, "closed longest=50"), 0);
 }
@@ -1236,7 +1238,7 @@ TEST_F(MeshTest, ThreeMfReadsBackWithItsUnitsCountsAndColours) {
     setColours(*model, 1, "1", "0", "0");
     model->showGraph2 = 1;
     const fs::path path = dir / "two graphs.3mf";
-    ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, prompts),
+    ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, compilePlot(*model), prompts), *model, prompts),
               MeshResult::Written);
     const ThreeMfReading reading = readThreeMf(path);
     ASSERT_TRUE(reading.read);
@@ -1317,7 +1319,7 @@ TEST_F(MeshTest, GltfPassesTheValidatorAndReadsBack) {
         setSurface(0, "u", "v", "0");
         c.setUp(*this);
         const fs::path path = dir / "mesh.glb";
-        ASSERT_EQ(writeMeshFile(path.string(), MeshFormat::Glb, *model, prompts, c.options),
+        ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::Glb, *model, compilePlot(*model), prompts, c.options), *model, prompts),
                   MeshResult::Written);
         const RecordingSink sink = recorded(MeshResult::Written, c.options);
         const std::string checks =

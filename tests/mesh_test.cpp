@@ -98,14 +98,15 @@ class MeshTest : public ::testing::Test {
     }
     WalkResult walk(int g, ThreadPool* pool = nullptr) {
         m_receiver = RecordingReceiver();
-        EXPECT_TRUE(compileGraph(m_model->graphs[g]));
+        m_compiled = compilePlot(*m_model);
+        EXPECT_TRUE(m_compiled.graphs[g].compiles());
         // As a pass walks: the counts it walked with, and the fall-back after a lack of memory,
         // are kept in the model.
         const MeshGrid grid = drawingGrid(m_model->graphs[g]);
         WalkEffects effects;
         effects.walking(g, grid);
-        const WalkResult result =
-            walkGraph(m_model->graphs[g], grid, m_receiver, MeshColours::Evaluated, pool);
+        const WalkResult result = walkGraph(m_model->graphs[g], m_compiled.graphs[g], grid,
+                                            m_receiver, MeshColours::Evaluated, pool);
         effects.outOfMemory = result == WalkResult::OutOfMemory;
         applyWalkEffects(*m_model, effects, m_prompts);
         EXPECT_EQ(m_receiver.mismatches, 0) << "a neighbour changed before it was read";
@@ -113,6 +114,7 @@ class MeshTest : public ::testing::Test {
     }
 
     std::unique_ptr<PlotModel> m_model = std::make_unique<PlotModel>();
+    CompiledPlot m_compiled;
     RecordingPrompts m_prompts;
     RecordingReceiver m_receiver;
 };
@@ -242,7 +244,7 @@ TEST_F(MeshTest, LongRowsKeepTheBitsOfPointByPointEvaluation) {
         m_model->graphs[0].autoColor = automatic;
         ASSERT_EQ(walk(0), WalkResult::Completed);
         ASSERT_EQ(m_receiver.handed.size(), 4u * 601u);
-        const Graph& graph = m_model->graphs[0];
+        const CompiledGraph& graph = m_compiled.graphs[0];
         for (const Handed& h : m_receiver.handed) {
             const ExprVars at{0, gridValue(-1, 1, 3, h.j), gridValue(-2, 2, 600, h.k)};
             const auto value = [&](int part) {
@@ -374,25 +376,27 @@ TEST_F(MeshTest, CompileCountsColoursOnlyWithoutAutomaticColouring) {
         setSurface(0, c.x, c.y, c.z);
         setColours(0, c.red, c.green, c.blue);
         m_model->graphs[0].autoColor = c.autoColor;
-        EXPECT_EQ(compileGraph(m_model->graphs[0]), c.compiles) << c.name;
+        EXPECT_EQ(compileGraph(m_model->graphs[0]).compiles(), c.compiles) << c.name;
     }
 }
 
 TEST_F(MeshTest, CompileBuildsAllSixProgramsOfItsGraph) {
     setSurface(0, "u", "v", "u*v");
     setColours(0, "1", "0", "0");
-    ASSERT_TRUE(compileGraph(m_model->graphs[0]));
-
-    // A wrong X does not keep the texts after it from compiling, and graph 1 stays as it was.
+    // A wrong X does not keep the texts after it from compiling, nor the other graph's.
     setSurface(1, "X", "v+1", "v+2");
     setColours(1, "u+3", "u+4", "u+5");
-    EXPECT_FALSE(compileGraph(m_model->graphs[1]));
+    m_model->showGraph2 = 1;
+    const CompiledPlot compiled = compilePlot(*m_model);
+    ASSERT_TRUE(compiled.draws(0));
+    EXPECT_FALSE(compiled.draws(1));
+    EXPECT_EQ(compiled.fault(1).part, kPartX);
     const ExprVars at{0, 0.5, 0.25};
     const double expected[kGraphParts] = {0, 1.25, 2.25, 3.5, 4.5, 5.5};
     for (int part = kPartY; part < kGraphParts; ++part) {
-        EXPECT_EQ(evaluateExpression(m_model->graphs[1].program(part), at), expected[part]) << part;
+        EXPECT_EQ(evaluateExpression(compiled.graphs[1].program(part), at), expected[part]) << part;
     }
-    EXPECT_EQ(evaluateExpression(m_model->graphs[0].program(kPartZ), at), 0.125);
+    EXPECT_EQ(evaluateExpression(compiled.graphs[0].program(kPartZ), at), 0.125);
 }
 
 // Whether the system hands out any amount of address space, so that only a size above the
@@ -477,14 +481,15 @@ TEST_F(MeshTest, CountsFromTwoToTheThirtyFirstAreRefusedAndTheRefusedCountFallsB
                 m_model->graphs[g].uDivisions = c.U;
                 m_model->graphs[g].vDivisions = c.V;
                 m_prompts.messages.clear();
-                ASSERT_TRUE(compileGraph(m_model->graphs[g]));
+                const CompiledGraph programs = compileGraph(m_model->graphs[g]);
+                ASSERT_TRUE(programs.compiles());
 
                 const MeshGrid grid = drawingGrid(m_model->graphs[g]);
                 WalkEffects effects;
                 effects.walking(g, grid);
                 FirstRowReceiver receiver;
-                const WalkResult result =
-                    walkGraph(m_model->graphs[g], grid, receiver, MeshColours::Evaluated, pool);
+                const WalkResult result = walkGraph(m_model->graphs[g], programs, grid, receiver,
+                                                    MeshColours::Evaluated, pool);
                 effects.outOfMemory = result == WalkResult::OutOfMemory;
                 applyWalkEffects(*m_model, effects, m_prompts);
 
@@ -726,16 +731,18 @@ TEST_F(MeshTest, ThreadsLeaveEveryPointAndCallAsTheyWere) {
         setColours(0, c.red, c.green, c.blue);
         m_model->graphs[0].autoColor = c.automatic;
         const bool colours = c.colours == MeshColours::Evaluated;
-        ASSERT_TRUE(colours ? compileGraph(m_model->graphs[0])
-                            : compileSurface(m_model->graphs[0]));
+        const CompiledGraph programs = compileGraph(m_model->graphs[0]);
+        ASSERT_TRUE(colours ? programs.compiles() : programs.surfaceCompiles());
         DigestReceiver alone(colours, c.rowsWanted);
-        ASSERT_EQ(walkGraph(m_model->graphs[0], c.grid, alone, c.colours), WalkResult::Completed);
+        ASSERT_EQ(walkGraph(m_model->graphs[0], programs, c.grid, alone, c.colours),
+                  WalkResult::Completed);
         ASSERT_EQ(alone.points, c.points);
         for (const auto& pool : pools) {
             SCOPED_TRACE("threads " + std::to_string(pool->threadCount()));
             DigestReceiver shared(colours, c.rowsWanted);
-            ASSERT_EQ(walkGraph(m_model->graphs[0], c.grid, shared, c.colours, pool.get()),
-                      WalkResult::Completed);
+            ASSERT_EQ(
+                walkGraph(m_model->graphs[0], programs, c.grid, shared, c.colours, pool.get()),
+                WalkResult::Completed);
             EXPECT_EQ(shared.points, alone.points);
             EXPECT_EQ(shared.digest, alone.digest);
         }
@@ -766,17 +773,19 @@ TEST_F(MeshTest, TWalksAsItsValueWrittenIn) {
                 copyText(written->graphs[0].text(part), Graph::textCapacity(part),
                          replaced(texts[part], t < 0 ? "-2.5" : "0.7").c_str());
             }
-            EXPECT_FALSE(compileGraph(m_model->graphs[0]))
+            EXPECT_FALSE(compileGraph(m_model->graphs[0]).compiles())
                 << "t is not known without its definition";
-            ASSERT_TRUE(compileGraph(m_model->graphs[0], ExprVariables::UVT));
-            ASSERT_TRUE(compileGraph(written->graphs[0]));
+            const CompiledGraph inT = compileGraph(m_model->graphs[0], ExprVariables::UVT);
+            const CompiledGraph valued = compileGraph(written->graphs[0]);
+            ASSERT_TRUE(inT.compiles());
+            ASSERT_TRUE(valued.compiles());
             for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
                 DigestReceiver withT(true, -1), withValue(true, -1);
-                ASSERT_EQ(walkGraph(m_model->graphs[0], drawingGrid(m_model->graphs[0], t), withT,
-                                    MeshColours::Evaluated, p),
+                ASSERT_EQ(walkGraph(m_model->graphs[0], inT, drawingGrid(m_model->graphs[0], t),
+                                    withT, MeshColours::Evaluated, p),
                           WalkResult::Completed);
-                ASSERT_EQ(walkGraph(written->graphs[0], drawingGrid(written->graphs[0]), withValue,
-                                    MeshColours::Evaluated, p),
+                ASSERT_EQ(walkGraph(written->graphs[0], valued, drawingGrid(written->graphs[0]),
+                                    withValue, MeshColours::Evaluated, p),
                           WalkResult::Completed);
                 EXPECT_EQ(withT.digest, withValue.digest) << (p ? "on a pool" : "alone");
             }
@@ -814,12 +823,14 @@ TEST_F(MeshTest, ColourMapColoursByItsQuantity) {
         setColours(0, "r", "(", "");
         setGrid(0, -1, 1, 8, 0, 3, 6);
         m_model->graphs[0].colourMap = c.map;
-        ASSERT_TRUE(compileGraph(m_model->graphs[0]));
+        const CompiledGraph programs = compileGraph(m_model->graphs[0]);
+        ASSERT_TRUE(programs.compiles());
         const MeshGrid grid = drawingGrid(m_model->graphs[0], t);
         for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
             RecordingReceiver receiver;
-            ASSERT_EQ(walkGraph(m_model->graphs[0], grid, receiver, MeshColours::Evaluated, p),
-                      WalkResult::Completed);
+            ASSERT_EQ(
+                walkGraph(m_model->graphs[0], programs, grid, receiver, MeshColours::Evaluated, p),
+                WalkResult::Completed);
             ASSERT_EQ(receiver.handed.size(), 9u * 7u);
             for (const Handed& h : receiver.handed) {
                 const MeshPoint& point = h.point;

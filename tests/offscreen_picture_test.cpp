@@ -28,10 +28,12 @@
 #include "document/plot_document.h"
 #include "io/frame_encoder.h"
 #include "plot/camera.h"
+#include "plot/mesh.h"
 #include "record/avi_recorder.h"
 #include "tests/avi_reader.h"
 #include "tests/support/caught_standard_error.h"
 #include "tests/support/command_line.h"
+#include "tests/support/document_setup.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/compression_dialog.h"
 #include "ui/main_window.h"
@@ -258,13 +260,14 @@ class OffscreenPictureTest : public QObject {
         const std::string name = example.toStdString();
         open(name.empty() ? nullptr : name.c_str());
         const QImage window = windowPicture();
-        view()->document().drawnModel().settingsDialogOpen = dialogOpen ? 1 : 0;
+        view()->setSettingsDialogOpen(dialogOpen);
         const QSize size = pixels(QSize(200, 120));
         const int width = size.width(), height = size.height();
         std::vector<uint8_t> frame(4 * width * height, 0x55);
-        WidgetFrameCanvas canvas(*view(), view()->sceneRenderer(), view()->document().drawnModel(),
-                                 view()->prompts());
-        QVERIFY(canvas.drawFrame(width, height, frame.data()));
+        WidgetFrameCanvas canvas(*view(), view()->sceneRenderer());
+        const PlotDocument& document = view()->document();
+        QVERIFY(canvas.drawFrame(document.model(), document.compiled(), width, height, frame.data())
+                    .drawn);
         const QImage frameImage = QImage(frame.data(), width, height, QImage::Format_RGBA8888)
                                       .convertToFormat(QImage::Format_RGB32);
         if (name.empty()) {
@@ -285,10 +288,11 @@ class OffscreenPictureTest : public QObject {
     void offscreenPicturesFollowTheViewOptions() {
         open("torus.zrt", QSize(320, 240));
         const auto draw = [this](const ViewOptions& options) {
-            QImage picture = drawOffscreenPicture(*view(), view()->sceneRenderer(),
-                                                  view()->document().drawnModel(), m_prompts,
-                                                  OffscreenPicture::Copy, options)
-                                 .convertToFormat(QImage::Format_RGB32);
+            const PlotDocument& document = view()->document();
+            QImage picture =
+                drawOffscreenPicture(*view(), view()->sceneRenderer(), document.model(),
+                                     document.compiled(), OffscreenPicture::Copy, options)
+                    .picture.convertToFormat(QImage::Format_RGB32);
             picture.setDevicePixelRatio(1);
             return picture;
         };
@@ -314,14 +318,41 @@ class OffscreenPictureTest : public QObject {
         QVERIFY(m_prompts.messages.empty());
     }
 
+    // A count that a picture drawn off screen had to lower, before any paint of the view did,
+    // is kept as drawn and makes the plot unsaved, as the view's own paint does; the copy, the
+    // picture file and the frames alike.
+    void aCountLoweredOffScreenIsUnsaved_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Save Picture") << "actionSavePicture";
+        QTest::newRow("Copy to Clipboard") << "actionCopyToClipboard";
+        QTest::newRow("AVI output") << "actionAviOutput";
+    }
+    void aCountLoweredOffScreenIsUnsaved() {
+        QFETCH(QString, command);
+        open("torus.zrt", QSize(96, 64));
+        PlotDocument& document = *m_frame->document();
+        setUpDocument(document, [](PlotModel& model) { model.graphs[0].vDivisions = 3e9; });
+        QVERIFY(!document.isModified());
+        QTemporaryDir dir;
+        m_prompts.answers.push_back(true);
+        m_prompts.paths.push_back(dir.filePath("lowered").toStdString() +
+                                  (command == "actionAviOutput" ? ".avi" : ".png"));
+        // The command runs before the event loop lets the view paint the new count.
+        runMenuItem(command.toUtf8().constData());
+        QCOMPARE(document.model().graphs[0].vDivisions, 10.0);
+        QVERIFY(document.isModified());
+        QCOMPARE(m_prompts.messages, std::vector<std::string>{kMeshOutOfMemoryMessage});
+    }
+
     void canvasCopiesIntoAFrameWiderThanTheView() {
         open("torus.zrt", QSize(96, 64));
         const QSize client = pixels(QSize(96, 64));
         const int width = client.width() + 4, height = client.height();
         std::vector<uint8_t> frame(4 * width * height, 0xFF);
-        WidgetFrameCanvas canvas(*view(), view()->sceneRenderer(), view()->document().drawnModel(),
-                                 view()->prompts());
-        QVERIFY(canvas.drawFrame(width, height, frame.data()));
+        WidgetFrameCanvas canvas(*view(), view()->sceneRenderer());
+        const PlotDocument& document = view()->document();
+        QVERIFY(canvas.drawFrame(document.model(), document.compiled(), width, height, frame.data())
+                    .drawn);
         const QImage frameImage = QImage(frame.data(), width, height, QImage::Format_RGBA8888)
                                       .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(frameImage.copy(QRect(QPoint(0, 0), client)), windowPicture());
@@ -405,10 +436,10 @@ class OffscreenPictureTest : public QObject {
         QCOMPARE(av_cmp_q(avi.frameRate, AVRational{2, 1}), 0);
 
         // The first frame shows the camera two right steps on, upright.
-        PlotModel& model = view()->document().drawnModel();
-        for (int i = 0; i < 3; ++i) model.camera.eye[i] = start.camera.eye[i];
-        stepCameraRight(model.camera);
-        stepCameraRight(model.camera);
+        Camera& camera = view()->document().camera();
+        for (int i = 0; i < 3; ++i) camera.eye[i] = start.camera.eye[i];
+        stepCameraRight(camera);
+        stepCameraRight(camera);
         const QImage own = windowPicture().copy(QRect(QPoint(0, 0), frame));
         QVERIFY(largestDifference(avi.firstFrame, own) <= 7);
         QVERIFY(largestDifference(avi.firstFrame, own.mirrored(false, true)) > 7);

@@ -17,6 +17,7 @@
 #include "plot/mesh.h"
 #include "plot/thread_pool.h"
 #include "tests/support/command_line.h"
+#include "tests/support/document_setup.h"
 #include "tests/support/recording_prompts.h"
 
 using namespace zrt;
@@ -29,7 +30,11 @@ class ScriptedHost : public DocumentHost {
     std::function<void(Graph&, int)> graphDialog = [](Graph&, int) {};
     std::function<void(PlotModel&)> drawingDialog = [](PlotModel&) {};
     bool okPressed = true;
+    bool playing = false;
+    bool dialogShown = false;
 
+    bool isPlaying() const override { return playing; }
+    void showSettingsDialog(bool open) override { dialogShown = open; }
     bool runGraphDialog(Graph& graph, int g) override {
         if (okPressed) graphDialog(graph, g);
         return okPressed;
@@ -167,7 +172,7 @@ class PlotDocumentTest : public QObject {
         QVERIFY(!m_document->isModified());
         QVERIFY(!m_document->history().canUndo());
         QCOMPARE(m_document->filePath(), m_dir.filePath("torus.zrt"));
-        QVERIFY(m_document->compiledGraphs().graph1);
+        QVERIFY(m_document->compiled().draws(0));
     }
 
     // Every command that changes what the file stores is one step: the plot is unsaved, undo
@@ -229,16 +234,16 @@ class PlotDocumentTest : public QObject {
                 m_document->editDrawingSettings();
                 break;
             case 3:
-                m_document->setPlaying(true);
+                m_host.playing = true;
                 m_document->camera().eye[0] = 9;
-                m_document->setPlaying(false);
+                m_host.playing = false;
                 break;
             case 4: m_document->askShowGraph2(); break;
         }
         QVERIFY(!m_document->isModified());
         QCOMPARE(m_document->history().count(), 0);
         QCOMPARE(m_document->model().camera.eye[0], kind >= 2 && kind <= 3 ? 9.0 : eyeBefore);
-        QCOMPARE(m_document->model().settingsDialogOpen, 0);
+        QVERIFY(!m_host.dialogShown);
         if (kind == 2 || kind == 3) {
             m_document->save();
             PlotModel read;
@@ -346,19 +351,25 @@ class PlotDocumentTest : public QObject {
     }
 
     // A pass that had to lower a division count changed what Save would write; one that only
-    // made a count whole, as every pass does, changed nothing the user did.
+    // made a count whole, as every pass does, changed nothing the user did. Either is shown
+    // (plotChanged), and effects that change nothing are not.
     void aCountLoweredByAPassIsUnsaved() {
-        m_document->drawnModel().graphs[0].vDivisions = 12.7;
+        setUpDocument(*m_document, [](PlotModel& model) { model.graphs[0].vDivisions = 12.7; });
+        QSignalSpy shown(m_document.get(), &PlotDocument::plotChanged);
         WalkEffects effects;
         effects.walking(0, drawingGrid(m_document->model().graphs[0]));
         m_document->applyWalkEffects(effects, m_prompts);
         QCOMPARE(m_document->model().graphs[0].vDivisions, 12.0);
         QVERIFY(!m_document->isModified());
+        QCOMPARE(shown.count(), 1);
+        m_document->applyWalkEffects(effects, m_prompts);
+        QCOMPARE(shown.count(), 1);
         effects.outOfMemory = true;
         m_document->applyWalkEffects(effects, m_prompts);
         QVERIFY(m_document->isModified());
         QCOMPARE(m_document->model().graphs[0].vDivisions, 10.0);
         QCOMPARE(m_prompts.messages, std::vector<std::string>{kMeshOutOfMemoryMessage});
+        QCOMPARE(shown.count(), 2);
     }
 
     void editorsStoreBeforeACommand() {

@@ -34,6 +34,7 @@
 #include "expr/expression.h"
 #include "io/settings_file.h"
 #include "plot/draw_warnings.h"
+#include "plot/mesh.h"
 #include "tests/dialog_driver.h"
 #include "tests/support/command_line.h"
 #include "tests/support/own_settings.h"
@@ -320,6 +321,22 @@ class PlotEditorTest : public QObject {
         QVERIFY(!editor()->faultOf(0).isEmpty());
         qobject_cast<QCheckBox*>(editor()->control("graph1AutoColor"))->click();
         QTRY_VERIFY(editor()->faultOf(0).isEmpty());
+    }
+
+    // A count that the picture refuses falls back as the picture draws it: the field shows what
+    // was drawn, not what was typed, and the plot is unsaved with that count.
+    void aCountThePictureLowersIsShown() {
+        showEditor();
+        typeOver(line("graph1VDivisions"), "3000000000");
+        editor()->storeTypedChanges();
+        line("graph1X")->setFocus();
+        QTRY_COMPARE(document()->model().graphs[0].vDivisions, 10.0);
+        QTRY_COMPARE(line("graph1VDivisions")->text(), QString("10"));
+        QTRY_COMPARE(m_prompts.messages, std::vector<std::string>{kMeshOutOfMemoryMessage});
+        QVERIFY(document()->isModified());
+        // Undo gives back the count as the file had it, which draws as it did.
+        document()->history().undo();
+        QCOMPARE(line("graph1VDivisions")->text(), QString("32"));
     }
 
     // The plot's parameters come first, then the graphs, then the drawing settings; a section

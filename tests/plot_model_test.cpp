@@ -23,8 +23,6 @@ TEST(PlotModelDefaults, CameraAndFlags) {
     EXPECT_EQ(model->camera.eye[0], 2);
     EXPECT_EQ(model->camera.eye[1], -4);
     EXPECT_EQ(model->camera.eye[2], 4);
-    EXPECT_EQ(model->playing, 0);
-    EXPECT_EQ(model->settingsDialogOpen, 0);
     EXPECT_EQ(model->showGraph2, 0);
     EXPECT_EQ(model->wireframe, 0);
 }
@@ -54,20 +52,15 @@ TEST(PlotModelDefaults, BothGraphs) {
     }
 }
 
-TEST(PlotModelParts, TextsAndProgramsAreTheNamedMembers) {
+TEST(PlotModelParts, TextsAreTheNamedMembers) {
     auto model = freshModel();
     for (int g = 0; g < 2; ++g) {
         char* texts[kGraphParts] = {model->graphs[g].xText,     model->graphs[g].yText,
                                     model->graphs[g].zText,     model->graphs[g].redText,
                                     model->graphs[g].greenText, model->graphs[g].blueText};
-        ExprProgram* programs[kGraphParts] = {
-            &model->graphs[g].xProgram,     &model->graphs[g].yProgram,
-            &model->graphs[g].zProgram,     &model->graphs[g].redProgram,
-            &model->graphs[g].greenProgram, &model->graphs[g].blueProgram};
         for (int part = 0; part < kGraphParts; ++part) {
             EXPECT_EQ(model->graphs[g].text(part), texts[part])
                 << "graph " << g << " part " << part;
-            EXPECT_EQ(&model->graphs[g].program(part), programs[part]);
         }
     }
     EXPECT_EQ(Graph::textCapacity(kPartZ), 1000u);
@@ -86,7 +79,6 @@ TEST(PlotModelCamera, ResetTouchesOnlyTheCamera) {
     model->graphs[1].uDivisions = 42;
     model->showGraph2 = 1;
     model->wireframe = 1;
-    model->playing = 1;
     std::strcpy(model->graphs[0].xText, "u");
 
     model->camera.reset();
@@ -102,7 +94,6 @@ TEST(PlotModelCamera, ResetTouchesOnlyTheCamera) {
     EXPECT_EQ(model->graphs[1].uDivisions, 42);
     EXPECT_EQ(model->showGraph2, 1);
     EXPECT_EQ(model->wireframe, 1);
-    EXPECT_EQ(model->playing, 1);
     EXPECT_STREQ(model->graphs[0].xText, "u");
 }
 

@@ -36,7 +36,7 @@ const QString kQuestionSeen = QStringLiteral("question");
 struct Sighting {
     QString what;         // the dialog's caption, or "question"
     QColor screenCorner;  // the screen at the view's top left corner
-    int flag = 0;         // settingsDialogOpen
+    bool greyed = false;  // the view told that a settings dialog is open
 };
 
 }  // namespace
@@ -87,7 +87,7 @@ class PlotViewSettingsTest : public QObject {
             QVERIFY(!modal->frameGeometry().contains(view()->mapToGlobal(QPoint(2, 2))));
         }
         (void)QTest::qWaitFor([&] { return screenAtViewCorner() == kDialogGrey; }, 2000);
-        m_sightings.push_back({what, screenAtViewCorner(), view()->model().settingsDialogOpen});
+        m_sightings.push_back({what, screenAtViewCorner(), view()->isSettingsDialogOpen()});
     }
 
     void act(SettingsDialog* dialog) {
@@ -150,11 +150,11 @@ class PlotViewSettingsTest : public QObject {
         QStringList seen;
         for (const Sighting& s : m_sightings) {
             seen << s.what;
-            QCOMPARE(s.flag, 1);
+            QVERIFY(s.greyed);
             QCOMPARE(s.screenCorner, kDialogGrey);
         }
         QCOMPARE(seen, shown);
-        QCOMPARE(view()->model().settingsDialogOpen, 0);
+        QVERIFY(!view()->isSettingsDialogOpen());
         QTRY_COMPARE(screenAtViewCorner(), QColor(Qt::black));
     }
 

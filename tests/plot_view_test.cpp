@@ -22,6 +22,7 @@
 #include "render/offscreen_picture.h"
 #include "tests/support/command_line.h"
 #include "tests/support/recording_prompts.h"
+#include "ui/view_host.h"
 
 using namespace zrt;
 
@@ -106,6 +107,7 @@ class PlotViewTest : public QObject {
     std::unique_ptr<PlotDocument> m_document;
     std::unique_ptr<QWidget> m_window;
     PlotView* m_view = nullptr;
+    std::unique_ptr<ViewHost> m_host;
 
     // Stores text as part of graph g, as a field edited in a dialog or the editor does.
     void setText(int g, int part, const char* text) {
@@ -125,6 +127,9 @@ class PlotViewTest : public QObject {
         m_window = std::make_unique<QWidget>();
         m_window->resize(600, 500);
         m_view = new PlotView(*m_document, m_pool, m_window.get());
+        // The window's host: the document asks it whether the camera plays.
+        m_host = std::make_unique<ViewHost>(*m_view, m_window.get());
+        m_document->setHost(m_host.get());
         m_view->setGeometry(0, 0, 400, 300);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -146,6 +151,8 @@ class PlotViewTest : public QObject {
     }
 
     void cleanup() {
+        m_document->setHost(nullptr);
+        m_host.reset();
         m_window.reset();
         m_view = nullptr;
         m_document.reset();
@@ -165,10 +172,8 @@ class PlotViewTest : public QObject {
     void playTogglesTheTimerAndTheFlags() {
         QSignalSpy changed(m_view, &PlotView::playingChanged);
         m_view->togglePlay();
-        QCOMPARE(m_view->model().playing, 1);
         QVERIFY(m_view->isPlaying());
         m_view->togglePlay();
-        QCOMPARE(m_view->model().playing, 0);
         QVERIFY(!m_view->isPlaying());
         QCOMPARE(changed.count(), 2);
         QCOMPARE(changed.at(0).at(0).toBool(), true);
@@ -636,7 +641,7 @@ class PlotViewTest : public QObject {
     }
 
     void greyWhileASettingsDialogIsOpen() {
-        m_document->drawnModel().settingsDialogOpen = 1;
+        m_view->setSettingsDialogOpen(true);
         const QImage picture = m_view->grabFramebuffer();
         QCOMPARE(QColor(picture.pixel(100, 101)), QColor(150, 150, 150));
         QCOMPARE(QColor(picture.pixel(10, 10)), QColor(150, 150, 150));
@@ -733,9 +738,9 @@ class PlotViewTest : public QObject {
         openExample("two-graphs.zrt");
         SceneRenderer streaming(1, 0);
         const auto streamed = [&] {
-            return drawOffscreenPicture(*m_view, streaming, m_document->drawnModel(), m_prompts,
-                                        OffscreenPicture::Copy)
-                .convertToFormat(QImage::Format_RGB32);
+            return drawOffscreenPicture(*m_view, streaming, m_document->model(),
+                                        m_document->compiled(), OffscreenPicture::Copy)
+                .picture.convertToFormat(QImage::Format_RGB32);
         };
         const auto painted = [&] {
             return m_view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);

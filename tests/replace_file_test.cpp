@@ -216,7 +216,8 @@ class WritersTest : public ::testing::Test {
     std::vector<Writer> writers() {
         auto mesh = [this](MeshFormat format) {
             return [this, format](const std::string& path) {
-                return writeMeshFile(path, format, *model, prompts) == MeshResult::Written;
+                return writeMeshFile(path, format, *model, compilePlot(*model), prompts).result ==
+                       MeshResult::Written;
             };
         };
         return {
@@ -224,7 +225,8 @@ class WritersTest : public ::testing::Test {
              [this](const std::string& path) { return saveSettingsFile(path, *model, prompts); }},
             {"mesh.dxf",
              [this](const std::string& path) {
-                 return writeDxfFile(path, *model, prompts) == DxfResult::Written;
+                 return writeDxfFile(path, *model, compilePlot(*model), prompts).result ==
+                        DxfResult::Written;
              }},
             {"mesh.stl", mesh(MeshFormat::Stl)},
             {"mesh.obj", mesh(MeshFormat::Obj)},

@@ -23,7 +23,7 @@ QImage renderFrom(const HeadlessContext& context, double x, double y, double z,
     copyText(model.graphs[0].yText, kSurfaceTextCapacity, "v*2-1");
     copyText(model.graphs[0].zText, kSurfaceTextCapacity, "u*v");
     model.camera.eye[0] = x, model.camera.eye[1] = y, model.camera.eye[2] = z;
-    context.prepare(model);
+    context.prepare(model.camera);
     HeadlessTarget target(context);
     RecordingPrompts prompts;
     SceneRenderer renderer;

@@ -187,10 +187,11 @@ class SceneTest : public ::testing::Test {
     }
     static void TearDownTestSuite() { m_context.reset(); }
 
-    QImage render(PlotModel& model, SceneResult expected = SceneResult::Drawn) {
-        m_context->prepare(model);
+    QImage render(PlotModel& model, SceneResult expected = SceneResult::Drawn,
+                  FrameKind kind = FrameKind::View) {
+        m_context->prepare(model.camera);
         HeadlessTarget target(*m_context);
-        EXPECT_EQ(drawFrame(m_renderer, model, target, m_prompts, FrameKind::View), expected);
+        EXPECT_EQ(drawFrame(m_renderer, model, target, m_prompts, kind), expected);
         return target.image();
     }
 
@@ -374,7 +375,7 @@ TEST_F(SceneTest, TMovesTheSurface) {
     PlotModel written = planeModel();
     setGraph(written, 0, "u*2-1", "v*2-1", "0.5*u");
     SceneRenderer fresh;
-    m_context->prepare(written);
+    m_context->prepare(written.camera);
     HeadlessTarget target(*m_context);
     ASSERT_EQ(drawFrame(fresh, written, target, m_prompts, FrameKind::View), SceneResult::Drawn);
     EXPECT_EQ(countDifferences(target.image(), atHalf), 0);
@@ -426,9 +427,8 @@ TEST_F(SceneTest, GraphsWithoutCellsDrawOnlyWhatTheirModeCanShow) {
 
 TEST_F(SceneTest, OpenSettingsDialogPaintsPlainGreyAndEvaluatesNothing) {
     PlotModel model = planeModel();
-    model.settingsDialogOpen = 1;
     model.graphs[0].uDivisions = 7.9;
-    const QImage image = render(model, SceneResult::DialogGrey);
+    const QImage image = render(model, SceneResult::DialogGrey, FrameKind::ViewUnderDialog);
     EXPECT_EQ(countPixels(image, Rgb{150, 150, 150}), kWidth * kHeight);
     EXPECT_EQ(model.graphs[0].uDivisions, 7.9);
 }
@@ -537,7 +537,7 @@ TEST_F(SceneTest, OutOfMemoryEndsTheFrameWithoutTheBoxAndTellsOnceTheFallBackIsK
             frame = target.image();
             return drawFrame(m_renderer, model, target, prompts, FrameKind::View);
         };
-        m_context->prepare(model);
+        m_context->prepare(model.camera);
         EXPECT_EQ(drawFrame(m_renderer, model, target, prompts, FrameKind::View),
                   SceneResult::OutOfMemory);
         EXPECT_EQ(prompts.nested, SceneResult::Drawn);
@@ -588,7 +588,7 @@ TEST_F(SceneTest, TargetIsToldOfEveryRowDrawn) {
         model.graphs[0].uDivisions = c.uDivisions1;
         model.graphs[1].uDivisions = 2;
         RowCountingTarget target(*m_context);
-        m_context->prepare(model);
+        m_context->prepare(model.camera);
         // A renderer of its own: one that kept a mesh before would walk nothing.
         SceneRenderer renderer(1);
         drawFrame(renderer, model, target, m_prompts);
@@ -614,7 +614,7 @@ TEST_F(SceneTest, PassStartedWhileOneRunsDoesNothing) {
         PlotModel model = planeModel();
         setGraph(model, 0, c.x, "v*2-1", "0");
         ReenteringTarget target(*m_context, m_renderer, model, m_prompts);
-        m_context->prepare(model);
+        m_context->prepare(model.camera);
         EXPECT_EQ(drawFrame(m_renderer, model, target, m_prompts), c.outer) << c.name;
         EXPECT_EQ(target.nested, SceneResult::Busy) << c.name;
     }
@@ -655,7 +655,7 @@ TEST_F(SceneTest, FramebufferObjectDrawsWhatThePbufferDraws) {
         auto framebuffer =
             HeadlessContext::create(kWidth, kHeight, error, HeadlessContext::Surface::Framebuffer);
         ASSERT_NE(framebuffer, nullptr) << error;
-        framebuffer->prepare(model);
+        framebuffer->prepare(model.camera);
         HeadlessTarget target(*framebuffer);
         EXPECT_EQ(drawFrame(m_renderer, model, target, m_prompts), SceneResult::Drawn);
         EXPECT_EQ(countDifferences(target.image(), fromPbuffer), 0);

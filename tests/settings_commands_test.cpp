@@ -9,6 +9,7 @@
 #include "document/plot_document.h"
 #include "plot/plot_model.h"
 #include "tests/dialog_driver.h"
+#include "tests/support/document_setup.h"
 #include "tests/support/recording_prompts.h"
 #include "ui/drawing_dialog.h"
 #include "ui/graph_dialog.h"
@@ -28,7 +29,7 @@ class TestHost : public DocumentHost {
         explicit Prompter(TestHost& host) : m_host(host) {}
         bool askYesNo(const char* text) override {
             m_host.seen << QString::fromUtf8("question ") + QString::fromUtf8(text);
-            m_host.flagsWhileShown.push_back(m_host.model().settingsDialogOpen);
+            m_host.flagsWhileShown.push_back(m_host.dialogOpen);
             return RecordingPrompts::askYesNo(text);
         }
 
@@ -47,7 +48,7 @@ class TestHost : public DocumentHost {
             if (!m_host.steps.empty()) m_host.steps.pop_front();
             return driveDialog(dialog, [&](SettingsDialog& d) {
                 m_host.seen << d.windowTitle();
-                m_host.flagsWhileShown.push_back(m_host.model().settingsDialogOpen);
+                m_host.flagsWhileShown.push_back(m_host.dialogOpen);
                 act(d);
             });
         }
@@ -58,9 +59,14 @@ class TestHost : public DocumentHost {
 
     TestHost() {
         document.setHost(this);
-        const auto record = [this] { flagsAtInvalidate.push_back(model().settingsDialogOpen); };
+        const auto record = [this] { greying << (dialogOpen ? "repaint grey" : "repaint"); };
         QObject::connect(&document, &PlotDocument::viewChanged, record);
         QObject::connect(&document, &PlotDocument::plotChanged, record);
+    }
+
+    void showSettingsDialog(bool open) override {
+        dialogOpen = open;
+        greying << (open ? "grey" : "plain");
     }
 
     bool runGraphDialog(Graph& graph, int g) override { return dialogs.editGraph(graph, g); }
@@ -74,8 +80,12 @@ class TestHost : public DocumentHost {
     void copyPicture() override {}
     void recordVideo() override {}
 
-    // The plot as the commands find it; tests set it up here before a command runs.
-    PlotModel& model() { return document.drawnModel(); }
+    // The plot as the commands find it and leave it; tests set it up before a command runs.
+    const PlotModel& model() const { return document.model(); }
+    void setUp(const std::function<void(PlotModel&)>& change) {
+        setUpDocument(document, change);
+        greying.clear();
+    }
 
     Prompter prompter{*this};
     Dialogs dialogs{*this};
@@ -83,8 +93,10 @@ class TestHost : public DocumentHost {
     PlotDocument document{prompter, pool};
     std::deque<DialogAction> steps;  // one per dialog; OK when the script runs out
     QStringList seen;                // captions of the dialogs, and the questions, in order
+    bool dialogOpen = false;
     std::vector<int> flagsWhileShown;
-    std::vector<int> flagsAtInvalidate;
+    // The view told to turn grey or plain, and to paint, in order.
+    QStringList greying;
 };
 
 const QString kGraph1Caption = QString::fromUtf8("グラフ設定 (Graph 1)");
@@ -124,7 +136,7 @@ class SettingsCommandsTest : public QObject {
   private slots:
     void init() {
         m_host = std::make_unique<TestHost>();
-        prepare(m_host->model());
+        m_host->setUp(prepare);
     }
 
     void eachCommandIsOneGreyEpisode_data() {
@@ -144,8 +156,8 @@ class SettingsCommandsTest : public QObject {
         runCommand(*m_host, command);
         QCOMPARE(m_host->seen, seen);
         QCOMPARE(m_host->flagsWhileShown, std::vector<int>(std::size_t(seen.size()), 1));
-        QCOMPARE(m_host->flagsAtInvalidate, (std::vector<int>{1, 0}));
-        QCOMPARE(m_host->model().settingsDialogOpen, 0);
+        QCOMPARE(m_host->greying, (QStringList{"grey", "plain", "repaint"}));
+        QVERIFY(!m_host->dialogOpen);
     }
 
     void graphCommandEditsThatGraphOnly_data() {
@@ -178,7 +190,7 @@ class SettingsCommandsTest : public QObject {
     }
 
     void okOnTwelvePointSevenDivisionsStoresTwelve() {
-        m_host->model().graphs[0].uDivisions = 12.7;
+        m_host->setUp([](PlotModel& model) { model.graphs[0].uDivisions = 12.7; });
         QString shown;
         m_host->steps.push_back([&](SettingsDialog& d) {
             shown = fieldOf(d, kGraphUDivisions)->text();
@@ -215,7 +227,7 @@ class SettingsCommandsTest : public QObject {
         QFETCH(int, before);
         QFETCH(bool, yes);
         QFETCH(int, after);
-        m_host->model().showGraph2 = before;
+        m_host->setUp([&](PlotModel& model) { model.showGraph2 = before; });
         m_host->prompter.answers.push_back(yes);
         runCommand(*m_host, kShow);
         QCOMPARE(m_host->model().showGraph2, after);
@@ -248,7 +260,7 @@ class SettingsCommandsTest : public QObject {
         m_host->prompter.answers.push_back(cancelled != 2);
         m_host->steps.push_back(cancelled == 3 ? DialogAction(cancelAfter(kProjectScale))
                                                : DialogAction(edit(kProjectScale, "4")));
-        m_host->model().showGraph2 = 0;
+        m_host->setUp([](PlotModel& model) { model.showGraph2 = 0; });
         runCommand(*m_host, kAll);
         const PlotModel& m = m_host->model();
         QCOMPARE(m_host->seen,
@@ -258,8 +270,8 @@ class SettingsCommandsTest : public QObject {
         QCOMPARE(m.showGraph2, cancelled == 2 ? 0 : 1);
         QCOMPARE(m.camera.scale, cancelled == 3 ? 1.0 : 4.0);
         QCOMPARE(m_host->flagsWhileShown, (std::vector<int>{1, 1, 1, 1}));
-        QCOMPARE(m_host->flagsAtInvalidate, (std::vector<int>{1, 0}));
-        QCOMPARE(m.settingsDialogOpen, 0);
+        QCOMPARE(m_host->greying, (QStringList{"grey", "plain", "repaint"}));
+        QVERIFY(!m_host->dialogOpen);
     }
 
     void settingAllShowsEachGraphItsOwnFields() {

@@ -287,14 +287,11 @@ TEST_F(SettingsFileTest, ReadLeavesWhatTheFileDoesNotStore) {
     auto model = freshModel();
     model->camera.zNear = 0.5, model->camera.zFar = 50, model->camera.fovY = 45,
     model->camera.aspect = 1.75;
-    model->playing = 1, model->settingsDialogOpen = 1;
     ASSERT_EQ(readText(*model, kDefaultsText), ReadResult::Read);
     EXPECT_EQ(model->camera.zNear, 0.5);
     EXPECT_EQ(model->camera.zFar, 50);
     EXPECT_EQ(model->camera.fovY, 45);
     EXPECT_EQ(model->camera.aspect, 1.75);
-    EXPECT_EQ(model->playing, 1);
-    EXPECT_EQ(model->settingsDialogOpen, 1);
 }
 
 // ---- the first line

@@ -100,10 +100,10 @@ class VectorPictureTest : public ::testing::Test {
     static void TearDownTestSuite() { m_context.reset(); }
 
     QImage png(PlotModel& model, const ViewOptions& options) {
-        m_context->prepare(model);
+        m_context->prepare(model.camera);
         HeadlessTarget target(*m_context);
         SceneRenderer renderer(2);
-        renderer.drawScene(model, compileSceneGraphs(model), target, options);
+        renderer.drawScene(model, compilePlot(model), target, options);
         return target.image().convertToFormat(QImage::Format_ARGB32);
     }
 
@@ -114,7 +114,7 @@ class VectorPictureTest : public ::testing::Test {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        const SceneGraphs graphs = compileSceneGraphs(model);
+        const CompiledPlot graphs = compilePlot(model);
         const VectorReport written =
             writeVectorPicture(buffer, format, kWidth, kHeight, model, graphs, options, &m_pool);
         if (report) *report = written;

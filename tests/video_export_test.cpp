@@ -197,11 +197,12 @@ class VideoExportTest : public QObject {
         for (int i = 0; i < 3; ++i) QCOMPARE(view()->model().camera.eye[i], expected.eye[i]);
         QCOMPARE(aspect, 91.0 / 67.0);
 
-        PlotModel& model = view()->document().drawnModel();
+        PlotModel model = view()->document().model();
         model.camera = start;
         for (int i = 0; i < 40; ++i) stepCameraRight(model.camera);
-        const QImage picture =
-            drawOffscreenFrame(*view(), view()->sceneRenderer(), model, m_prompts, 40, 30);
+        const QImage picture = drawOffscreenFrame(*view(), view()->sceneRenderer(), model,
+                                                  view()->document().compiled(), 40, 30)
+                                   .picture;
         const std::vector<std::vector<uint8_t>> frames = decodeVideoFrames(path);
         QCOMPARE(frames.size(), std::size_t{3});
         QVERIFY(frames[0] == rgbOf(picture));

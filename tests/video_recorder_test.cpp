@@ -23,6 +23,7 @@
 #include "plot/camera.h"
 #include "render/headless_context.h"
 #include "render/headless_frame_canvas.h"
+#include "tests/support/model_owner.h"
 #include "tests/support/qt_environment.h"
 #include "tests/support/recording_prompts.h"
 #include "tests/video_reader.h"
@@ -46,18 +47,13 @@ const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new Video
 // A canvas that notes the eye of every frame and draws nothing, or fails at one call.
 class EyeCanvas : public FrameCanvas {
   public:
-    explicit EyeCanvas(const PlotModel& model) : m_model(model) {}
-
-    bool drawFrame(int, int, uint8_t*) override {
-        eyes.push_back({m_model.camera.eye[0], m_model.camera.eye[1], m_model.camera.eye[2]});
-        return static_cast<int>(eyes.size()) != failingCall;
+    DrawnFrame drawFrame(const PlotModel& model, const CompiledPlot&, int, int, uint8_t*) override {
+        eyes.push_back({model.camera.eye[0], model.camera.eye[1], model.camera.eye[2]});
+        return {static_cast<int>(eyes.size()) != failingCall, {}};
     }
 
     std::vector<std::array<double, 3>> eyes;
     int failingCall = 0;  // from 1; 0 never fails
-
-  private:
-    const PlotModel& m_model;
 };
 
 class VideoRecorderTest : public ::testing::Test {
@@ -83,9 +79,9 @@ class VideoRecorderTest : public ::testing::Test {
         EXPECT_NE(context, nullptr) << error;
         if (!context) return {};
         ThreadPool pool(1);
-        HeadlessFrameCanvas canvas(model, *context, m_prompts, pool);
+        HeadlessFrameCanvas canvas(*context, pool);
         std::vector<uint8_t> rgba(std::size_t{4} * width * height, 0xFF);
-        EXPECT_TRUE(canvas.drawFrame(width, height, rgba.data()));
+        EXPECT_TRUE(canvas.drawFrame(model, compilePlot(model), width, height, rgba.data()).drawn);
         std::vector<uint8_t> rgb;
         for (std::size_t i = 0; i < rgba.size(); i += 4)
             rgb.insert(rgb.end(), &rgba[i], &rgba[i + 3]);
@@ -138,8 +134,9 @@ TEST_F(VideoRecorderTest, EveryContainerHoldsTheDrawnOrbit) {
         const auto context = HeadlessContext::create(kWidth, kHeight, error);
         ASSERT_NE(context, nullptr) << error;
         ThreadPool pool(2);
-        HeadlessFrameCanvas canvas(model, *context, m_prompts, pool);
-        VideoRecorder recorder(model, canvas);
+        HeadlessFrameCanvas canvas(*context, pool);
+        ModelOwner plot(model, m_prompts);
+        VideoRecorder recorder(plot, canvas);
         VideoRequest request;
         request.width = kWidth;
         request.height = kHeight;
@@ -195,8 +192,9 @@ TEST_F(VideoRecorderTest, TheOrbitsCameras) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_model->camera = start;
-        EyeCanvas canvas(*m_model);
-        VideoRecorder recorder(*m_model, canvas);
+        EyeCanvas canvas;
+        ModelOwner plot(*m_model, m_prompts);
+        VideoRecorder recorder(plot, canvas);
         VideoRequest request;
         request.width = 16;
         request.height = 16;
@@ -213,8 +211,9 @@ TEST_F(VideoRecorderTest, TheOrbitsCameras) {
     }
     // Half a step: the eye of frame 1 lies half way between the start and one step.
     m_model->camera = start;
-    EyeCanvas canvas(*m_model);
-    VideoRecorder recorder(*m_model, canvas);
+    EyeCanvas canvas;
+    ModelOwner plot(*m_model, m_prompts);
+    VideoRecorder recorder(plot, canvas);
     VideoRequest request;
     request.width = request.height = 16;
     request.frameCount = 2;
@@ -253,9 +252,10 @@ TEST_F(VideoRecorderTest, FailuresLeaveNoNewFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EyeCanvas canvas(*m_model);
+        EyeCanvas canvas;
         canvas.failingCall = c.failingCall;
-        VideoRecorder recorder(*m_model, canvas);
+        ModelOwner plot(*m_model, m_prompts);
+        VideoRecorder recorder(plot, canvas);
         int progressCalls = 0;
         recorder.setProgressHandler([&](int written, int total) {
             ++progressCalls;
@@ -280,8 +280,9 @@ TEST_F(VideoRecorderTest, FailuresLeaveNoNewFile) {
     // A file that was there before an encoder was found missing is left as it was.
     const std::string older = pathOf("older.webm");
     std::ofstream(older) << "an older file";
-    EyeCanvas canvas(*m_model);
-    VideoRecorder recorder(*m_model, canvas);
+    EyeCanvas canvas;
+    ModelOwner plot(*m_model, m_prompts);
+    VideoRecorder recorder(plot, canvas);
     VideoRequest request;
     request.encoder = "nosuch";
     EXPECT_EQ(recorder.record(older, request).result, VideoResult::EncoderMissing);

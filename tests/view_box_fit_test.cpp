@@ -180,7 +180,7 @@ TEST(ViewBoxFit, BoxesOfTheDrawnGraphs) {
             setGraph(*model, 0, c.graph1);
             if (c.graph2) setGraph(*model, 1, *c.graph2);
             model->showGraph2 = c.graph2.has_value();
-            const ViewBoxFit fit = fitViewBox(*model, c.scale, walkedOn);
+            const ViewBoxFit fit = fitViewBox(*model, compilePlot(*model), c.scale, walkedOn);
             EXPECT_EQ(fit.status, c.status);
             expectBox(fit.box, c.box, c.status == ViewBoxFitStatus::Fitted ? 1e-6 : 0);
             expectBox(model->box, kOldBox, 0);

@@ -173,15 +173,15 @@ class ViewOptionsTest : public ::testing::Test {
     QImage render(PlotModel& model, const ViewOptions& options,
                   HeadlessContext* context = nullptr) {
         if (!context) context = m_context.get();
-        context->prepare(model);
+        context->prepare(model.camera);
         HeadlessTarget target(*context);
         EXPECT_EQ(drawView(model, target, options), SceneResult::Drawn);
         return target.image();
     }
 
     SceneResult drawView(PlotModel& model, SceneTarget& target, const ViewOptions& options) {
-        const SceneGraphs graphs = compileSceneGraphs(model);
-        const SceneReport report = m_renderer.drawView(model, graphs, target, options);
+        const CompiledPlot graphs = compilePlot(model);
+        const SceneReport report = m_renderer.drawView(model, graphs, target, options, false);
         applyWalkEffects(model, report.effects, m_prompts);
         return report.result;
     }
@@ -283,9 +283,9 @@ TEST_F(ViewOptionsTest, LitPicturesAreTheSameOnAnyNumberOfThreads) {
     model.graphs[0].autoColor = true;
     const auto drawOn = [&](int threads) {
         SceneRenderer renderer(threads);
-        m_context->prepare(model);
+        m_context->prepare(model.camera);
         HeadlessTarget target(*m_context);
-        EXPECT_EQ(renderer.drawView(model, compileSceneGraphs(model), target, kLit).result,
+        EXPECT_EQ(renderer.drawView(model, compilePlot(model), target, kLit, false).result,
                   SceneResult::Drawn);
         return target.image();
     };
@@ -443,7 +443,7 @@ TEST_F(ViewOptionsTest, AxesAreNumberedWithTheViewBoxsOwnValuesAtTheirTicks) {
     for (const Case& c : cases) {
         PlotModel model = redSaddle();
         model.box = c.box;
-        m_context->prepare(model);
+        m_context->prepare(model.camera);
         LabelTarget target(*m_context);
         ASSERT_EQ(drawView(model, target, {.axes = true}), SceneResult::Drawn);
         std::vector<std::string> numbers[3];
@@ -464,7 +464,7 @@ TEST_F(ViewOptionsTest, AxesAreNumberedWithTheViewBoxsOwnValuesAtTheirTicks) {
 
 TEST_F(ViewOptionsTest, AxesMarkTheirTicksWhereTheEdgesProject) {
     PlotModel model = redSaddle();
-    m_context->prepare(model);
+    m_context->prepare(model.camera);
     const QImage plain = render(model, {});
     LabelTarget target(*m_context);
     ASSERT_EQ(drawView(model, target, {.axes = true}), SceneResult::Drawn);
@@ -525,7 +525,7 @@ TEST_F(ViewOptionsTest, AColourBarShowsTheMapBesideThePictureWithAxes) {
     const Background white{255, 255, 255, false};
     for (const Background& background : {Background{}, white}) {
         SCOPED_TRACE(backgroundName(background));
-        m_context->prepare(model);
+        m_context->prepare(model.camera);
         LabelTarget target(*m_context);
         ASSERT_EQ(drawView(model, target, {.axes = true, .background = background}),
                   SceneResult::Drawn);
@@ -564,7 +564,7 @@ TEST_F(ViewOptionsTest, TheColourBarFollowsTheGraphButNotTheCamera) {
     PlotModel model = redSaddle();
     model.graphs[0].colourMap = {ColourMapName::Plasma, ColourQuantity::Z};
     const auto barRange = [&] {
-        m_context->prepare(model);
+        m_context->prepare(model.camera);
         LabelTarget target(*m_context);
         EXPECT_EQ(drawView(model, target, {.axes = true}), SceneResult::Drawn);
         EXPECT_EQ(target.labels.bars.all().size(), 1u);

@@ -37,18 +37,24 @@ const Surface kExactSphere{"exact sphere", "COS(u)*COS(v)", "SIN(u)*COS(v)",
                            48,             -kTwoPi / 4,     kTwoPi / 4,
                            32};
 
-Graph compiled(const Surface& s) {
+// A surface's graph with its texts compiled.
+struct CompiledSurface {
+    Graph graph;
+    CompiledGraph programs;
+};
+
+CompiledSurface compiled(const Surface& s) {
     PlotModel model;
     setSurface(model, 0, s.x, s.y, s.z);
     setGrid(model, 0, s.uMin, s.uMax, s.U, s.vMin, s.vMax, s.V);
-    Graph graph = model.graphs[0];
-    EXPECT_TRUE(compileSurface(graph)) << s.name;
-    return graph;
+    CompiledSurface surface{model.graphs[0], compileGraph(model.graphs[0])};
+    EXPECT_TRUE(surface.programs.surfaceCompiles()) << s.name;
+    return surface;
 }
 
 GridWeld weldOfSurface(const Surface& s) {
-    const Graph graph = compiled(s);
-    return weldOf(evaluateGridFrame(graph, wholeGrid(graph)));
+    const CompiledSurface c = compiled(s);
+    return weldOf(evaluateGridFrame(c.programs, wholeGrid(c.graph)));
 }
 
 std::string describe(const GridWeld& w) {
@@ -103,10 +109,11 @@ TEST(Weld, SeamsAtTheValueOfT) {
     PlotModel model;
     setSurface(model, 0, "COS(u*t)", "SIN(u*t)", "v");
     setGrid(model, 0, 0, 6.28319, 48, 0, 1, 4);
-    Graph& graph = model.graphs[0];
-    ASSERT_TRUE(compileSurface(graph, ExprVariables::UVT));
-    EXPECT_TRUE(weldOf(evaluateGridFrame(graph, wholeGrid(graph, 1))).rowsClose);
-    EXPECT_FALSE(weldOf(evaluateGridFrame(graph, wholeGrid(graph, 0.5))).rowsClose);
+    const Graph& graph = model.graphs[0];
+    const CompiledGraph programs = compileGraph(graph, ExprVariables::UVT);
+    ASSERT_TRUE(programs.surfaceCompiles());
+    EXPECT_TRUE(weldOf(evaluateGridFrame(programs, wholeGrid(graph, 1))).rowsClose);
+    EXPECT_FALSE(weldOf(evaluateGridFrame(programs, wholeGrid(graph, 0.5))).rowsClose);
 }
 
 TEST(Weld, CanonicalPointsOfASphere) {
@@ -128,10 +135,10 @@ TEST(Weld, CanonicalPointsOfASphere) {
 
 // Positions of a whole grid evaluated at once, as a kept mesh would hold them.
 struct WholeGrid {
-    const Graph& graph;
+    const CompiledGraph& programs;
     MeshGrid grid;
     bool operator()(int64_t j, int64_t k, double out[3]) const {
-        SurfaceEvaluator surface(graph, grid.t);
+        SurfaceEvaluator surface(programs, grid.t);
         MeshPoint p{};
         surface.evaluate(gridValue(grid.uMin, grid.uMax, grid.uDivisions, j),
                          gridValue(grid.vMin, grid.vMax, grid.vDivisions, k), p);
@@ -149,12 +156,14 @@ double degreesBetween(const double a[3], const double b[3]) {
 
 TEST(GridNormals, SeamPointsHaveTheNormalOfBothSides) {
     for (const Surface& s : {kTorus, kExactTorus}) {
-        const Graph graph = compiled(s);
+        const CompiledSurface c = compiled(s);
+        const Graph& graph = c.graph;
+        const CompiledGraph& programs = c.programs;
         const MeshGrid grid = wholeGrid(graph);
-        const GridFrame frame = evaluateGridFrame(graph, grid);
+        const GridFrame frame = evaluateGridFrame(programs, grid);
         const GridWeld weld = weldOf(frame);
         const PoleNormals poles(weld, frame);
-        const WholeGrid positions{graph, grid};
+        const WholeGrid positions{programs, grid};
         for (int64_t k = 0; k <= 32; k += 4) {
             const double v = gridValue(grid.vMin, grid.vMax, grid.vDivisions, k);
             // Outward from the tube's centre circle at u = 0.
@@ -174,12 +183,14 @@ TEST(GridNormals, SeamPointsHaveTheNormalOfBothSides) {
 }
 
 TEST(GridNormals, APoleHasOneNormalAlongItsAxis) {
-    const Graph graph = compiled(kSphere);
+    const CompiledSurface c = compiled(kSphere);
+    const Graph& graph = c.graph;
+    const CompiledGraph& programs = c.programs;
     const MeshGrid grid = wholeGrid(graph);
-    const GridFrame frame = evaluateGridFrame(graph, grid);
+    const GridFrame frame = evaluateGridFrame(programs, grid);
     const GridWeld weld = weldOf(frame);
     const PoleNormals poles(weld, frame);
-    const WholeGrid positions{graph, grid};
+    const WholeGrid positions{programs, grid};
     const double south[3] = {0, 0, -1};
     const double north[3] = {0, 0, 1};
     for (int64_t j : {0, 7, 31, 48}) {
@@ -198,12 +209,14 @@ TEST(GridNormals, APoleHasOneNormalAlongItsAxis) {
 }
 
 TEST(GridNormals, ReadOnlyTheFrameAndTheNeighbouringRows) {
-    const Graph graph = compiled(kSphere);
+    const CompiledSurface c = compiled(kSphere);
+    const Graph& graph = c.graph;
+    const CompiledGraph& programs = c.programs;
     const MeshGrid grid = wholeGrid(graph);
-    const GridFrame frame = evaluateGridFrame(graph, grid);
+    const GridFrame frame = evaluateGridFrame(programs, grid);
     const GridWeld weld = weldOf(frame);
     const PoleNormals poles(weld, frame);
-    const WholeGrid whole{graph, grid};
+    const WholeGrid whole{programs, grid};
     for (int64_t j : {0, 1, 20, 47, 48}) {
         const auto limited = [&](int64_t row, int64_t k, double out[3]) {
             EXPECT_TRUE(frame.holds(row, k) || std::abs(row - j) <= 1)
@@ -222,13 +235,14 @@ TEST(GridNormals, UndefinedAndFlatPlaces) {
     PlotModel model;
     setSurface(model, 0, "u", "v", "SQR(1-u*u)");
     setGrid(model, 0, -2, 2, 4, 0, 1, 2);
-    Graph graph = model.graphs[0];
-    ASSERT_TRUE(compileSurface(graph));
+    const Graph& graph = model.graphs[0];
+    const CompiledGraph programs = compileGraph(graph);
+    ASSERT_TRUE(programs.surfaceCompiles());
     const MeshGrid grid = wholeGrid(graph);
-    const GridFrame frame = evaluateGridFrame(graph, grid);
+    const GridFrame frame = evaluateGridFrame(programs, grid);
     const GridWeld weld = weldOf(frame);
     const PoleNormals poles(weld, frame);
-    const WholeGrid positions{graph, grid};
+    const WholeGrid positions{programs, grid};
     double n[3];
     weldedNormal(weld, poles, positions, 0, 0, n);  // u = -2: undefined
     EXPECT_EQ(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 0);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "expr/expression.h"
+#include "plot/compiled_plot.h"
 #include "plot/plot_model.h"
 #include "render/scene.h"
 #include "ui/dialog_numbers.h"
@@ -124,13 +125,15 @@ QString GraphDialog::expressionFault() const {
 }
 
 void GraphDialog::checkExpressions() {
-    const bool coloursCount = !isChecked(kGraphAutoColor);
+    // The texts count as the picture counts them, with the colouring the dialog shows.
+    Graph shown = *m_graph;
+    setFlag(shown.autoColor, isChecked(kGraphAutoColor));
     QString first, firstHint;
     for (int part = 0; part < kGraphParts; ++part) {
         const std::string text = itemText(kTextFields[part], fieldTextLimit(part));
         ExprDiagnostic where;
         const bool wrong =
-            (part <= kPartZ || coloursCount) &&
+            textCounts(shown, part) &&
             compileExpression(*m_scratch, text.c_str(), where, m_variables) != kExprOk;
         markField(fieldOf(kTextFields[part]), wrong);
         // The dialog keeps its size: a hint shows where the pointer rests on the field or the line.

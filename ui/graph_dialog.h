@@ -64,7 +64,7 @@ class GraphDialog : public SettingsDialog {
     QString m_captionSuffix;
     ExprVariables m_variables = ExprVariables::UV;
     QLabel* m_fault;
-    // Where the texts are compiled for the check; the graph's own programs stay untouched.
+    // Where the texts are compiled for the check.
     std::unique_ptr<ExprProgram> m_scratch = std::make_unique<ExprProgram>();
 };
 

@@ -27,6 +27,7 @@
 #include "document/plot_state.h"
 #include "expr/expression.h"
 #include "plot/colour_maps.h"
+#include "plot/compiled_plot.h"
 #include "plot/draw_warnings.h"
 #include "ui/dialog_numbers.h"
 #include "ui/field_marks.h"
@@ -700,27 +701,20 @@ void PlotEditor::showRow(Row& row, bool keepTyping) {
 }
 
 void PlotEditor::markTexts() {
+    // The check boxes and lists store when they change, so the document's compiled texts count
+    // as the fields show; only a text typed and not yet stored is compiled here.
+    const CompiledPlot& compiled = m_document.compiled();
+    const ExprVariables variables = m_document.model().t.variables();
     QString first[2];
     for (Row& row : m_rows) {
         const EditorField& field = *row.field;
         if (field.kind != EditorFieldKind::Text) continue;
         auto* line = qobject_cast<QLineEdit*>(row.control);
-        // The colours count unless the graph's box for automatic colour is checked or it has a
-        // colour map, and graph 2 only while it is shown, as the picture counts them.
-        const auto* autoColor = qobject_cast<QCheckBox*>(
-            control(field.graph == 0 ? "graph1AutoColor" : "graph2AutoColor"));
-        const auto* map = qobject_cast<QComboBox*>(
-            control(field.graph == 0 ? "graph1ColourMap" : "graph2ColourMap"));
-        const auto* shown = qobject_cast<QCheckBox*>(control("showGraph2"));
-        const bool colours = !autoColor->isChecked() && map->currentText() == kNoMap;
-        const bool counted =
-            (field.graph == 0 || shown->isChecked()) && (field.part <= kPartZ || colours);
+        const CompiledGraph& graph = compiled.graphs[field.graph];
         const std::string text = lineEditText(*line, limitOf(field));
-        const bool tDefined = qobject_cast<QCheckBox*>(control("parameterDefined"))->isChecked();
-        const ExprVariables variables = tDefined ? ExprVariables::UVT : ExprVariables::UV;
-        ExprDiagnostic where;
-        const bool wrong =
-            counted && compileExpression(*m_scratch, text.c_str(), where, variables) != kExprOk;
+        ExprDiagnostic where = graph.where[field.part];
+        if (row.typed) compileExpression(*m_scratch, text.c_str(), where, variables);
+        const bool wrong = graph.shown && graph.counts(field.part) && where.status != kExprOk;
         markField(line, wrong);
         // The hint goes on a line of its own, so that the fault's line reads as in the dialogs.
         const QString hint = wrong ? translatedHint(text.c_str(), where, variables) : QString();

@@ -155,7 +155,7 @@ class PlotEditor : public QDockWidget {
     QTimer m_delay;
     bool m_storing = false;
     QList<QKeySequence> m_windowKeys;
-    // Where the texts are compiled for the marks; the document's programs stay untouched.
+    // Where a text typed and not yet stored is compiled for its mark.
     std::unique_ptr<ExprProgram> m_scratch = std::make_unique<ExprProgram>();
 };
 

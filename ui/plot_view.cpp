@@ -174,8 +174,10 @@ void PlotView::redraw() {
     m_window->requestFrame();
 }
 
-bool PlotView::isPlaying() const {
-    return m_document.isPlaying();
+void PlotView::setSettingsDialogOpen(bool open) {
+    m_settingsDialogOpen = open;
+    // Covering the view with a dialog does not make it paint again, so it is told to.
+    redraw();
 }
 
 const PlotModel& PlotView::model() const {
@@ -201,7 +203,7 @@ QSurfaceFormat PlotView::requestedFormat() {
 void PlotView::initRenderingContext() {
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
-    setUpProjection(model());
+    setUpProjection(model().camera);
 }
 
 void PlotView::resizeEvent(QResizeEvent* event) {
@@ -216,7 +218,7 @@ void PlotView::applyClientSize(int w, int h) {
     m_clientRect.right = w;
     m_clientRect.bottom = h;
     m_document.camera().aspect = aspectOf(w, h);
-    if (makeViewContextCurrent()) setUpProjection(model());
+    if (makeViewContextCurrent()) setUpProjection(model().camera);
     // A smaller window shows its new picture at once instead of a cut-off old one.
     if (smaller) drawOnWindow();
     redraw();
@@ -251,13 +253,14 @@ QImage PlotView::grabFramebuffer() {
 
 void PlotView::paintFrame() {
     // The texts were compiled when they changed; the pass only draws.
-    const SceneGraphs& graphs = m_document.compiledGraphs();
+    const CompiledPlot& compiled = m_document.compiled();
     const QSize pixels = pixelSize();
     glViewport(0, 0, pixels.width(), pixels.height());
     m_smoothFrame.bind(pixels, m_viewOptions.samples);
     PaintTarget target(*this);
     PaintPrompts deferred(*this);
-    const SceneReport report = m_renderer.drawView(model(), graphs, target, m_viewOptions);
+    const SceneReport report =
+        m_renderer.drawView(model(), compiled, target, m_viewOptions, m_settingsDialogOpen);
     target.finish();
     // A picture that shows nothing though everything compiles says why, at the top left.
     if (report.result == SceneResult::Drawn) {
@@ -414,7 +417,6 @@ void PlotView::cameraReset() {
 
 void PlotView::togglePlay() {
     const bool playing = !isPlaying();
-    m_document.setPlaying(playing);
     if (playing) {
         m_motionTimer.start(kMotionTimerMilliseconds, Qt::PreciseTimer, this);
     } else {

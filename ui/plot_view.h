@@ -80,7 +80,10 @@ class PlotView : public QWidget, public ViewContext {
 
   public:
     // Whether the automatic motion runs; Open, Save As, the exports and About refuse meanwhile.
-    bool isPlaying() const;
+    bool isPlaying() const { return m_motionTimer.isActive(); }
+    // While a settings dialog is open the view is plain grey; it paints again at once.
+    void setSettingsDialogOpen(bool open);
+    bool isSettingsDialogOpen() const { return m_settingsDialogOpen; }
     // Whether Play t runs.
     bool isPlayingT() const { return m_parameterTimer.isActive(); }
 
@@ -179,6 +182,7 @@ class PlotView : public QWidget, public ViewContext {
     // The framebuffer the frame being drawn goes to: the window's (0), or a grab's.
     unsigned m_framebuffer = 0;
     bool m_contextReady = false;
+    bool m_settingsDialogOpen = false;
     ViewOptions m_viewOptions;
     SmoothFrame m_smoothFrame;
     SceneRenderer m_renderer;

@@ -58,15 +58,14 @@ namespace {
 // A vector picture of the view at its size in pixels.
 bool writeViewVectorPicture(PlotView& view, const std::string& path, VectorFormat format) {
     PlotDocument& document = view.document();
-    PlotModel& model = document.drawnModel();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     ThreadPool pool(machineThreadCount());
     const VectorReport report =
-        writeVectorPicture(buffer, format, view.width(), view.height(), model,
-                           compileSceneGraphs(model), view.viewOptions(), &pool);
-    applyWalkEffects(model, report.scene.effects, document.prompts());
+        writeVectorPicture(buffer, format, view.width(), view.height(), document.model(),
+                           document.compiled(), view.viewOptions(), &pool);
+    document.applyWalkEffects(report.scene.effects);
     return report.result == VectorResult::Written &&
            !replaceFileWith(
                path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -81,10 +80,12 @@ bool writeViewPicture(PlotView& view, const std::string& path) {
     if (suffix == QLatin1String("pdf"))
         return writeViewVectorPicture(view, path, VectorFormat::Pdf);
     PlotDocument& document = view.document();
-    const QImage picture =
-        drawOffscreenPicture(view, view.sceneRenderer(), document.drawnModel(), document.prompts(),
+    const OffscreenDrawing drawing =
+        drawOffscreenPicture(view, view.sceneRenderer(), document.model(), document.compiled(),
                              OffscreenPicture::Picture, view.viewOptions());
-    return !picture.isNull() && !writePictureFile(path, picture, pictureFormatOf(path));
+    document.applyWalkEffects(drawing.report.effects);
+    return !drawing.picture.isNull() &&
+           !writePictureFile(path, drawing.picture, pictureFormatOf(path));
 }
 
 void runVideoRecording(PlotView& view, VideoDialog& dialog) {
@@ -105,9 +106,9 @@ void runVideoRecording(PlotView& view, VideoDialog& dialog) {
     }
     if (!videoContainerForPath(path)) path += std::string(".") + container->extension;
 
-    WidgetFrameCanvas canvas(view, view.sceneRenderer(), view.document().drawnModel(), prompts,
-                             WidgetFrameCanvas::Extent::FrameSize, view.viewOptions());
-    VideoRecorder recorder(view.document().drawnModel(), canvas);
+    WidgetFrameCanvas canvas(view, view.sceneRenderer(), WidgetFrameCanvas::Extent::FrameSize,
+                             view.viewOptions());
+    VideoRecorder recorder(view.document(), canvas);
     QProgressDialog progress(view.window());
     progress.setWindowTitle(QCoreApplication::translate("zrt::VideoExport", "動画の記録"));
     progress.setCancelButtonText(QCoreApplication::translate("zrt::VideoExport", "キャンセル"));

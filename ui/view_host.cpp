@@ -22,6 +22,14 @@ ViewHost::ViewHost(PlotView& view, QWidget* window)
 
 ViewHost::~ViewHost() = default;
 
+bool ViewHost::isPlaying() const {
+    return m_view.isPlaying();
+}
+
+void ViewHost::showSettingsDialog(bool open) {
+    m_view.setSettingsDialogOpen(open);
+}
+
 bool ViewHost::runGraphDialog(Graph& graph, int g) {
     return m_dialogs.editGraph(graph, g, m_view.model().t.variables());
 }
@@ -49,11 +57,10 @@ void ViewHost::endWaitCursor() {
 AviResult ViewHost::writeAviFile(const std::string& path, int width, int height, int frameCount,
                                  int framesPerSecond) {
     PlotDocument& document = m_view.document();
-    WidgetFrameCanvas canvas(m_view, m_view.sceneRenderer(), document.drawnModel(),
-                             document.prompts(), WidgetFrameCanvas::Extent::ClientArea,
+    WidgetFrameCanvas canvas(m_view, m_view.sceneRenderer(), WidgetFrameCanvas::Extent::ClientArea,
                              m_view.viewOptions());
     if (!m_compressionDialog) m_compressionDialog = new CompressionDialog(&m_view);
-    AviRecorder writer(document.drawnModel(), canvas, *m_compressionDialog, document.prompts());
+    AviRecorder writer(document, canvas, *m_compressionDialog, document.prompts());
     // Made at the first frame, so that it never stands in front of the compression dialog.
     std::unique_ptr<QProgressDialog> progress;
     writer.setFrameWrittenHandler([&](int written, int total) {
@@ -81,9 +88,12 @@ bool ViewHost::writePicture(const std::string& path) {
 void ViewHost::copyPicture() {
     PlotDocument& document = m_view.document();
     // The view's own paint, drawn off screen; its error text is left out of the copy.
-    const QImage picture =
-        drawOffscreenPicture(m_view, m_view.sceneRenderer(), document.drawnModel(),
-                             document.prompts(), OffscreenPicture::Copy, m_view.viewOptions());
+    const OffscreenDrawing drawing = drawOffscreenPicture(
+        m_view, m_view.sceneRenderer(), document.model(), document.compiled(),
+        m_view.isSettingsDialogOpen() ? OffscreenPicture::CopyUnderDialog : OffscreenPicture::Copy,
+        m_view.viewOptions());
+    document.applyWalkEffects(drawing.report.effects);
+    const QImage& picture = drawing.picture;
     const QRect outer = m_view.frameGeometry();
     const qreal ratio = m_view.devicePixelRatioF();
     const int width = qRound((outer.width() - 5) * ratio);

@@ -20,6 +20,8 @@ class ViewHost : public DocumentHost {
     ViewHost(PlotView& view, QWidget* window);
     ~ViewHost() override;
 
+    bool isPlaying() const override;
+    void showSettingsDialog(bool open) override;
     bool runGraphDialog(Graph& graph, int g) override;
     bool runDrawingDialog(PlotModel& model) override;
     int clientWidth() const override;

@@ -1,0 +1,94 @@
+// Which texts of a plot count, which graphs a picture draws and the writers write, and the fault
+// a picture names, from one compile of the plot.
+
+#include "plot/compiled_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "expr/expression.h"
+#include "tests/support/model_setup.h"
+
+using namespace zrt;
+
+namespace {
+
+TEST(CompiledPlot, CountedTextsDecideWhatIsDrawnAndWritten) {
+    struct Case {
+        const char* name;
+        const char* x2;    // graph 2's X
+        const char* red2;  // graph 2's red
+        Flag autoColor2;
+        bool mapped2;  // graph 2 coloured by a map
+        Flag shown2;
+        bool draws2, writes2;
+        int fault2;  // the part a picture names for graph 2, -1 for none
+    };
+    const Case cases[] = {
+        {"all compile, shown", "u", "1", 0, false, 1, true, true, -1},
+        {"all compile, hidden", "u", "1", 0, false, 0, false, false, -1},
+        {"wrong X, shown", "u+", "1", 0, false, 1, false, false, kPartX},
+        {"wrong X, hidden: nothing named", "u+", "1", 0, false, 0, false, false, -1},
+        {"wrong red counts", "u", "(", 0, false, 1, false, true, kPartRed},
+        {"wrong red, automatic colour", "u", "(", 1, false, 1, true, true, -1},
+        {"wrong red, a colour map", "u", "(", 0, true, 1, true, true, -1},
+        {"a flag of 2 is on", "u", "(", 2, false, 1, true, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = std::make_unique<PlotModel>();
+        setSurface(*model, 0, "u", "v", "u*v");
+        setSurface(*model, 1, c.x2, "v", "0");
+        setColours(*model, 1, c.red2, "0", "0");
+        model->graphs[1].autoColor = c.autoColor2;
+        if (c.mapped2) model->graphs[1].colourMap = {ColourMapName::Viridis, ColourQuantity::Z};
+        model->showGraph2 = c.shown2;
+        const CompiledPlot compiled = compilePlot(*model);
+        ASSERT_EQ(compiled.graphs.size(), model->graphs.size());
+        EXPECT_TRUE(compiled.draws(0));
+        EXPECT_EQ(compiled.fault(0).part, -1);
+        EXPECT_EQ(compiled.draws(1), c.draws2);
+        EXPECT_EQ(compiled.writes(1), c.writes2);
+        EXPECT_EQ(compiled.fault(1).part, c.fault2);
+        for (int part = kPartX; part < kGraphParts; ++part)
+            EXPECT_EQ(compiled.graphs[1].counts(part), textCounts(model->graphs[1], part)) << part;
+    }
+}
+
+// The fault is the first counted text that fails, with the place and reason the diagnosing
+// compiler gives, and graph 1 is named whether or not graph 2 is shown.
+TEST(CompiledPlot, TheFaultIsTheFirstCountedTextThatFails) {
+    auto model = std::make_unique<PlotModel>();
+    setSurface(*model, 0, "u", "SIN(v)+*u", "qq");
+    setColours(*model, 0, "(", "0", "0");
+    const CompiledPlot compiled = compilePlot(*model);
+    EXPECT_FALSE(compiled.draws(0));
+    EXPECT_FALSE(compiled.writes(0));
+    const GraphFault fault = compiled.fault(0);
+    EXPECT_EQ(fault.part, kPartY);
+    ExprProgram program;
+    ExprDiagnostic where;
+    EXPECT_EQ(compileExpression(program, "SIN(v)+*u", where), where.status);
+    EXPECT_EQ(fault.where.status, where.status);
+    EXPECT_EQ(fault.where.position, where.position);
+    EXPECT_EQ(fault.where.reason, where.reason);
+    EXPECT_FALSE(compiled.graphs[0].partCompiles(kPartZ));
+    EXPECT_FALSE(compiled.graphs[0].partCompiles(kPartRed));
+    EXPECT_TRUE(compiled.graphs[0].partCompiles(kPartX));
+}
+
+// t is a variable only of a plot that defines it.
+TEST(CompiledPlot, TCompilesWhereThePlotDefinesIt) {
+    auto model = std::make_unique<PlotModel>();
+    setSurface(*model, 0, "u", "v", "SIN(u*t)");
+    EXPECT_EQ(compilePlot(*model).fault(0).part, kPartZ);
+    model->t.defined = true;
+    const CompiledPlot compiled = compilePlot(*model);
+    EXPECT_TRUE(compiled.draws(0));
+    const ExprVars at{0, 0.5, 0, 2};
+    EXPECT_DOUBLE_EQ(evaluateExpression(compiled.graphs[0].program(kPartZ), at), std::sin(1.0));
+}
+
+}  // namespace
