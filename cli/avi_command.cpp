@@ -39,6 +39,7 @@ struct AviOptions {
     bool verbose = false;
     int threads = machineThreadCount();
     ViewOptions view;
+    std::vector<NamedValue> set;
 };
 
 void printHelp() {
@@ -86,6 +87,7 @@ int aviCommand(CommandLine& line) {
     line.option("--fps", "R", kFrameRates,
                 [&options](const std::string& text) { return readFrameRate(text, options.rate); });
     line.number("--threads", "T", options.threads, 1, kMaxPoolThreads);
+    declareSetOption(line, options.set);
     declareViewSwitches(line, options.view);
     line.flag("-v,--verbose", options.verbose);
     line.setMoreHelp(printHelp);
@@ -103,7 +105,7 @@ int aviCommand(CommandLine& line) {
     std::unique_ptr<QGuiApplication> application;
     std::unique_ptr<HeadlessContext> context;
     return runFileCommand(
-        {"avi", options.settingsPath, options.outputPath, ".avi"},
+        {"avi", options.settingsPath, options.outputPath, ".avi", nullptr, &options.set},
         [&](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
             if (const std::optional<int> status = faultyGraphStatus(plot.model(), plot.compiled()))
                 return *status;

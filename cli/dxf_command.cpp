@@ -20,6 +20,8 @@ int dxfCommand(CommandLine& line) {
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
     std::optional<double> t;
     declareParameterOption(line, t);
+    std::vector<NamedValue> set;
+    declareSetOption(line, set);
     if (const std::optional<int> status = line.parse()) return *status;
     const auto write = [threads](CommandPlot& plot, CliPrompts& prompts,
                                  const std::string& path) -> FileCommandEnd {
@@ -34,7 +36,7 @@ int dxfCommand(CommandLine& line) {
         }
         return {2, false};
     };
-    return runFileCommand({"dxf", settingsPath, outputPath, ".dxf", &t}, nullptr, write);
+    return runFileCommand({"dxf", settingsPath, outputPath, ".dxf", &t, &set}, nullptr, write);
 }
 
 }  // namespace zrt

@@ -14,6 +14,7 @@ int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
             command.name, command.settingsPath, command.outputPath, plot.setUp(), prompts))
         return *status;
     if (command.t && !applyParameterOption(command.name, *command.t, plot.setUp())) return 2;
+    if (command.set && !applySetOption(command.name, *command.set, plot.setUp())) return 2;
     plot.compile();
     if (check) {
         if (const std::optional<int> status = check(plot, prompts)) return *status;

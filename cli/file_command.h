@@ -7,9 +7,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/cli_prompts.h"
 #include "cli/command_plot.h"
+#include "cli/parameter_option.h"
 
 namespace zrt {
 
@@ -19,6 +21,7 @@ struct FileCommand {
     const std::string& outputPath;    // OUT; empty for a command that writes no file
     std::string asideExtension;       // ends the name of the file aside for OUT "-": ".dxf"
     const std::optional<double>* t = nullptr;  // --t, for a command that takes it
+    const std::vector<NamedValue>* set = nullptr;  // --set, for a command that takes it
 };
 
 // What a command's work ended with: its exit status, and whether OUT holds what it wrote, which
@@ -36,8 +39,8 @@ using FileCommandCheck = std::function<std::optional<int>(CommandPlot&, CliPromp
 using FileCommandWork =
     std::function<FileCommandEnd(CommandPlot&, CliPrompts&, const std::string& path)>;
 
-// Runs command's steps in order and gives its exit status: 2 when FILE cannot be read, --t
-// names no parameter of the plot or no file aside can be made, check's status when it gives
+// Runs command's steps in order and gives its exit status: 2 when FILE cannot be read, --t or
+// --set names no parameter of the plot or no file aside can be made, check's status when it gives
 // one, else work's.
 int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
                    const FileCommandWork& work);

@@ -104,13 +104,14 @@ int evaluateRun(const CompiledGraph& programs, const MeshGrid& g, double u, int6
         ++n;
     }
     if (n == 0) return 0;
-    s.block.evaluateRow(programs.program(kPartX), u, s.v, n, s.x, g.t);
-    s.block.evaluateRow(programs.program(kPartY), u, s.v, n, s.y, g.t);
-    s.block.evaluateRow(programs.program(kPartZ), u, s.v, n, s.z, g.t);
+    const ExprVars fixed = g.fixed();
+    s.block.evaluateRow(programs.program(kPartX), u, s.v, n, s.x, fixed);
+    s.block.evaluateRow(programs.program(kPartY), u, s.v, n, s.y, fixed);
+    s.block.evaluateRow(programs.program(kPartZ), u, s.v, n, s.z, fixed);
     if (colours) {
-        s.block.evaluateRow(programs.program(kPartRed), u, s.v, n, s.red, g.t);
-        s.block.evaluateRow(programs.program(kPartGreen), u, s.v, n, s.green, g.t);
-        s.block.evaluateRow(programs.program(kPartBlue), u, s.v, n, s.blue, g.t);
+        s.block.evaluateRow(programs.program(kPartRed), u, s.v, n, s.red, fixed);
+        s.block.evaluateRow(programs.program(kPartGreen), u, s.v, n, s.green, fixed);
+        s.block.evaluateRow(programs.program(kPartBlue), u, s.v, n, s.blue, fixed);
     }
     return n;
 }
@@ -187,7 +188,7 @@ class GridWalk {
         : m_programs(programs),
           m_grid(grid),
           m_colouring(graph, grid, colours),
-          m_surface(programs, grid.t),
+          m_surface(programs, grid.fixed()),
           m_buffer(buffer),
           m_stride(stride),
           m_rowsHeld(rowsHeld) {}
@@ -619,18 +620,25 @@ MeshGrid drawingGrid(const Graph& graph, double t) {
             t};
 }
 
-MeshGrid drawingGrid(const Graph& graph, const PlotParameter& t) {
-    MeshGrid grid = drawingGrid(graph, t.value);
-    grid.tFrom = t.from;
-    grid.tTo = t.to;
+namespace {
+
+// grid at the parameters of model.
+MeshGrid atParameters(MeshGrid grid, const PlotModel& model) {
+    grid.t = model.t.value;
+    grid.tFrom = model.t.from;
+    grid.tTo = model.t.to;
+    for (const NamedParameter& p : model.named) grid.named[exprNamedVar(p.name)] = p.range.value;
     return grid;
 }
 
-MeshGrid wholeGrid(const Graph& graph, const PlotParameter& t) {
-    MeshGrid grid = wholeGrid(graph, t.value);
-    grid.tFrom = t.from;
-    grid.tTo = t.to;
-    return grid;
+}  // namespace
+
+MeshGrid drawingGrid(const Graph& graph, const PlotModel& model) {
+    return atParameters(drawingGrid(graph), model);
+}
+
+MeshGrid wholeGrid(const Graph& graph, const PlotModel& model) {
+    return atParameters(wholeGrid(graph), model);
 }
 
 MeshGrid wholeGrid(const Graph& graph, double t) {

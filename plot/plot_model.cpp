@@ -1,6 +1,7 @@
 #include "plot/plot_model.h"
 
 #include <cstring>
+#include <utility>
 
 #include "plot/utf8.h"
 
@@ -19,6 +20,22 @@ char* Graph::text(int part) {
 
 const char* Graph::text(int part) const {
     return const_cast<Graph*>(this)->text(part);
+}
+
+ExprVariables plotVariables(const PlotModel& model) {
+    ExprVariables variables = model.t.variables();
+    for (const NamedParameter& p : model.named) variables = variables.with(p.name);
+    return variables;
+}
+
+const NamedParameter* findNamed(const PlotModel& model, char name) {
+    for (const NamedParameter& p : model.named)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+NamedParameter* findNamed(PlotModel& model, char name) {
+    return const_cast<NamedParameter*>(findNamed(std::as_const(model), name));
 }
 
 void Camera::reset() {
