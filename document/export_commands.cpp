@@ -14,7 +14,7 @@ bool runDxfExport(const ExportContext& context) {
     PlotOwner& plot = context.plot;
     if (context.host.isPlaying()) return false;
     Prompts& prompts = context.prompts;
-    if (!dxfGraph1CompilesOrTell(plot.compiled(), prompts)) return false;
+    if (!graph1SurfaceCompilesOrTell(plot.compiled(), prompts)) return false;
     std::string path;
     if (!prompts.chooseFile(saveFileRequest("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path))
         return false;
@@ -28,7 +28,7 @@ bool runMeshExport(const ExportContext& context) {
     PlotOwner& plot = context.plot;
     if (context.host.isPlaying()) return false;
     Prompts& prompts = context.prompts;
-    if (!dxfGraph1CompilesOrTell(plot.compiled(), prompts)) return false;
+    if (!graph1SurfaceCompilesOrTell(plot.compiled(), prompts)) return false;
     const std::span<const MeshFormatRow> formats = meshFormats();
     // A request may be kept past the dialog, so its texts last as long as the program.
     static const std::string initial = std::string("*.") + formats[0].extension;

@@ -17,8 +17,9 @@ namespace zrt {
 
 namespace {
 
-const char* const kOpenFilter = "All(*.*)or(*.ZRT)|*.*||";
-const char* const kSaveFilter = "ZRT file (*.ZRT)| *.ZRT ||";
+// Open and Save As offer the plots alone first, in either case, then their own filter as ever.
+const char* const kOpenFilter = "ZRT (*.zrt)| *.zrt *.ZRT |All(*.*)or(*.ZRT)|*.*||";
+const char* const kSaveFilter = "ZRT (*.zrt)| *.zrt *.ZRT |ZRT file (*.ZRT)| *.ZRT ||";
 const char* const kPictureFilter =
     "PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg |SVG 画像| *.svg |PDF 文書| *.pdf ||";
 constexpr const char* kShowGraph2Question = "２番目のグラフを表示しますか?";
@@ -214,7 +215,11 @@ bool PlotDocument::saveOwnFile() {
 bool PlotDocument::saveChosenFile() {
     emit aboutToChange();
     std::string path;
-    if (!m_prompts.chooseFile(saveFileRequest("*.ZRT", kSaveFilter), path)) return false;
+    FileDialogRequest request = saveFileRequest("*.ZRT", kSaveFilter);
+    // A plot read or saved before starts at its own name, in its own folder.
+    const std::string current = m_path.toStdString();
+    if (!current.empty()) request.initialName = current.c_str();
+    if (!m_prompts.chooseFile(request, path)) return false;
     return writeFile(path);
 }
 

@@ -272,9 +272,9 @@ DxfResult writeCompiled(std::ostream& out, const PlotModel& model, const Compile
 
 }  // namespace
 
-bool dxfGraph1CompilesOrTell(const CompiledPlot& compiled, Prompts& prompts) {
+bool graph1SurfaceCompilesOrTell(const CompiledPlot& compiled, Prompts& prompts) {
     if (compiled.writes(0)) return true;
-    prompts.message(kDxfExpressionErrorMessage);
+    prompts.message(kExportExpressionErrorMessage);
     return false;
 }
 
@@ -287,22 +287,22 @@ DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, const Compiled
 
 DxfReport writeDxf(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
                    Prompts& prompts, ThreadPool* pool) {
-    if (!dxfGraph1CompilesOrTell(compiled, prompts)) return {DxfResult::ExpressionError, {}};
+    if (!graph1SurfaceCompilesOrTell(compiled, prompts)) return {DxfResult::ExpressionError, {}};
     return writeDxfMesh(out, model, compiled, pool);
 }
 
 DxfReport writeDxfFile(const std::string& path, const PlotModel& model,
                        const CompiledPlot& compiled, Prompts& prompts, ThreadPool* pool) {
-    if (!dxfGraph1CompilesOrTell(compiled, prompts)) return {DxfResult::ExpressionError, {}};
+    if (!graph1SurfaceCompilesOrTell(compiled, prompts)) return {DxfResult::ExpressionError, {}};
     FileReplacement file(path);
     if (!file.isOpen()) {
-        prompts.message(kDxfCannotOpenMessage);
+        prompts.message(kFileCannotBeOpenedMessage);
         return {DxfResult::CannotWrite, {}};
     }
     DxfReport report = writeDxfMesh(file.stream(), model, compiled, pool);
     if (report.result == DxfResult::Written && !file.commit())
         report.result = DxfResult::CannotWrite;
-    if (report.result == DxfResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
+    if (report.result == DxfResult::CannotWrite) prompts.message(kFileCannotBeOpenedMessage);
     return report;
 }
 

@@ -14,9 +14,9 @@ namespace zrt {
 
 enum class DxfResult { Written, ExpressionError, OutOfMemory, CannotWrite };
 
-// Whether graph 1's X, Y and Z texts compiled; false, after telling the user
-// kDxfExpressionErrorMessage, when one of them did not.
-bool dxfGraph1CompilesOrTell(const CompiledPlot& compiled, Prompts& prompts);
+// Before DXF output and Export Mesh: whether graph 1's X, Y and Z texts compiled; false, after
+// telling the user kExportExpressionErrorMessage, when one of them did not.
+bool graph1SurfaceCompilesOrTell(const CompiledPlot& compiled, Prompts& prompts);
 
 // What writing the mesh did and what it leaves to the model (see applyWalkEffects): each
 // written graph keeps its division counts as whole numbers.
@@ -44,7 +44,6 @@ DxfReport writeDxf(std::ostream& out, const PlotModel& model, const CompiledPlot
 DxfReport writeDxfFile(const std::string& path, const PlotModel& model,
                        const CompiledPlot& compiled, Prompts& prompts, ThreadPool* pool = nullptr);
 
-constexpr const char* kDxfExpressionErrorMessage = "式が誤っているので、出力できませんでした。";
-constexpr const char* kDxfCannotOpenMessage = "File Cannot be opened!";
+constexpr const char* kExportExpressionErrorMessage = "式が誤っているので、出力できませんでした。";
 
 }  // namespace zrt

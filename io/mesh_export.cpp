@@ -290,23 +290,23 @@ MeshReport writeFormat(std::ostream& file, const std::string& path, MeshFormat f
 
 MeshReport writeMesh(MeshSink& sink, const PlotModel& model, const CompiledPlot& compiled,
                      Prompts& prompts, const MeshOptions& options) {
-    if (!dxfGraph1CompilesOrTell(compiled, prompts)) return {MeshResult::ExpressionError, {}};
+    if (!graph1SurfaceCompilesOrTell(compiled, prompts)) return {MeshResult::ExpressionError, {}};
     return writeCompiled(sink, model, compiled, options);
 }
 
 MeshReport writeMeshFile(const std::string& path, MeshFormat format, const PlotModel& model,
                          const CompiledPlot& compiled, Prompts& prompts,
                          const MeshOptions& options) {
-    if (!dxfGraph1CompilesOrTell(compiled, prompts)) return {MeshResult::ExpressionError, {}};
+    if (!graph1SurfaceCompilesOrTell(compiled, prompts)) return {MeshResult::ExpressionError, {}};
     FileReplacement file(path);
     if (!file.isOpen()) {
-        prompts.message(kDxfCannotOpenMessage);
+        prompts.message(kFileCannotBeOpenedMessage);
         return {MeshResult::CannotWrite, {}};
     }
     MeshReport report = writeFormat(file.stream(), path, format, model, compiled, options);
     if (report.result == MeshResult::Written && !file.commit())
         report.result = MeshResult::CannotWrite;
-    if (report.result == MeshResult::CannotWrite) prompts.message(kDxfCannotOpenMessage);
+    if (report.result == MeshResult::CannotWrite) prompts.message(kFileCannotBeOpenedMessage);
     return report;
 }
 

@@ -47,7 +47,7 @@ struct MeshReport {
 // Hands the triangles of the compiled graphs to sink: graph 1, then graph 2 when it is shown and
 // its surface compiled. A graph is coloured as drawn when its colour texts compiled (or it is
 // coloured automatically or by a map), and white otherwise. An expression error of graph 1 hands
-// out nothing and is told (kDxfExpressionErrorMessage); CannotWrite means the sink failed, and
+// out nothing and is told (kExportExpressionErrorMessage); CannotWrite means the sink failed, and
 // nothing is told. The model is only read: the caller applies the report's effects, which tell
 // a lack of memory.
 MeshReport writeMesh(MeshSink& sink, const PlotModel& model, const CompiledPlot& compiled,
@@ -55,7 +55,7 @@ MeshReport writeMesh(MeshSink& sink, const PlotModel& model, const CompiledPlot&
 
 // writeMesh in format into the file at path, which it replaces only once the whole file is
 // written (see FileReplacement). Every failure but a lack of memory is told through prompts (a
-// write error as kDxfCannotOpenMessage), and each leaves the file as it was.
+// write error as kFileCannotBeOpenedMessage), and each leaves the file as it was.
 MeshReport writeMeshFile(const std::string& path, MeshFormat format, const PlotModel& model,
                          const CompiledPlot& compiled, Prompts& prompts,
                          const MeshOptions& options = {});

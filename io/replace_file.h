@@ -15,6 +15,10 @@
 
 namespace zrt {
 
+// What the reader of a file and every writer that replaces one tell when it cannot be opened or
+// written.
+constexpr const char* kFileCannotBeOpenedMessage = "File Cannot be opened!";
+
 class FileReplacement {
   public:
     // Starts replacing path. A symbolic link stays a link: the file it names is replaced. The

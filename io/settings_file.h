@@ -10,12 +10,12 @@
 #include <ostream>
 #include <string>
 
+#include "io/replace_file.h"
 #include "plot/plot_model.h"
 #include "plot/prompts.h"
 
 namespace zrt {
 
-constexpr const char* kFileCannotBeOpenedMessage = "File Cannot be opened!";
 constexpr const char* kNotZrtFileMessage = "not ZRT file format...";
 
 enum class ReadResult { Read, CannotOpen, NotZrt };

@@ -797,7 +797,9 @@ void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& pro
         if (rowsRefused) graph.uDivisions = 10;
         if (columnsRefused) graph.vDivisions = 10;
     }
-    prompts.message(kMeshOutOfMemoryMessage);
+    prompts.message(!rowsRefused     ? kMeshOutOfMemoryMessage
+                    : columnsRefused ? kMeshUvOutOfMemoryMessage
+                                     : kMeshUOutOfMemoryMessage);
 }
 
 }  // namespace zrt

@@ -233,7 +233,9 @@ struct WalkEffects {
 
 // Applies effects to model: the walked graphs keep their counts; after a lack of memory both
 // v division counts become 10 (both u counts, and the v counts only when refused too, after a u
-// count of kDivisionLimit or more) and the user is told kMeshOutOfMemoryMessage through prompts.
+// count of kDivisionLimit or more) and the user is told through prompts which count was too
+// large: kMeshOutOfMemoryMessage for v, kMeshUOutOfMemoryMessage for u, kMeshUvOutOfMemoryMessage
+// for both.
 void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& prompts);
 
 struct FreeDeleter {
@@ -268,5 +270,8 @@ inline bool withinCount(int64_t index, double count, double slack) {
 double gridValue(double min, double max, double divisions, int64_t index);
 
 constexpr const char* kMeshOutOfMemoryMessage = "Vの分割数が大きすぎ、メモリが不足しました";
+// The same for a walk refused for its u count alone, and for both counts.
+constexpr const char* kMeshUOutOfMemoryMessage = "Uの分割数が大きすぎ、メモリが不足しました";
+constexpr const char* kMeshUvOutOfMemoryMessage = "UとVの分割数が大きすぎ、メモリが不足しました";
 
 }  // namespace zrt

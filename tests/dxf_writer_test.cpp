@@ -515,12 +515,15 @@ TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndKeepsTheOldFile) {
         int g;
         double uDivisions, vDivisions;
         double uAfter[2], vAfter[2];
+        const char* message;  // names the count refused
     };
+    const char* const v = "Vの分割数が大きすぎ、メモリが不足しました";
+    const char* const u = "Uの分割数が大きすぎ、メモリが不足しました";
     const Case cases[] = {
-        {"graph 1", 0, 2, 1e15, {2, 2}, {10, 10}},
-        {"graph 2", 1, 2, 1e300, {2, 2}, {10, 10}},
-        {"graph 1, u at 2^31", 0, 2147483648.0, 3, {10, 10}, {3, 3}},
-        {"graph 2, u at 2^31 without v divisions", 1, 2147483648.0, 0, {10, 10}, {3, 0}},
+        {"graph 1", 0, 2, 1e15, {2, 2}, {10, 10}, v},
+        {"graph 2", 1, 2, 1e300, {2, 2}, {10, 10}, v},
+        {"graph 1, u at 2^31", 0, 2147483648.0, 3, {10, 10}, {3, 3}, u},
+        {"graph 2, u at 2^31 without v divisions", 1, 2147483648.0, 0, {10, 10}, {3, 0}, u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -538,8 +541,7 @@ TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndKeepsTheOldFile) {
                           prompts),
                   DxfResult::OutOfMemory);
         EXPECT_EQ(readFile(path), "an older file");
-        EXPECT_EQ(prompts.messages,
-                  std::vector<std::string>{"Vの分割数が大きすぎ、メモリが不足しました"});
+        EXPECT_EQ(prompts.messages, std::vector<std::string>{c.message});
         for (int g = 0; g < 2; ++g) {
             EXPECT_EQ(model->graphs[g].uDivisions, c.uAfter[g]) << "graph " << g + 1;
             EXPECT_EQ(model->graphs[g].vDivisions, c.vAfter[g]) << "graph " << g + 1;

@@ -225,15 +225,15 @@ struct MenuEffect {
 const std::vector<MenuEffect>& menuEffects() {
     static const std::vector<MenuEffect> effects = {
         // A new plot has no file of its own yet, so Save asks for one as Save As does.
-        {"actionSave", "file ZRT file (*.ZRT)| *.ZRT ||"},
-        {"actionSaveAs", "file ZRT file (*.ZRT)| *.ZRT ||"},
-        {"actionOpen", "file All(*.*)or(*.ZRT)|*.*||"},
+        {"actionSave", "file ZRT (*.zrt)| *.zrt *.ZRT |ZRT file (*.ZRT)| *.ZRT ||"},
+        {"actionSaveAs", "file ZRT (*.zrt)| *.zrt *.ZRT |ZRT file (*.ZRT)| *.ZRT ||"},
+        {"actionOpen", "file ZRT (*.zrt)| *.zrt *.ZRT |All(*.*)or(*.ZRT)|*.*||"},
         {"menuRecentFiles", ""},  // the submenu's own item runs nothing
         {"menuExamples", ""},
         {"actionPlay", "playing"},
         {"actionCopyToClipboard", "clipboard"},
-        {"actionDxfOutput", QStringLiteral("message ") + kDxfExpressionErrorMessage},
-        {"actionExportMesh", QStringLiteral("message ") + kDxfExpressionErrorMessage},
+        {"actionDxfOutput", QStringLiteral("message ") + kExportExpressionErrorMessage},
+        {"actionExportMesh", QStringLiteral("message ") + kExportExpressionErrorMessage},
         {"actionAviOutput", QStringLiteral("question ") + kAviQuestion},
         {"actionSavePicture",
          "file PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg |SVG 画像| *.svg |PDF 文書| *.pdf ||"},
@@ -788,6 +788,32 @@ class MainWindowTest : public QObject {
         QVERIFY(!m_window->view()->isPlaying());
     }
 
+    // Play t, its button and Ctrl+T are enabled while the plot defines t, whatever changes it.
+    void playTIsEnabledWhileThePlotDefinesT() {
+        PlotDocument& document = *m_window->document();
+        QAction* playT = actionNamed(m_window, "actionPlayT");
+        QAction* keys = actionNamed(m_window, "actionPlayTKeys");
+        QWidget* button = m_window->toolBar()->widgetForAction(playT);
+        QVERIFY(keys && button);
+        // Item, keys and button, each 1 when enabled.
+        const auto enabled = [&] {
+            return QString::number(playT->isEnabled()) + QString::number(keys->isEnabled()) +
+                   QString::number(button->isEnabled());
+        };
+        QVERIFY(!document.model().t.defined);
+        QCOMPARE(enabled(), QString("000"));
+        QTest::keyClick(m_window, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(!m_window->view()->isPlayingT());
+        document.openFile(QString::fromStdString(examplePath("swelling-torus.zrt")));
+        QCOMPARE(enabled(), QString("111"));
+        document.edit("t", [](PlotModel& model) { model.t.defined = false; });
+        QCOMPARE(enabled(), QString("000"));
+        document.history().undo();
+        QCOMPARE(enabled(), QString("111"));
+        document.openFile(QString::fromStdString(examplePath("torus.zrt")));
+        QCOMPARE(enabled(), QString("000"));
+    }
+
     // Play t moves t a step a repaint, to the end of the range and back, the camera still and the
     // history untouched; stopping it is one step, and camera Play runs beside it.
     void playTRunsTToTheEndAndBackAsOneStep() {
@@ -847,8 +873,8 @@ class MainWindowTest : public QObject {
 
     // The commands that do nothing during Play look it: their items, buttons and keys.
     void commandsIdleWhilePlayingAreDisabledMeanwhile() {
-        // A fresh window has no step to take back or make again.
-        const QStringList noStep = {"actionUndo", "actionRedo"};
+        // A fresh window has no step to take back or make again, and no t to play.
+        const QStringList noStep = {"actionUndo", "actionRedo", "actionPlayT"};
         const QStringList idle = {"actionSave",        "actionSaveAs",      "actionOpen",
                                   "actionDxfOutput",   "actionExportMesh",  "actionAviOutput",
                                   "actionSavePicture", "actionRecordVideo", "actionAbout",
@@ -862,7 +888,8 @@ class MainWindowTest : public QObject {
                 const bool itemWanted = wanted && !noStep.contains(name);
                 if (actionNamed(m_window, row.name)->isEnabled() != itemWanted) wrong << name;
                 const auto* keys = m_window->findChild<QAction*>(name + "Keys");
-                if (keys && keys->isEnabled() != wanted) wrong << name + "Keys";
+                const bool keysWanted = wanted && name != "actionPlayT";
+                if (keys && keys->isEnabled() != keysWanted) wrong << name + "Keys";
             }
             QAction* about = actionNamed(m_window, "actionAbout");
             if (m_window->toolBar()->widgetForAction(about)->isEnabled() == playing)

@@ -7,8 +7,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QTimer>
 #include <functional>
+#include <string>
 
 #include "io/mesh_export.h"
 #include "tests/support/qt_environment.h"
@@ -63,6 +67,23 @@ TEST(MeshOptionsDialogTest, ChoicesApplyToTheirFormats) {
     MeshOptions options;
     EXPECT_FALSE(chooseWith(dialog, MeshFormat::Obj, options, [&] { dialog.reject(); }));
     EXPECT_FALSE(options.textureCoordinates);
+}
+
+// The thickness is told in the units written: the plot's, or millimetres once a size is given.
+TEST(MeshOptionsDialogTest, TheThicknessNamesItsUnit) {
+    MeshOptionsDialog dialog;
+    const QList<QDoubleSpinBox*> boxes = dialog.findChildren<QDoubleSpinBox*>();
+    ASSERT_EQ(boxes.size(), 2);  // thickness, size
+    const auto thicknessLabel = [&] {
+        const auto* label = qobject_cast<QLabel*>(
+            qobject_cast<QFormLayout*>(dialog.layout())->labelForField(boxes[0]));
+        return label ? label->text().toStdString() : std::string();
+    };
+    EXPECT_EQ(thicknessLabel(), "厚さ、プロットの単位 (0: 面のまま):");
+    boxes[1]->setValue(120);
+    EXPECT_EQ(thicknessLabel(), "厚さ mm (0: 面のまま):");
+    boxes[1]->setValue(0);
+    EXPECT_EQ(thicknessLabel(), "厚さ、プロットの単位 (0: 面のまま):");
 }
 
 }  // namespace

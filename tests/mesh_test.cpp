@@ -460,14 +460,16 @@ TEST_F(MeshTest, CountsFromTwoToTheThirtyFirstAreRefusedAndTheRefusedCountFallsB
         double U, V;
         WalkResult result;
         double uAfter, vAfter;  // of both graphs, for a refusal; of the walked graph otherwise
+        const char* message;    // of a refusal, which names the count refused
     };
     const Case cases[] = {
-        {"u at 2^31", kLimit, 3, WalkResult::OutOfMemory, 10, 3},
-        {"u far beyond", 1e300, 3, WalkResult::OutOfMemory, 10, 3},
-        {"u and v at 2^31", kLimit, kLimit, WalkResult::OutOfMemory, 10, 10},
-        {"v at 2^31", 4, kLimit, WalkResult::OutOfMemory, 4, 10},
-        {"u just below 2^31", kLimit - 1, 3, WalkResult::Completed, kLimit - 1, 3},
-        {"u hugely negative, no divisions", -1e300, 3, WalkResult::Completed, 0, 3},
+        {"u at 2^31", kLimit, 3, WalkResult::OutOfMemory, 10, 3, kMeshUOutOfMemoryMessage},
+        {"u far beyond", 1e300, 3, WalkResult::OutOfMemory, 10, 3, kMeshUOutOfMemoryMessage},
+        {"u and v at 2^31", kLimit, kLimit, WalkResult::OutOfMemory, 10, 10,
+         kMeshUvOutOfMemoryMessage},
+        {"v at 2^31", 4, kLimit, WalkResult::OutOfMemory, 4, 10, kMeshOutOfMemoryMessage},
+        {"u just below 2^31", kLimit - 1, 3, WalkResult::Completed, kLimit - 1, 3, nullptr},
+        {"u hugely negative, no divisions", -1e300, 3, WalkResult::Completed, 0, 3, nullptr},
     };
     ThreadPool pair(2);
     for (ThreadPool* pool : {static_cast<ThreadPool*>(nullptr), &pair}) {
@@ -496,8 +498,8 @@ TEST_F(MeshTest, CountsFromTwoToTheThirtyFirstAreRefusedAndTheRefusedCountFallsB
                 EXPECT_EQ(result, c.result);
                 const bool refused = c.result == WalkResult::OutOfMemory;
                 EXPECT_EQ(receiver.points, refused ? 0 : 4);
-                EXPECT_EQ(m_prompts.messages,
-                          std::vector<std::string>(refused ? 1 : 0, kMeshOutOfMemoryMessage));
+                EXPECT_EQ(m_prompts.messages, refused ? std::vector<std::string>{c.message}
+                                                      : std::vector<std::string>{});
                 for (int other = 0; other < 2; ++other) {
                     const bool changed = refused || other == g;
                     EXPECT_EQ(m_model->graphs[other].uDivisions, changed ? c.uAfter : 4);

@@ -467,7 +467,8 @@ class PlotViewTest : public QObject {
         QVERIFY(!request.save);
         QCOMPARE(std::string(request.defaultExtension), std::string(""));
         QCOMPARE(std::string(request.initialName), std::string("*.*"));
-        QCOMPARE(std::string(request.filter), std::string("All(*.*)or(*.ZRT)|*.*||"));
+        QCOMPARE(std::string(request.filter),
+                 std::string("ZRT (*.zrt)| *.zrt *.ZRT |All(*.*)or(*.ZRT)|*.*||"));
         QVERIFY(!request.overwritePrompt);
     }
 
@@ -504,11 +505,16 @@ class PlotViewTest : public QObject {
         QVERIFY(request.save);
         QCOMPARE(std::string(request.defaultExtension), std::string("*.ZRT"));
         QCOMPARE(std::string(request.initialName), std::string("*.*"));
-        QCOMPARE(std::string(request.filter), std::string("ZRT file (*.ZRT)| *.ZRT ||"));
+        QCOMPARE(std::string(request.filter),
+                 std::string("ZRT (*.zrt)| *.zrt *.ZRT |ZRT file (*.ZRT)| *.ZRT ||"));
         QVERIFY(request.overwritePrompt);
         PlotModel read;
         QCOMPARE(readSettingsFile(read, path.c_str(), m_prompts), ReadResult::Read);
         QCOMPARE(read.camera.scale, 2.5);
+        // Saved once, the plot's next Save As starts at its file.
+        m_prompts.paths.push_back("");
+        m_document->saveAs();
+        QCOMPARE(m_prompts.initialNames.at(1), path);
     }
 
     // A flag keeps the number the file gave it, through the window's Open and Save As.

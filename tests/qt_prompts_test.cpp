@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -42,6 +43,9 @@ class QtPromptsTest : public QObject {
                               << QStringList{"ZRT file (*.ZRT) (*.zrt *.ZRT)"};
         // "*.*" lists every file, names without a dot included.
         QTest::newRow("open") << "All(*.*)or(*.ZRT)|*.*||" << QStringList{"All(*.*)or(*.ZRT) (*)"};
+        QTest::newRow("the window's open")
+            << "ZRT (*.zrt)| *.zrt *.ZRT |All(*.*)or(*.ZRT)|*.*||"
+            << QStringList{"ZRT (*.zrt) (*.zrt *.ZRT)", "All(*.*)or(*.ZRT) (*)"};
         // A label without a pattern of its own shows the patterns.
         QTest::newRow("two entries")
             << "DXF (*.dxf)|*.dxf|All|*.*||" << QStringList{"DXF (*.dxf) (*.dxf)", "All (*) (*)"};
@@ -139,6 +143,8 @@ class QtPromptsTest : public QObject {
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("save") << "ZRT file (*.ZRT)| *.ZRT ||" << QStringList{"ZRT file (*.ZRT)"};
         QTest::newRow("open") << "All(*.*)or(*.ZRT)|*.*||" << QStringList{"All(*.*)or(*.ZRT)"};
+        QTest::newRow("the window's save") << "ZRT (*.zrt)| *.zrt *.ZRT |ZRT file (*.ZRT)| *.ZRT ||"
+                                           << QStringList{"ZRT (*.zrt)", "ZRT file (*.ZRT)"};
         QTest::newRow("dxf") << "DXF-format file (*.DXF)| *.DXF ||"
                              << QStringList{"DXF-format file (*.DXF)"};
         QTest::newRow("labels without patterns")
@@ -163,6 +169,28 @@ class QtPromptsTest : public QObject {
         std::string path;
         QVERIFY(!prompts.chooseFile(request, path));
         QCOMPARE(listed, shown);
+    }
+
+    // A save dialog given a file's path starts in its folder at its name.
+    void aPathAsInitialNameStartsAtThatFile() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("plot.zrt");
+        QtPrompts prompts;
+        QString folder, name;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return;
+            folder = dialog->directory().absolutePath();
+            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) name = edit->text();
+            dialog->reject();
+        });
+        const QByteArray initial = file.toUtf8();
+        FileDialogRequest request = saveFileRequest("*.ZRT", "ZRT file (*.ZRT)| *.ZRT ||");
+        request.initialName = initial.constData();
+        std::string path;
+        QVERIFY(!prompts.chooseFile(request, path));
+        QCOMPARE(folder, QDir(dir.path()).absolutePath());
+        QCOMPARE(name, QString("plot.zrt"));
     }
 
     void filterListsTheExtensionInEitherCase() {

@@ -133,7 +133,8 @@ class ToolBarIconTest : public QObject {
 
     void toolBarButtonsAreDrawnAtTheScreensPixels() {
         RecordingPrompts prompts;
-        CommandLine line({examplePath("torus.zrt")});
+        // A plot with t, so that every button is enabled, Play t's among them.
+        CommandLine line({examplePath("swelling-torus.zrt")});
         ThreadPool pool(machineThreadCount());
         MainWindow window(prompts, pool, line.argc(), line.argv());
         window.show();

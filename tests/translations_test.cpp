@@ -473,8 +473,7 @@ class TranslationsTest : public QObject {
         for (const char* folder : {"expr", "plot", "io", "record", "render", "document", "ui"})
             constants += messageConstantsIn(folder);
         const char* const known[] = {kMeshOutOfMemoryMessage,
-                                     kDxfExpressionErrorMessage,
-                                     kDxfCannotOpenMessage,
+                                     kExportExpressionErrorMessage,
                                      kFileCannotBeOpenedMessage,
                                      kNotZrtFileMessage,
                                      kAviErrorCaption,

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QProgressDialog>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -38,6 +39,7 @@ namespace {
 struct DialogChoice {
     int container = 0;  // index into videoContainers()
     int width = 0, height = 0, frames = 0, rate = 0;
+    int motion = -1;  // VideoDialog::Motion; -1 leaves the list as it is
 };
 
 std::vector<uint8_t> rgbOf(const QImage& image) {
@@ -61,11 +63,13 @@ class VideoExportTest : public QObject {
     bool m_cancelProgress = false;
     int m_dialogs = 0;
     QStringList m_progressLabels;
+    // The motions the dialog offered, 1 for each enabled one, in the list's order.
+    QString m_motionsOffered;
 
     PlotView* view() const { return m_frame->view(); }
 
-    void open(QSize viewSize) {
-        m_line = std::make_unique<CommandLine>(std::vector<std::string>{examplePath("torus.zrt")});
+    void open(QSize viewSize, const char* example = "torus.zrt") {
+        m_line = std::make_unique<CommandLine>(std::vector<std::string>{examplePath(example)});
         m_frame = std::make_unique<MainWindow>(m_prompts, m_pool, m_line->argc(), m_line->argv());
         view()->setFixedSize(viewSize);
         m_frame->show();
@@ -85,8 +89,14 @@ class VideoExportTest : public QObject {
         if (auto* dialog = qobject_cast<VideoDialog*>(object)) {
             ++m_dialogs;
             const DialogChoice choice = m_choice;
-            QTimer::singleShot(0, dialog, [dialog, choice] {
+            QTimer::singleShot(0, dialog, [this, dialog, choice] {
                 dialog->findChild<QComboBox*>()->setCurrentIndex(choice.container);
+                auto* motion = dialog->findChild<QComboBox*>("motion");
+                const auto* motions = qobject_cast<QStandardItemModel*>(motion->model());
+                m_motionsOffered.clear();
+                for (int i = 0; i < motion->count(); ++i)
+                    m_motionsOffered += motions->item(i)->isEnabled() ? '1' : '0';
+                if (choice.motion >= 0) motion->setCurrentIndex(choice.motion);
                 const QList<QSpinBox*> boxes = dialog->findChildren<QSpinBox*>();
                 // Width, height, frames, rate, quality, in the order they were made.
                 const int values[] = {choice.width, choice.height, choice.frames, choice.rate};
@@ -213,6 +223,51 @@ class VideoExportTest : public QObject {
         m_prompts.paths.push_back(dir.filePath("again.apng").toStdString());
         runMenuItem("actionRecordVideo");
         QCOMPARE(probeVideo(dir.filePath("again.apng").toStdString()).frames, 3);
+    }
+
+    // Record Video offers the orbit, t swept over its range, or both, the sweeps only where the
+    // plot defines t; a sweep alone leaves the camera as it was, and t is given back its value.
+    void recordVideoSweepsTWhereThePlotDefinesIt_data() {
+        QTest::addColumn<int>("motion");
+        QTest::newRow("orbit") << int(VideoDialog::Motion::Orbit);
+        QTest::newRow("sweep") << int(VideoDialog::Motion::Sweep);
+        QTest::newRow("both") << int(VideoDialog::Motion::OrbitAndSweep);
+    }
+    void recordVideoSweepsTWhereThePlotDefinesIt() {
+        QFETCH(int, motion);
+        open(QSize(64, 48), "swelling-torus.zrt");
+        const PlotModel& model = view()->model();
+        const Camera start = model.camera;
+        const double t = model.t.value;
+        QTemporaryDir dir;
+        m_choice = {4, 40, 30, 3, 10, motion};
+        const std::string path = dir.filePath("motion.apng").toStdString();
+        m_prompts.paths.push_back(path);
+        runMenuItem("actionRecordVideo");
+        QCOMPARE(m_motionsOffered, QString("111"));
+        QVERIFY(m_prompts.messages.empty());
+        const std::vector<std::vector<uint8_t>> frames = decodeVideoFrames(path);
+        QCOMPARE(frames.size(), std::size_t{3});
+        QVERIFY(frames[0] != frames[2]);
+        QCOMPARE(model.t.value, t);
+        const bool orbit = motion != int(VideoDialog::Motion::Sweep);
+        Camera expected = start;
+        if (orbit)
+            for (int i = 0; i < 120; ++i) stepCameraRight(expected);
+        for (int i = 0; i < 3; ++i) QCOMPARE(model.camera.eye[i], expected.eye[i]);
+
+        // Kept by the window for the next recording, the dialog offers a plot without t its
+        // orbit alone, whatever was chosen before.
+        view()->document().openFile(QString::fromStdString(examplePath("torus.zrt")));
+        const Camera torus = model.camera;
+        m_choice = {4, 40, 30, 3, 10};
+        m_prompts.paths.push_back(dir.filePath("torus.apng").toStdString());
+        runMenuItem("actionRecordVideo");
+        QCOMPARE(m_motionsOffered, QString("100"));
+        QVERIFY(m_prompts.messages.empty());
+        expected = torus;
+        for (int i = 0; i < 120; ++i) stepCameraRight(expected);
+        for (int i = 0; i < 3; ++i) QCOMPARE(model.camera.eye[i], expected.eye[i]);
     }
 
     // The encoders' chatter has no one to read it from the window, whatever FFmpeg's level was.

@@ -194,6 +194,7 @@ QAction* MainWindow::makeMenuItem(const WindowAction& row) {
         connect(m_view, row.checkedBy, item, &QAction::setChecked);
     }
     followPlaying(item, row);
+    followParameter(item, row);
     return item;
 }
 
@@ -279,6 +280,7 @@ void MainWindow::addAccelerator(const WindowAction& row) {
     accelerator->setShortcutContext(Qt::WindowShortcut);
     connectToSlot(accelerator, row);
     followPlaying(accelerator, row);
+    followParameter(accelerator, row);
     addAction(accelerator);
 }
 
@@ -295,6 +297,13 @@ void MainWindow::followHistory(QAction* item, const WindowAction& row) {
 void MainWindow::followPlaying(QAction* action, const WindowAction& row) {
     if (row.idleWhilePlaying)
         connect(m_view, &PlotView::playingChanged, action, &QAction::setDisabled);
+}
+
+void MainWindow::followParameter(QAction* action, const WindowAction& row) {
+    if (!row.needsParameter) return;
+    const auto follow = [this, action] { action->setEnabled(m_document->model().t.defined); };
+    connect(m_document, &PlotDocument::plotChanged, action, follow);
+    follow();
 }
 
 void MainWindow::connectToSlot(QAction* action, const WindowAction& row) {

@@ -69,6 +69,8 @@ class MainWindow : public QMainWindow {
     void addAccelerator(const WindowAction& row);
     void connectToSlot(QAction* action, const WindowAction& row);
     void followPlaying(QAction* action, const WindowAction& row);
+    // Play t is enabled while the plot defines t.
+    void followParameter(QAction* action, const WindowAction& row);
     // Undo and Redo are enabled while there is a step to take, and name it.
     void followHistory(QAction* item, const WindowAction& row);
     void rememberSettingsFile(const QString& path);

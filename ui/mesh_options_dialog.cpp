@@ -32,6 +32,7 @@ MeshOptionsDialog::MeshOptionsDialog(QWidget* parent) : QDialog(parent) {
     m_thickness->setSingleStep(0.1);
     m_size = lengthBox(this, 2);
     m_size->setSingleStep(10);
+    connect(m_size, &QDoubleSpinBox::valueChanged, this, &MeshOptionsDialog::showThicknessUnit);
     m_text = new QCheckBox(this);
     m_texture = new QCheckBox(this);
     for (QLabel*& label : m_labels) label = new QLabel(this);
@@ -53,10 +54,17 @@ MeshOptionsDialog::MeshOptionsDialog(QWidget* parent) : QDialog(parent) {
 void MeshOptionsDialog::retranslate() {
     setWindowTitle(tr("メッシュの出力"));
     m_weld->setText(tr("継ぎ目と極の点を一つにする"));
-    m_labels[0]->setText(tr("厚さ (0: 面のまま):"));
+    showThicknessUnit();
     m_labels[1]->setText(tr("最長辺 mm (0: そのまま):"));
     m_text->setText(tr("STL をテキストで書く"));
     m_texture->setText(tr("OBJ と glTF にテクスチャ座標 (u, v) を書く"));
+}
+
+// The thickness is a length of what is written: the plot's units, or millimetres once the
+// longest side is given in them.
+void MeshOptionsDialog::showThicknessUnit() {
+    m_labels[0]->setText(m_size->value() > 0 ? tr("厚さ mm (0: 面のまま):")
+                                             : tr("厚さ、プロットの単位 (0: 面のまま):"));
 }
 
 // The window keeps the dialog between exports, across a change of language too.

@@ -31,6 +31,8 @@ class MeshOptionsDialog : public QDialog {
 
   private:
     void retranslate();
+    // Names the thickness's unit: the plot's, or millimetres while a size is given.
+    void showThicknessUnit();
 
     QCheckBox* m_weld = nullptr;
     QDoubleSpinBox* m_thickness = nullptr;

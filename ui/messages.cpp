@@ -14,6 +14,9 @@ namespace {
 const char* const kMessageSourceTexts[] = {
     // plot/mesh.h kMeshOutOfMemoryMessage
     QT_TRANSLATE_NOOP("zrt::Messages", "Vの分割数が大きすぎ、メモリが不足しました"),
+    // plot/mesh.h kMeshUOutOfMemoryMessage, kMeshUvOutOfMemoryMessage
+    QT_TRANSLATE_NOOP("zrt::Messages", "Uの分割数が大きすぎ、メモリが不足しました"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "UとVの分割数が大きすぎ、メモリが不足しました"),
     // plot/view_box_fit.h kFitGraph1FailsMessage, kFitNoFinitePointMessage, kFitTooLargeMessage
     QT_TRANSLATE_NOOP("zrt::Messages",
                       "Graph 1 has an expression error; the view box is left as it is."),
@@ -21,9 +24,9 @@ const char* const kMessageSourceTexts[] = {
                       "The surfaces have no finite point; the view box is left as it is."),
     QT_TRANSLATE_NOOP("zrt::Messages",
                       "The surfaces reach too far for a view box; the view box is left as it is."),
-    // io/dxf_writer.h kDxfExpressionErrorMessage
+    // io/dxf_writer.h kExportExpressionErrorMessage
     QT_TRANSLATE_NOOP("zrt::Messages", "式が誤っているので、出力できませんでした。"),
-    // io/dxf_writer.h kDxfCannotOpenMessage, io/settings_file.h kFileCannotBeOpenedMessage
+    // io/replace_file.h kFileCannotBeOpenedMessage
     QT_TRANSLATE_NOOP("zrt::Messages", "File Cannot be opened!"),
     // io/settings_file.h kNotZrtFileMessage
     QT_TRANSLATE_NOOP("zrt::Messages", "not ZRT file format..."),

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardItemModel>
 
 namespace zrt {
 
@@ -44,6 +45,9 @@ VideoDialog::VideoDialog(QWidget* parent) : QDialog(parent) {
     connect(m_qualitySlider, &QSlider::valueChanged, m_quality, &QSpinBox::setValue);
     connect(m_quality, &QSpinBox::valueChanged, m_qualitySlider, &QSlider::setValue);
     connect(m_container, &QComboBox::currentIndexChanged, this, &VideoDialog::containerChanged);
+    m_motion = new QComboBox(this);
+    m_motion->setObjectName("motion");
+    m_motion->addItems({QString(), QString(), QString()});
 
     auto* quality = new QHBoxLayout;
     quality->addWidget(m_qualitySlider);
@@ -56,6 +60,7 @@ VideoDialog::VideoDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(m_labels[3], m_frames);
     form->addRow(m_labels[4], m_rate);
     form->addRow(m_labels[5], quality);
+    form->addRow(m_labels[6], m_motion);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -69,9 +74,12 @@ VideoDialog::VideoDialog(QWidget* parent) : QDialog(parent) {
 
 void VideoDialog::retranslate() {
     setWindowTitle(tr("動画の記録"));
-    const QString labels[] = {tr("形式:"),   tr("幅 (ピクセル):"), tr("高さ (ピクセル):"),
-                              tr("コマ数:"), tr("毎秒のコマ数:"),  tr("画質:")};
+    const QString labels[] = {tr("形式:"),         tr("幅 (ピクセル):"), tr("高さ (ピクセル):"),
+                              tr("コマ数:"),       tr("毎秒のコマ数:"),  tr("画質:"),
+                              tr("動き:")};
     for (std::size_t row = 0; row < m_labels.size(); ++row) m_labels[row]->setText(labels[row]);
+    const QString motions[] = {tr("カメラの周回"), tr("t の掃引"), tr("カメラの周回と t の掃引")};
+    for (int item = 0; item < m_motion->count(); ++item) m_motion->setItemText(item, motions[item]);
 }
 
 // The window keeps the dialog between recordings, across a change of language too.
@@ -80,10 +88,15 @@ void VideoDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
-bool VideoDialog::choose(int width, int height, const VideoContainer*& container,
-                         VideoRequest& request) {
+bool VideoDialog::choose(int width, int height, bool parameterDefined,
+                         const VideoContainer*& container, VideoRequest& request) {
     m_width->setValue(width / 2 * 2);
     m_height->setValue(height / 2 * 2);
+    // Without t there is nothing to sweep: the orbit alone.
+    auto* motions = qobject_cast<QStandardItemModel*>(m_motion->model());
+    for (const Motion sweep : {Motion::Sweep, Motion::OrbitAndSweep})
+        motions->item(int(sweep))->setEnabled(parameterDefined);
+    if (!parameterDefined) m_motion->setCurrentIndex(int(Motion::Orbit));
     // A recording may run under the wait cursor; the dialog itself wants the ordinary one.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const bool accepted = exec() == QDialog::Accepted;
@@ -97,6 +110,9 @@ bool VideoDialog::choose(int width, int height, const VideoContainer*& container
     request.frameCount = m_frames->value();
     request.frameRate = m_rate->value();
     request.quality = m_quality->value();
+    const auto motion = Motion(m_motion->currentIndex());
+    request.sweep = motion != Motion::Orbit;
+    if (motion == Motion::Sweep) request.turnSteps = 0;
     return true;
 }
 

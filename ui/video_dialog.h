@@ -1,6 +1,7 @@
 #pragma once
 // The window's Record Video dialog: the container, the frame size, the number of frames, the
-// rate and the quality of an orbit video.
+// rate and the quality of a video, and its motion: the camera's orbit, t swept over its range,
+// or both.
 
 #include <QDialog>
 #include <array>
@@ -20,10 +21,15 @@ class VideoDialog : public QDialog {
     // Starts on the first container, 120 frames at 30 per second and quality 75.
     explicit VideoDialog(QWidget* parent = nullptr);
 
+    // The motions offered, in the list's order.
+    enum class Motion { Orbit, Sweep, OrbitAndSweep };
+
     // Shows the dialog modally for a video of width x height at first (each rounded down to an
     // even number, as H.264 and VP9 want); false when cancelled. The other choices are kept for
-    // the next recording; request's turn is one orbit whatever the frame count.
-    bool choose(int width, int height, const VideoContainer*& container, VideoRequest& request);
+    // the next recording; request's turn is one orbit whatever the frame count, or none for a
+    // sweep alone. The sweeps are offered only when parameterDefined.
+    bool choose(int width, int height, bool parameterDefined, const VideoContainer*& container,
+                VideoRequest& request);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -41,8 +47,9 @@ class VideoDialog : public QDialog {
     QSpinBox* m_rate = nullptr;
     QSlider* m_qualitySlider = nullptr;
     QSpinBox* m_quality = nullptr;
-    // Format, width, height, frames, rate and quality.
-    std::array<QLabel*, 6> m_labels{};
+    QComboBox* m_motion = nullptr;
+    // Format, width, height, frames, rate, quality and motion.
+    std::array<QLabel*, 7> m_labels{};
 };
 
 }  // namespace zrt

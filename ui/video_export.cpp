@@ -93,8 +93,8 @@ void runVideoRecording(PlotView& view, VideoDialog& dialog) {
     const qreal ratio = view.devicePixelRatioF();
     const VideoContainer* container = nullptr;
     VideoRequest request;
-    if (!dialog.choose(qRound(view.width() * ratio), qRound(view.height() * ratio), container,
-                       request))
+    if (!dialog.choose(qRound(view.width() * ratio), qRound(view.height() * ratio),
+                       view.model().t.defined, container, request))
         return;
     const VideoFileDialog& fileDialog = fileDialogFor(*container);
     Prompts& prompts = view.prompts();

@@ -284,7 +284,8 @@ const WindowAction kWindowActions[] = {
      .keys = {Qt::CTRL | Qt::Key_T},
      .slot = &PlotView::togglePlayT,
      .checkedBy = &PlotView::playingTChanged,
-     .toolBarImage = kPlayTButtonImage},
+     .toolBarImage = kPlayTButtonImage,
+     .needsParameter = true},
 
     {.menu = QT_TRANSLATE_NOOP("zrt::WindowActions", "&Help"),
      .name = "actionAbout",

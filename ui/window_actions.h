@@ -58,6 +58,9 @@ struct WindowAction {
     // The keys are the window's even in a field of the editor, whose own (its text's undo, the
     // end of its line) would take them otherwise.
     bool overFields = false;
+    // The command runs the plot's parameter t, so its item, button and keys are disabled while
+    // the plot defines none.
+    bool needsParameter = false;
 };
 
 // The rows in menu order, popup by popup from left to right; tool bar buttons in that order too.

@@ -206,8 +206,12 @@ For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
         <translation>Weld the points of seams and poles</translation>
     </message>
     <message>
-        <source>厚さ (0: 面のまま):</source>
-        <translation>Thickness (0: the surface alone):</translation>
+        <source>厚さ、プロットの単位 (0: 面のまま):</source>
+        <translation>Thickness in the plot's units (0: the surface alone):</translation>
+    </message>
+    <message>
+        <source>厚さ mm (0: 面のまま):</source>
+        <translation>Thickness in mm (0: the surface alone):</translation>
     </message>
     <message>
         <source>最長辺 mm (0: そのまま):</source>
@@ -227,6 +231,14 @@ For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
     <message>
         <source>Vの分割数が大きすぎ、メモリが不足しました</source>
         <translation>Too many divisions of v: there is not enough memory.</translation>
+    </message>
+    <message>
+        <source>Uの分割数が大きすぎ、メモリが不足しました</source>
+        <translation>Too many divisions of u: there is not enough memory.</translation>
+    </message>
+    <message>
+        <source>UとVの分割数が大きすぎ、メモリが不足しました</source>
+        <translation>Too many divisions of u and v: there is not enough memory.</translation>
     </message>
     <message>
         <source>式が誤っているので、出力できませんでした。</source>
@@ -555,6 +567,22 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>画質:</source>
         <translation>Quality:</translation>
+    </message>
+    <message>
+        <source>動き:</source>
+        <translation>Motion:</translation>
+    </message>
+    <message>
+        <source>カメラの周回</source>
+        <translation>Orbit of the camera</translation>
+    </message>
+    <message>
+        <source>t の掃引</source>
+        <translation>Sweep of t</translation>
+    </message>
+    <message>
+        <source>カメラの周回と t の掃引</source>
+        <translation>Orbit and sweep of t</translation>
     </message>
 </context>
 <context>

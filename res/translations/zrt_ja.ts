@@ -206,8 +206,12 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>継ぎ目と極の点を一つにする</translation>
     </message>
     <message>
-        <source>厚さ (0: 面のまま):</source>
-        <translation>厚さ (0: 面のまま):</translation>
+        <source>厚さ、プロットの単位 (0: 面のまま):</source>
+        <translation>厚さ、プロットの単位 (0: 面のまま):</translation>
+    </message>
+    <message>
+        <source>厚さ mm (0: 面のまま):</source>
+        <translation>厚さ mm (0: 面のまま):</translation>
     </message>
     <message>
         <source>最長辺 mm (0: そのまま):</source>
@@ -227,6 +231,14 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>Vの分割数が大きすぎ、メモリが不足しました</source>
         <translation>Vの分割数が大きすぎ、メモリが不足しました</translation>
+    </message>
+    <message>
+        <source>Uの分割数が大きすぎ、メモリが不足しました</source>
+        <translation>Uの分割数が大きすぎ、メモリが不足しました</translation>
+    </message>
+    <message>
+        <source>UとVの分割数が大きすぎ、メモリが不足しました</source>
+        <translation>UとVの分割数が大きすぎ、メモリが不足しました</translation>
     </message>
     <message>
         <source>式が誤っているので、出力できませんでした。</source>
@@ -555,6 +567,22 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>画質:</source>
         <translation>画質:</translation>
+    </message>
+    <message>
+        <source>動き:</source>
+        <translation>動き:</translation>
+    </message>
+    <message>
+        <source>カメラの周回</source>
+        <translation>カメラの周回</translation>
+    </message>
+    <message>
+        <source>t の掃引</source>
+        <translation>t の掃引</translation>
+    </message>
+    <message>
+        <source>カメラの周回と t の掃引</source>
+        <translation>カメラの周回と t の掃引</translation>
     </message>
 </context>
 <context>

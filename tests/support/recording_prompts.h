@@ -31,6 +31,7 @@ class RecordingPrompts : public Prompts {
     }
     bool chooseFile(const FileDialogRequest& request, std::string& path) override {
         fileRequests.push_back(request);
+        initialNames.emplace_back(request.initialName ? request.initialName : "");
         if (paths.empty()) return false;
         path = paths.front();
         paths.pop_front();
@@ -50,6 +51,8 @@ class RecordingPrompts : public Prompts {
     std::vector<std::string> captions;
     std::vector<std::string> questions;
     std::vector<FileDialogRequest> fileRequests;
+    // Each request's initial name as it was asked, which the request's own pointer may outlive.
+    std::vector<std::string> initialNames;
     std::deque<bool> answers;
     std::deque<std::string> paths;
     std::deque<int> filters;  // the filter left selected with each path; 0 when none is queued
