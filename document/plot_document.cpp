@@ -83,7 +83,7 @@ void PlotDocument::edit(const QString& text, const std::function<void(PlotModel&
     change(m_model);
     PlotState after = plotStateOf(m_model);
     // The camera, or nothing at all, changed: the view draws again all the same.
-    if (samePlotState(before, after)) {
+    if (before == after) {
         emit viewChanged();
         return;
     }
@@ -170,7 +170,7 @@ void PlotDocument::openExample(const QString& path) {
 void PlotDocument::applyWalkEffects(const WalkEffects& effects, Prompts& prompts) {
     const PlotState before = plotStateOf(m_model);
     zrt::applyWalkEffects(m_model, effects, prompts);
-    if (samePlotState(before, plotStateOf(m_model))) return;
+    if (before == plotStateOf(m_model)) return;
     // Every pass makes the counts it walked whole, which changes nothing drawn; only the counts
     // lowered after a lack of memory are news that the file does not hold yet.
     if (effects.outOfMemory) setChangedOutsideHistory(true);

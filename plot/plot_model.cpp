@@ -1,6 +1,7 @@
 #include "plot/plot_model.h"
 
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 #include "plot/utf8.h"
@@ -36,6 +37,15 @@ const NamedParameter* findNamed(const PlotModel& model, char name) {
 
 NamedParameter* findNamed(PlotModel& model, char name) {
     return const_cast<NamedParameter*>(findNamed(std::as_const(model), name));
+}
+
+bool Graph::operator==(const Graph& other) const {
+    for (int part = 0; part < kGraphParts; ++part) {
+        if (std::strcmp(text(part), other.text(part)) != 0) return false;
+    }
+    return std::tie(uMin, uMax, uDivisions, vMin, vMax, vDivisions, autoColor, colourMap) ==
+           std::tie(other.uMin, other.uMax, other.uDivisions, other.vMin, other.vMax,
+                    other.vDivisions, other.autoColor, other.colourMap);
 }
 
 void Camera::reset() {

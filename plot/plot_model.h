@@ -56,11 +56,16 @@ struct Graph {
     // The text of part p.
     char* text(int part);
     const char* text(int part) const;
+
+    // Every field alike; the texts up to their NUL, as what lies after it is no part of them.
+    bool operator==(const Graph& other) const;
 };
 
 // The range of each axis that the view box maps onto a unit cube.
 struct ViewBox {
     double xMin = -1, xMax = 1, yMin = -1, yMax = 1, zMin = -1, zMax = 1;
+
+    bool operator==(const ViewBox&) const = default;
 };
 
 // The perspective and the eye, which looks at the origin.
@@ -72,6 +77,8 @@ struct Camera {
 
     // Every value but the aspect back to its start-up default.
     void reset();
+
+    bool operator==(const Camera&) const = default;
 };
 
 struct PlotModel {
@@ -85,6 +92,8 @@ struct PlotModel {
 
     Flag showGraph2 = 0;
     Flag wireframe = 0;
+
+    bool operator==(const PlotModel&) const = default;
 };
 
 // What the texts of model may name: u and v, t where it is defined, and its named parameters.

@@ -16,6 +16,8 @@ struct PlotParameter {
 
     // What the expressions of a plot with this parameter may name.
     ExprVariables variables() const { return defined ? ExprVariables::UVT : ExprVariables::UV; }
+
+    bool operator==(const PlotParameter&) const = default;
 };
 
 // A parameter that the plot names with a letter of its own (one that ExprVariables::canName
@@ -23,6 +25,7 @@ struct PlotParameter {
 struct NamedParameter {
     char name = 'a';
     PlotParameter range{true};
+    bool operator==(const NamedParameter&) const = default;
 };
 
 // The most named parameters a plot holds.

@@ -366,11 +366,18 @@ TEST(ExprBlock, ExampleExpressionsGiveTheSameBits) {
     const std::vector<std::string> texts = exampleTexts();
     ASSERT_GE(texts.size(), 30u) << "the examples were not found";
     for (const std::string& text : texts) {
-        // The examples that name t define it.
-        const std::optional<double> t =
-            text.find('t') != std::string::npos ? std::optional<double>(0.7) : std::nullopt;
-        expectSameBits(text, awkwardValues(), awkwardValues(), t);
-        expectSameBits(text, evenlySpaced(-1.5708, 6.28319, 49), evenlySpaced(-2, 6.28319, 41), t);
+        // The examples that name t or a named parameter define it.
+        ExprVariables variables = ExprVariables::UV;
+        ExprVars fixed{0, 0, 0, 0.7};
+        for (const char c : text) {
+            if (c == 't') variables.t = true;
+            if (!ExprVariables::canName(c)) continue;
+            variables = variables.with(c);
+            fixed[exprNamedVar(c)] = 1.5 + 0.25 * (c - 'a');
+        }
+        expectSameBitsWith(text, awkwardValues(), awkwardValues(), variables, fixed);
+        expectSameBitsWith(text, evenlySpaced(-1.5708, 6.28319, 49), evenlySpaced(-2, 6.28319, 41),
+                           variables, fixed);
     }
 }
 

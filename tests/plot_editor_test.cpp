@@ -62,6 +62,25 @@ std::string fileBytes(const PlotModel& model) {
     return out.str();
 }
 
+// The window's texts in a language for as long as it lives; a translator of the test's own, so
+// that the other tests see the window untranslated as before.
+class Translation {
+  public:
+    explicit Translation(Language language) {
+        m_loaded = m_translator.load(translationsPath(language));
+        if (m_loaded) QCoreApplication::installTranslator(&m_translator);
+    }
+    ~Translation() { QCoreApplication::removeTranslator(&m_translator); }
+    Translation(const Translation&) = delete;
+    Translation& operator=(const Translation&) = delete;
+
+    bool loaded() const { return m_loaded; }
+
+  private:
+    QTranslator m_translator;
+    bool m_loaded = false;
+};
+
 }  // namespace
 
 class PlotEditorTest : public QObject {
@@ -95,6 +114,14 @@ class PlotEditorTest : public QObject {
         toggleEditor();
         QTRY_VERIFY(editor()->isVisible());
         QTRY_VERIFY(line("graph1X")->hasFocus());
+    }
+
+    // Closing the window with the plot changed asks whether to save it; Cancel keeps it open.
+    void closingAsksAboutTheUnsavedChanges() {
+        m_prompts.saveChoices = {SaveChoice::Cancel};
+        m_frame->close();
+        QCOMPARE(m_prompts.saveQuestions, std::vector<std::string>{"torus.zrt"});
+        QVERIFY(m_frame->isVisible());
     }
 
     // The screen as the user sees it, saved beside the build for a look.
@@ -161,10 +188,7 @@ class PlotEditorTest : public QObject {
         QTest::keyClick(m_frame.get(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(view()->grabFramebuffer(), edited);
 
-        m_prompts.saveChoices = {SaveChoice::Cancel};
-        m_frame->close();
-        QCOMPARE(m_prompts.saveQuestions, std::vector<std::string>{"torus.zrt"});
-        QVERIFY(m_frame->isVisible());
+        closingAsksAboutTheUnsavedChanges();
     }
 
     // The plot's keys with the focus in a field, where it is right after typing: Ctrl+Z takes
@@ -200,10 +224,7 @@ class PlotEditorTest : public QObject {
         QTest::keyClick(z, Qt::Key_E, Qt::ControlModifier);
         QTRY_VERIFY(!editor()->isVisible());
         QTRY_VERIFY(view()->hasFocus());
-        m_prompts.saveChoices = {SaveChoice::Cancel};
-        m_frame->close();
-        QCOMPARE(m_prompts.saveQuestions, std::vector<std::string>{"torus.zrt"});
-        QVERIFY(m_frame->isVisible());
+        closingAsksAboutTheUnsavedChanges();
     }
 
     // Edit, Undo picked with the mouse while the keys are still in the field typed into: what
@@ -279,9 +300,9 @@ class PlotEditorTest : public QObject {
             reached << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(reached, expected);
-        QCOMPARE(skipped, (QStringList{"graph1ColourQuantity", "graph1ColourFrom", "graph1ColourTo",
-                                       "graph2ColourQuantity", "graph2ColourFrom",
-                                       "graph2ColourTo"}));
+        QCOMPARE(skipped,
+                 (QStringList{"graph1ColourQuantity", "graph1ColourFrom", "graph1ColourTo",
+                              "graph2ColourQuantity", "graph2ColourFrom", "graph2ColourTo"}));
         QCOMPARE(expected.mid(0, 5),
                  (QStringList{"graph1Y", "graph1Z", "graph1Red", "graph1Green", "graph1Blue"}));
         QCOMPARE(expected.at(5), QString("graph1UMin"));
@@ -348,11 +369,8 @@ class PlotEditorTest : public QObject {
     }
     void theSectionsFoldAndTheParametersComeFirst() {
         QFETCH(int, language);
-        QTranslator translator;
-        QVERIFY(translator.load(translationsPath(Language(language))));
-        QCoreApplication::installTranslator(&translator);
-        const auto uninstall =
-            qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const Translation translation{Language(language)};
+        QVERIFY(translation.loaded());
         document()->edit("t", [](PlotModel& model) { model.t.defined = true; });
         showEditor();
         const auto top = [this](const char* name) {
@@ -407,12 +425,8 @@ class PlotEditorTest : public QObject {
         QFETCH(int, language);
         QFETCH(QString, hint);
         const bool english = language == int(Language::English);
-        // A translator of the test's own, so that the other tests see the window as before.
-        QTranslator translator;
-        QVERIFY(translator.load(translationsPath(Language(language))));
-        QCoreApplication::installTranslator(&translator);
-        const auto uninstall =
-            qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const Translation translation{Language(language)};
+        QVERIFY(translation.loaded());
         showEditor();
         typeOver(line("graph1X"), typed);
         ExprProgram program;
@@ -506,6 +520,24 @@ class PlotEditorTest : public QObject {
         QVERIFY(editor()->faultOf(2).isEmpty());
         QVERIFY(line("boxZMax")->styleSheet().isEmpty());
         QCOMPARE(whiteInCorner(), 0);
+    }
+
+    // A count typed too large is refused by the picture, which names the count at fault.
+    void aRefusedCountNamesItsParameter_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("u") << "graph1UDivisions" << kMeshUOutOfMemoryMessage;
+        QTest::newRow("v") << "graph1VDivisions" << kMeshOutOfMemoryMessage;
+    }
+    void aRefusedCountNamesItsParameter() {
+        QFETCH(QString, field);
+        QFETCH(QString, message);
+        showEditor();
+        typeOver(line(qPrintable(field)), "3000000000");
+        editor()->storeTypedChanges();
+        QTRY_COMPARE(m_prompts.messages.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(m_prompts.messages[0]), message);
+        QTRY_COMPARE(line(qPrintable(field))->text(), QString("10"));
     }
 
     // A flag read as 2 shows checked and stays 2 until its own box is clicked.
@@ -722,8 +754,7 @@ class PlotEditorTest : public QObject {
         }
         for (const QString& name : disabled) {
             const QString tip = editor()->control(qPrintable(name))->toolTip();
-            if (!(step == "automatic" && name.contains("Colour")))
-                QCOMPARE(tip, why);
+            if (!(step == "automatic" && name.contains("Colour"))) QCOMPARE(tip, why);
         }
         QCOMPARE(off, disabled);
         QVERIFY(line("graph1X")->isEnabled());
@@ -738,10 +769,8 @@ class PlotEditorTest : public QObject {
     }
     void theMapsListShowsEachMapsColours() {
         QFETCH(int, language);
-        QTranslator translator;
-        QVERIFY(translator.load(translationsPath(Language(language))));
-        QCoreApplication::installTranslator(&translator);
-        const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const Translation translation{Language(language)};
+        QVERIFY(translation.loaded());
         showEditor();
         choose("graph1ColourMap", "turbo");
         auto* maps = qobject_cast<QComboBox*>(editor()->control("graph1ColourMap"));

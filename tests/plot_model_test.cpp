@@ -121,4 +121,40 @@ TEST(PlotModelText, CopyCutsSoThatTheNulFitsAndNoCharacterIsSplit) {
     }
 }
 
+// Two graphs are the same when every field is: the texts up to their NUL, so that a text cut
+// shorter over a longer one equals the same text written afresh.
+TEST(PlotModelCompare, GraphsAreAlikeFieldByFieldAndTextByText) {
+    struct Case {
+        const char* what;
+        void (*change)(Graph&);
+        bool alike;
+    };
+    const Case cases[] = {
+        {"a shorter text over a longer one",
+         [](Graph& g) {
+             copyText(g.xText, kSurfaceTextCapacity, "u*v+1");
+             copyText(g.xText, kSurfaceTextCapacity, "u");
+         },
+         true},
+        {"X", [](Graph& g) { copyText(g.xText, kSurfaceTextCapacity, "v"); }, false},
+        {"blue", [](Graph& g) { copyText(g.blueText, kColourTextCapacity, "1"); }, false},
+        {"u from", [](Graph& g) { g.uMin = -1; }, false},
+        {"v divisions", [](Graph& g) { g.vDivisions = 11; }, false},
+        {"automatic colour", [](Graph& g) { g.autoColor = 1; }, false},
+        {"colour map", [](Graph& g) { g.colourMap.name = ColourMapName::Viridis; }, false},
+    };
+    for (const Case& c : cases) {
+        const auto plain = std::make_unique<Graph>();
+        copyText(plain->xText, kSurfaceTextCapacity, "u");
+        const auto changed = std::make_unique<Graph>(*plain);
+        c.change(*changed);
+        EXPECT_EQ(*changed == *plain, c.alike) << c.what;
+        const auto model = freshModel();
+        const auto other = freshModel();
+        other->graphs[1] = *changed;
+        model->graphs[1] = *plain;
+        EXPECT_EQ(*model == *other, c.alike) << c.what << " in graph 2 of the model";
+    }
+}
+
 }  // namespace

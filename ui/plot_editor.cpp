@@ -330,7 +330,7 @@ bool storesNothingNew(const EditorField& field, const std::string& text, const P
         const ColourMap& before = model.graphs[field.graph].colourMap;
         ColourMap after = before;
         storeMapPart(field, text, after);
-        return sameColourMap(after, before);
+        return after == before;
     }
     switch (field.kind) {
         case EditorFieldKind::Text: {
