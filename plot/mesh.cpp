@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -622,23 +623,34 @@ MeshGrid drawingGrid(const Graph& graph, double t) {
 
 namespace {
 
-// grid at the parameters of model.
-MeshGrid atParameters(MeshGrid grid, const PlotModel& model) {
+// Whether a text of graph names the letter c: a small letter outside the names of functions
+// is a variable wherever it compiles.
+bool namesLetter(const Graph& graph, char c) {
+    for (int part = kPartX; part < kGraphParts; ++part)
+        if (std::memchr(graph.text(part), c, strnlen(graph.text(part), Graph::textCapacity(part))))
+            return true;
+    return false;
+}
+
+// grid of graph at the parameters of model. Only the named parameters that graph's texts name
+// are given, so that a kept mesh is still made for the grid when another one moves.
+MeshGrid atParameters(MeshGrid grid, const Graph& graph, const PlotModel& model) {
     grid.t = model.t.value;
     grid.tFrom = model.t.from;
     grid.tTo = model.t.to;
-    for (const NamedParameter& p : model.named) grid.named[exprNamedVar(p.name)] = p.range.value;
+    for (const NamedParameter& p : model.named)
+        if (namesLetter(graph, p.name)) grid.named[exprNamedVar(p.name)] = p.range.value;
     return grid;
 }
 
 }  // namespace
 
 MeshGrid drawingGrid(const Graph& graph, const PlotModel& model) {
-    return atParameters(drawingGrid(graph), model);
+    return atParameters(drawingGrid(graph), graph, model);
 }
 
 MeshGrid wholeGrid(const Graph& graph, const PlotModel& model) {
-    return atParameters(wholeGrid(graph), model);
+    return atParameters(wholeGrid(graph), graph, model);
 }
 
 MeshGrid wholeGrid(const Graph& graph, double t) {

@@ -127,7 +127,8 @@ struct MeshGrid {
 
 // The grid the drawing pass walks: counts as whole numbers, negative ones as none.
 MeshGrid drawingGrid(const Graph& graph, double t = 0);
-// The same at the parameters of model, t with its range and the named ones.
+// The same at the parameters of model: t with its range, and the named parameters that the
+// graph's texts name (the others left 0, which its programs never read).
 MeshGrid drawingGrid(const Graph& graph, const PlotModel& model);
 // The grid the DXF writer walks: counts as whole numbers, truncated toward zero.
 MeshGrid wholeGrid(const Graph& graph, double t = 0);
