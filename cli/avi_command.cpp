@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -14,13 +13,10 @@
 #include "cli/command_files.h"
 #include "cli/file_command.h"
 #include "cli/offscreen_drawing.h"
-#include "cli/settings_input.h"
-#include "io/frame_encoder.h"
 #include "io/video_codecs.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
 #include "record/avi_recorder.h"
-#include "render/headless_context.h"
 #include "render/headless_frame_canvas.h"
 #include "render/view_options.h"
 
@@ -102,20 +98,12 @@ int aviCommand(CommandLine& line) {
         return 2;
     }
 
-    std::unique_ptr<QGuiApplication> application;
-    std::unique_ptr<HeadlessContext> context;
+    RecordingSetting setting;
     return runFileCommand(
         {"avi", options.settingsPath, options.outputPath, ".avi", nullptr, &options.set},
-        [&](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
-            if (const std::optional<int> status = faultyGraphStatus(plot.model(), plot.compiled()))
-                return *status;
-            printDrawWarnings("avi", plot.model());
-            setEncoderLog(options.verbose ? EncoderLog::Information : EncoderLog::Errors);
-            application = makeOffscreenApplication();
-            context =
-                makeCommandContext("avi", options.width, options.height, options.view.samples);
-            if (!context) return 2;
-            return std::nullopt;
+        [&](CommandPlot& plot, CliPrompts&) {
+            return prepareRecording("avi", plot, options.verbose, options.width, options.height,
+                                    options.view.samples, setting);
         },
         [&](CommandPlot& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
             const int width = aviFrameExtent(options.width);
@@ -128,7 +116,7 @@ int aviCommand(CommandLine& line) {
                 return {2, false};
             }
             ThreadPool pool(options.threads);
-            HeadlessFrameCanvas canvas(*context, pool, options.view);
+            HeadlessFrameCanvas canvas(*setting.context, pool, options.view);
             FixedChooser chooser(options.codec);
             AviRecorder writer(plot, canvas, chooser, prompts);
             if (isatty(fileno(stderr))) {

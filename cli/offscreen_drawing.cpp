@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "cli/command_plot.h"
+#include "cli/settings_input.h"
+#include "io/frame_encoder.h"
 #include "render/background.h"
 
 namespace zrt {
@@ -86,6 +89,18 @@ bool readFrameRate(const std::string& text, FrameRate& rate) {
     if (!read) return false;
     rate = *read;
     return true;
+}
+
+std::optional<int> prepareRecording(const char* command, const CommandPlot& plot, bool verbose,
+                                    int width, int height, int samples, RecordingSetting& setting) {
+    if (const std::optional<int> status = faultyGraphStatus(plot.model(), plot.compiled()))
+        return *status;
+    printDrawWarnings(command, plot.model());
+    setEncoderLog(verbose ? EncoderLog::Information : EncoderLog::Errors);
+    setting.application = makeOffscreenApplication();
+    setting.context = makeCommandContext(command, width, height, samples);
+    if (!setting.context) return 2;
+    return std::nullopt;
 }
 
 bool parseClientSize(const char* text, int& width, int& height) {

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/command_line.h"
@@ -21,6 +22,22 @@ std::unique_ptr<QGuiApplication> makeOffscreenApplication();
 // printing "zrt-cli COMMAND: no OpenGL context: REASON" on stderr.
 std::unique_ptr<HeadlessContext> makeCommandContext(const char* command, int width, int height,
                                                     int samples = 0, bool alpha = false);
+
+class CommandPlot;
+
+// What a recording draws with: the application object and the headless context.
+struct RecordingSetting {
+    std::unique_ptr<QGuiApplication> application;
+    std::unique_ptr<HeadlessContext> context;
+};
+
+// The steps before avi and video record plot: when graph 1 does not compile, names every failing
+// text and gives 1 (see faultyGraphStatus); else warns of what draws nothing, sets the encoders'
+// log (their information too when verbose) and makes setting's application and context of
+// width x height with samples samples, giving 2 when there is no context (told). nullopt when
+// the recording may start.
+std::optional<int> prepareRecording(const char* command, const CommandPlot& plot, bool verbose,
+                                    int width, int height, int samples, RecordingSetting& setting);
 
 // Reads "WxH", each a whole number of pixels from 1 to 32768; false (nothing set) otherwise.
 bool parseClientSize(const char* text, int& width, int& height);

@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -18,15 +17,12 @@
 #include "cli/command_files.h"
 #include "cli/file_command.h"
 #include "cli/offscreen_drawing.h"
-#include "cli/settings_input.h"
-#include "io/frame_encoder.h"
 #include "io/video_file_writer.h"
 #include "io/video_format.h"
 #include "plot/camera.h"
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
 #include "record/video_recorder.h"
-#include "render/headless_context.h"
 #include "render/headless_frame_canvas.h"
 #include "render/view_options.h"
 
@@ -131,8 +127,7 @@ int videoCommand(CommandLine& line) {
         return kUsageExit;
     }
 
-    std::unique_ptr<QGuiApplication> application;
-    std::unique_ptr<HeadlessContext> context;
+    RecordingSetting setting;
     return runFileCommand(
         {"video", options.settingsPath, options.outputPath,
          std::string(".") + container->extension, nullptr, &options.set},
@@ -145,19 +140,12 @@ int videoCommand(CommandLine& line) {
                 return 2;
             }
             if (request.sweep && !options.orbit && !options.turnGiven) request.turnSteps = 0;
-            if (const std::optional<int> status = faultyGraphStatus(model, plot.compiled()))
-                return *status;
-            printDrawWarnings("video", model);
-            setEncoderLog(options.verbose ? EncoderLog::Information : EncoderLog::Errors);
-            application = makeOffscreenApplication();
-            context =
-                makeCommandContext("video", request.width, request.height, options.view.samples);
-            if (!context) return 2;
-            return std::nullopt;
+            return prepareRecording("video", plot, options.verbose, request.width, request.height,
+                                    options.view.samples, setting);
         },
         [&](CommandPlot& plot, CliPrompts&, const std::string& path) -> FileCommandEnd {
             ThreadPool pool(options.threads);
-            HeadlessFrameCanvas canvas(*context, pool, options.view);
+            HeadlessFrameCanvas canvas(*setting.context, pool, options.view);
             VideoRecorder recorder(plot, canvas);
             if (isatty(fileno(stderr))) {
                 recorder.setProgressHandler([](int written, int total) {

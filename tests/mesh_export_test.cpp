@@ -333,11 +333,10 @@ class MeshTest : public ::testing::Test {
     fs::path dir;
 };
 
-// The formats before welding first, then those of welded meshes alone.
-const MeshFormat kFormats[] = {MeshFormat::Stl, MeshFormat::Obj, MeshFormat::Ply,
-                               MeshFormat::Glb, MeshFormat::ThreeMf};
-const char* const kExtensions[] = {"stl", "obj", "ply", "glb", "3mf"};
-constexpr int kFormatCount = 5;
+// Every format of the table that the writer, Export Mesh and zrt-cli read: those before welding
+// first (STL, OBJ, PLY), then those of welded meshes alone.
+const std::span<const MeshFormatRow> kFormatRows = meshFormats();
+const int kFormatCount = static_cast<int>(kFormatRows.size());
 // Each format welded and not.
 const MeshOptions kWeldings[] = {kUnwelded, MeshOptions{}};
 
@@ -623,11 +622,11 @@ TEST_F(MeshTest, FilesAreWrittenWholeAndLeaveNothingElse) {
     setGrid(0, 0, 1, 3, 0, 1, 2);
     for (const MeshOptions& options : kWeldings) {
         for (int f = 0; f < kFormatCount; ++f) {
-            SCOPED_TRACE(std::string(kExtensions[f]) + (options.weld ? " welded" : ""));
-            const std::string expected = bytesOf(kFormats[f], options);
-            const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
+            SCOPED_TRACE(std::string(kFormatRows[f].extension) + (options.weld ? " welded" : ""));
+            const std::string expected = bytesOf(kFormatRows[f].format, options);
+            const fs::path path = dir / (std::string("mesh.") + kFormatRows[f].extension);
             std::ofstream(path) << "an older file, longer than nothing at all, much longer";
-            EXPECT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model), prompts, options), *model, prompts),
+            EXPECT_EQ(applied(writeMeshFile(path.string(), kFormatRows[f].format, *model, compilePlot(*model), prompts, options), *model, prompts),
                       MeshResult::Written);
             EXPECT_EQ(readFile(path), expected);
         }
@@ -643,13 +642,13 @@ TEST_F(MeshTest, AllocationsDoNotGrowWithTheRows) {
     setSurface(0, "u", "v", "SIN(u*v)");
     for (const MeshOptions& options : {kUnwelded, MeshOptions{}, MeshOptions{.thickness = 0.1}}) {
         for (int f = 0; f < kFormatCount; ++f) {
-            SCOPED_TRACE(std::string(kExtensions[f]) + (options.weld ? " welded" : ""));
-            const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
+            SCOPED_TRACE(std::string(kFormatRows[f].extension) + (options.weld ? " welded" : ""));
+            const fs::path path = dir / (std::string("mesh.") + kFormatRows[f].extension);
             long taken[2];
             for (int run = 0; run < 2; ++run) {
                 setGrid(0, 0, 1, run == 0 ? 4 : 400, 0, 1, 8);
                 const long before = allocationCount();
-                ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model), prompts, options), *model, prompts),
+                ASSERT_EQ(applied(writeMeshFile(path.string(), kFormatRows[f].format, *model, compilePlot(*model), prompts, options), *model, prompts),
                           MeshResult::Written);
                 taken[run] = allocationCount() - before;
             }
@@ -670,13 +669,13 @@ TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
     // the archive is written).
     for (const MeshOptions& options : kWeldings) {
         for (int f = 0; f < kFormatCount; ++f) {
-            const rlim_t size = bytesOf(kFormats[f], options).size();
+            const rlim_t size = bytesOf(kFormatRows[f].format, options).size();
             for (const rlim_t limit : {size / 2, size - 1}) {
-                SCOPED_TRACE(std::string(kExtensions[f]) + (options.weld ? " welded" : "") +
+                SCOPED_TRACE(std::string(kFormatRows[f].extension) + (options.weld ? " welded" : "") +
                              " limit " + std::to_string(limit));
                 prompts.messages.clear();
-                const fs::path path = dir / (std::string("too big.") + kExtensions[f]);
-                EXPECT_EQ(writtenWithin(limit, path, kFormats[f], options),
+                const fs::path path = dir / (std::string("too big.") + kFormatRows[f].extension);
+                EXPECT_EQ(writtenWithin(limit, path, kFormatRows[f].format, options),
                           MeshResult::CannotWrite);
                 EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Cannot be opened!"});
                 EXPECT_FALSE(fs::exists(path));
@@ -718,18 +717,18 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
     for (const GridCase& c : kGrids) {
         if (c.triangles == 0) continue;
         for (int f = 0; f < 3; ++f) {
-            SCOPED_TRACE(std::string(c.name) + " as " + kExtensions[f]);
+            SCOPED_TRACE(std::string(c.name) + " as " + kFormatRows[f].extension);
             model = std::make_unique<PlotModel>();
             setSurface(0, "u", "v", "0");
             setColours(*model, 0, "0.2", "0.5", "1");
             setColours(*model, 1, "1", "0", "0.7");
             c.setUp(*this);
-            const fs::path path = dir / (std::string("mesh.") + kExtensions[f]);
-            ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
+            const fs::path path = dir / (std::string("mesh.") + kFormatRows[f].extension);
+            ASSERT_EQ(applied(writeMeshFile(path.string(), kFormatRows[f].format, *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
                       MeshResult::Written);
             std::string checks =
                 "triangles=" + std::to_string(c.triangles) + " unit " + c.direction;
-            if (kFormats[f] != MeshFormat::Stl) {
+            if (kFormatRows[f].format != MeshFormat::Stl) {
                 checks += " vertices=" + std::to_string(c.vertices);
                 if (!model->showGraph2 && !c.ownColours) checks += " colour=51,128,255";
             }
@@ -767,9 +766,9 @@ TEST_F(MeshTest, ColourMapColoursTheMesh) {
     setGrid(0, -1, 1, 24, -1, 1, 24);
     model->graphs[0].colourMap = {ColourMapName::Viridis, ColourQuantity::Z};
     for (int f = 1; f < 3; ++f) {
-        SCOPED_TRACE(kExtensions[f]);
-        const fs::path path = dir / (std::string("saddle.") + kExtensions[f]);
-        ASSERT_EQ(applied(writeMeshFile(path.string(), kFormats[f], *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
+        SCOPED_TRACE(kFormatRows[f].extension);
+        const fs::path path = dir / (std::string("saddle.") + kFormatRows[f].extension);
+        ASSERT_EQ(applied(writeMeshFile(path.string(), kFormatRows[f].format, *model, compilePlot(*model), prompts, kUnwelded), *model, prompts),
                   MeshResult::Written);
         EXPECT_EQ(readBack(path, "zmap=" + viridis.string()), 0);
         EXPECT_EQ(readBack(path, "zmap=" + plasma.string(), true), 1);

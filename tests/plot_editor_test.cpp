@@ -126,8 +126,10 @@ class PlotEditorTest : public QObject {
 
     // The screen as the user sees it, saved beside the build for a look.
     void saveScreen(const char* name) {
-        // Painted at once, so that the grab shows the widgets as they stand; the X server takes
-        // the pixels before it answers the grab.
+        // Painted at once, so that the grab shows the widgets as they stand (their layouts done,
+        // a change of language taken in); the X server takes the pixels before it answers the
+        // grab.
+        QCoreApplication::sendPostedEvents();
         m_frame->repaint();
         const QImage screen = m_frame->screen()->grabWindow(0).toImage();
         screen.copy(m_frame->frameGeometry()).save(QStringLiteral(ZRT_BINARY_DIR "/") + name);
@@ -371,6 +373,9 @@ class PlotEditorTest : public QObject {
         QFETCH(int, language);
         const Translation translation{Language(language)};
         QVERIFY(translation.loaded());
+        // A window made in the language, as the program starts in it.
+        cleanup();
+        open(examplePath("torus.zrt"));
         document()->edit("t", [](PlotModel& model) { model.t.defined = true; });
         showEditor();
         const auto top = [this](const char* name) {
@@ -427,6 +432,9 @@ class PlotEditorTest : public QObject {
         const bool english = language == int(Language::English);
         const Translation translation{Language(language)};
         QVERIFY(translation.loaded());
+        // A window made in the language, as the program starts in it.
+        cleanup();
+        open(examplePath("torus.zrt"));
         showEditor();
         typeOver(line("graph1X"), typed);
         ExprProgram program;
@@ -771,6 +779,9 @@ class PlotEditorTest : public QObject {
         QFETCH(int, language);
         const Translation translation{Language(language)};
         QVERIFY(translation.loaded());
+        // A window made in the language, as the program starts in it.
+        cleanup();
+        open(examplePath("torus.zrt"));
         showEditor();
         choose("graph1ColourMap", "turbo");
         auto* maps = qobject_cast<QComboBox*>(editor()->control("graph1ColourMap"));
