@@ -51,6 +51,11 @@ int dxfCommand(CommandLine& line);
 // when graph 1 does not compile or its mesh does not fit in memory.
 int meshCommand(CommandLine& line);
 
+// html FILE OUT.html [--size WxH] [--eye X,Y,Z] [--wire] [--light] [--background B] ...: writes
+// the plot as one web page that draws it as png draws it and turns it in a browser; 1 when graph
+// 1 does not compile or its mesh does not fit in memory.
+int htmlCommand(CommandLine& line);
+
 // avi FILE OUT.avi [--size WxH] [--codec NAME] [--frames N] [--fps R] [--threads T] ...:
 // records the camera motion for FILE as the window's AVI output does; avi --help lists the
 // encoders.

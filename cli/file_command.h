@@ -12,6 +12,7 @@
 #include "cli/cli_prompts.h"
 #include "cli/command_plot.h"
 #include "cli/parameter_option.h"
+#include "io/mesh_export.h"
 
 namespace zrt {
 
@@ -44,5 +45,9 @@ using FileCommandWork =
 // one, else work's.
 int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
                    const FileCommandWork& work);
+
+// How writing a mesh (or a page of it) ends a command: 0 written; 1 when graph 1 does not
+// compile or memory ran short; 2 when the file cannot be written.
+FileCommandEnd meshCommandEnd(MeshResult result);
 
 }  // namespace zrt

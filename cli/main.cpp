@@ -33,6 +33,8 @@ constexpr CliCommand kCommands[] = {
     {"mesh", "write the mesh that Export Mesh writes for FILE (--fit: in the view box's unit cube)",
      meshCommand},
 #if ZRT_CLI_DRAWING
+    {"html", "write FILE as one web page that draws it as png does and turns in a browser",
+     htmlCommand},
     {"avi", "record the camera turning right as AVI output does (avi --help for more)", aviCommand},
     {"video", "record an orbit video, or t swept, of 24-bit frames (video --help for more)",
      videoCommand},

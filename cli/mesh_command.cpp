@@ -88,13 +88,7 @@ int meshCommand(CommandLine& line) {
             const MeshReport report =
                 writeMeshFile(path, *format, plot.model(), plot.compiled(), prompts, options);
             plot.applyWalkEffects(report.effects);
-            switch (report.result) {
-                case MeshResult::Written: return {0, true};
-                case MeshResult::ExpressionError:
-                case MeshResult::OutOfMemory: return {1, false};
-                case MeshResult::CannotWrite: return {2, false};
-            }
-            return {2, false};
+            return meshCommandEnd(report.result);
         });
 }
 

@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -73,6 +76,22 @@ void declareViewSwitches(CommandLine& line, ViewOptions& view) {
         "--background", kBackgroundNames, kBackgroundNames,
         [&view](const std::string& text) { return parseBackground(text, view.background); });
     line.flag("--grid-lines", view.gridLines);
+}
+
+bool parseEye(const std::string& text, double eye[3]) {
+    const char* p = text.c_str();
+    for (int i = 0; i < 3; ++i) {
+        char* end = nullptr;
+        errno = 0;
+        eye[i] = std::strtod(p, &end);
+        if (end == p || errno == ERANGE || !std::isfinite(eye[i])) return false;
+        p = end;
+        if (i < 2) {
+            if (*p != ',') return false;
+            ++p;
+        }
+    }
+    return *p == '\0';
 }
 
 bool parseSampleCount(const std::string& text, int& samples) {

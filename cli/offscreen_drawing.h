@@ -42,6 +42,9 @@ std::optional<int> prepareRecording(const char* command, const CommandPlot& plot
 // Reads "WxH", each a whole number of pixels from 1 to 32768; false (nothing set) otherwise.
 bool parseClientSize(const char* text, int& width, int& height);
 
+// Reads "X,Y,Z", three finite numbers, into eye; false (eye in part set) otherwise.
+bool parseEye(const std::string& text, double eye[3]);
+
 // Declares --light, --samples N, --axes, --background and --grid-lines, the switches of the
 // window's View menu, on line for view.
 void declareViewSwitches(CommandLine& line, ViewOptions& view);

@@ -98,23 +98,6 @@ int writeVectorFile(CommandPlot& plot, const PngOptions& options, const std::str
     return report.scene.result == SceneResult::Drawn ? 0 : 1;
 }
 
-bool parseEye(const std::string& text, PngOptions& options) {
-    const char* p = text.c_str();
-    for (int i = 0; i < 3; ++i) {
-        char* end = nullptr;
-        errno = 0;
-        options.eye[i] = std::strtod(p, &end);
-        if (end == p || errno == ERANGE || !std::isfinite(options.eye[i])) return false;
-        p = end;
-        if (i < 2) {
-            if (*p != ',') return false;
-            ++p;
-        }
-    }
-    options.eyeGiven = true;
-    return *p == '\0';
-}
-
 // The picture drawn through a headless GL context into OUT.
 FileCommandEnd writeRasterFile(CommandPlot& plot, PngOptions& options, const std::string& path,
                                ThreadPool& pool) {
@@ -152,7 +135,9 @@ int pngCommand(CommandLine& line) {
         return parseClientSize(text.c_str(), options.width, options.height);
     });
     line.option("--eye", "X,Y,Z", "X,Y,Z",
-                [&options](const std::string& text) { return parseEye(text, options); });
+                [&options](const std::string& text) {
+                    return options.eyeGiven = parseEye(text, options.eye);
+                });
     line.flag("--wire", options.wireframe);
     line.number("--threads", "N", options.threads, 1, kMaxPoolThreads);
     declareViewSwitches(line, options.view);

@@ -11,6 +11,7 @@ namespace zrt {
 
 struct Graph;
 struct MeshOptions;
+struct WebPageView;
 struct PlotModel;
 enum class MeshFormat;
 
@@ -35,6 +36,9 @@ class DocumentHost {
     // Export Mesh's choices for a file in format, after the file: sets options' weld, thickness,
     // size and text STL; false when cancelled. Without a dialog, options stay.
     virtual bool chooseMeshOptions(MeshFormat, MeshOptions&) { return true; }
+    // How the view shows the plot, for Export Web Page: sets view's size (in the view's own
+    // pixels), lamp and background. Without a window, view stays.
+    virtual void describeWebPage(WebPageView&) const {}
     // Records AVI output's frames of the view into path (AviRecorder::writeAviFile with the
     // view's canvas and compression dialog).
     virtual AviResult writeAviFile(const std::string& path, int width, int height, int frameCount,

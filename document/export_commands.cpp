@@ -1,11 +1,13 @@
 #include "document/export_commands.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <span>
 #include <string>
 
 #include "io/dxf_writer.h"
 #include "io/mesh_export.h"
+#include "io/web_page.h"
 #include "record/avi_recorder.h"
 
 namespace zrt {
@@ -46,6 +48,29 @@ bool runMeshExport(const ExportContext& context) {
     host.beginWaitCursor();
     const MeshReport report =
         writeMeshFile(path, format, plot.model(), plot.compiled(), prompts, options);
+    host.endWaitCursor();
+    plot.applyWalkEffects(report.effects);
+    return report.result == MeshResult::Written;
+}
+
+bool runWebPageExport(const ExportContext& context) {
+    PlotOwner& plot = context.plot;
+    if (context.host.isPlaying()) return false;
+    Prompts& prompts = context.prompts;
+    if (!graph1SurfaceCompilesOrTell(plot.compiled(), prompts)) return false;
+    std::string path;
+    if (!prompts.chooseFile(saveFileRequest("*.html", kWebPageFilter), path)) return false;
+    DocumentHost& host = context.host;
+    WebPageView view;
+    view.width = host.clientWidth();
+    view.height = host.clientHeight();
+    host.describeWebPage(view);
+    view.title = std::filesystem::path(path).stem().string();
+    MeshOptions options;
+    options.pool = context.pool;
+    host.beginWaitCursor();
+    const MeshReport report =
+        writeWebPageFile(path, plot.model(), plot.compiled(), prompts, view, options);
     host.endWaitCursor();
     plot.applyWalkEffects(report.effects);
     return report.result == MeshResult::Written;

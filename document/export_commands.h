@@ -35,6 +35,13 @@ bool runDxfExport(const ExportContext& context);
 // camera plays; refuses before any dialog when graph 1 does not compile.
 bool runMeshExport(const ExportContext& context);
 
+// File menu "Export Web Page...": asks for a file and writes the plot into it as one web page
+// (see writeWebPage) that starts as the view shows it: its size, camera, lamp and background.
+// Does nothing while the camera plays; refuses before any dialog when graph 1 does not compile.
+bool runWebPageExport(const ExportContext& context);
+
+constexpr const char* kWebPageFilter = "Web page (*.html)| *.html *.htm ||";
+
 // File menu "AVI output...": after a question and a file dialog, records 120 frames at 2 per
 // second of the camera turning right, at the client size rounded down to multiples of 8. Does
 // nothing while the camera plays; a cancelled compression choice ends it without a message.

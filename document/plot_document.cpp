@@ -295,6 +295,10 @@ void PlotDocument::exportMesh() {
     if (runMeshExport({*this, m_prompts, *m_host, &m_pool})) emit viewChanged();
 }
 
+void PlotDocument::exportWebPage() {
+    if (runWebPageExport({*this, m_prompts, *m_host, &m_pool})) emit viewChanged();
+}
+
 void PlotDocument::exportAvi() {
     if (runAviExport({*this, m_prompts, *m_host, &m_pool})) emit viewChanged();
 }

@@ -112,6 +112,7 @@ class PlotDocument : public QObject, public PlotOwner {
     void copyToClipboard();
     void exportDxf();
     void exportMesh();
+    void exportWebPage();
     void exportAvi();
     void savePicture();
     void recordVideo();

@@ -7,6 +7,8 @@ if(NOT ZRT_CORE_ONLY)
   zrt_add_test(NAME avi_cli_test SOURCES avi_cli_test.cpp avi_reader.cpp LIBS PkgConfig::FFMPEG)
   zrt_add_test(NAME video_cli_test SOURCES video_cli_test.cpp video_reader.cpp
                LIBS PkgConfig::FFMPEG)
+  # The web page opened in headless Chromium, where it is installed, beside png's picture.
+  zrt_add_test(NAME web_page_cli_test SOURCES web_page_cli_test.cpp LIBS zrt_plot Qt6::Gui)
   # Under fontconfig configurations of its own that prefer other families.
   zrt_add_test(NAME picture_font_cli_test SOURCES picture_font_cli_test.cpp)
   # zrt-cli itself picks the offscreen platform; the reader of its pictures is told to.
@@ -14,11 +16,11 @@ if(NOT ZRT_CORE_ONLY)
                DISPLAY=unset: WAYLAND_DISPLAY=unset:)
   set_property(TEST avi_cli_test APPEND PROPERTY ENVIRONMENT_MODIFICATION
                DISPLAY=unset: WAYLAND_DISPLAY=unset: QT_QPA_PLATFORM=set:offscreen)
-  set_property(TEST video_cli_test picture_font_cli_test APPEND PROPERTY ENVIRONMENT_MODIFICATION
+  set_property(TEST video_cli_test picture_font_cli_test web_page_cli_test APPEND PROPERTY ENVIRONMENT_MODIFICATION
                DISPLAY=unset: WAYLAND_DISPLAY=unset:)
 endif()
 foreach(test cli_test gallery_test scene_cli_test avi_cli_test video_cli_test
-             picture_font_cli_test)
+             picture_font_cli_test web_page_cli_test)
   if(TARGET ${test})
     target_compile_definitions(${test} PRIVATE ZRT_CLI_PATH="$<TARGET_FILE:zrt-cli>")
     add_dependencies(${test} zrt-cli)

@@ -15,7 +15,7 @@ trap 'rm -rf "$folder"' EXIT
 cd "$folder" || exit 1
 mkdir plots
 touch torus.zrt SADDLE.ZRT notes.txt view.png view.jpg view.JPEG view.bmp view.svg view.PDF \
-    view.webp old.dxf part.stl part.OBJ part.ply orbit.mp4 orbit.gif turn.avi
+    view.webp old.dxf part.stl part.OBJ part.ply page.html orbit.mp4 orbit.gif turn.avi
 
 # The words offered for LINE, the cursor at its end, sorted and on one line.
 offered() {
@@ -52,7 +52,7 @@ done | sort | xargs)
 
 # line | words offered
 cases=(
-    "|--help --version avi check dxf eval mesh picture png video"
+    "|--help --version avi check dxf eval html mesh picture png video"
     "m|mesh"
     "--|--help --version"
     "check |SADDLE.ZRT plots torus.zrt"
@@ -72,6 +72,9 @@ cases=(
     "png torus.zrt view.png --size |"
     "dxf torus.zrt |old.dxf plots"
     "dxf torus.zrt old.dxf --|--help --set --t --threads"
+    "html torus.zrt |page.html plots"
+    "html torus.zrt page.html --|--background --eye --help --light --set --size --t --threads --wire"
+    "html torus.zrt page.html --background |#rrggbb black transparent white"
     "mesh torus.zrt |part.OBJ part.ply part.stl plots"
     "mesh torus.zrt part.stl --|--ascii --fit --format --help --no-weld --set --size-mm --t --thickness --threads --uv"
     "avi torus.zrt |plots turn.avi"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "io/mesh_export.h"
+#include "io/web_page.h"
 #include "tests/support/model_owner.h"
 #include "tests/support/recording_prompts.h"
 
@@ -50,6 +51,11 @@ class RecordingHost : public DocumentHost {
     int clientHeight() const override { return height; }
     void beginWaitCursor() override { ++waitCursor; }
     void endWaitCursor() override { --waitCursor; }
+    void describeWebPage(WebPageView& view) const override {
+        view.lighting = true;
+        view.background[0] = 255;
+        view.lightInk = false;
+    }
     bool chooseMeshOptions(MeshFormat format, MeshOptions& options) override {
         meshChoices.push_back(format);
         options.asciiStl = chosenAscii;
@@ -192,6 +198,25 @@ TEST_F(ExportCommandsTest, ExportMeshWritesWhatItsChoicesSay) {
 }
 
 // DXF output and Export Mesh refuse and fail alike, and leave no file behind.
+TEST_F(ExportCommandsTest, ExportWebPageStartsAsTheViewShows) {
+    setPlane(m_host.model());
+    const std::string path = pathOf("plane.html");
+    m_prompts.paths.push_back(path);
+    m_host.run(runWebPageExport);
+
+    ASSERT_EQ(m_prompts.fileRequests.size(), 1u);
+    expectSaveDialog(m_prompts.fileRequests[0], "*.html", kWebPageFilter);
+    EXPECT_TRUE(m_prompts.messages.empty());
+    EXPECT_EQ(m_host.invalidations, 1);
+    EXPECT_EQ(m_host.waitCursor, 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(file.rfind("<!DOCTYPE html>\n", 0), 0u);
+    for (const char* said : {"<title>plane</title>", "width=\"405\" height=\"302\"",
+                             "\"lighting\": true", "\"background\": [255, 0, 0, 1], \"ink\": 0"})
+        EXPECT_NE(file.find(said), std::string::npos) << said;
+}
+
 TEST_F(ExportCommandsTest, DxfAndMeshRefusalsAndFailures) {
     struct Command {
         const char* name;
@@ -199,7 +224,8 @@ TEST_F(ExportCommandsTest, DxfAndMeshRefusalsAndFailures) {
         const char* extension;
     };
     const Command commands[] = {{"DXF output", runDxfExport, ".dxf"},
-                                {"Export Mesh", runMeshExport, ".ply"}};
+                                {"Export Mesh", runMeshExport, ".ply"},
+                                {"Export Web Page", runWebPageExport, ".html"}};
     struct Case {
         const char* what;
         bool plane;

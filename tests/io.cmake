@@ -6,6 +6,7 @@ find_program(ZRT_PYTHON3 NAMES python3)
 zrt_add_test(NAME settings_file_test SOURCES settings_file_test.cpp LIBS zrt_io CORE)
 zrt_add_test(NAME scan_number_test SOURCES scan_number_test.cpp LIBS zrt_io CORE)
 zrt_add_test(NAME frame_rate_test SOURCES frame_rate_test.cpp LIBS zrt_io CORE)
+zrt_add_test(NAME web_page_test SOURCES web_page_test.cpp LIBS zrt_io CORE)
 zrt_add_test(NAME dxf_writer_test SOURCES dxf_writer_test.cpp LIBS zrt_io CORE)
 target_compile_definitions(dxf_writer_test PRIVATE ZRT_PYTHON3="${ZRT_PYTHON3}")
 # STL, OBJ, PLY, glTF and 3MF files, read back by Debian's meshio, assimp and lib3mf.

@@ -69,6 +69,7 @@ const MenuRow kExpectedMenu[] = {
     {"&File", "actionCopyToClipboard", "Copy to Clipboard..."},
     {"&File", "actionDxfOutput", "DXF output.."},
     {"&File", "actionExportMesh", "メッシュの書き出し..."},
+    {"&File", "actionExportWebPage", "Web ページの書き出し..."},
     {"&File", "actionAviOutput", "AVI output..."},
     {"&File", "actionSavePicture", "画像の保存..."},
     {"&File", "actionRecordVideo", "動画の記録..."},
@@ -234,6 +235,7 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionCopyToClipboard", "clipboard"},
         {"actionDxfOutput", QStringLiteral("message ") + kExportExpressionErrorMessage},
         {"actionExportMesh", QStringLiteral("message ") + kExportExpressionErrorMessage},
+        {"actionExportWebPage", QStringLiteral("message ") + kExportExpressionErrorMessage},
         {"actionAviOutput", QStringLiteral("question ") + kAviQuestion},
         {"actionSavePicture",
          "file PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg |SVG 画像| *.svg |PDF 文書| *.pdf ||"},
@@ -607,6 +609,9 @@ class MainWindowTest : public QObject {
         QTest::newRow("dxf") << "actionDxfOutput" << QString("dxf-form output");
         QTest::newRow("mesh") << "actionExportMesh"
                               << QString("曲面を STL、OBJ、PLY、glTF、3MF 形式のメッシュに書き出します");
+        QTest::newRow("web page")
+            << "actionExportWebPage"
+            << QString("プロットを、どのブラウザでも回せる一つの Web ページに書き出します");
         QTest::newRow("graph 1") << "actionSettingGraph1" << QString("Setting-Graph1");
         QTest::newRow("about") << "actionAbout"
                                << QString(
@@ -877,6 +882,7 @@ class MainWindowTest : public QObject {
         const QStringList noStep = {"actionUndo", "actionRedo", "actionPlayT"};
         const QStringList idle = {"actionSave",        "actionSaveAs",      "actionOpen",
                                   "actionDxfOutput",   "actionExportMesh",  "actionAviOutput",
+                                  "actionExportWebPage",
                                   "actionSavePicture", "actionRecordVideo", "actionAbout",
                                   "menuRecentFiles",   "menuExamples"};
         const auto enabledOf = [this, &idle, &noStep](bool playing) {

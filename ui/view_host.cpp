@@ -4,10 +4,12 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProgressDialog>
+#include <algorithm>
 #include <memory>
 
 #include "document/plot_document.h"
 #include "io/frame_encoder.h"
+#include "io/web_page.h"
 #include "render/offscreen_picture.h"
 #include "ui/compression_dialog.h"
 #include "ui/plot_view.h"
@@ -106,6 +108,19 @@ void ViewHost::copyPicture() {
     pixels.setDevicePixelRatio(1);  // laid pixel on pixel
     QPainter(&bitmap).drawImage(0, 0, pixels);
     QGuiApplication::clipboard()->setImage(bitmap);
+}
+
+void ViewHost::describeWebPage(WebPageView& view) const {
+    // The page's pixels are those a browser lays out, as the view's are before the screen's ratio.
+    view.width = std::max(1, m_view.width());
+    view.height = std::max(1, m_view.height());
+    const ViewOptions& options = m_view.viewOptions();
+    view.lighting = options.lighting;
+    view.background[0] = options.background.red;
+    view.background[1] = options.background.green;
+    view.background[2] = options.background.blue;
+    view.transparent = options.background.transparent;
+    view.lightInk = !options.background.isLight();
 }
 
 bool ViewHost::chooseMeshOptions(MeshFormat format, MeshOptions& options) {

@@ -32,6 +32,7 @@ class ViewHost : public DocumentHost {
                            int framesPerSecond) override;
     bool chooseMeshOptions(MeshFormat format, MeshOptions& options) override;
     bool writePicture(const std::string& path) override;
+    void describeWebPage(WebPageView& view) const override;
     void copyPicture() override;
     void recordVideo() override;
 

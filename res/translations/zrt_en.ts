@@ -931,6 +931,14 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>Write the surfaces as an STL, OBJ, PLY, glTF or 3MF mesh</translation>
     </message>
     <message>
+        <source>Export Web Page...</source>
+        <translation>Export Web Page...</translation>
+    </message>
+    <message>
+        <source>Write the plot as one web page that turns in any browser</source>
+        <translation>Write the plot as one web page that turns in any browser</translation>
+    </message>
+    <message>
         <source>画像の保存...</source>
         <translation>Save Picture...</translation>
     </message>

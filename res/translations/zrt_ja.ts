@@ -931,6 +931,14 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>曲面を STL、OBJ、PLY、glTF、3MF 形式のメッシュに書き出します</translation>
     </message>
     <message>
+        <source>Export Web Page...</source>
+        <translation>Web ページの書き出し...</translation>
+    </message>
+    <message>
+        <source>Write the plot as one web page that turns in any browser</source>
+        <translation>プロットを、どのブラウザでも回せる一つの Web ページに書き出します</translation>
+    </message>
+    <message>
         <source>画像の保存...</source>
         <translation>画像の保存...</translation>
     </message>

@@ -1,0 +1,352 @@
+// The viewer of a plot's web page: it draws the mesh that the page carries as the program's
+// picture draws it (the same perspective, the view box fitted into the unit cube, the same lamp
+// at the eye) and turns it as the program's view does: a drag orbits the eye about the box's
+// middle, the wheel or a pinch magnifies, a double click goes back to the start. It draws only
+// when something has moved. Plain WebGL 1, no libraries: the page opens from the disk anywhere.
+"use strict";
+
+(function () {
+  const plot = JSON.parse(document.getElementById("zrt-plot").textContent);
+  const canvas = document.getElementById("zrt-view");
+
+  // The view's own steps, as the program takes them.
+  const kStepAngle = 0.052333333333333336;  // one key step, 3.14 / 60 radians
+  const kPoleGuard = 1.5;
+  const kScaleStep = 0.05;
+  const kScaleFloor = 0.01;
+  const kDragAnglePerWidth = Math.PI;  // a drag across the whole view turns half a turn
+  const kWheelNotch = 120;             // what a wheel reports for one notch, in its own units
+
+  const camera = { eye: plot.eye.slice(), scale: plot.scale };
+
+  // ---- The camera's motion, as the program moves it ----
+
+  function nearPole(eye) {
+    const r = Math.hypot(eye[0], eye[1]);
+    return kPoleGuard * Math.sin(kStepAngle) * Math.abs(eye[2]) > r;
+  }
+
+  // Changes the elevation by angle c at constant distance; on the z axis the eye stays.
+  function changeElevation(eye, c) {
+    const r = Math.hypot(eye[0], eye[1]);
+    if (r === 0) return;
+    const rNew = r * Math.cos(c) - eye[2] * Math.sin(c);
+    eye[2] = eye[2] * Math.cos(c) + r * Math.sin(c);
+    eye[0] = (eye[0] / r) * rNew;
+    eye[1] = (eye[1] / r) * rNew;
+  }
+
+  // Turns the eye about the z axis, positive as the program's Right step turns it.
+  function turn(eye, angle) {
+    const x = eye[0], y = eye[1];
+    eye[0] = x * Math.cos(angle) - y * Math.sin(angle);
+    eye[1] = x * Math.sin(angle) + y * Math.cos(angle);
+  }
+
+  // Raises the eye by angle in parts of one step at most, each refused near the pole as the
+  // program's Up and Down steps refuse it, so that no drag carries the eye over the top.
+  function tilt(eye, angle) {
+    const direction = angle < 0 ? -1 : 1;
+    let left = Math.min(Math.abs(angle), Math.PI);
+    while (left > 0) {
+      const part = Math.min(left, kStepAngle);
+      if (eye[2] * direction > 0 && nearPole(eye)) return;
+      changeElevation(eye, direction * part);
+      left -= part;
+    }
+  }
+
+  function magnify(notches) {
+    camera.scale += notches * kScaleStep;
+    if (!(camera.scale >= kScaleFloor)) camera.scale = kScaleStep;
+  }
+
+  // ---- The matrices, column-major as OpenGL keeps them ----
+
+  function multiply(a, b) {
+    const out = new Array(16).fill(0);
+    for (let column = 0; column < 4; ++column)
+      for (let row = 0; row < 4; ++row)
+        for (let i = 0; i < 4; ++i) out[column * 4 + row] += a[i * 4 + row] * b[column * 4 + i];
+    return out;
+  }
+
+  // The perspective of the program's camera, then its magnification in x and y.
+  function projection() {
+    const f = 1 / Math.tan((plot.fovY * Math.PI) / 360);
+    const aspect = plot.width / plot.height;
+    const depth = plot.zNear - plot.zFar;
+    const s = Math.fround(camera.scale);
+    return [(f / aspect) * s, 0, 0, 0, 0, f * s, 0, 0, 0, 0, (plot.zFar + plot.zNear) / depth, -1,
+            0, 0, (2 * plot.zFar * plot.zNear) / depth, 0];
+  }
+
+  // The rotation that maps p to (s.p, up.p, d.p), d toward the eye and up the z axis seen from
+  // it; the last one that could be made stays when the eye gives none (on the z axis).
+  let lastRotation = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
+  function rotation(eye) {
+    const [ex, ey, ez] = eye;
+    const length = Math.hypot(ex, ey, ez);
+    const d = [ex / length, ey / length, ez / length];
+    let up;
+    if (ez > 0.01) up = [-ex, -ey, (ex * ex + ey * ey) / ez];
+    else if (ez >= -0.01) up = [0, 0, 1];
+    else up = [ex, ey, -(ex * ex + ey * ey) / ez];
+    const u = Math.hypot(up[0], up[1], up[2]);
+    up = [up[0] / u, up[1] / u, up[2] / u];
+    const s = [up[1] * d[2] - up[2] * d[1], up[2] * d[0] - up[0] * d[2],
+               up[0] * d[1] - up[1] * d[0]];
+    // The rows s, up and d are orthonormal, so the inverse is their transpose.
+    const m = [s[0], up[0], d[0], 0, s[1], up[1], d[1], 0, s[2], up[2], d[2], 0, 0, 0, 0, 1];
+    if (m.every(Number.isFinite) && Math.hypot(s[0], s[1], s[2]) > 0.5) lastRotation = m;
+    return lastRotation;
+  }
+
+  function modelView() {
+    const e = camera.eye.map(Math.fround);
+    const move = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -e[0], -e[1], -e[2], 1];
+    return multiply(rotation(camera.eye), move);
+  }
+
+  // ---- The mesh, out of the one base64 block ----
+
+  const bytes = Uint8Array.from(atob(plot.mesh), (c) => c.charCodeAt(0));
+  const n = plot.corners;
+  const positions = new Float32Array(bytes.buffer, 0, 3 * n);
+  const normals = new Float32Array(bytes.buffer, 12 * n, 3 * n);
+  const indices = new Uint32Array(bytes.buffer, 24 * n, 3 * plot.triangles);
+  // A wire frame's lines follow the triangles, which it does not draw.
+  const lineCount = plot.lines || 0;
+  const lines = new Uint32Array(bytes.buffer, 24 * n + 12 * plot.triangles, 2 * lineCount);
+  const colours = new Uint8Array(bytes.buffer, 24 * n + 12 * plot.triangles + 8 * lineCount,
+                                 3 * n);
+
+  const gl = canvas.getContext("webgl", { antialias: false, alpha: true,
+                                          preserveDrawingBuffer: true });
+  if (!gl || !gl.getExtension("OES_element_index_uint")) {
+    canvas.replaceWith(document.createTextNode("This browser cannot show WebGL."));
+    return;
+  }
+
+  // The lamp at the eye of the program's lit pictures: ambient and diffuse parts that light
+  // both faces alike, and a highlight that brightens a colour toward its brightest and a
+  // little toward white, worked out at each corner as the program does.
+  const vertexShader = `
+    attribute vec3 position;
+    attribute vec3 normal;
+    attribute vec3 colour;
+    uniform mat4 projection;
+    uniform mat4 modelView;
+    uniform vec3 eye;
+    uniform bool lit;
+    uniform float ambient, diffuse, highlight, whiteHighlight, power;
+    varying vec3 shade;
+    void main() {
+      gl_Position = projection * modelView * vec4(position, 1.0);
+      shade = colour;
+      if (!lit) return;
+      float normalLength = length(normal);
+      vec3 toEye = eye - position;
+      float distance = length(toEye);
+      float cosine = -1.0;  // a corner without a normal
+      if (normalLength > 0.0)
+        cosine = distance > 0.0 ? min(abs(dot(normal, toEye)) / (normalLength * distance), 1.0)
+                                : 1.0;
+      float brightness = cosine < 0.0 ? ambient + diffuse / 2.0 : ambient + diffuse * cosine;
+      float shine = cosine < 0.0 ? 0.0 : pow(cosine, power);
+      vec3 light = min(colour * brightness, 1.0);
+      float value = max(light.r, max(light.g, light.b));
+      float brighter = value > 0.0 ? (value + (1.0 - value) * highlight * shine) / value : 1.0;
+      float top = min(value * brighter, 1.0);
+      vec3 bright = min(light * brighter, 1.0);
+      shade = bright + (top - bright) * whiteHighlight * shine;
+    }`;
+  const fragmentShader = `
+    precision mediump float;
+    varying vec3 shade;
+    void main() { gl_FragColor = vec4(shade, 1.0); }`;
+
+  function compile(type, source) {
+    const shader = gl.createShader(type);
+    gl.shaderSource(shader, source);
+    gl.compileShader(shader);
+    return shader;
+  }
+  const program = gl.createProgram();
+  gl.attachShader(program, compile(gl.VERTEX_SHADER, vertexShader));
+  gl.attachShader(program, compile(gl.FRAGMENT_SHADER, fragmentShader));
+  gl.linkProgram(program);
+  gl.useProgram(program);
+  const where = (name) => gl.getUniformLocation(program, name);
+  gl.uniform1i(where("lit"), plot.lighting ? 1 : 0);
+  for (const name of ["ambient", "diffuse", "highlight", "whiteHighlight", "power"])
+    gl.uniform1f(where(name), plot.light[name]);
+
+  function buffer(target, data) {
+    const b = gl.createBuffer();
+    gl.bindBuffer(target, b);
+    gl.bufferData(target, data, gl.STATIC_DRAW);
+    return b;
+  }
+  function attribute(name, data, size, type, normalised) {
+    const b = buffer(gl.ARRAY_BUFFER, data);
+    const location = gl.getAttribLocation(program, name);
+    return () => {
+      gl.bindBuffer(gl.ARRAY_BUFFER, b);
+      gl.enableVertexAttribArray(location);
+      gl.vertexAttribPointer(location, size, type, normalised, 0, 0);
+    };
+  }
+  const surface = [attribute("position", positions, 3, gl.FLOAT, false),
+                   attribute("normal", normals, 3, gl.FLOAT, false),
+                   attribute("colour", colours, 3, gl.UNSIGNED_BYTE, true)];
+  const triangles = buffer(gl.ELEMENT_ARRAY_BUFFER, lineCount > 0 ? lines : indices);
+
+  // The twelve edges of the view box, the unit cube, in the ink that reads on the background.
+  const edges = [];
+  for (let axis = 0; axis < 3; ++axis) {
+    for (const a of [-0.5, 0.5]) {
+      for (const b of [-0.5, 0.5]) {
+        const from = [0, 0, 0];
+        from[(axis + 1) % 3] = a;
+        from[(axis + 2) % 3] = b;
+        const to = from.slice();
+        from[axis] = -0.5;
+        to[axis] = 0.5;
+        edges.push(...from, ...to);
+      }
+    }
+  }
+  const ink = new Uint8Array(edges.length).fill(plot.ink * 255);
+  const box = [attribute("position", new Float32Array(edges), 3, gl.FLOAT, false),
+               attribute("colour", ink, 3, gl.UNSIGNED_BYTE, true)];
+  const normalLocation = gl.getAttribLocation(program, "normal");
+
+  // ---- Drawing ----
+
+  // The backing store takes the screen's pixels, so that the lines stay sharp.
+  const ratio = window.devicePixelRatio || 1;
+  canvas.style.width = plot.width + "px";
+  canvas.style.height = plot.height + "px";
+  canvas.width = Math.round(plot.width * ratio);
+  canvas.height = Math.round(plot.height * ratio);
+
+  function draw() {
+    gl.viewport(0, 0, canvas.width, canvas.height);
+    const [r, g, b, a] = plot.background;
+    gl.clearColor(r / 255, g / 255, b / 255, a);
+    gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+    gl.enable(gl.DEPTH_TEST);
+    gl.uniformMatrix4fv(where("projection"), false, new Float32Array(projection()));
+    gl.uniformMatrix4fv(where("modelView"), false, new Float32Array(modelView()));
+    gl.uniform3fv(where("eye"), new Float32Array(camera.eye));
+
+    surface.forEach((bind) => bind());
+    gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, triangles);
+    if (lineCount > 0) gl.drawElements(gl.LINES, 2 * lineCount, gl.UNSIGNED_INT, 0);
+    else gl.drawElements(gl.TRIANGLES, 3 * plot.triangles, gl.UNSIGNED_INT, 0);
+
+    // The box's lines are not lit: without a normal array the corners take the ink as it is.
+    gl.uniform1i(where("lit"), 0);
+    gl.disableVertexAttribArray(normalLocation);
+    box.forEach((bind) => bind());
+    gl.drawArrays(gl.LINES, 0, edges.length / 3);
+    gl.uniform1i(where("lit"), plot.lighting ? 1 : 0);
+  }
+
+  // Many events between two frames make one drawing.
+  let drawPending = false;
+  function redraw() {
+    if (drawPending) return;
+    drawPending = true;
+    requestAnimationFrame(() => {
+      drawPending = false;
+      draw();
+    });
+  }
+
+  // ---- Pointers: a mouse, a pen or fingers alike ----
+
+  const pointers = new Map();  // the pointers down, by id: where each was last
+  let pinch = 0;               // the distance between two fingers, while two are down
+
+  function spread() {
+    const [p, q] = [...pointers.values()];
+    return Math.hypot(p.x - q.x, p.y - q.y);
+  }
+
+  canvas.addEventListener("pointerdown", (event) => {
+    if (event.pointerType === "mouse" && event.button !== 0) return;
+    // The drag goes on outside the view; a pointer the browser does not know takes none.
+    try {
+      canvas.setPointerCapture(event.pointerId);
+    } catch (error) {}
+    pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+    if (pointers.size === 2) pinch = spread();
+  });
+
+  canvas.addEventListener("pointermove", (event) => {
+    const last = pointers.get(event.pointerId);
+    if (!last) return;
+    if (pointers.size === 1) {
+      const perPixel = kDragAnglePerWidth / plot.width;
+      turn(camera.eye, (event.clientX - last.x) * perPixel);
+      // Screen y grows downward, and a drag upward raises the eye.
+      tilt(camera.eye, (last.y - event.clientY) * perPixel);
+    }
+    last.x = event.clientX;
+    last.y = event.clientY;
+    if (pointers.size === 2) {
+      // Fingers apart by one notch's worth of pixels magnify as one notch of the wheel does.
+      const now = spread();
+      magnify((now - pinch) / 40);
+      pinch = now;
+    }
+    redraw();
+  });
+
+  function release(event) {
+    pointers.delete(event.pointerId);
+  }
+  canvas.addEventListener("pointerup", release);
+  canvas.addEventListener("pointercancel", release);
+
+  // Fine wheels and touch pads send parts of a notch; they add up to whole steps.
+  let wheelRemainder = 0;
+  canvas.addEventListener("wheel", (event) => {
+    event.preventDefault();
+    // A page's wheel goes down as it moves away; the program's goes up to magnify.
+    const perNotch = event.deltaMode === 0 ? kWheelNotch : 3;
+    wheelRemainder -= event.deltaY / perNotch;
+    const notches = Math.trunc(wheelRemainder);
+    wheelRemainder -= notches;
+    if (notches === 0) return;
+    magnify(notches);
+    redraw();
+  }, { passive: false });
+
+  canvas.addEventListener("dblclick", () => {
+    camera.eye = plot.eye.slice();
+    camera.scale = plot.scale;
+    redraw();
+  });
+
+  draw();
+
+  // "#drag=DX,DY": the page drags itself by so many pixels from the middle of the view once it
+  // has drawn, as a hand would, through the same events; how a test in a browser without a
+  // hand shows that the surface turns.
+  const drag = /^#drag=(-?\d+),(-?\d+)$/.exec(location.hash);
+  if (drag) {
+    const x = canvas.getBoundingClientRect().left + plot.width / 2;
+    const y = canvas.getBoundingClientRect().top + plot.height / 2;
+    const send = (type, dx, dy) => canvas.dispatchEvent(new PointerEvent(type, {
+      pointerId: 1, pointerType: "mouse", button: 0, buttons: type === "pointerup" ? 0 : 1,
+      clientX: x + dx, clientY: y + dy, bubbles: true }));
+    send("pointerdown", 0, 0);
+    send("pointermove", Number(drag[1]), Number(drag[2]));
+    send("pointerup", Number(drag[1]), Number(drag[2]));
+    // At once rather than at the next frame, which a screenshot might not wait for.
+    draw();
+  }
+})();
