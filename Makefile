@@ -46,7 +46,7 @@ test-clang: deps
 	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 
 # The tests that walk on several threads and compare with one, under ThreadSanitizer.
-TSAN_TESTS := mesh_test|kept_mesh_test|view_box_fit_test|mesh_export_test|dxf_writer_test
+TSAN_TESTS := mesh_test|kept_mesh_test|view_box_fit_test|mesh_export_test|dxf_writer_test|block_deflate_test
 test-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRT_TSAN=ON >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(subst |, ,$(TSAN_TESTS))

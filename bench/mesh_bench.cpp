@@ -1,11 +1,19 @@
 // Cost of writing the mesh files beside the DXF file that the program always wrote: the time
 // for a square grid of each side, and the heap the export holds at its peak, which grows with
 // the columns (and, for STL and DXF, the threads), not the rows (the files stream to the disk).
+// Beside each export, the disk's floor: the time to copy the file it wrote, block by block, to
+// another file of the same folder and sync that to the disk, as dd conv=fsync would.
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -43,27 +51,70 @@ std::string outputPath(const char* extension) {
            extension;
 }
 
-// One export per iteration on a pool of threads threads; the counters give the peak heap and the
-// file size.
+// Seconds to copy the file at from into a new file at to in blocks of a megabyte and sync it to
+// the disk, or a negative number when it could not be done. The file was just written, so it is
+// read from memory, and what is timed is the writing.
+double diskSeconds(const std::string& from, const std::string& to) {
+    const auto start = std::chrono::steady_clock::now();
+    std::ifstream in(from, std::ios::binary);
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!in || fd < 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    std::vector<char> block(std::size_t{1} << 20);
+    bool good = true;
+    while (good && in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        for (std::size_t at = 0; good && at < got;) {
+            const ssize_t put = ::write(fd, block.data() + at, got - at);
+            good = put > 0;
+            if (good) at += static_cast<std::size_t>(put);
+        }
+    }
+    good = ::fsync(fd) == 0 && good;
+    good = ::close(fd) == 0 && good;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    std::filesystem::remove(to);
+    return good ? elapsed.count() : -1;
+}
+
+// One export per iteration on a pool of threads threads; the counters give the peak heap, the
+// file size, the disk's floor for the file (disk_s, see diskSeconds) and the export's time over
+// it (export/disk), each iteration's floor measured right after its export.
 template <typename Write>
 void exportBench(benchmark::State& state, int threads, const char* extension, Write write) {
     ThreadPool pool(threads);
     QuietPrompts prompts;
     const std::string path = outputPath(extension);
     long long peak = 0;
+    double exportSeconds = 0;
+    double disk = 0;
     for (auto _ : state) {
         auto model = torus(static_cast<double>(state.range(0)));
+        const auto start = std::chrono::steady_clock::now();
         startHeapCount();
         const bool written = write(path, *model, prompts, pool);
         const HeapCount count = stopHeapCount();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         if (!written) state.SkipWithError("the export failed");
         peak = std::max(peak, count.peakLiveBytes);
+        state.PauseTiming();
+        const double seconds = diskSeconds(path, path + ".dd");
+        state.ResumeTiming();
+        if (seconds < 0) state.SkipWithError("the copy of the file failed");
+        exportSeconds += elapsed.count();
+        disk += seconds;
     }
     const double points = static_cast<double>((state.range(0) + 1) * (state.range(0) + 1));
     state.counters["points/s"] =
         benchmark::Counter(points, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_heap_kB"] = static_cast<double>(peak) / 1024;
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    state.counters["disk_s"] =
+        benchmark::Counter(disk, benchmark::Counter::kAvgIterations);
+    if (disk > 0) state.counters["export/disk"] = exportSeconds / disk;
     std::filesystem::remove(path);
 }
 
@@ -97,14 +148,16 @@ void BM_DxfFile(benchmark::State& state) {
                 });
 }
 
-// Sides of 250 to 2000: sixty-four times the points, the same heap. STL of 2000 on 1, 2 and 8
-// threads shows what the cores give; binary STL of 1000 stands beside DXF of 1000.
+// Sides of 250 to 2000: sixty-four times the points, the same heap. Every format of 2000 on 1, 2
+// and 8 threads, welded (and STL, OBJ and PLY as the grid is), shows what the cores give beside
+// the disk; binary STL of 1000 stands beside DXF of 1000.
 BENCHMARK(BM_MeshFile)
     ->ArgNames({"side", "format", "weld", "solid", "threads"})
-    ->ArgsProduct({{250, 2000}, {0, 1, 2}, {0, 1}, {0}, {2}})
-    ->ArgsProduct({{2000}, {0}, {0, 1}, {0}, {1, 8}})
+    ->ArgsProduct({{250}, {0, 1, 2}, {0, 1}, {0}, {2}})
+    ->ArgsProduct({{250}, {3, 4}, {1}, {0}, {2}})
+    ->ArgsProduct({{2000}, {0, 1, 2, 3, 4}, {1}, {0}, {1, 2, 8}})
+    ->ArgsProduct({{2000}, {0, 1, 2}, {0}, {0}, {1, 2, 8}})
     ->ArgsProduct({{1000}, {0}, {0, 1}, {0}, {1, 2, 8}})
-    ->ArgsProduct({{250, 2000}, {3, 4}, {1}, {0}, {2}})
     ->ArgsProduct({{2000}, {0, 3, 4}, {1}, {1}, {2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -1,7 +1,7 @@
 // Play's frame rate in the real main window beside the floor of the software rasteriser at the
 // same view size, in one run: the window plays scene_bench's sheet of side x side divisions in a
 // view of scene_bench's size (800 x 551) for a few seconds, then scene_bench measures the floor
-// (the same triangles from a prebuilt vertex buffer, BM_Repaint repaint:3) and the camera-only
+// (the same triangles from a prebuilt vertex buffer, BM_Repaint repaint:2) and the camera-only
 // repaint (repaint:1) on its headless context, and so on in turn; the medians of the runs, their
 // ratios and the load average are printed at the end.
 //
@@ -127,14 +127,14 @@ double windowFramesPerSecond(zrt::PlotView& view, QAction& play, int seconds) {
 }
 
 struct SceneFigures {
-    double floor = 0;       // frames/s of repaint:3
+    double floor = 0;       // frames/s of repaint:2
     double cameraOnly = 0;  // frames/s of repaint:1
 };
 
 // scene_bench's floor and camera-only repaint of the same sheet, each for about seconds.
 bool sceneBenchFigures(const QString& program, int side, int seconds, SceneFigures& figures) {
     QProcess bench;
-    const QString filter = QStringLiteral("^BM_Repaint/side:%1/repaint:[13]/").arg(side);
+    const QString filter = QStringLiteral("^BM_Repaint/side:%1/repaint:[12]/").arg(side);
     bench.start(program, {"--benchmark_filter=" + filter,
                           QStringLiteral("--benchmark_min_time=%1").arg(seconds),
                           "--benchmark_format=json"});
@@ -144,7 +144,7 @@ bool sceneBenchFigures(const QString& program, int side, int seconds, SceneFigur
     for (const QJsonValue& row : rows) {
         const QString name = row["name"].toString();
         const double rate = row["frames_per_second"].toDouble();
-        if (name.contains("repaint:3")) figures.floor = rate;
+        if (name.contains("repaint:2")) figures.floor = rate;
         if (name.contains("repaint:1")) figures.cameraOnly = rate;
     }
     return figures.floor > 0 && figures.cameraOnly > 0;

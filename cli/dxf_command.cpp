@@ -28,13 +28,7 @@ int dxfCommand(CommandLine& line) {
         ThreadPool pool(threads);
         const DxfReport report = writeDxfFile(path, plot.model(), plot.compiled(), prompts, &pool);
         plot.applyWalkEffects(report.effects);
-        switch (report.result) {
-            case DxfResult::Written: return {0, true};
-            case DxfResult::ExpressionError:
-            case DxfResult::OutOfMemory: return {1, false};
-            case DxfResult::CannotWrite: return {2, false};
-        }
-        return {2, false};
+        return writerCommandEnd(report.result);
     };
     return runFileCommand({"dxf", settingsPath, outputPath, ".dxf", &t, &set}, nullptr, write);
 }

@@ -27,14 +27,4 @@ int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
     return end.status;
 }
 
-FileCommandEnd meshCommandEnd(MeshResult result) {
-    switch (result) {
-        case MeshResult::Written: return {0, true};
-        case MeshResult::ExpressionError:
-        case MeshResult::OutOfMemory: return {1, false};
-        case MeshResult::CannotWrite: return {2, false};
-    }
-    return {2, false};
-}
-
 }  // namespace zrt

@@ -46,8 +46,18 @@ using FileCommandWork =
 int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
                    const FileCommandWork& work);
 
-// How writing a mesh (or a page of it) ends a command: 0 written; 1 when graph 1 does not
-// compile or memory ran short; 2 when the file cannot be written.
-FileCommandEnd meshCommandEnd(MeshResult result);
+// How writing a DXF file, a mesh or a page of it (its writer's DxfResult or MeshResult) ends a
+// command: 0 written; 1 when graph 1 does not compile or memory ran short; 2 when the file
+// cannot be written.
+template <typename WriterResult>
+FileCommandEnd writerCommandEnd(WriterResult result) {
+    switch (result) {
+        case WriterResult::Written: return {0, true};
+        case WriterResult::ExpressionError:
+        case WriterResult::OutOfMemory: return {1, false};
+        case WriterResult::CannotWrite: return {2, false};
+    }
+    return {2, false};
+}
 
 }  // namespace zrt

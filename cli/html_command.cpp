@@ -66,7 +66,7 @@ int htmlCommand(CommandLine& line) {
             const MeshReport report =
                 writeWebPageFile(path, plot.model(), plot.compiled(), prompts, view, options);
             plot.applyWalkEffects(report.effects);
-            return meshCommandEnd(report.result);
+            return writerCommandEnd(report.result);
         });
 }
 

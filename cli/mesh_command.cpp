@@ -88,7 +88,7 @@ int meshCommand(CommandLine& line) {
             const MeshReport report =
                 writeMeshFile(path, *format, plot.model(), plot.compiled(), prompts, options);
             plot.applyWalkEffects(report.effects);
-            return meshCommandEnd(report.result);
+            return writerCommandEnd(report.result);
         });
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "io/pipeline_stage.h"
 #include "plot/thread_pool.h"
 
 namespace zrt {
@@ -70,27 +71,8 @@ class BlockPipeline {
     bool outOfMemory() const { return m_outOfMemory.load(std::memory_order_relaxed); }
 
   private:
-    // A stage of the pipeline. oneTBB copies it on the calling thread and runs the copies on
-    // others, handing them over inside its library, which ThreadSanitizer does not see; so the
-    // stage reaches the pipeline through an atomic, stored when copied, loaded when called.
     template <auto Method>
-    class Stage {
-      public:
-        explicit Stage(BlockPipeline* pipeline) {
-            m_pipeline.store(pipeline, std::memory_order_release);
-        }
-        Stage(const Stage& other) {
-            m_pipeline.store(other.m_pipeline.load(std::memory_order_acquire),
-                             std::memory_order_release);
-        }
-        template <typename Argument>
-        auto operator()(Argument&& argument) const {
-            return (m_pipeline.load(std::memory_order_acquire)->*Method)(argument);
-        }
-
-      private:
-        std::atomic<BlockPipeline*> m_pipeline;
-    };
+    using Stage = PipelineStage<BlockPipeline, Method>;
 
     struct Slot {
         RowBuffer rows;      // the two rows of its walk

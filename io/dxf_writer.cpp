@@ -13,6 +13,7 @@
 
 #include "expr/expression.h"
 #include "io/replace_file.h"
+#include "io/stream_copy.h"
 #include "plot/mesh.h"
 
 namespace zrt {
@@ -199,9 +200,7 @@ class DxfMeshRuns : public MeshRunSink {
     // A stream that has failed takes nothing more, so the walk stops evaluating for it.
     bool takeRows(int64_t, int64_t, const MeshRows&, int slot) override {
         const TextBuffer& text = m_slots[static_cast<std::size_t>(slot)].text;
-        // A run without faces, such as row 0 alone, may have no memory to point at.
-        if (text.size() > 0) m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return static_cast<bool>(m_out);
+        return writeInPieces(m_out, text.data(), text.size());
     }
 
   private:

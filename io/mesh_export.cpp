@@ -36,6 +36,7 @@ class SurveyBlock : public MeshSink {
     void triangle(const MeshTriangle& t) override { m_terms.push_back(volumeTerm(t)); }
     void finish() override {}
     bool good() const override { return true; }
+    bool holdsNormals() const override { return false; }
 
     // The signed volume under triangle t, as seen from the origin.
     static double volumeTerm(const MeshTriangle& t) {
@@ -277,9 +278,11 @@ MeshReport writeFormat(std::ostream& file, const std::string& path, MeshFormat f
             return writeCompiled(writer, model, compiled, options);
         }
         case MeshFormat::ThreeMf: {
-            ScratchFile vertices(path), colours(path), triangles(path), model3mf(path);
-            ThreeMfWriter writer(file, {vertices.stream(), colours.stream(), triangles.stream(),
-                                        model3mf.stream()});
+            ScratchFile vertices(path), colours(path), triangles(path), deflated(path);
+            ThreeMfWriter writer(file,
+                                 {vertices.stream(), colours.stream(), triangles.stream(),
+                                  deflated.stream()},
+                                 options.pool);
             return writeCompiled(writer, model, compiled, options);
         }
     }

@@ -79,6 +79,7 @@ MeshTriangulator::MeshTriangulator(MeshSink& sink, const MeshPlacement& placemen
     : m_sink(sink),
       m_placement(placement),
       m_colours(colours),
+      m_normals(sink.holdsNormals()),
       m_rows(rows.corners.get()),
       m_columns(rows.columns),
       m_cells(cells),
@@ -129,17 +130,17 @@ void MeshTriangulator::addTriangles(int64_t j) {
         GridCorner& b = at(j, k - 1);
         GridCorner& c = at(j, k);
         GridCorner& d = at(j - 1, k);
-        double cross[3];
+        double cross[3] = {0, 0, 0};
         if (writable(a, b, c)) {
             c.triangles |= kFirstTriangle;
-            crossOf(a.position, b.position, c.position, cross);
+            if (m_normals) crossOf(a.position, b.position, c.position, cross);
             addTo(a, cross);
             addTo(b, cross);
             addTo(c, cross);
         }
         if (writable(a, c, d)) {
             c.triangles |= kSecondTriangle;
-            crossOf(a.position, c.position, d.position, cross);
+            if (m_normals) crossOf(a.position, c.position, d.position, cross);
             addTo(a, cross);
             addTo(c, cross);
             addTo(d, cross);

@@ -62,9 +62,10 @@ class MeshSink {
     // Whether the format holds corners of its own: then the mesh is always made by welding's
     // triangulation, welded or not.
     virtual bool wantsCorners() const { return false; }
-    // Whether the format keeps a normal with each vertex: then a solid's rim walls have vertices
-    // of their own with the walls' normal, where a format without normals (3MF) keeps every
-    // edge between two triangles of the same two vertices.
+    // Whether the format keeps a normal with each vertex: only then are the vertices' normals
+    // worked out (much of the cost of a welded mesh; else they are 0, 0, 0), and a solid's rim
+    // walls have vertices of their own with the walls' normal, where a format without normals
+    // (STL, 3MF) keeps every edge between two triangles of the same two vertices.
     virtual bool holdsNormals() const { return true; }
     virtual void triangle(const MeshTriangle& triangle) = 0;
     // After the last graph: completes the file.
@@ -172,6 +173,7 @@ class MeshTriangulator : public MeshReceiver {
     MeshSink& m_sink;
     const MeshPlacement m_placement;
     const bool m_colours;
+    const bool m_normals;  // for a sink that holds them; else the sums stay 0, 0, 0
     GridCorner* const m_rows;
     const int64_t m_columns;
     const CellRows m_cells;

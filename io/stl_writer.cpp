@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "io/little_endian.h"
+#include "io/stream_copy.h"
 
 namespace zrt {
 
@@ -90,8 +91,7 @@ bool StlBlocks::takeBlock(int slot) {
         }
         *m_count += block.triangleCount();
     }
-    m_out.write(block.bytes().data(), static_cast<std::streamsize>(block.bytes().size()));
-    return static_cast<bool>(m_out);
+    return writeInPieces(m_out, block.bytes().data(), block.bytes().size());
 }
 
 StlTextWriter::StlTextWriter(std::ostream& out) : m_out(out) { writeStlLine(m_out, "solid zrt"); }

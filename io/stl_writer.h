@@ -21,6 +21,7 @@ class StlBlock : public MeshSink {
     void triangle(const MeshTriangle& triangle) override;
     void finish() override {}
     bool good() const override { return true; }
+    bool holdsNormals() const override { return false; }
 
     void clear() {
         m_bytes.clear();
@@ -64,6 +65,7 @@ class StlWriter : public MeshSink {
     // Writes the number of triangles into the header and leaves out at the end of the file.
     void finish() override;
     bool good() const override { return static_cast<bool>(m_out); }
+    bool holdsNormals() const override { return false; }
     TriangleBlocks* triangleBlocks() override { return &m_blocks; }
 
   private:
@@ -86,6 +88,7 @@ class StlTextWriter : public MeshSink {
     void triangle(const MeshTriangle& triangle) override;
     void finish() override;
     bool good() const override { return static_cast<bool>(m_out); }
+    bool holdsNormals() const override { return false; }
     TriangleBlocks* triangleBlocks() override { return &m_blocks; }
 
   private:

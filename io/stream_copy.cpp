@@ -16,4 +16,11 @@ bool copyStreamBytes(std::iostream& from, uint64_t offset, uint64_t bytes, std::
     return static_cast<bool>(from) && static_cast<bool>(to);
 }
 
+bool writeInPieces(std::ostream& out, const char* data, std::size_t bytes) {
+    constexpr std::size_t kPiece = std::size_t{256} << 10;
+    for (std::size_t at = 0; at < bytes && out; at += kPiece)
+        out.write(data + at, static_cast<std::streamsize>(std::min(kPiece, bytes - at)));
+    return static_cast<bool>(out);
+}
+
 }  // namespace zrt

@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "io/stream_copy.h"
 
 namespace zrt {
 
@@ -35,10 +36,6 @@ constexpr std::string_view kModelStart =
     "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\" "
     "xmlns:m=\"http://schemas.microsoft.com/3dmanufacturing/material/2015/02\">\n"
     " <resources>\n";
-
-void put(std::ostream& out, std::string_view text) {
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
 
 // A line built in place: text and numbers.
 class XmlLine {
@@ -142,10 +139,12 @@ class ArchiveTarget {
     zip_error_t m_error;
 };
 
-// One stream read from its start as a zip entry's data.
+// One stream read from its start as a zip entry's data, compressed already: libzip copies it as
+// it is, given its method, its size before and after and its checksum.
 class StreamEntry {
   public:
-    StreamEntry(std::iostream& in, uint64_t size) : m_in(in), m_size(size) {
+    StreamEntry(std::iostream& in, uint64_t size, const DeflatedStream& deflated)
+        : m_in(in), m_size(size), m_deflated(deflated) {
         zip_error_init(&m_error);
     }
     ~StreamEntry() { zip_error_fini(&m_error); }
@@ -175,7 +174,11 @@ class StreamEntry {
                 auto* stat = static_cast<zip_stat_t*>(data);
                 zip_stat_init(stat);
                 stat->size = m_size;
-                stat->valid |= ZIP_STAT_SIZE;
+                stat->comp_size = m_deflated.bytes;
+                stat->crc = m_deflated.crc;
+                stat->comp_method = ZIP_CM_DEFLATE;
+                stat->valid |=
+                    ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
                 return sizeof(zip_stat_t);
             }
             case ZIP_SOURCE_ERROR: return zip_error_to_data(&m_error, data, length);
@@ -192,6 +195,7 @@ class StreamEntry {
 
     std::iostream& m_in;
     const uint64_t m_size;
+    const DeflatedStream m_deflated;
     zip_error_t m_error;
 };
 
@@ -224,12 +228,12 @@ bool addText(zip_t* archive, const char* name, std::string_view text) {
 
 }  // namespace
 
-ThreeMfWriter::ThreeMfWriter(std::ostream& out, const ThreeMfScratch& scratch)
-    : m_out(out), m_scratch(scratch) {}
+ThreeMfWriter::ThreeMfWriter(std::ostream& out, const ThreeMfScratch& scratch, ThreadPool* pool)
+    : m_out(out), m_scratch(scratch), m_pool(pool) {}
 
 bool ThreeMfWriter::good() const {
     return m_out && m_scratch.vertices && m_scratch.colours && m_scratch.triangles &&
-           m_scratch.model;
+           m_scratch.deflated;
 }
 
 void ThreeMfWriter::beginGraph(int g) {
@@ -272,36 +276,80 @@ void ThreeMfWriter::triangle(const MeshTriangle& triangle) {
     ++graph.triangles;
 }
 
-bool ThreeMfWriter::writeModel() {
-    std::iostream& model = m_scratch.model;
-    put(model, kModelStart);
+// The model read as one stream from its pieces in order: texts of its own and stretches of the
+// scratch streams, which are not copied into a stream of the whole first.
+struct ThreeMfWriter::ModelPiece {
+    std::string text;
+    std::iostream* stream = nullptr;  // else the text
+    uint64_t start = 0;
+    uint64_t bytes = 0;
+};
+
+class ThreeMfWriter::ModelPieces : public std::streambuf {
+  public:
+    explicit ModelPieces(const std::vector<ModelPiece>& pieces) : m_pieces(pieces) {}
+
+  protected:
+    int_type underflow() override {
+        for (; m_piece < m_pieces.size(); ++m_piece, m_done = 0) {
+            const ModelPiece& piece = m_pieces[m_piece];
+            const uint64_t left = piece.bytes - m_done;
+            if (left == 0) continue;
+            const auto n = static_cast<std::size_t>(std::min<uint64_t>(left, sizeof m_buffer));
+            if (piece.stream != nullptr) {
+                piece.stream->flush();
+                if (!piece.stream->seekg(static_cast<std::streamoff>(piece.start + m_done)) ||
+                    !piece.stream->read(m_buffer, static_cast<std::streamsize>(n)))
+                    return traits_type::eof();
+            } else {
+                std::memcpy(m_buffer, piece.text.data() + m_done, n);
+            }
+            m_done += n;
+            setg(m_buffer, m_buffer, m_buffer + n);
+            return traits_type::to_int_type(m_buffer[0]);
+        }
+        return traits_type::eof();
+    }
+
+  private:
+    const std::vector<ModelPiece>& m_pieces;
+    std::size_t m_piece = 0;
+    uint64_t m_done = 0;  // of the piece
+    char m_buffer[65536];
+};
+
+
+// The model's texts around the scratch streams' stretches.
+void ThreeMfWriter::layOutModel(std::vector<ModelPiece>& pieces) const {
+    const auto text = [&pieces](std::string t) {
+        const uint64_t bytes = t.size();
+        pieces.push_back({std::move(t), nullptr, 0, bytes});
+    };
+    const auto stretch = [&pieces](std::iostream& stream, uint64_t start, uint64_t bytes) {
+        pieces.push_back({{}, &stream, start, bytes});
+    };
+    text(std::string(kModelStart));
     // Each graph's colour group has id 2g - 1 and its object 2g.
     for (const Graph& g : m_graphs) {
         if (g.triangles == 0) continue;
         const std::string group = std::to_string(2 * g.number - 1);
         const std::string object = std::to_string(2 * g.number);
-        put(model, "  <m:colorgroup id=\"" + group + "\">\n");
-        if (!copyStreamBytes(m_scratch.colours, g.colourStart, g.colourBytes, model)) return false;
-        put(model, "  </m:colorgroup>\n");
-        put(model, "  <object id=\"" + object + "\" type=\"model\" name=\"graph" +
-                       std::to_string(g.number) + "\" pid=\"" + group + "\" pindex=\"0\">\n");
-        put(model, "   <mesh>\n   <vertices>\n");
-        if (!copyStreamBytes(m_scratch.vertices, g.vertexStart, g.vertexBytes, model))
-            return false;
-        put(model, "   </vertices>\n   <triangles>\n");
-        if (!copyStreamBytes(m_scratch.triangles, g.triangleStart, g.triangleBytes, model))
-            return false;
-        put(model, "   </triangles>\n   </mesh>\n  </object>\n");
+        text("  <m:colorgroup id=\"" + group + "\">\n");
+        stretch(m_scratch.colours, g.colourStart, g.colourBytes);
+        text("  </m:colorgroup>\n  <object id=\"" + object + "\" type=\"model\" name=\"graph" +
+             std::to_string(g.number) + "\" pid=\"" + group + "\" pindex=\"0\">\n" +
+             "   <mesh>\n   <vertices>\n");
+        stretch(m_scratch.vertices, g.vertexStart, g.vertexBytes);
+        text("   </vertices>\n   <triangles>\n");
+        stretch(m_scratch.triangles, g.triangleStart, g.triangleBytes);
+        text("   </triangles>\n   </mesh>\n  </object>\n");
     }
-    put(model, " </resources>\n <build>\n");
+    std::string build = " </resources>\n <build>\n";
     for (const Graph& g : m_graphs) {
         if (g.triangles > 0)
-            put(model, "  <item objectid=\"" + std::to_string(2 * g.number) + "\"/>\n");
+            build += "  <item objectid=\"" + std::to_string(2 * g.number) + "\"/>\n";
     }
-    put(model, " </build>\n</model>\n");
-    model.flush();
-    m_modelBytes = static_cast<uint64_t>(model.tellp());
-    return static_cast<bool>(model);
+    text(build + " </build>\n</model>\n");
 }
 
 bool ThreeMfWriter::writeArchive() {
@@ -317,7 +365,7 @@ bool ThreeMfWriter::writeArchive() {
         if (file != nullptr) zip_source_free(file);
         return false;
     }
-    StreamEntry model(m_scratch.model, m_modelBytes);
+    StreamEntry model(m_scratch.deflated, m_modelBytes, m_deflated);
     if (!addText(archive.get(), "[Content_Types].xml", kContentTypes) ||
         !addText(archive.get(), "_rels/.rels", kRelationships) ||
         !addEntry(archive.get(), "3D/3dmodel.model",
@@ -329,9 +377,22 @@ bool ThreeMfWriter::writeArchive() {
     return true;
 }
 
+// The model is compressed here, on the pool's threads, rather than by libzip on this one.
+bool ThreeMfWriter::deflateModel() {
+    std::vector<ModelPiece> pieces;
+    layOutModel(pieces);
+    m_modelBytes = 0;
+    for (const ModelPiece& piece : pieces) m_modelBytes += piece.bytes;
+    ModelPieces buffer(pieces);
+    std::istream model(&buffer);
+    m_deflated = deflateBlocks(model, m_modelBytes, m_scratch.deflated, m_pool);
+    m_scratch.deflated.flush();
+    return m_deflated.written && m_scratch.deflated;
+}
+
 void ThreeMfWriter::finish() {
     if (!good()) return;
-    if (!writeModel() || !writeArchive()) m_out.setstate(std::ios::failbit);
+    if (!deflateModel() || !writeArchive()) m_out.setstate(std::ios::failbit);
 }
 
 }  // namespace zrt

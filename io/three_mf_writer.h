@@ -8,9 +8,12 @@
 #include <iostream>
 #include <vector>
 
+#include "io/block_deflate.h"
 #include "io/mesh_triangles.h"
 
 namespace zrt {
+
+class ThreadPool;
 
 // The streams the model is put together in while the walk finds vertices and triangles by turns
 // (scratch files beside the target): every stream is empty and readable from its start.
@@ -18,13 +21,14 @@ struct ThreeMfScratch {
     std::iostream& vertices;
     std::iostream& colours;
     std::iostream& triangles;
-    std::iostream& model;
+    std::iostream& deflated;  // the model compressed, read from the pieces of the others
 };
 
 class ThreeMfWriter : public MeshSink {
   public:
-    // out must be able to seek; nothing is written to it before finish.
-    ThreeMfWriter(std::ostream& out, const ThreeMfScratch& scratch);
+    // out must be able to seek; nothing is written to it before finish. The model is compressed
+    // on pool when there is one.
+    ThreeMfWriter(std::ostream& out, const ThreeMfScratch& scratch, ThreadPool* pool = nullptr);
 
     void beginGraph(int g) override;
     void vertex(const MeshFileVertex& vertex) override;
@@ -45,7 +49,10 @@ class ThreeMfWriter : public MeshSink {
         uint64_t triangles = 0;
     };
 
-    bool writeModel();
+    struct ModelPiece;
+    class ModelPieces;
+    void layOutModel(std::vector<ModelPiece>& pieces) const;
+    bool deflateModel();
     bool writeArchive();
 
     std::ostream& m_out;
@@ -53,6 +60,8 @@ class ThreeMfWriter : public MeshSink {
     std::vector<Graph> m_graphs;
     int64_t m_vertices = 0;
     uint64_t m_modelBytes = 0;
+    ThreadPool* const m_pool;
+    DeflatedStream m_deflated;
 };
 
 }  // namespace zrt

@@ -78,6 +78,7 @@ WeldedTriangulator::WeldedTriangulator(MeshSink& sink, const MeshPlacement& plac
       m_grid(grid),
       m_weld(grid.weld),
       m_solid(thickness > 0 && !grid.weld.isClosed()),
+      m_normals(m_solid || sink.holdsNormals()),
       m_halfThickness(m_solid ? thickness / 2 : 0),
       m_turnOver(turnOver),
       m_rows(grid.weld.size.rows),
@@ -132,7 +133,7 @@ void WeldedTriangulator::placeRowZero() {
         p.vertex = kNone;
         p.corner = kNone;
         double normal[3] = {0, 0, 0};
-        if (p.finite) weldedNormal(m_weld, m_grid.poles, positions, 0, k, normal);
+        if (wantsNormal(p)) weldedNormal(m_weld, m_grid.poles, positions, 0, k, normal);
         place(p, normal);
     }
 }
@@ -162,6 +163,18 @@ bool WeldedTriangulator::positionOf(int64_t j, int64_t k, double out[3]) const {
         return p.finite;
     }
     return FramePositions{m_grid.frame}(j, k, out);
+}
+
+bool WeldedTriangulator::wantsNormal(const Point& point) const {
+    if (!point.finite) return false;
+    if (m_normals) return true;
+    // A side is the position moved by the normal times half the thickness, 0 on a sheet, which
+    // gives a coordinate of -0 the sign of the normal's: such a point keeps it.
+    for (int i = 0; i < 3; ++i) {
+        const double placed = (point.position[i] - m_placement.centre[i]) / m_placement.extent[i];
+        if (placed == 0 && std::signbit(placed)) return true;
+    }
+    return false;
 }
 
 void WeldedTriangulator::place(Point& point, const double normal[3]) const {
@@ -222,7 +235,7 @@ void WeldedTriangulator::finishRow(int64_t j) {
     for (int64_t k = 0; k < m_columns; ++k) {
         Point& p = ringAt(j, k);
         double normal[3] = {0, 0, 0};
-        if (p.finite) weldedNormal(m_weld, m_grid.poles, positions, j, k, normal);
+        if (wantsNormal(p)) weldedNormal(m_weld, m_grid.poles, positions, j, k, normal);
         place(p, normal);
         if (j == 0 && m_weld.rowsClose) m_points[static_cast<std::size_t>(3 * m_columns + k)] = p;
     }

@@ -91,6 +91,8 @@ class WeldedTriangulator : public MeshReceiver {
     // Cell row r, or the one across the seam; null beyond an edge that does not close.
     const Cell* cellRow(int64_t r) const;
     bool positionOf(int64_t j, int64_t k, double out[3]) const;
+    // Whether point's normal is worked out before it is placed.
+    bool wantsNormal(const Point& point) const;
     void place(Point& point, const double normal[3]) const;
     void finishRow(int64_t j);
     void findCells(int64_t r, Cell* cells) const;
@@ -112,6 +114,10 @@ class WeldedTriangulator : public MeshReceiver {
     const WeldedGrid& m_grid;
     const GridWeld& m_weld;
     const bool m_solid;
+    // Whether the points' normals are worked out: for a sink that writes them, and for a solid,
+    // whose sides are moved along them; a sink without them is handed 0, 0, 0 (the poles' are
+    // worked out once, before the walk, either way).
+    const bool m_normals;
     const double m_halfThickness;
     const bool m_turnOver;
     const int64_t m_rows;

@@ -4,24 +4,11 @@
 
 namespace zrt {
 
-void cross3(const double a[3], const double b[3], double out[3]) {
-    const double x = a[1] * b[2] - b[1] * a[2];
-    const double y = b[0] * a[2] - a[0] * b[2];
-    const double z = a[0] * b[1] - b[0] * a[1];
-    out[0] = x;
-    out[1] = y;
-    out[2] = z;
-}
-
 void normalize3(double a[3]) {
     const double length = length3(a);
     a[0] /= length;
     a[1] /= length;
     a[2] /= length;
-}
-
-double length3(const double a[3]) {
-    return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
 }
 
 bool invert3x3(const double m[9], double out[9]) {

@@ -104,6 +104,8 @@ class SceneRenderer {
 
     // The mesh kept of graph g (0 for graph 1) by the last pass.
     const KeptMesh& keptMesh(int g) const { return m_meshes[g]; }
+    // The pool the grids are evaluated on, for the other pictures of the same view.
+    ThreadPool& pool() { return m_pool; }
 
   private:
     SceneReport drawPass(const PlotModel& model, const CompiledPlot& compiled, SceneTarget& target,

@@ -29,6 +29,10 @@ if(ZRT_NODE AND EXISTS "${ZRT_GLTF_VALIDATOR}")
   target_compile_definitions(mesh_export_test PRIVATE ZRT_NODE="${ZRT_NODE}"
                              ZRT_GLTF_VALIDATOR="${ZRT_GLTF_VALIDATOR}")
 endif()
+# The model of a 3MF file compressed in blocks on several threads, read back by zlib.
+zrt_add_test(NAME block_deflate_test SOURCES block_deflate_test.cpp LIBS zrt_io CORE)
+find_package(ZLIB REQUIRED)
+target_link_libraries(block_deflate_test PRIVATE ZLIB::ZLIB)
 zrt_add_test(NAME frame_dib_test SOURCES frame_dib_test.cpp LIBS zrt_io CORE)
 zrt_add_test(NAME video_format_test SOURCES video_format_test.cpp LIBS zrt_io CORE)
 zrt_add_test(NAME gif_palette_test SOURCES gif_palette_test.cpp support/allocation_count.cpp

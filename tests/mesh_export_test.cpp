@@ -306,7 +306,8 @@ class MeshTest : public ::testing::Test {
                 break;
             case MeshFormat::ThreeMf:
                 writer = std::make_unique<ThreeMfWriter>(
-                    out, ThreeMfScratch{scratch[0], scratch[1], scratch[2], scratch[3]});
+                    out, ThreeMfScratch{scratch[0], scratch[1], scratch[2], scratch[3]},
+                    options.pool);
                 break;
         }
         EXPECT_EQ(applied(writeMesh(*writer, *model, compilePlot(*model), prompts, options), *model, prompts), MeshResult::Written);
@@ -1050,14 +1051,16 @@ TEST_F(MeshTest, ThicknessMakesAnOpenSurfaceASolid) {
     EXPECT_EQ(bytesOf(MeshFormat::Stl, {.thickness = 0.1}), bytesOf(MeshFormat::Stl, {}));
 }
 
-// STL is triangulated in blocks of rows on a pool of several threads: the files are those of
-// one thread, byte for byte, over grids of several blocks (more than the pools have slots) with
-// seams, poles, rims, holes, two graphs and the first pass of a closed surface.
-TEST_F(MeshTest, StlIsTheSameOnEveryNumberOfThreads) {
+// STL is triangulated in blocks of rows on a pool of several threads, and 3MF's model is
+// compressed in blocks on them: the files are those of one thread, byte for byte, over grids of
+// several blocks (more than the pools have slots) with seams, poles, rims, holes, two graphs and
+// the first pass of a closed surface.
+TEST_F(MeshTest, BlocksAreTheSameOnEveryNumberOfThreads) {
     struct Case {
         const char* name;
         void (*setUp)(MeshTest&);
         MeshOptions options;
+        MeshFormat format = MeshFormat::Stl;
     };
     const auto tube = [](MeshTest& t) {
         t.setSurface(0, "COS(u)", "SIN(u)", "v");
@@ -1086,26 +1089,32 @@ TEST_F(MeshTest, StlIsTheSameOnEveryNumberOfThreads) {
         {"tube as a solid", tube, {.thickness = 0.1}},
         {"holed sheet as a solid", holed, {.thickness = 0.1}},
         {"holed sheet unwelded, as text", holed, {.weld = false, .asciiStl = true}},
+        {"torus and sphere as 3MF", twoGraphs, {}, MeshFormat::ThreeMf},
+        {"holed sheet as a solid, as 3MF", holed, {.thickness = 0.1}, MeshFormat::ThreeMf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model = std::make_unique<PlotModel>();
         c.setUp(*this);
-        const std::string alone = bytesOf(MeshFormat::Stl, c.options);
+        const std::string alone = bytesOf(c.format, c.options);
         ASSERT_GT(alone.size(), 1000000u);
         for (const int threads : {1, 2, 3, 8}) {
             ThreadPool pool(threads);
             MeshOptions options = c.options;
             options.pool = &pool;
-            EXPECT_TRUE(bytesOf(MeshFormat::Stl, options) == alone) << threads << " threads";
+            EXPECT_TRUE(bytesOf(c.format, options) == alone) << threads << " threads";
         }
     }
     // A file that fails while the blocks go out fails as on one thread.
     ThreadPool pool(8);
-    for (const rlim_t limit : {rlim_t{100000}, rlim_t{2000000}}) {
-        EXPECT_EQ(writtenWithin(limit, dir / "too big.stl", MeshFormat::Stl, {.pool = &pool}),
-                  MeshResult::CannotWrite);
-        EXPECT_FALSE(fs::exists(dir / "too big.stl"));
+    for (const char* name : {"too big.stl", "too big.3mf"}) {
+        const MeshFormat format = fs::path(name).extension() == ".stl" ? MeshFormat::Stl
+                                                                       : MeshFormat::ThreeMf;
+        for (const rlim_t limit : {rlim_t{100000}, rlim_t{2000000}}) {
+            EXPECT_EQ(writtenWithin(limit, dir / name, format, {.pool = &pool}),
+                      MeshResult::CannotWrite);
+            EXPECT_FALSE(fs::exists(dir / name));
+        }
     }
 }
 

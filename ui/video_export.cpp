@@ -61,10 +61,9 @@ bool writeViewVectorPicture(PlotView& view, const std::string& path, VectorForma
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    ThreadPool pool(machineThreadCount());
     const VectorReport report =
         writeVectorPicture(buffer, format, view.width(), view.height(), document.model(),
-                           document.compiled(), view.viewOptions(), &pool);
+                           document.compiled(), view.viewOptions(), &view.sceneRenderer().pool());
     document.applyWalkEffects(report.scene.effects);
     return report.result == VectorResult::Written &&
            !replaceFileWith(

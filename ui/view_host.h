@@ -1,6 +1,6 @@
 #pragma once
-// The window as its document sees it: the Set menu's dialogs, and the view's size, pool and
-// pictures for the exports.
+// The window as its document sees it: the Set menu's dialogs, and the view's size and pictures
+// for the exports.
 
 #include "document/document_host.h"
 #include "ui/settings_commands.h"
