@@ -101,11 +101,11 @@ int aviCommand(CommandLine& line) {
     RecordingSetting setting;
     return runFileCommand(
         {"avi", options.settingsPath, options.outputPath, ".avi", nullptr, &options.set},
-        [&](CommandPlot& plot, CliPrompts&) {
+        [&](ModelOwner& plot, CliPrompts&) {
             return prepareRecording("avi", plot, options.verbose, options.width, options.height,
                                     options.view.samples, setting);
         },
-        [&](CommandPlot& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
+        [&](ModelOwner& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
             const int width = aviFrameExtent(options.width);
             const int height = aviFrameExtent(options.height);
             if (width == 0 || height == 0) {

@@ -96,7 +96,7 @@ int checkCommand(CommandLine& line) {
     if (fitEqual) fit = ViewBoxScale::Equal;
     return runFileCommand(
         {"check", settingsPath, "", ""}, nullptr,
-        [fit](CommandPlot& plot, CliPrompts& prompts, const std::string&) -> FileCommandEnd {
+        [fit](ModelOwner& plot, CliPrompts& prompts, const std::string&) -> FileCommandEnd {
             PlotModel& model = plot.setUp();
             applyRefusedCounts(model);
             const bool fitted = !fit || fitBox(model, plot.compiled(), *fit, prompts);

@@ -51,7 +51,7 @@ int dxfCommand(CommandLine& line);
 // when graph 1 does not compile or its mesh does not fit in memory.
 int meshCommand(CommandLine& line);
 
-// html FILE OUT.html [--size WxH] [--eye X,Y,Z] [--wire] [--light] [--background B] ...: writes
+// html FILE OUT.html [--size WxH] [--eye X,Y,Z] [--wire] [--light] [--axes] ...: writes
 // the plot as one web page that draws it as png draws it and turns it in a browser; 1 when graph
 // 1 does not compile or its mesh does not fit in memory.
 int htmlCommand(CommandLine& line);

@@ -23,7 +23,7 @@ int dxfCommand(CommandLine& line) {
     std::vector<NamedValue> set;
     declareSetOption(line, set);
     if (const std::optional<int> status = line.parse()) return *status;
-    const auto write = [threads](CommandPlot& plot, CliPrompts& prompts,
+    const auto write = [threads](ModelOwner& plot, CliPrompts& prompts,
                                  const std::string& path) -> FileCommandEnd {
         ThreadPool pool(threads);
         const DxfReport report = writeDxfFile(path, plot.model(), plot.compiled(), prompts, &pool);

@@ -8,14 +8,14 @@ namespace zrt {
 
 int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
                    const FileCommandWork& work) {
+    PlotModel model;
     CliPrompts prompts;
-    CommandPlot plot(prompts);
-    if (const std::optional<int> status = readCommandSettings(
-            command.name, command.settingsPath, command.outputPath, plot.setUp(), prompts))
+    if (const std::optional<int> status = readCommandSettings(command.name, command.settingsPath,
+                                                              command.outputPath, model, prompts))
         return *status;
-    if (command.t && !applyParameterOption(command.name, *command.t, plot.setUp())) return 2;
-    if (command.set && !applySetOption(command.name, *command.set, plot.setUp())) return 2;
-    plot.compile();
+    if (command.t && !applyParameterOption(command.name, *command.t, model)) return 2;
+    if (command.set && !applySetOption(command.name, *command.set, model)) return 2;
+    ModelOwner plot(model, prompts);
     if (check) {
         if (const std::optional<int> status = check(plot, prompts)) return *status;
     }

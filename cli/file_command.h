@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cli/cli_prompts.h"
-#include "cli/command_plot.h"
 #include "cli/parameter_option.h"
 #include "io/mesh_export.h"
+#include "plot/plot_owner.h"
 
 namespace zrt {
 
@@ -35,10 +35,10 @@ struct FileCommandEnd {
 // A command's checks of the plot read and compiled, before OUT is made ready, which may set up
 // what is no text (the camera, the wire frame): nullopt when it goes on, else its exit status,
 // told.
-using FileCommandCheck = std::function<std::optional<int>(CommandPlot&, CliPrompts&)>;
+using FileCommandCheck = std::function<std::optional<int>(ModelOwner&, CliPrompts&)>;
 // A command's work on the plot, writing the file at path (OUT or the file aside).
 using FileCommandWork =
-    std::function<FileCommandEnd(CommandPlot&, CliPrompts&, const std::string& path)>;
+    std::function<FileCommandEnd(ModelOwner&, CliPrompts&, const std::string& path)>;
 
 // Runs command's steps in order and gives its exit status: 2 when FILE cannot be read, --t or
 // --set names no parameter of the plot or no file aside can be made, check's status when it gives

@@ -33,6 +33,7 @@ int htmlCommand(CommandLine& line) {
     bool wireframe = false;
     line.flag("--wire", wireframe);
     line.flag("--light", view.lighting);
+    line.flag("--axes", view.axes);
     line.option("--background", kBackgroundNames, kBackgroundNames,
                 [&background](const std::string& text) {
                     return parseBackground(text, background);
@@ -51,7 +52,7 @@ int htmlCommand(CommandLine& line) {
     view.title = std::filesystem::path(settingsPath).filename().string();
     return runFileCommand(
         {"html", settingsPath, outputPath, ".html", &t, &set},
-        [&](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
+        [&](ModelOwner& plot, CliPrompts&) -> std::optional<int> {
             PlotModel& model = plot.setUp();
             if (eyeGiven) {
                 for (int i = 0; i < 3; ++i) model.camera.eye[i] = eye[i];
@@ -59,7 +60,7 @@ int htmlCommand(CommandLine& line) {
             if (wireframe) model.wireframe = true;
             return std::nullopt;
         },
-        [&](CommandPlot& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
+        [&](ModelOwner& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
             ThreadPool pool(threads);
             MeshOptions options;
             options.pool = &pool;

@@ -82,7 +82,7 @@ int meshCommand(CommandLine& line) {
     options.weld = !noWeld;
     return runFileCommand(
         {"mesh", settingsPath, outputPath, "", &t, &set}, nullptr,
-        [&](CommandPlot& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
+        [&](ModelOwner& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
             ThreadPool pool(threads);
             options.pool = &pool;
             const MeshReport report =

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "cli/command_plot.h"
 #include "cli/settings_input.h"
 #include "io/frame_encoder.h"
+#include "plot/plot_owner.h"
 #include "render/background.h"
 
 namespace zrt {
@@ -110,7 +110,7 @@ bool readFrameRate(const std::string& text, FrameRate& rate) {
     return true;
 }
 
-std::optional<int> prepareRecording(const char* command, const CommandPlot& plot, bool verbose,
+std::optional<int> prepareRecording(const char* command, const ModelOwner& plot, bool verbose,
                                     int width, int height, int samples, RecordingSetting& setting) {
     if (const std::optional<int> status = faultyGraphStatus(plot.model(), plot.compiled()))
         return *status;

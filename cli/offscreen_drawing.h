@@ -23,7 +23,7 @@ std::unique_ptr<QGuiApplication> makeOffscreenApplication();
 std::unique_ptr<HeadlessContext> makeCommandContext(const char* command, int width, int height,
                                                     int samples = 0, bool alpha = false);
 
-class CommandPlot;
+class ModelOwner;
 
 // What a recording draws with: the application object and the headless context.
 struct RecordingSetting {
@@ -36,7 +36,7 @@ struct RecordingSetting {
 // log (their information too when verbose) and makes setting's application and context of
 // width x height with samples samples, giving 2 when there is no context (told). nullopt when
 // the recording may start.
-std::optional<int> prepareRecording(const char* command, const CommandPlot& plot, bool verbose,
+std::optional<int> prepareRecording(const char* command, const ModelOwner& plot, bool verbose,
                                     int width, int height, int samples, RecordingSetting& setting);
 
 // Reads "WxH", each a whole number of pixels from 1 to 32768; false (nothing set) otherwise.

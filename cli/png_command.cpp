@@ -69,7 +69,7 @@ class ReplacementDevice : public QIODevice {
 };
 
 // The vector picture written into OUT as it is drawn: no OpenGL context is needed.
-int writeVectorFile(CommandPlot& plot, const PngOptions& options, const std::string& path,
+int writeVectorFile(ModelOwner& plot, const PngOptions& options, const std::string& path,
                     ThreadPool& pool) {
     plot.camera().aspect = aspectOf(options.width, options.height);
     FileReplacement replacement(path);
@@ -99,7 +99,7 @@ int writeVectorFile(CommandPlot& plot, const PngOptions& options, const std::str
 }
 
 // The picture drawn through a headless GL context into OUT.
-FileCommandEnd writeRasterFile(CommandPlot& plot, PngOptions& options, const std::string& path,
+FileCommandEnd writeRasterFile(ModelOwner& plot, PngOptions& options, const std::string& path,
                                ThreadPool& pool) {
     // Only PNG keeps alpha; the others take white for nothing.
     const bool alpha = options.view.background.transparent && *options.format == "png";
@@ -161,7 +161,7 @@ int pngCommand(CommandLine& line) {
 
     return runFileCommand(
         {"png", options.settingsPath, options.outputPath, "", &options.t, &options.set},
-        [&options](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
+        [&options](ModelOwner& plot, CliPrompts&) -> std::optional<int> {
             PlotModel& model = plot.setUp();
             if (options.eyeGiven) {
                 for (int i = 0; i < 3; ++i) model.camera.eye[i] = options.eye[i];
@@ -170,7 +170,7 @@ int pngCommand(CommandLine& line) {
             printDrawWarnings("png", model);
             return std::nullopt;
         },
-        [&options](CommandPlot& plot, CliPrompts&, const std::string& path) -> FileCommandEnd {
+        [&options](ModelOwner& plot, CliPrompts&, const std::string& path) -> FileCommandEnd {
             const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
             ThreadPool pool(options.threads);
             if (isVectorPictureFormat(*options.format)) {

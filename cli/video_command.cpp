@@ -131,7 +131,7 @@ int videoCommand(CommandLine& line) {
     return runFileCommand(
         {"video", options.settingsPath, options.outputPath,
          std::string(".") + container->extension, nullptr, &options.set},
-        [&](CommandPlot& plot, CliPrompts&) -> std::optional<int> {
+        [&](ModelOwner& plot, CliPrompts&) -> std::optional<int> {
             const PlotModel& model = plot.model();
             if (request.sweep && !model.t.defined) {
                 std::fprintf(
@@ -143,7 +143,7 @@ int videoCommand(CommandLine& line) {
             return prepareRecording("video", plot, options.verbose, request.width, request.height,
                                     options.view.samples, setting);
         },
-        [&](CommandPlot& plot, CliPrompts&, const std::string& path) -> FileCommandEnd {
+        [&](ModelOwner& plot, CliPrompts&, const std::string& path) -> FileCommandEnd {
             ThreadPool pool(options.threads);
             HeadlessFrameCanvas canvas(*setting.context, pool, options.view);
             VideoRecorder recorder(plot, canvas);

@@ -37,7 +37,7 @@ class DocumentHost {
     // size and text STL; false when cancelled. Without a dialog, options stay.
     virtual bool chooseMeshOptions(MeshFormat, MeshOptions&) { return true; }
     // How the view shows the plot, for Export Web Page: sets view's size (in the view's own
-    // pixels), lamp and background. Without a window, view stays.
+    // pixels), lamp, axes and background. Without a window, view stays.
     virtual void describeWebPage(WebPageView&) const {}
     // Records AVI output's frames of the view into path (AviRecorder::writeAviFile with the
     // view's canvas and compression dialog).

@@ -36,7 +36,8 @@ bool runDxfExport(const ExportContext& context);
 bool runMeshExport(const ExportContext& context);
 
 // File menu "Export Web Page...": asks for a file and writes the plot into it as one web page
-// (see writeWebPage) that starts as the view shows it: its size, camera, lamp and background.
+// (see writeWebPage) that starts as the view shows it: its size, camera, lamp, axes and
+// background.
 // Does nothing while the camera plays; refuses before any dialog when graph 1 does not compile.
 bool runWebPageExport(const ExportContext& context);
 

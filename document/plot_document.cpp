@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QUndoCommand>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "document/document_host.h"
 #include "document/export_commands.h"
@@ -168,9 +171,19 @@ void PlotDocument::openExample(const QString& path) {
 }
 
 void PlotDocument::applyWalkEffects(const WalkEffects& effects, Prompts& prompts) {
-    const PlotState before = plotStateOf(m_model);
+    // The effects change division counts alone; compared bit for bit, so that a plot holding a
+    // number that is no number elsewhere does not count as changed at every pass.
+    const auto countBits = [this] {
+        std::vector<std::uint64_t> bits;
+        for (const Graph& graph : m_model.graphs) {
+            bits.push_back(std::bit_cast<std::uint64_t>(graph.uDivisions));
+            bits.push_back(std::bit_cast<std::uint64_t>(graph.vDivisions));
+        }
+        return bits;
+    };
+    const std::vector<std::uint64_t> before = countBits();
     zrt::applyWalkEffects(m_model, effects, prompts);
-    if (before == plotStateOf(m_model)) return;
+    if (before == countBits()) return;
     // Every pass makes the counts it walked whole, which changes nothing drawn; only the counts
     // lowered after a lack of memory are news that the file does not hold yet.
     if (effects.outOfMemory) setChangedOutsideHistory(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "io/dxf_writer.h"
 #include "io/replace_file.h"
 #include "io/web_viewer_script.h"
+#include "plot/axis_ticks.h"
 #include "plot/head_light.h"
 
 namespace zrt {
@@ -113,6 +115,27 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
+// The ticks of each axis of the box at round numbers, as the picture writes them: where each
+// falls in the fitted cube and its text. Which edges carry them depends on the eye, which the
+// page works out as it turns.
+void writeAxes(std::ostream& out, const ViewBox& box) {
+    const double ranges[3][2] = {{box.xMin, box.xMax}, {box.yMin, box.yMax}, {box.zMin, box.zMax}};
+    out << "\"axes\": [";
+    for (int axis = 0; axis < 3; ++axis) {
+        const double a = ranges[axis][0], b = ranges[axis][1];
+        const AxisTicks ticks = roundTicks(a, b);
+        out << (axis > 0 ? ", " : "") << "[";
+        for (int i = 0; i < ticks.count; ++i) {
+            char text[24];
+            formatTick(ticks.value(i), ticks.step, text, sizeof text);
+            const double at = (ticks.value(i) - (a + b) / 2) / std::fabs(b - a);
+            out << (i > 0 ? ", " : "") << "[" << number(at) << ", \"" << text << "\"]";
+        }
+        out << "]";
+    }
+    out << "],\n";
+}
+
 void writePage(std::ostream& out, const PlotModel& model, const WebPageView& view,
                const WebMeshSink& mesh) {
     const Camera& camera = model.camera;
@@ -140,6 +163,7 @@ void writePage(std::ostream& out, const PlotModel& model, const WebPageView& vie
         << ", \"triangles\": " << mesh.triangles() << ",\n";
     // A wire frame's lines; a page of faces holds none.
     if (mesh.lines() > 0) out << "\"lines\": " << mesh.lines() << ",\n";
+    if (view.axes) writeAxes(out, model.box);
     out << "\"mesh\": \"";
     const std::vector<uint8_t> block = mesh.block();
     writeBase64(out, block.data(), block.size());

@@ -19,6 +19,7 @@ struct WebPageView {
     int width = 640;  // the view's size in the page's pixels
     int height = 480;
     bool lighting = false;  // the lamp at the eye
+    bool axes = false;      // tick marks with their numbers and the axes' names on the box
     uint8_t background[3] = {0, 0, 0};
     bool transparent = false;  // nothing behind the surfaces: the page's white shows
     bool lightInk = true;      // the box's edges white, for a dark background

@@ -222,6 +222,124 @@
                attribute("colour", ink, 3, gl.UNSIGNED_BYTE, true)];
   const normalLocation = gl.getAttribLocation(program, "normal");
 
+  // ---- The axes, as the picture puts them: tick marks on three edges that face the eye, their
+  // numbers beyond them and each axis's name beyond its numbers ----
+
+  const kTickLength = 0.04;  // in the fitted cube
+  const kNumberGap = 3;      // pixels from a tick's end to its number
+  const kNameGap = 6;        // and from the numbers to the name
+  const kNames = ["x", "y", "z"];
+
+  // For the eye: the x and y edges of the face under it (over it from below) on its side, and
+  // the upright edge at the side corner that stands left in the picture; each with the way
+  // away from the box, square to the edge.
+  function axisEdges(eye) {
+    const sx = eye[0] >= 0 ? 1 : -1;
+    const sy = eye[1] >= 0 ? 1 : -1;
+    const sz = eye[2] >= 0 ? -1 : 1;
+    const firstCornerLeft = -eye[1] * sx + eye[0] * -sy < -eye[1] * -sx + eye[0] * sy;
+    const cx = firstCornerLeft ? sx : -sx;
+    const cy = firstCornerLeft ? -sy : sy;
+    const sides = [[0, sy, sz], [sx, 0, sz], [cx, cy, 0]];
+    return sides.map((side, axis) => ({
+      axis,
+      from: side.map((s, i) => (i === axis ? 0 : s * 0.5)),
+      outward: side.map((s) => s / Math.SQRT2),
+    }));
+  }
+
+  // Where p of the fitted cube falls in the view, in pixels from its top-left corner; null
+  // behind the eye or beyond the depth range.
+  function toPicture(matrix, p) {
+    const c = [0, 1, 2, 3].map((row) =>
+      matrix[row] * p[0] + matrix[4 + row] * p[1] + matrix[8 + row] * p[2] + matrix[12 + row]);
+    if (!(c[3] > 0) || Math.abs(c[2]) > c[3]) return null;
+    return { x: ((c[0] / c[3] + 1) * plot.width) / 2,
+             y: plot.height - ((c[1] / c[3] + 1) * plot.height) / 2 };
+  }
+
+  const offset = (p, d, length) => p.map((v, i) => v + d[i] * length);
+
+  // The tick marks as lines of the cube, and the labels that go with them, for this eye.
+  function axisMarks(matrix) {
+    const ticks = [];
+    const labels = [];
+    const place = (edge, q, text, name) => {
+      const at = toPicture(matrix, q);
+      const further = toPicture(matrix, offset(q, edge.outward, kTickLength));
+      if (!at || !further) return;
+      const dx = further.x - at.x, dy = further.y - at.y;
+      const length = Math.hypot(dx, dy);
+      labels.push({ x: at.x, y: at.y, dx: length > 1e-9 ? dx / length : 0,
+                    dy: length > 1e-9 ? dy / length : 1, axis: edge.axis, name, text });
+    };
+    const edges = axisEdges(camera.eye);
+    for (const edge of edges) {
+      for (const [value, text] of plot.axes[edge.axis]) {
+        const from = edge.from.slice();
+        from[edge.axis] = value;
+        const to = offset(from, edge.outward, kTickLength);
+        ticks.push(...from, ...to);
+        // A hyphen reads as a dash beside the digits.
+        place(edge, to, text.replace(/-/g, "\u2212"), false);
+      }
+    }
+    for (const edge of edges)
+      place(edge, offset(edge.from, edge.outward, kTickLength), kNames[edge.axis], true);
+    return { ticks, labels };
+  }
+
+  // The labels over the view: the names first, so that no number takes one away, then each
+  // number that runs into no label already there and stays inside the view.
+  function paintLabels(context, labels) {
+    const font = Math.max(9, Math.round((14 * plot.height) / 480));
+    context.font = font + "px sans-serif";
+    context.textAlign = "center";
+    context.textBaseline = "middle";
+    const grey = plot.ink * 255;
+    context.fillStyle = `rgb(${grey}, ${grey}, ${grey})`;
+    const height = font * 1.2;
+    const digit = context.measureText("0").width;
+    const reach = (label) => Math.abs(label.dx) * context.measureText(label.text).width / 2 +
+                             Math.abs(label.dy) * height / 2;
+    const numbersReach = [0, 0, 0];
+    for (const label of labels)
+      if (!label.name) numbersReach[label.axis] = Math.max(numbersReach[label.axis], 2 * reach(label));
+    const placed = [];
+    const meets = (a, b, x, y) => a.left - x < b.right && b.left < a.right + x &&
+                                  a.top - y < b.bottom && b.top < a.bottom + y;
+    for (const names of [true, false]) {
+      for (const label of labels) {
+        if (label.name !== names) continue;
+        const standoff = kNumberGap + reach(label) +
+                         (label.name ? numbersReach[label.axis] + kNameGap : 0);
+        const x = label.x + label.dx * standoff, y = label.y + label.dy * standoff;
+        const width = context.measureText(label.text).width;
+        const cell = { left: x - width / 2, right: x + width / 2, top: y - height / 2,
+                       bottom: y + height / 2, axis: label.axis };
+        const tooClose = placed.some((other) => other.axis === label.axis
+          ? meets(other, cell, height / 2, 1) : meets(other, cell, digit * 1.5, digit));
+        if (tooClose) continue;
+        const inside = cell.left >= 0 && cell.top >= 0 && cell.right <= plot.width &&
+                       cell.bottom <= plot.height;
+        if (!label.name && !inside) continue;
+        placed.push(cell);
+        context.fillText(label.text, x, y);
+      }
+    }
+  }
+
+  let overlay = null;
+  const tickBuffer = gl.createBuffer();
+  if (plot.axes) {
+    overlay = document.createElement("canvas");
+    overlay.style.position = "absolute";
+    overlay.style.left = "0";
+    overlay.style.top = "0";
+    overlay.style.pointerEvents = "none";
+    canvas.after(overlay);
+  }
+
   // ---- Drawing ----
 
   // The backing store takes the screen's pixels, so that the lines stay sharp.
@@ -230,6 +348,12 @@
   canvas.style.height = plot.height + "px";
   canvas.width = Math.round(plot.width * ratio);
   canvas.height = Math.round(plot.height * ratio);
+  if (overlay) {
+    overlay.style.width = canvas.style.width;
+    overlay.style.height = canvas.style.height;
+    overlay.width = canvas.width;
+    overlay.height = canvas.height;
+  }
 
   function draw() {
     gl.viewport(0, 0, canvas.width, canvas.height);
@@ -251,7 +375,26 @@
     gl.disableVertexAttribArray(normalLocation);
     box.forEach((bind) => bind());
     gl.drawArrays(gl.LINES, 0, edges.length / 3);
+    if (overlay) drawAxes(multiply(projection(), modelView()));
     gl.uniform1i(where("lit"), plot.lighting ? 1 : 0);
+  }
+
+  // The tick marks in the box's ink, then the labels.
+  function drawAxes(matrix) {
+    const marks = axisMarks(matrix);
+    const colourLocation = gl.getAttribLocation(program, "colour");
+    gl.disableVertexAttribArray(colourLocation);
+    gl.vertexAttrib3f(colourLocation, plot.ink, plot.ink, plot.ink);
+    gl.bindBuffer(gl.ARRAY_BUFFER, tickBuffer);
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array(marks.ticks), gl.DYNAMIC_DRAW);
+    const location = gl.getAttribLocation(program, "position");
+    gl.vertexAttribPointer(location, 3, gl.FLOAT, false, 0, 0);
+    gl.drawArrays(gl.LINES, 0, marks.ticks.length / 3);
+    const context = overlay.getContext("2d");
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.clearRect(0, 0, overlay.width, overlay.height);
+    context.scale(ratio, ratio);
+    paintLabels(context, marks.labels);
   }
 
   // Many events between two frames make one drawing.

@@ -73,7 +73,7 @@ cases=(
     "dxf torus.zrt |old.dxf plots"
     "dxf torus.zrt old.dxf --|--help --set --t --threads"
     "html torus.zrt |page.html plots"
-    "html torus.zrt page.html --|--background --eye --help --light --set --size --t --threads --wire"
+    "html torus.zrt page.html --|--axes --background --eye --help --light --set --size --t --threads --wire"
     "html torus.zrt page.html --background |#rrggbb black transparent white"
     "mesh torus.zrt |part.OBJ part.ply part.stl plots"
     "mesh torus.zrt part.stl --|--ascii --fit --format --help --no-weld --set --size-mm --t --thickness --threads --uv"

@@ -13,7 +13,7 @@
 
 #include "io/mesh_export.h"
 #include "io/web_page.h"
-#include "tests/support/model_owner.h"
+#include "plot/plot_owner.h"
 #include "tests/support/recording_prompts.h"
 
 using namespace zrt;

@@ -216,6 +216,9 @@ TEST_F(WebPageCliTest, FirstFrameIsThePicture) {
         {&kTorus, {"--light"}, qRgb(0, 0, 0)},
         {&kSaddle, {"--light", "--background", "white", "--size", "400x300"}, qRgb(255, 255, 255)},
         {&kSaddle, {"--eye", "-3,2,1.5", "--background", "#203040"}, qRgb(0x20, 0x30, 0x40)},
+        // The tick marks, their numbers and the axes' names on the edges that face the eye.
+        {&kSaddle, {"--axes", "--light"}, qRgb(0, 0, 0)},
+        {&kTorus, {"--axes", "--background", "white", "--eye", "-2,3,-1.5"}, qRgb(255, 255, 255)},
         // The wire frame's lines, which the lamp leaves as they are.
         {&kTorus, {"--wire", "--light"}, qRgb(0, 0, 0)},
     };

@@ -96,6 +96,25 @@ TEST(WebPageTest, WireFrameHasTheGridLines) {
               std::string::npos);
 }
 
+// The axes' ticks where they fall in the fitted cube, written as the picture writes them; the
+// page puts them on the edges that face the eye.
+TEST(WebPageTest, AxesHaveTheTicksOfThePicture) {
+    PlotModel model = squarePlot();
+    model.box.zMin = 0;
+    model.box.zMax = 4;
+    WebPageView view;
+    view.axes = true;
+    const std::string page = pageOf(model, view);
+    const std::string ticks = "[[-0.5, \"-1.0\"], [-0.25, \"-0.5\"], [0, \"0.0\"], [0.25, \"0.5\"], "
+                              "[0.5, \"1.0\"]]";
+    EXPECT_NE(page.find("\"axes\": [" + ticks + ", " + ticks +
+                        ", [[-0.5, \"0\"], [-0.25, \"1\"], [0, \"2\"], [0.25, \"3\"], "
+                        "[0.5, \"4\"]]],\n"),
+              std::string::npos);
+    // Without them the page holds none.
+    EXPECT_EQ(pageOf(squarePlot(), {}).find("\"axes\""), std::string::npos);
+}
+
 TEST(WebPageTest, PageAroundTheData) {
     PlotModel model = squarePlot();
     WebPageView view;

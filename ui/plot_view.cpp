@@ -5,7 +5,6 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QOpenGLPaintDevice>
 #include <QPainter>
@@ -20,6 +19,7 @@
 #include "plot/mesh.h"
 #include "render/axes.h"
 #include "render/error_text.h"
+#include "render/grabbed_frame.h"
 #include "render/picture_font.h"
 #include "render/scene.h"
 #include "ui/long_pass_cursor.h"
@@ -235,19 +235,13 @@ void PlotView::drawOnWindow() {
 
 QImage PlotView::grabFramebuffer() {
     if (!makeViewContextCurrent()) return {};
-    QImage picture;
-    {
-        QOpenGLFramebufferObject framebuffer(pixelSize(),
-                                             QOpenGLFramebufferObject::CombinedDepthStencil);
-        if (framebuffer.isValid() && framebuffer.bind()) {
-            m_framebuffer = framebuffer.handle();
-            paintFrame();
-            picture = framebuffer.toImage().convertToFormat(QImage::Format_RGB32);
-            picture.setDevicePixelRatio(devicePixelRatioF());
-        }
-        m_framebuffer = m_context.defaultFramebufferObject();
-        m_context.functions()->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    }
+    const unsigned window = m_context.defaultFramebufferObject();
+    QImage picture = grabFrame(pixelSize(), window, [this](unsigned framebuffer) {
+        m_framebuffer = framebuffer;
+        paintFrame();
+    });
+    m_framebuffer = window;
+    picture.setDevicePixelRatio(devicePixelRatioF());
     return picture;
 }
 

@@ -116,6 +116,7 @@ void ViewHost::describeWebPage(WebPageView& view) const {
     view.height = std::max(1, m_view.height());
     const ViewOptions& options = m_view.viewOptions();
     view.lighting = options.lighting;
+    view.axes = options.axes;
     view.background[0] = options.background.red;
     view.background[1] = options.background.green;
     view.background[2] = options.background.blue;
