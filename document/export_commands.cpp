@@ -12,11 +12,21 @@
 
 namespace zrt {
 
+namespace {
+
+// What DXF output, Export Mesh and the web page ask first: nothing is exported while the camera
+// plays, nor before any dialog when graph 1's surface did not compile (which is told).
+bool meshMayBeExported(const ExportContext& context) {
+    return !context.host.isPlaying() &&
+           graph1SurfaceCompilesOrTell(context.plot.compiled(), context.prompts);
+}
+
+}  // namespace
+
 bool runDxfExport(const ExportContext& context) {
+    if (!meshMayBeExported(context)) return false;
     PlotOwner& plot = context.plot;
-    if (context.host.isPlaying()) return false;
     Prompts& prompts = context.prompts;
-    if (!graph1SurfaceCompilesOrTell(plot.compiled(), prompts)) return false;
     std::string path;
     if (!prompts.chooseFile(saveFileRequest("*.DXF", "DXF-format file (*.DXF)| *.DXF ||"), path))
         return false;
@@ -27,10 +37,9 @@ bool runDxfExport(const ExportContext& context) {
 }
 
 bool runMeshExport(const ExportContext& context) {
+    if (!meshMayBeExported(context)) return false;
     PlotOwner& plot = context.plot;
-    if (context.host.isPlaying()) return false;
     Prompts& prompts = context.prompts;
-    if (!graph1SurfaceCompilesOrTell(plot.compiled(), prompts)) return false;
     const std::span<const MeshFormatRow> formats = meshFormats();
     // A request may be kept past the dialog, so its texts last as long as the program.
     static const std::string initial = std::string("*.") + formats[0].extension;
@@ -54,10 +63,9 @@ bool runMeshExport(const ExportContext& context) {
 }
 
 bool runWebPageExport(const ExportContext& context) {
+    if (!meshMayBeExported(context)) return false;
     PlotOwner& plot = context.plot;
-    if (context.host.isPlaying()) return false;
     Prompts& prompts = context.prompts;
-    if (!graph1SurfaceCompilesOrTell(plot.compiled(), prompts)) return false;
     std::string path;
     if (!prompts.chooseFile(saveFileRequest("*.html", kWebPageFilter), path)) return false;
     DocumentHost& host = context.host;
