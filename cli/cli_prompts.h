@@ -1,6 +1,7 @@
 #pragma once
-// Prompts for the command line: every message is one line on stderr; questions and file
-// dialogs are declined, since nobody is there to answer.
+// Prompts for the command line: every message is one line on stderr, in the language that
+// cli/cli_language.h chooses; questions and file dialogs are declined, since nobody is there to
+// answer.
 
 #include <string>
 #include <utility>

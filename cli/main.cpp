@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/cli_language.h"
 #include "plot/thread_pool.h"
 
 namespace zrt {
@@ -55,6 +56,7 @@ void printUsage(std::FILE* out) {
                      line.arguments().c_str());
         first = false;
     }
+    std::fprintf(out, "       zrt-cli --lang en|ja COMMAND ...\n");
     std::fprintf(out, "       zrt-cli --help | --version\n");
 }
 
@@ -70,7 +72,9 @@ void printHelp() {
         "\n-h, --help after a command prints its usage.\n"
         "--threads: how many threads evaluate the grids, 1 to %d, no more than the CPUs this\n"
         "  process may use (default %d, all of them)\n"
-        "--t: the value of the parameter t of a plot that defines it (default the file's)\n",
+        "--t: the value of the parameter t of a plot that defines it (default the file's)\n"
+        "--lang, before the command: the language of the messages, en or ja (default English\n"
+        "  when LANGUAGE starts with \"en\", else Japanese)\n",
         kMaxPoolThreads, machineThreadCount());
 }
 
@@ -79,6 +83,11 @@ void printHelp() {
 
 int main(int argc, char** argv) {
     using namespace zrt;
+    const int languageWords = takeCliLanguage(argc, argv);
+    if (languageWords < 0) return kUsageExit;
+    argv[languageWords] = argv[0];
+    argc -= languageWords;
+    argv += languageWords;
     if (argc < 2) {
         printUsage(stderr);
         return kUsageExit;

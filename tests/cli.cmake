@@ -7,6 +7,8 @@ if(NOT ZRT_CORE_ONLY)
   zrt_add_test(NAME avi_cli_test SOURCES avi_cli_test.cpp avi_reader.cpp LIBS PkgConfig::FFMPEG)
   zrt_add_test(NAME video_cli_test SOURCES video_cli_test.cpp video_reader.cpp
                LIBS PkgConfig::FFMPEG)
+  # The messages' language, which the window's translations give zrt-cli.
+  zrt_add_test(NAME cli_language_test SOURCES cli_language_test.cpp)
   # The web page opened in headless Chromium, where it is installed, beside png's picture.
   zrt_add_test(NAME web_page_cli_test SOURCES web_page_cli_test.cpp LIBS zrt_plot Qt6::Gui)
   # Under fontconfig configurations of its own that prefer other families.
@@ -20,7 +22,7 @@ if(NOT ZRT_CORE_ONLY)
                DISPLAY=unset: WAYLAND_DISPLAY=unset:)
 endif()
 foreach(test cli_test gallery_test scene_cli_test avi_cli_test video_cli_test
-             picture_font_cli_test web_page_cli_test)
+             picture_font_cli_test web_page_cli_test cli_language_test)
   if(TARGET ${test})
     target_compile_definitions(${test} PRIVATE ZRT_CLI_PATH="$<TARGET_FILE:zrt-cli>")
     add_dependencies(${test} zrt-cli)
@@ -35,3 +37,11 @@ if(NOT ZRT_CORE_ONLY)
   target_compile_definitions(replace_cli_test PRIVATE ZRT_CLI_PATH="$<TARGET_FILE:zrt-cli>")
   add_dependencies(replace_cli_test zrt-cli)
 endif()
+# The messages these tests expect are the program's own Japanese, whatever language the
+# machine running them speaks.
+foreach(test cli_test gallery_test scene_cli_test avi_cli_test video_cli_test
+             picture_font_cli_test web_page_cli_test replace_cli_test)
+  if(TEST ${test})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION LANGUAGE=unset:)
+  endif()
+endforeach()

@@ -52,9 +52,15 @@ done | sort | xargs)
 
 # line | words offered
 cases=(
-    "|--help --version avi check dxf eval html mesh picture png video"
+    "|--help --lang --version avi check dxf eval html mesh picture png video"
     "m|mesh"
-    "--|--help --version"
+    "--|--help --lang --version"
+    "--lang |en ja"
+    "--lang e|en"
+    "--lang en |avi check dxf eval html mesh picture png video"
+    "--lang ja check |SADDLE.ZRT plots torus.zrt"
+    "--lang=en check torus.zrt --|--fit --fit-equal --help"
+    "--lang en png torus.zrt --t 0.5 |$pictures"
     "check |SADDLE.ZRT plots torus.zrt"
     "check torus.zrt --|--fit --fit-equal --help"
     "eval |"

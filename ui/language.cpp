@@ -55,11 +55,15 @@ std::optional<Language> takeLanguageOption(std::vector<char*>& arguments) {
     return chosen;
 }
 
+Language environmentLanguage() {
+    if (qEnvironmentVariable("LANGUAGE").startsWith(QLatin1String("en"))) return Language::English;
+    return Language::Japanese;
+}
+
 Language chosenLanguage(std::optional<Language> commandLine) {
     if (commandLine) return *commandLine;
     if (auto stored = languageOfCode(QSettings().value(kLanguageKey).toString())) return *stored;
-    if (qEnvironmentVariable("LANGUAGE").startsWith(QLatin1String("en"))) return Language::English;
-    return Language::Japanese;
+    return environmentLanguage();
 }
 
 void storeLanguage(Language language) {

@@ -21,8 +21,9 @@ std::optional<Language> languageOfCode(const QString& code);
 // then holds only what the view reads; the language given, nothing when none or an unknown one.
 std::optional<Language> takeLanguageOption(std::vector<char*>& arguments);
 
-// The command line's language, else the one kept in QSettings, else English when the
-// environment's LANGUAGE starts with "en", else Japanese.
+// English when the environment's LANGUAGE starts with "en", else Japanese.
+Language environmentLanguage();
+// The command line's language, else the one kept in QSettings, else environmentLanguage().
 Language chosenLanguage(std::optional<Language> commandLine);
 
 // Keeps the choice in QSettings for the next start.
