@@ -4,9 +4,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <chrono>
 #include <optional>
-#include <thread>
 
 #include "tests/support/qt_environment.h"
 
@@ -24,10 +22,6 @@ std::optional<Qt::CursorShape> overrideShape() {
     return cursor->shape();
 }
 
-void passTime() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-}
-
 TEST(LongPassCursor, ShowsTheWaitCursorOnlyOnceThePassHasRunLongAndTakesItAwayAtItsEnd) {
     struct Case {
         const char* name;
@@ -36,13 +30,12 @@ TEST(LongPassCursor, ShowsTheWaitCursorOnlyOnceThePassHasRunLongAndTakesItAwayAt
     };
     const Case cases[] = {
         {"a pass within its time", 60000, std::nullopt},
-        {"a pass past its time", 0, Qt::WaitCursor},
+        {"a pass that has run its time", 0, Qt::WaitCursor},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         {
             LongPassCursor cursor(c.afterMilliseconds);
-            passTime();
             for (int row = 0; row < 3; ++row) cursor.stillRunning();
             EXPECT_EQ(overrideShape(), c.during);
         }
@@ -54,7 +47,6 @@ TEST(LongPassCursor, LeavesACursorSetBeforeThePass) {
     QGuiApplication::setOverrideCursor(QCursor(Qt::PointingHandCursor));
     {
         LongPassCursor cursor(0);
-        passTime();
         cursor.stillRunning();
         EXPECT_EQ(overrideShape(), Qt::WaitCursor);
     }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -131,27 +132,36 @@ QAction* actionNamed(MainWindow* frame, const char* name) {
     return frame->findChild<QAction*>(QString::fromUtf8(name));
 }
 
-ModalSeen modalOpenedBy(MainWindow* frame, const char* action) {
-    ModalSeen seen;
-    // A timer of this frame: it cannot fire into seen once the function has returned.
+// Runs command, and act on the first modal dialog it shows, from within that dialog's own event
+// loop; a command that shows none returns with act unrun.
+void onModalOf(const std::function<void()>& command, const std::function<void(QWidget*)>& act) {
+    // A timer of this frame: it cannot fire into act once the command has returned.
     QTimer look;
-    look.setSingleShot(true);
     QObject::connect(&look, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) return;
-        seen.opened = true;
-        seen.className = modal->metaObject()->className();
-        seen.title = modal->windowTitle();
-        for (QLabel* label : modal->findChildren<QLabel*>()) {
-            seen.texts += label->text() + "|";
-            if (!label->pixmap().isNull()) seen.iconShown = true;
-        }
-        for (QPushButton* b : modal->findChildren<QPushButton*>()) seen.texts += b->text() + "|";
-        modal->close();
+        look.stop();
+        act(modal);
     });
-    look.start(200);
-    actionNamed(frame, action)->trigger();
-    QTest::qWait(300);
+    look.start(0);
+    command();
+}
+
+ModalSeen modalOpenedBy(MainWindow* frame, const char* action) {
+    ModalSeen seen;
+    onModalOf([&] { actionNamed(frame, action)->trigger(); },
+              [&](QWidget* modal) {
+                  seen.opened = true;
+                  seen.className = modal->metaObject()->className();
+                  seen.title = modal->windowTitle();
+                  for (QLabel* label : modal->findChildren<QLabel*>()) {
+                      seen.texts += label->text() + "|";
+                      if (!label->pixmap().isNull()) seen.iconShown = true;
+                  }
+                  for (QPushButton* b : modal->findChildren<QPushButton*>())
+                      seen.texts += b->text() + "|";
+                  modal->close();
+              });
     return seen;
 }
 
@@ -835,9 +845,10 @@ class MainWindowTest : public QObject {
         QVERIFY(button->isChecked());
         QVERIFY(view->isPlayingT());
         QVERIFY(!view->isPlaying());
-        // From 0.7 up to 1.2 in steps of 0.02, then back down.
-        QTRY_VERIFY_WITH_TIMEOUT(view->model().t.value > 1.19, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(view->model().t.value < 1.1, 20000);
+        // From 0.7 up to 1.2 in steps of 0.02, then back down: a step a drawn frame, which on a
+        // loaded machine's software rasteriser may take most of a second.
+        QTRY_VERIFY_WITH_TIMEOUT(view->model().t.value > 1.19, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->model().t.value < 1.1, 120000);
         QCOMPARE(cameraText(view->model()).toStdString(), camera);
         QCOMPARE(document.history().count(), 0);
         QVERIFY(!document.isModified());
@@ -1183,36 +1194,51 @@ class MainWindowTest : public QObject {
             actionNamed(frame, name.toUtf8().constData())->trigger();
         PlotView* view = frame->view();
         const auto onScreen = [view] {
-            QTest::qWait(200);
             const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
             return view->screen()
                 ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
                 .toImage()
                 .convertToFormat(QImage::Format_RGB32);
         };
-        const QImage before = onScreen();
+        // What the screen shows once the window system has taken in what was asked of it: it
+        // is synced until a round of its events paints no frame and changes nothing there.
+        const auto settledScreen = [&] {
+            QImage shown;
+            for (;;) {
+                const int frames = view->framesPainted();
+                QGuiApplication::sync();
+                QImage now = onScreen();
+                if (now == shown && frames == view->framesPainted()) return now;
+                shown = std::move(now);
+            }
+        };
+        const QImage before = settledScreen();
         // The screen shows the view's frame: its native window is on it, the surface drawn.
         QVERIFY(pixelsOf(before, PixelKind::Coloured) > 5000);
         const QImage drawnBefore = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
         QImage during, drawnDuring;
-        int framesBefore = 0, framesDuring = 0;
-        QTimer look;
-        look.setSingleShot(true);
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            dialog->move(frame->frameGeometry().right() + 10, 0);
-            framesBefore = view->framesPainted();
-            view->redraw();
-            during = onScreen();
-            framesDuring = view->framesPainted();
-            drawnDuring = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-            dialog->reject();
-        });
-        look.start(300);
-        actionNamed(frame, action.toUtf8().constData())->trigger();
-        QVERIFY(!during.isNull());
-        QVERIFY(framesDuring > framesBefore);
+        bool covered = false, repainted = false;
+        onModalOf([&] { actionNamed(frame, action.toUtf8().constData())->trigger(); },
+                  [&](QWidget* modal) {
+                      auto* dialog = qobject_cast<QFileDialog*>(modal);
+                      if (!dialog) return;
+                      covered = QTest::qWaitFor([&] { return onScreen() != before; }, 20000);
+                      dialog->move(frame->frameGeometry().right() + 10, 0);
+                      const int framesBefore = view->framesPainted();
+                      view->redraw();
+                      repainted = QTest::qWaitFor(
+                          [&] { return view->framesPainted() > framesBefore; }, 20000);
+                      // What the dialog covered is painted again as the window system
+                      // exposes it; a fault would leave it wrong however long one waited.
+                      (void)QTest::qWaitFor([&] { return (during = onScreen()) == before; },
+                                            20000);
+                      drawnDuring =
+                          view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+                      dialog->reject();
+                  });
+        // The dialog was on the screen over the view before it was moved aside.
+        QVERIFY(covered);
+        QVERIFY(repainted);
         QCOMPARE(during, before);
         QCOMPARE(drawnDuring, drawnBefore);
     }

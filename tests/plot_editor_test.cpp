@@ -164,9 +164,10 @@ class PlotEditorTest : public QObject {
         const int frames = view()->framesPainted();
         typeOver(line("graph1Z"), "SIN(v)*2");
         QCOMPARE(std::string(document()->model().graphs[0].zText), std::string("SIN(v)"));
+        // Stored once the typing pauses, the field still in use; a loaded machine may take long.
         QTRY_VERIFY_WITH_TIMEOUT(std::string(document()->model().graphs[0].zText) == "SIN(v)*2",
-                                 1000);
-        QTRY_VERIFY_WITH_TIMEOUT(view()->framesPainted() > frames, 1000);
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(view()->framesPainted() > frames, 20000);
         QVERIFY(line("graph1Z")->hasFocus());
         QCOMPARE(line("graph1Z")->cursorPosition(), 8);
         QVERIFY(document()->isModified());
@@ -635,11 +636,12 @@ class PlotEditorTest : public QObject {
         QAbstractItemView* list = choice->view();
         QTRY_VERIFY(list->isVisible());
         // The open list takes no click as quick as a double click's, lest the one that opened
-        // it choose at once.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        // it choose at once: the user clicks again until the list takes it.
         const QRect cell = list->visualRect(list->model()->index(index, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        QTRY_VERIFY(!list->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center()),
+             !list->isVisible()),
+            20000);
         QCOMPARE(choice->currentText(), item);
     }
 

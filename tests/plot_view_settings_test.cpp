@@ -80,13 +80,14 @@ class PlotViewSettingsTest : public QObject {
         return view()->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
     }
 
-    // Lets the event loop of the open dialog run until the screen shows the grey or a while has
-    // passed, then notes what the screen shows where the dialog does not cover the view.
+    // Lets the event loop of the open dialog run until the screen shows the grey, or for as long
+    // as a loaded machine could take to show it, then notes what the screen shows where the
+    // dialog does not cover the view.
     void look(const QString& what) {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             QVERIFY(!modal->frameGeometry().contains(view()->mapToGlobal(QPoint(2, 2))));
         }
-        (void)QTest::qWaitFor([&] { return screenAtViewCorner() == kDialogGrey; }, 2000);
+        (void)QTest::qWaitFor([&] { return screenAtViewCorner() == kDialogGrey; }, 20000);
         m_sightings.push_back({what, screenAtViewCorner(), view()->isSettingsDialogOpen()});
     }
 

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <QAbstractEventDispatcher>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <QThread>
@@ -136,12 +138,19 @@ class PlotViewTest : public QObject {
         QTRY_VERIFY(m_view->framesPainted() > 0);
     }
 
-    void waitForPaintsToSettle() {
+    // Delivers the frames already asked for, and the window system's events that may ask for
+    // more, until a round of them paints nothing: then no frame is due.
+    void settlePaints() {
         int frames = -1;
         while (frames != m_view->framesPainted()) {
             frames = m_view->framesPainted();
-            QTest::qWait(50);
+            QGuiApplication::sync();
         }
+    }
+
+    // The timers that run on the view, as the event loop holds them.
+    int viewTimers() const {
+        return int(QAbstractEventDispatcher::instance()->registeredTimers(m_view).size());
     }
 
   private slots:
@@ -173,14 +182,14 @@ class PlotViewTest : public QObject {
         QSignalSpy changed(m_view, &PlotView::playingChanged);
         m_view->togglePlay();
         QVERIFY(m_view->isPlaying());
+        QCOMPARE(viewTimers(), 1);
         m_view->togglePlay();
         QVERIFY(!m_view->isPlaying());
         QCOMPARE(changed.count(), 2);
         QCOMPARE(changed.at(0).at(0).toBool(), true);
         QCOMPARE(changed.at(1).at(0).toBool(), false);
-        const double before = azimuth(m_view->model());
-        QTest::qWait(100);
-        QCOMPARE(azimuth(m_view->model()), before);
+        // No timer is left to turn the camera.
+        QCOMPARE(viewTimers(), 0);
     }
 
     void eachTickIsOneRightStep() {
@@ -197,10 +206,11 @@ class PlotViewTest : public QObject {
     }
 
     // The busy time only has to exceed one period, which holds on any machine, loaded or not:
-    // the check counts the ticks of one pass of the event loop, not the time they took.
+    // the check counts the ticks of one pass of the event loop, not the time they took. The
+    // sleep is the long paint itself, the program kept from its events; the periods are timed
+    // by the system's clock, which a test cannot set.
     void ticksDueDuringALongPaintMakeOneStep() {
         m_view->togglePlay();
-        QTest::qWait(50);
         const double before = azimuth(m_view->model());
         QThread::msleep(200);  // thirteen periods pass while the program is busy
         TickCounter counter;
@@ -231,7 +241,7 @@ class PlotViewTest : public QObject {
     void cameraCommandsStepAndInvalidateWithoutPainting() {
         QFETCH(ViewSlot, command);
         QFETCH(CameraStep, step);
-        waitForPaintsToSettle();
+        settlePaints();
         m_document->camera().eye[0] = 3;  // so that reset changes something too
         PlotModel expected;
         expected.camera.eye[0] = 3;
@@ -300,7 +310,7 @@ class PlotViewTest : public QObject {
     }
 
     void dragRepaintsAtEachMoveAndOnlyTheLeftButtonDrags() {
-        waitForPaintsToSettle();
+        settlePaints();
         const PlotModel before = m_view->model();
         drag(m_view, QPointF(10, 10), QPointF(300, 200), 5, Qt::RightButton);
         drag(m_view, QPointF(10, 10), QPointF(300, 200), 5, Qt::MiddleButton);
@@ -369,7 +379,7 @@ class PlotViewTest : public QObject {
         QFETCH(int, steps);
         PlotModel expected = m_view->model();
         for (int i = 0; i < steps; ++i) step(expected.camera);
-        waitForPaintsToSettle();
+        settlePaints();
         const int frames = m_view->framesPainted();
         for (int delta : deltas) turnWheel(m_view, QPoint(0, delta), modifiers);
         for (int i = 0; i < 3; ++i) QCOMPARE(m_view->model().camera.eye[i], expected.camera.eye[i]);
@@ -422,7 +432,7 @@ class PlotViewTest : public QObject {
         QFETCH(int, recordedWidth);
         QFETCH(int, recordedHeight);
         QFETCH(double, aspect);
-        waitForPaintsToSettle();
+        settlePaints();
         QCOMPARE(m_view->clientRect().right, 400);
         QCOMPARE(m_view->clientRect().bottom, 300);
         const int frames = m_view->framesPainted();
@@ -452,7 +462,7 @@ class PlotViewTest : public QObject {
         saved.camera.eye[0] = 7;
         const std::string path = dir.filePath("saved.zrt").toStdString();
         QVERIFY(saveSettingsFile(path, saved, m_prompts));
-        waitForPaintsToSettle();
+        settlePaints();
         const int frames = m_view->framesPainted();
         m_prompts.paths.push_back(path);
         m_document->open();
@@ -476,7 +486,7 @@ class PlotViewTest : public QObject {
         QTemporaryDir dir;
         const std::string path = dir.filePath("other.txt").toStdString();
         std::ofstream(path) << "hello\n";
-        waitForPaintsToSettle();
+        settlePaints();
         const int frames = m_view->framesPainted();
         m_prompts.paths.push_back(path);
         m_document->open();
@@ -485,11 +495,11 @@ class PlotViewTest : public QObject {
     }
 
     void cancelledOpenChangesNothing() {
-        waitForPaintsToSettle();
+        settlePaints();
         const int frames = m_view->framesPainted();
         m_prompts.paths.push_back("");
         m_document->open();
-        QTest::qWait(100);
+        settlePaints();
         QCOMPARE(m_view->framesPainted(), frames);
         QVERIFY(m_prompts.messages.empty());
     }
@@ -717,7 +727,7 @@ class PlotViewTest : public QObject {
     }
 
     void messagesOfAPaintComeAfterTheFrame() {
-        waitForPaintsToSettle();
+        settlePaints();
         m_document->edit(QString(), [](PlotModel& model) {
             copyText(model.graphs[0].xText, kSurfaceTextCapacity, "u");
             copyText(model.graphs[0].yText, kSurfaceTextCapacity, "v");
@@ -776,9 +786,9 @@ class PlotViewTest : public QObject {
         m_view->togglePlay();
         m_window.reset();
         m_view = nullptr;
-        // Going away is no stop of the motion that the window would have to show.
+        // Going away is no stop of the motion that the window would have to show. (The timer
+        // goes with the view: an object's timers end with it.)
         QCOMPARE(changed.count(), 1);
-        QTest::qWait(60);  // a timer left running would reach a deleted view
     }
 };
 

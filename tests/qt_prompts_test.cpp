@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -16,18 +17,33 @@
 #include <QtTest>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace zrt;
 
 namespace {
 
-// Runs act on the modal dialog that is on the screen once it is there.
-void whenModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(100, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal) act(modal);
-    });
-}
+// Runs act once on the first modal dialog on the screen other than over, from within that
+// dialog's own event loop. It looks for one as long as it lives, so that act cannot run once the
+// test's locals it uses are gone.
+class WhenModal {
+  public:
+    explicit WhenModal(std::function<void(QWidget*)> act, const QWidget* over = nullptr)
+        : m_act(std::move(act)), m_over(over) {
+        QObject::connect(&m_look, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_over) return;
+            m_look.stop();
+            m_act(modal);
+        });
+        m_look.start(10);
+    }
+
+  private:
+    std::function<void(QWidget*)> m_act;
+    const QWidget* m_over;
+    QTimer m_look;
+};
 
 }  // namespace
 
@@ -98,7 +114,7 @@ class QtPromptsTest : public QObject {
         QString seenTitle, seenText;
         int buttons = -1;
         QMessageBox::Icon icon = QMessageBox::Critical;
-        whenModal([&](QWidget* modal) {
+        const WhenModal act([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             if (!box) return;
             seenTitle = box->windowTitle();
@@ -128,7 +144,7 @@ class QtPromptsTest : public QObject {
         QFETCH(bool, answer);
         QtPrompts prompts;
         QString title;
-        whenModal([&](QWidget* modal) {
+        const WhenModal act([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             if (!box) return;
             title = box->windowTitle();
@@ -156,7 +172,7 @@ class QtPromptsTest : public QObject {
         QFETCH(QStringList, shown);
         QtPrompts prompts;
         QStringList listed;
-        whenModal([&](QWidget* modal) {
+        const WhenModal act([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return;
             auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
@@ -177,7 +193,7 @@ class QtPromptsTest : public QObject {
         const QString file = dir.filePath("plot.zrt");
         QtPrompts prompts;
         QString folder, name;
-        whenModal([&](QWidget* modal) {
+        const WhenModal act([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return;
             folder = dialog->directory().absolutePath();
@@ -201,25 +217,37 @@ class QtPromptsTest : public QObject {
         }
         QtPrompts prompts;
         QStringList listed;
-        whenModal([&](QWidget* modal) {
+        bool read = false;
+        const WhenModal act([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return;
-            dialog->setDirectory(dir.path());
-            auto* view = dialog->findChild<QListView*>("listView");
-            // The directory is read on a thread of the dialog's model.
-            for (int wait = 0; wait < 100 && listed.size() < 2; ++wait) {
-                QTest::qWait(50);
-                listed.clear();
-                const QModelIndex root = view->rootIndex();
-                for (int row = 0; row < view->model()->rowCount(root); ++row)
-                    listed << view->model()->index(row, 0, root).data().toString();
+            // The directory is read on a thread of the dialog's model, which tells when it has
+            // read all of it.
+            auto* files = dialog->findChild<QFileSystemModel*>();
+            if (!files) {
+                dialog->reject();
+                return;
             }
+            QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+            dialog->setDirectory(dir.path());
+            read = QTest::qWaitFor(
+                [&] {
+                    return std::any_of(loaded.begin(), loaded.end(), [&](const QVariantList& a) {
+                        return QDir(a.at(0).toString()) == QDir(dir.path());
+                    });
+                },
+                60000);
+            auto* view = dialog->findChild<QListView*>("listView");
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                listed << view->model()->index(row, 0, root).data().toString();
             dialog->reject();
         });
         FileDialogRequest request;
         request.filter = "ZRT file (*.ZRT)| *.ZRT ||";
         std::string path;
         QVERIFY(!prompts.chooseFile(request, path));
+        QVERIFY(read);
         listed.sort();
         QCOMPARE(listed, (QStringList{"lower.zrt", "upper.ZRT"}));
     }
@@ -279,7 +307,7 @@ class QtPromptsTest : public QObject {
         QFETCH(QString, chosen);
         QTemporaryDir dir;
         QtPrompts prompts;
-        whenModal([&](QWidget* modal) {
+        const WhenModal act([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return;
             dialog->setDirectory(dir.path());
@@ -322,19 +350,21 @@ class QtPromptsTest : public QObject {
         existing.close();
         QtPrompts prompts;
         bool asked = false;
-        whenModal([&](QWidget* modal) {
+        std::optional<WhenModal> answer;  // the question the accepted dialog asks over itself
+        const WhenModal act([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return;
             dialog->setDirectory(dir.path());
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText("old.ZRT");
-            QTimer::singleShot(100, [&, dialog] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (box) {
-                    asked = true;
-                    box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-                }
-                if (!replace) dialog->reject();
-            });
+            answer.emplace(
+                [&, dialog](QWidget* question) {
+                    if (auto* box = qobject_cast<QMessageBox*>(question)) {
+                        asked = true;
+                        box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                    }
+                    if (!replace) dialog->reject();
+                },
+                dialog);
             QMetaObject::invokeMethod(dialog, "accept");
         });
         std::string path;
@@ -347,7 +377,7 @@ class QtPromptsTest : public QObject {
     void cancelledDialogChoosesNothing() {
         QtPrompts prompts;
         bool shown = false;
-        whenModal([&](QWidget* modal) {
+        const WhenModal act([&](QWidget* modal) {
             shown = qobject_cast<QFileDialog*>(modal) != nullptr;
             modal->close();
         });

@@ -14,7 +14,8 @@ LongPassCursor::~LongPassCursor() {
 }
 
 void LongPassCursor::stillRunning() {
-    if (m_shown || !m_clock.hasExpired(m_afterMilliseconds)) return;
+    // Reaching the time is enough: with a time of 0 the first report shows the cursor.
+    if (m_shown || m_clock.elapsed() < m_afterMilliseconds) return;
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     m_shown = true;
 }
