@@ -330,6 +330,7 @@ enum class Repaint {
     Floor,       // the same triangles from a prebuilt vertex buffer
     Lit,         // the kept mesh is shaded for the new eye and drawn, as at a step of lit Play
     PlayT,       // t one step further and the mesh made at it, as at every step of Play t
+    Slider,      // a named parameter one step further and the mesh made at it, as a slider step
 };
 
 // The bench model with its ripple moving along u as t runs from 0 to 2 pi in 60 steps.
@@ -341,8 +342,17 @@ std::unique_ptr<PlotModel> benchModelInT(double side) {
     return model;
 }
 
+// The bench model in t with its ripple's height the named parameter a, 0.1 to 1 in 60 steps.
+std::unique_ptr<PlotModel> benchModelInA(double side) {
+    auto model = benchModelInT(side);
+    copyText(model->graphs[0].zText, kSurfaceTextCapacity, "a*SIN(u*6.28+t)*COS(v*6.28)");
+    model->named = {{'a', {true, 0.1, 1, 60, 0.5}}};
+    return model;
+}
+
 // Repaints of a side x side grid at the window's view size, the camera one step further right
-// each time (t one step further for Play t, the camera still), on this machine's threads.
+// each time (t or a one step further for Play t or a slider, the camera still), on this
+// machine's threads.
 void BM_Repaint(benchmark::State& state) {
     if (!context()) {
         state.SkipWithError("no headless OpenGL context");
@@ -350,9 +360,11 @@ void BM_Repaint(benchmark::State& state) {
     }
     const double side = static_cast<double>(state.range(0));
     const auto repaint = static_cast<Repaint>(state.range(1));
-    auto model = repaint == Repaint::PlayT ? benchModelInT(side) : benchModel(side, side);
+    auto model = repaint == Repaint::PlayT    ? benchModelInT(side)
+                 : repaint == Repaint::Slider ? benchModelInA(side)
+                                              : benchModel(side, side);
     ParameterPlay play;
-    play.start(model->t);
+    play.start(repaint == Repaint::Slider ? model->named[0].range : model->t);
     context()->prepare(model->camera);
     DiscardingTarget target;
     QuietPrompts prompts;
@@ -374,6 +386,8 @@ void BM_Repaint(benchmark::State& state) {
     for (auto _ : state) {
         if (repaint == Repaint::PlayT)
             model->t.value = play.advance(model->t);
+        else if (repaint == Repaint::Slider)
+            model->named[0].range.value = play.advance(model->named[0].range);
         else
             stepCameraRight(model->camera);
         if (repaint == Repaint::Floor) {
@@ -381,7 +395,8 @@ void BM_Repaint(benchmark::State& state) {
             continue;
         }
         if (repaint == Repaint::Full) reshape(*model, ++pass);
-        const bool walks = repaint == Repaint::Full || repaint == Repaint::PlayT;
+        const bool walks =
+            repaint == Repaint::Full || repaint == Repaint::PlayT || repaint == Repaint::Slider;
         const SceneReport report = renderer.drawScene(*model, compilePlot(*model), target,
                                                       {.lighting = repaint == Repaint::Lit});
         if (report.result != SceneResult::Drawn || report.walked[0] != walks) {
@@ -398,7 +413,7 @@ BENCHMARK(BM_Repaint)
     ->ArgsProduct({{200, 500},
                    {static_cast<int>(Repaint::Full), static_cast<int>(Repaint::CameraOnly),
                     static_cast<int>(Repaint::Lit), static_cast<int>(Repaint::Floor),
-                    static_cast<int>(Repaint::PlayT)}})
+                    static_cast<int>(Repaint::PlayT), static_cast<int>(Repaint::Slider)}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -35,6 +35,7 @@ struct AviOptions {
     bool verbose = false;
     int threads = machineThreadCount();
     ViewOptions view;
+    std::vector<NamedValue> set;
 };
 
 void printHelp() {
@@ -82,6 +83,7 @@ int aviCommand(CommandLine& line) {
     line.option("--fps", "R", kFrameRates,
                 [&options](const std::string& text) { return readFrameRate(text, options.rate); });
     line.number("--threads", "T", options.threads, 1, kMaxPoolThreads);
+    declareSetOption(line, options.set);
     declareViewSwitches(line, options.view);
     line.flag("-v,--verbose", options.verbose);
     line.setMoreHelp(printHelp);
@@ -98,7 +100,7 @@ int aviCommand(CommandLine& line) {
 
     RecordingSetting setting;
     return runFileCommand(
-        {"avi", options.settingsPath, options.outputPath, ".avi"},
+        {"avi", options.settingsPath, options.outputPath, ".avi", nullptr, &options.set},
         [&](ModelOwner& plot, CliPrompts&) {
             return prepareRecording("avi", plot, options.verbose, options.width, options.height,
                                     options.view.samples, setting);

@@ -72,7 +72,7 @@ bool checkGraph(const PlotModel& model, const CompiledPlot& compiled, int g) {
         const char* text = model.graphs[g].text(part);
         const ExprDiagnostic& where = graph.where[part];
         std::fprintf(stderr, "graph %d %s: status %d\n", g + 1, kPartNames[part], where.status);
-        printFault(stderr, text, where, describe(hintFor(text, where, model.t.variables())));
+        printFault(stderr, text, where, describe(hintFor(text, where, plotVariables(model))));
         ok = false;
     }
     return ok;

@@ -91,6 +91,16 @@ void CommandLine::option(const char* name, const char* valueName, const char* wa
     m_switchWords.push_back(std::string("[") + name + " " + valueName + "]");
 }
 
+void CommandLine::repeatedOption(const char* name, const char* valueName, const char* wants,
+                                 Reader read) {
+    Value& value = addValue(name, wants, std::move(read));
+    value.repeated = true;
+    value.option = m_app->add_option(name, value.texts)
+                       ->expected(1)
+                       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    m_switchWords.push_back(std::string("[") + name + " " + valueName + "]...");
+}
+
 void CommandLine::text(const char* name, const char* valueName, std::string& value) {
     option(name, valueName, "a name", [&value](const std::string& text) {
         value = text;
@@ -192,9 +202,12 @@ std::optional<int> CommandLine::parse() {
     if (!surplus.empty()) fault = prefix + "unexpected argument \"" + surplus[0] + "\"\n";
     if (!fault.empty() || operandMissing) return usageError(fault);
     for (Value& value : m_values) {
-        if (value.option->count() == 0 || value.read(value.text)) continue;
-        return usageError(prefix + value.display + " wants " + value.wants + ", not \"" +
-                          value.text + "\"\n");
+        if (value.option->count() == 0) continue;
+        for (const std::string& text : value.repeated ? value.texts : std::vector{value.text}) {
+            if (value.read(text)) continue;
+            return usageError(prefix + value.display + " wants " + value.wants + ", not \"" +
+                              text + "\"\n");
+        }
     }
     return std::nullopt;
 }

@@ -56,6 +56,9 @@ class CommandLine {
     // A switch whose value (shown as valueName, "WxH") read takes; wants says what it takes
     // ("WxH in pixels") in the message that refuses a value.
     void option(const char* name, const char* valueName, const char* wants, Reader read);
+    // A switch that may be given many times, each value read by read in the order given; shown
+    // as "[--set NAME=VALUE]...".
+    void repeatedOption(const char* name, const char* valueName, const char* wants, Reader read);
     // A switch whose value is any text but the empty one.
     void text(const char* name, const char* valueName, std::string& value);
     // A switch whose value is a whole number from low to high.
@@ -82,6 +85,8 @@ class CommandLine {
         std::string display;  // "--size" or "U"
         std::string wants;
         std::string text;
+        std::vector<std::string> texts;  // of a repeated switch
+        bool repeated = false;
         Reader read;
         CLI::Option* option = nullptr;
     };

@@ -20,6 +20,8 @@ int dxfCommand(CommandLine& line) {
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
     std::optional<double> t;
     declareParameterOption(line, t);
+    std::vector<NamedValue> set;
+    declareSetOption(line, set);
     if (const std::optional<int> status = line.parse()) return *status;
     const auto write = [threads](ModelOwner& plot, CliPrompts& prompts,
                                  const std::string& path) -> FileCommandEnd {
@@ -28,7 +30,7 @@ int dxfCommand(CommandLine& line) {
         plot.applyWalkEffects(report.effects);
         return writerCommandEnd(report.result);
     };
-    return runFileCommand({"dxf", settingsPath, outputPath, ".dxf", &t}, nullptr, write);
+    return runFileCommand({"dxf", settingsPath, outputPath, ".dxf", &t, &set}, nullptr, write);
 }
 
 }  // namespace zrt

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/cli_command.h"
 #include "cli/parameter_option.h"
@@ -37,6 +38,9 @@ int evalCommand(CommandLine& line) {
     line.optionalOperand("V", "a number",
                          [&v](const std::string& word) { return readNumberText(word, v); });
     declareParameterOption(line, t);
+    // Here --set defines the names it gives, as --t defines t.
+    std::vector<NamedValue> set;
+    declareSetOption(line, set);
     // An expression may begin with a minus: "eval -u -1.5".
     line.takeWordsAsOperands();
     if (const std::optional<int> status = line.parse()) return *status;
@@ -44,7 +48,12 @@ int evalCommand(CommandLine& line) {
     const auto owned = std::make_unique<ExprProgram>();  // 16 KB of items
     ExprProgram& program = *owned;
     ExprDiagnostic where;
-    const ExprVariables variables = t ? ExprVariables::UVT : ExprVariables::UV;
+    ExprVariables variables = t ? ExprVariables::UVT : ExprVariables::UV;
+    ExprVars vars = {0.0, u, v, t.value_or(0.0)};
+    for (const NamedValue& given : set) {
+        variables = variables.with(given.name);
+        vars[exprNamedVar(given.name)] = given.value;
+    }
     const int16_t status = compileExpression(program, text.c_str(), where, variables);
     if (status != kExprOk) {
         std::fprintf(stderr, "zrt-cli eval: the expression does not compile (status %d)\n", status);
@@ -54,7 +63,6 @@ int evalCommand(CommandLine& line) {
                    hint.kind == ExprHintKind::DefineT ? "give t a value with --t" : describe(hint));
         return 1;
     }
-    const ExprVars vars = {0.0, u, v, t.value_or(0.0)};
     printValue(evaluateExpression(program, vars));
     return 0;
 }

@@ -49,6 +49,7 @@ int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
             readCommandSettings(command.name, command.settingsPath, written, model, prompts))
         return *status;
     if (command.t && !applyParameterOption(command.name, *command.t, model)) return 2;
+    if (command.set && !applySetOption(command.name, *command.set, model)) return 2;
     if (command.walks && refuseGridsBeyondMemory(command.name, model)) return 1;
     ModelOwner plot(model, prompts);
     if (check) {

@@ -7,8 +7,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/cli_prompts.h"
+#include "cli/parameter_option.h"
 #include "io/mesh_export.h"
 #include "plot/plot_owner.h"
 
@@ -24,6 +26,7 @@ struct FileCommand {
     bool printsToStandardOutput = false;
     // Whether the command walks the grids, which are then held to the machine's memory.
     bool walks = true;
+    const std::vector<NamedValue>* set = nullptr;  // --set, for a command that takes it
 };
 
 // What a command's work ended with: its exit status, and whether OUT holds what it wrote, which
@@ -42,8 +45,8 @@ using FileCommandCheck = std::function<std::optional<int>(ModelOwner&, CliPrompt
 using FileCommandWork =
     std::function<FileCommandEnd(ModelOwner&, CliPrompts&, const std::string& path)>;
 
-// Runs command's steps in order and gives its exit status: 2 when FILE cannot be read, --t
-// names no parameter of the plot or no file aside can be made, check's status when it gives
+// Runs command's steps in order and gives its exit status: 2 when FILE cannot be read, --t or
+// --set names no parameter of the plot or no file aside can be made, check's status when it gives
 // one, else work's.
 int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
                    const FileCommandWork& work);

@@ -41,6 +41,8 @@ int htmlCommand(CommandLine& line) {
     line.number("--threads", "N", threads, 1, kMaxPoolThreads);
     std::optional<double> t;
     declareParameterOption(line, t);
+    std::vector<NamedValue> set;
+    declareSetOption(line, set);
     if (const std::optional<int> status = line.parse()) return *status;
     view.background[0] = background.red;
     view.background[1] = background.green;
@@ -49,7 +51,7 @@ int htmlCommand(CommandLine& line) {
     view.lightInk = !background.isLight();
     view.title = std::filesystem::path(settingsPath).filename().string();
     return runFileCommand(
-        {"html", settingsPath, outputPath, ".html", &t},
+        {"html", settingsPath, outputPath, ".html", &t, &set},
         [&](ModelOwner& plot, CliPrompts&) -> std::optional<int> {
             PlotModel& model = plot.setUp();
             if (eyeGiven) {

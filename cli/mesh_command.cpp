@@ -59,6 +59,8 @@ int meshCommand(CommandLine& line) {
                 });
     std::optional<double> t;
     declareParameterOption(line, t);
+    std::vector<NamedValue> set;
+    declareSetOption(line, set);
     if (const std::optional<int> status = line.parse()) return *status;
     if (!format) format = meshFormatOfPath(outputPath);
     if (!format && outputPath == kStandardStream) {
@@ -82,7 +84,7 @@ int meshCommand(CommandLine& line) {
     }
     options.weld = !noWeld;
     return runFileCommand(
-        {"mesh", settingsPath, outputPath, "", &t}, nullptr,
+        {"mesh", settingsPath, outputPath, "", &t, &set}, nullptr,
         [&](ModelOwner& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
             ThreadPool pool(threads);
             options.pool = &pool;

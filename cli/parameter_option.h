@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 
@@ -14,6 +15,21 @@ struct PlotModel;
 // The whole of text as a number as strtod reads it, "nan" and "-inf" included; a value too small
 // or too large keeps what strtod makes of it.
 bool readNumberText(const std::string& text, double& value);
+
+// A value that --set gives a named parameter.
+struct NamedValue {
+    char name;
+    double value;
+};
+
+// Declares --set NAME=VALUE on line, any number of times, read into values in order; NAME is a
+// letter that can name a parameter.
+void declareSetOption(CommandLine& line, std::vector<NamedValue>& values);
+
+// Gives the named parameters of model the values of --set, the last of one name counting.
+// False, told on stderr after "zrt-cli COMMAND: ", when a name is not one the plot defines; a
+// value outside its parameter's range is drawn and warned of on stderr.
+bool applySetOption(const char* command, const std::vector<NamedValue>& values, PlotModel& model);
 
 // Declares --t VALUE on line, read into t.
 void declareParameterOption(CommandLine& line, std::optional<double>& t);

@@ -47,6 +47,7 @@ struct PngOptions {
     int threads = machineThreadCount();
     std::optional<QByteArray> format;  // nullopt: from OUT's extension
     std::optional<double> t;
+    std::vector<NamedValue> set;
 };
 
 // A file replacement's stream as the device that a vector picture is handed to as it is written.
@@ -147,6 +148,7 @@ int pngCommand(CommandLine& line) {
         return options.format.has_value();
     });
     declareParameterOption(line, options.t);
+    declareSetOption(line, options.set);
     if (const std::optional<int> status = line.parse()) return *status;
     // Standard output takes PNG unless told otherwise; a file takes the format of its name.
     if (!options.format && options.outputPath == kStandardStream) options.format = "png";
@@ -158,7 +160,7 @@ int pngCommand(CommandLine& line) {
     }
 
     return runFileCommand(
-        {"png", options.settingsPath, options.outputPath, "", &options.t},
+        {"png", options.settingsPath, options.outputPath, "", &options.t, &options.set},
         [&options](ModelOwner& plot, CliPrompts&) -> std::optional<int> {
             PlotModel& model = plot.setUp();
             if (options.eyeGiven) {

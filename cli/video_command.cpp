@@ -41,6 +41,7 @@ struct VideoOptions {
     bool verbose = false;
     bool turnGiven = false;
     bool orbit = false;
+    std::vector<NamedValue> set;
 };
 
 bool parseDegrees(const std::string& text, int& steps) {
@@ -99,6 +100,7 @@ int videoCommand(CommandLine& line) {
     line.number("--threads", "T", options.threads, 1, kMaxPoolThreads);
     line.flag("--sweep", request.sweep);
     line.flag("--orbit", options.orbit);
+    declareSetOption(line, options.set);
     declareViewSwitches(line, options.view);
     const VideoContainer* container = nullptr;
     const std::string extensions = videoExtensionList("|");
@@ -128,7 +130,7 @@ int videoCommand(CommandLine& line) {
     RecordingSetting setting;
     return runFileCommand(
         {"video", options.settingsPath, options.outputPath,
-         std::string(".") + container->extension},
+         std::string(".") + container->extension, nullptr, &options.set},
         [&](ModelOwner& plot, CliPrompts&) -> std::optional<int> {
             const PlotModel& model = plot.model();
             if (request.sweep && !model.t.defined) {

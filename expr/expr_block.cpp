@@ -27,16 +27,28 @@ int deepestStack(const ExprProgram& program, const ExprOperation* operations) {
 }  // namespace
 
 void ExprBlockEvaluator::evaluate(const ExprProgram& program, const double* u, const double* v,
-                                  int count, double* out, double t) {
-    m_t = t;
+                                  int count, double* out, const ExprVars& fixed) {
+    m_fixed = fixed.data();
     evaluateRuns(program, {u, false}, {v, false}, count, out);
+}
+
+void ExprBlockEvaluator::evaluate(const ExprProgram& program, const double* u, const double* v,
+                                  int count, double* out, double t) {
+    m_tOnly[kExprVarT] = t;
+    evaluate(program, u, v, count, out, m_tOnly);
+}
+
+void ExprBlockEvaluator::evaluateRow(const ExprProgram& program, double u, const double* v,
+                                     int count, double* out, const ExprVars& fixed) {
+    m_u = u;
+    m_fixed = fixed.data();
+    evaluateRuns(program, {&m_u, true}, {v, false}, count, out);
 }
 
 void ExprBlockEvaluator::evaluateRow(const ExprProgram& program, double u, const double* v,
                                      int count, double* out, double t) {
-    m_u = u;
-    m_t = t;
-    evaluateRuns(program, {&m_u, true}, {v, false}, count, out);
+    m_tOnly[kExprVarT] = t;
+    evaluateRow(program, u, v, count, out, m_tOnly);
 }
 
 void ExprBlockEvaluator::evaluateRuns(const ExprProgram& program, Value u, Value v, int count,
@@ -60,7 +72,7 @@ ExprBlockEvaluator::Value ExprBlockEvaluator::variable(const ExprItem& item, Val
                                                        Value v) const {
     if (item.varIndex == kExprVarU) return u;
     if (item.varIndex == kExprVarV) return v;
-    return {&m_t, true};
+    return {m_fixed + item.varIndex, true};
 }
 
 const ExprItem* ExprBlockEvaluator::fuse(const ExprOperation* operations, const ExprItem* item,

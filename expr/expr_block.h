@@ -16,12 +16,19 @@ constexpr int kExprBlockPoints = 256;
 class ExprBlockEvaluator {
   public:
     // out[i] = the value of program, compiled with status 0, at (u[i], v[i]) for i < count, with
-    // t the same at every point (a program compiled without t never reads it).
+    // t and the named parameters those of fixed at every point (its u and v are not read).
+    void evaluate(const ExprProgram& program, const double* u, const double* v, int count,
+                  double* out, const ExprVars& fixed);
+    // The same with t at every point and no named parameter (a program compiled without t never
+    // reads it).
     void evaluate(const ExprProgram& program, const double* u, const double* v, int count,
                   double* out, double t = 0);
 
-    // The same along a grid row, where u is the same for every point: whatever depends on u, t
-    // and the constants alone is worked out once per run instead of once per point.
+    // The same along a grid row, where u is the same for every point: whatever depends on u, t,
+    // the named parameters and the constants alone is worked out once per run instead of once
+    // per point.
+    void evaluateRow(const ExprProgram& program, double u, const double* v, int count, double* out,
+                     const ExprVars& fixed);
     void evaluateRow(const ExprProgram& program, double u, const double* v, int count, double* out,
                      double t = 0);
 
@@ -63,7 +70,10 @@ class ExprBlockEvaluator {
     Value m_stack[kExprProgramItems];
     int m_runLength = 0;
     double m_u = 0;
-    double m_t = 0;
+    // The values of t and the named parameters for the current evaluation: the caller's table,
+    // or m_tOnly.
+    const double* m_fixed = nullptr;
+    ExprVars m_tOnly{};
 };
 
 }  // namespace zrt

@@ -299,7 +299,7 @@ class Reader {
           m_text(text),
           m_p(text),
           m_token(text),
-          m_withT(variables == ExprVariables::UVT) {}
+          m_variables(variables) {}
 
     bool readAll() {
         while (*m_p != '\0') {
@@ -333,7 +333,9 @@ class Reader {
     bool translated(bool ok) { return ok || refuse(m_translation.fault()); }
 
     bool valueEnded() const { return m_previous == kLevelOperand || m_previous == kLevelClosing; }
-    bool isVariable(char c) const { return c == 'u' || c == 'v' || (m_withT && c == 't'); }
+    bool isVariable(char c) const {
+        return c == 'u' || c == 'v' || (m_variables.t && c == 't') || m_variables.defines(c);
+    }
     bool beginsValue(char c) const {
         return isCapital(c) || isDigit(c) || isVariable(c) || c == '(';
     }
@@ -343,7 +345,10 @@ class Reader {
         if (isCapital(c)) return readName();
         if (isDigit(c)) return readNumber();
         if (isVariable(c))
-            return readVariable(c == 'u' ? kExprVarU : c == 'v' ? kExprVarV : kExprVarT);
+            return readVariable(c == 'u'   ? kExprVarU
+                                : c == 'v' ? kExprVarV
+                                : c == 't' ? kExprVarT
+                                           : exprNamedVar(c));
         if (c == '(') return readOpening();
         if (c == ')') return readClosing();
         return readOperatorToken();
@@ -426,7 +431,7 @@ class Reader {
     const char* m_p;
     const char* m_token;
     const char* m_adjacent = nullptr;
-    bool m_withT;
+    ExprVariables m_variables;
     int16_t m_previous = kPreviousStart;
     ExprReason m_fault = ExprReason::None;
 };

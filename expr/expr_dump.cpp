@@ -22,10 +22,12 @@ std::string dumpProgram(const ExprProgram& program) {
                 break;
             }
             case ExprKind::Variable:
-                out += item.varIndex == kExprVarU   ? "var u"
-                       : item.varIndex == kExprVarV ? "var v"
-                       : item.varIndex == kExprVarT ? "var t"
-                                                    : "var ?";
+                out += "var ";
+                out += item.varIndex == kExprVarU   ? 'u'
+                       : item.varIndex == kExprVarV ? 'v'
+                       : item.varIndex == kExprVarT ? 't'
+                                                    : static_cast<char>('a' + item.varIndex -
+                                                                        kExprVarNamed);
                 break;
         }
         out += '\n';

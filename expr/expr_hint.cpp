@@ -73,7 +73,7 @@ ExprHint hintFor(const char* source, const ExprDiagnostic& where, ExprVariables 
         std::string upper = functionInCapitals(word);
         if (!upper.empty()) return {ExprHintKind::UpperCase, std::move(upper), {}};
     }
-    if (where.reason == ExprReason::UnknownCharacter && variables == ExprVariables::UV &&
+    if (where.reason == ExprReason::UnknownCharacter && !variables.t &&
         text[at] == 't' && (at + 1 == text.size() || !isLetter(text[at + 1])))
         return {ExprHintKind::DefineT, {}, {}};
     // A number, blanks perhaps, then a name or "(": a product written as on paper.

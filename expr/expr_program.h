@@ -16,14 +16,22 @@ constexpr int16_t kExprDryRun = 1;
 
 enum class ExprKind : uint8_t { End = 0, Function = 1, Constant = 2, Variable = 3 };
 
-// The variables' numbers: their places in ExprVars.
+// The variables' numbers: their places in ExprVars. A named parameter's place follows from its
+// letter, so that a program needs no table of names to be evaluated.
 constexpr int8_t kExprVarU = 1;
 constexpr int8_t kExprVarV = 2;
 constexpr int8_t kExprVarT = 3;
+constexpr int8_t kExprVarNamed = 4;  // the place of a; b follows it, and so on to z
+constexpr int kExprVarCount = kExprVarNamed + 26;
+
+// The place of the named parameter c, a small letter.
+constexpr int8_t exprNamedVar(char c) {
+    return static_cast<int8_t>(kExprVarNamed + (c - 'a'));
+}
 
 struct ExprItem {
     ExprKind kind;
-    int8_t varIndex;    // Variable items: kExprVarU, kExprVarV or kExprVarT
+    int8_t varIndex;    // Variable items: kExprVarU, kExprVarV, kExprVarT or exprNamedVar
     uint8_t operation;  // Function items: the function's row of exprOperations()
     union {
         ExprFunction function;  // Function items
@@ -41,13 +49,38 @@ struct ExprProgram {
     ExprItem items[kExprProgramItems];
 };
 
-// The variables a text may name: u and v always; t too when the plot defines its parameter,
-// and otherwise t is a character outside the language like any other small letter.
-enum class ExprVariables : uint8_t { UV, UVT };
+// The variables a text may name: u and v always; t too when the plot defines its parameter, and
+// the named parameters that the plot defines, one small letter each. A letter that is not
+// defined is a character outside the language like any other.
+struct ExprVariables {
+    bool t = false;
+    uint32_t named = 0;  // bit c - 'a' for every defined name c
 
-// Variable table of one evaluation: element 1 holds u, element 2 holds v, element 3 holds t
-// (read only by programs compiled with t), element 0 is unused.
-using ExprVars = std::array<double, 4>;
+    static const ExprVariables UV;
+    static const ExprVariables UVT;
+
+    // Whether c may name a parameter: a small letter other than t, u, v, x, y and z, which the
+    // language already gives meanings.
+    static constexpr bool canName(char c) {
+        return (c >= 'a' && c <= 's') || c == 'w';
+    }
+    constexpr bool defines(char c) const {
+        return canName(c) && (named >> (c - 'a') & 1u) != 0;
+    }
+    // These variables and the name c, which must be one that canName allows.
+    constexpr ExprVariables with(char c) const {
+        return {t, named | 1u << (c - 'a')};
+    }
+    bool operator==(const ExprVariables&) const = default;
+};
+
+inline constexpr ExprVariables ExprVariables::UV{false, 0};
+inline constexpr ExprVariables ExprVariables::UVT{true, 0};
+
+// Variable table of one evaluation: element 1 holds u, element 2 holds v, element 3 holds t, and
+// exprNamedVar(c) the named parameter c (each read only by programs compiled with it); element 0
+// and the places of the letters that cannot be names are unused.
+using ExprVars = std::array<double, kExprVarCount>;
 
 // Compiler statuses; callers add the statuses of all the texts they compile.
 constexpr int16_t kExprOk = 0;

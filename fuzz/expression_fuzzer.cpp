@@ -33,7 +33,8 @@ struct Work {
     double row[kCount];
 };
 
-ExprDiagnostic compileAndEvaluate(Work& w, const char* text, ExprVariables variables, double t) {
+ExprDiagnostic compileAndEvaluate(Work& w, const char* text, ExprVariables variables,
+                                  const ExprVars& fixed) {
     const int16_t status = compileExpression(w.program, text, variables);
     ExprDiagnostic where;
     fuzzCheck(compileExpression(w.diagnosed, text, where, variables) == status);
@@ -48,11 +49,14 @@ ExprDiagnostic compileAndEvaluate(Work& w, const char* text, ExprVariables varia
             w.v[i * kCount + k] = kPoints[k];
         }
     }
-    w.block.evaluate(w.program, w.u, w.v, kCount * kCount, w.values, t);
+    w.block.evaluate(w.program, w.u, w.v, kCount * kCount, w.values, fixed);
+    ExprVars at = fixed;
     for (int i = 0; i < kCount; ++i) {
-        w.block.evaluateRow(w.program, kPoints[i], kPoints, kCount, w.row, t);
+        w.block.evaluateRow(w.program, kPoints[i], kPoints, kCount, w.row, fixed);
         for (int k = 0; k < kCount; ++k) {
-            const double one = evaluateExpression(w.program, {0, kPoints[i], kPoints[k], t});
+            at[kExprVarU] = kPoints[i];
+            at[kExprVarV] = kPoints[k];
+            const double one = evaluateExpression(w.program, at);
             fuzzCheck(sameValue(one, w.values[i * kCount + k]));
             fuzzCheck(sameValue(one, w.row[k]));
         }
@@ -60,14 +64,24 @@ ExprDiagnostic compileAndEvaluate(Work& w, const char* text, ExprVariables varia
     return where;
 }
 
+bool sameDiagnostic(const ExprDiagnostic& a, const ExprDiagnostic& b) {
+    return a.status == b.status && a.position == b.position && a.reason == b.reason;
+}
+
+// Without t, with t, and with t and the named parameters a, b and w: a text that does not name
+// a variable reads the same whether it is defined or not.
 void compileBothWays(Work& w, const char* text) {
-    const ExprDiagnostic withoutT = compileAndEvaluate(w, text, ExprVariables::UV, 0);
-    const ExprDiagnostic withT =
-        compileAndEvaluate(w, text, ExprVariables::UVT, kPoints[std::strlen(text) % kCount]);
-    if (std::strchr(text, 't') == nullptr) {
-        fuzzCheck(withT.status == withoutT.status && withT.position == withoutT.position &&
-                  withT.reason == withoutT.reason);
-    }
+    const ExprDiagnostic withoutT = compileAndEvaluate(w, text, ExprVariables::UV, ExprVars{});
+    const std::size_t length = std::strlen(text);
+    ExprVars fixed{0, 0, 0, kPoints[length % kCount]};
+    const ExprDiagnostic withT = compileAndEvaluate(w, text, ExprVariables::UVT, fixed);
+    if (std::strchr(text, 't') == nullptr) fuzzCheck(sameDiagnostic(withT, withoutT));
+    fixed[exprNamedVar('a')] = kPoints[(length + 1) % kCount];
+    fixed[exprNamedVar('b')] = kPoints[(length + 2) % kCount];
+    fixed[exprNamedVar('w')] = kPoints[(length + 3) % kCount];
+    const ExprDiagnostic named = compileAndEvaluate(
+        w, text, ExprVariables::UVT.with('a').with('b').with('w'), fixed);
+    if (std::strpbrk(text, "abw") == nullptr) fuzzCheck(sameDiagnostic(named, withT));
 }
 
 }  // namespace

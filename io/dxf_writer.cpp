@@ -246,7 +246,7 @@ DxfResult writeCompiled(std::ostream& out, const PlotModel& model, const Compile
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !compiled.writes(1)) break;
         const char* layer = g == 0 ? "the3Dobj1" : "the3Dobj2";
-        MeshGrid grid = wholeGrid(model.graphs[g], model.t);
+        MeshGrid grid = wholeGrid(model.graphs[g], model);
         effects.walking(g, grid);
         const bool polyline = grid.vDivisions < 1;
         if (polyline) {

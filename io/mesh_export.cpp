@@ -183,7 +183,7 @@ bool writeGraphs(MeshSink& sink, const PlotModel& model, const CompiledPlot& com
     int64_t corners = 0;
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !compiled.writes(1)) break;
-        const MeshGrid grid = wholeGrid(model.graphs[g], model.t);
+        const MeshGrid grid = wholeGrid(model.graphs[g], model);
         effects.walking(g, grid);
         sink.beginGraph(g);
         if (!triangulate(sink, g, model.graphs[g], compiled.graphs[g], grid, colours[g], options,
@@ -208,7 +208,7 @@ MeshReport writeCompiled(MeshSink& sink, const PlotModel& model, const CompiledP
     bool anyClosed = false;
     for (int g = 0; g < 2 && welded; ++g) {
         if (g == 1 && !graph2) break;
-        const MeshGrid grid = wholeGrid(model.graphs[g], model.t);
+        const MeshGrid grid = wholeGrid(model.graphs[g], model);
         // A grid that no walk takes has no weld to find: its lines alone could fill the memory.
         if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1) || rowBufferBytes(grid.vDivisions) == 0 ||
             gridPoints(grid) > gridPointBudget())
@@ -221,7 +221,7 @@ MeshReport writeCompiled(MeshSink& sink, const PlotModel& model, const CompiledP
     bool enoughMemory = true;
     for (int g = 0; g < 2; ++g) {
         if (welds[g].held) continue;
-        effects.walking(g, wholeGrid(model.graphs[g], model.t));
+        effects.walking(g, wholeGrid(model.graphs[g], model));
         effects.outOfMemory = true;
         enoughMemory = false;
     }

@@ -41,6 +41,7 @@ enum class LineKind {
     TRange,
     TValue,
     ColourMap,
+    NamedParameter,
 };
 
 enum Axis { kAxisX, kAxisY, kAxisZ };
@@ -100,6 +101,7 @@ constexpr SettingsLine kExtensionLines[] = {
     {LineKind::TValue, "tvalue="},
     {LineKind::ColourMap, "colormap1=", 0},
     {LineKind::ColourMap, "colormap2=", 1},
+    {LineKind::NamedParameter, "param="},
 };
 
 // Lines after the end mark that a reader looks at; a file may hold anything there, also
@@ -114,6 +116,8 @@ static_assert(kSettingsLineKeep <= kSettingsLineLimit);
 constexpr const char* kWrittenVersion = " 1.0";
 constexpr const char* kVersionFormat = "%lg";
 constexpr const char* kFlagFormat = "%ld";
+// What follows a named parameter's name: its range as the u line's, and its value.
+constexpr const char* kNamedParameterFormat = ",%lg,%lg/%lg,%lg";
 // What follows a colour map's name and quantity when it spans a range of its own.
 constexpr const char* kColourRangeFormat = ",%lg,%lg";
 
@@ -208,6 +212,19 @@ void appendColourMap(std::string& out, const ColourMap& map, const SettingsLine&
     out += buffer;
 }
 
+// One line for each named parameter, in the model's order.
+void appendNamedParameters(std::string& out, const PlotModel& model, const SettingsLine& line) {
+    for (const NamedParameter& p : model.named) {
+        const PlotParameter& r = p.range;
+        char buffer[128];
+        std::snprintf(buffer, sizeof buffer, kNamedParameterFormat, r.from, r.to, r.steps, r.value);
+        out += line.key;
+        out += p.name;
+        out += buffer;
+        out += '\n';
+    }
+}
+
 void appendLine(std::string& out, const PlotModel& model, const SettingsLine& line) {
     switch (line.kind) {
         case LineKind::Magic:
@@ -240,6 +257,7 @@ bool isDefined(const PlotModel& model, const SettingsLine& line) {
         case LineKind::TRange:
         case LineKind::TValue: return model.t.defined;
         case LineKind::ColourMap: return model.graphs[line.graph].colourMap.isSet();
+        case LineKind::NamedParameter: return !model.named.empty();
         default: return false;
     }
 }
@@ -249,7 +267,12 @@ std::string settingsText(const PlotModel& model) {
     std::string out;
     for (const SettingsLine& line : kLines) appendLine(out, model, line);
     for (const SettingsLine& line : kExtensionLines) {
-        if (isDefined(model, line)) appendLine(out, model, line);
+        if (!isDefined(model, line)) continue;
+        if (line.kind == LineKind::NamedParameter) {
+            appendNamedParameters(out, model, line);
+        } else {
+            appendLine(out, model, line);
+        }
     }
     return out;
 }
@@ -311,7 +334,8 @@ ReadResult readFileLines(std::FILE* file, ReadLines& lines, std::size_t& count) 
 
 // How many numbers text yields read against a pattern of literal characters and "%lg" numbers, as
 // sscanf reads it: each literal matches one character, each number is read by scanNumber.
-int scanPattern(std::string_view text, std::string_view pattern, std::array<double, 3>& values) {
+template <std::size_t N>
+int scanPattern(std::string_view text, std::string_view pattern, std::array<double, N>& values) {
     constexpr std::string_view kNumber = "%lg";
     std::size_t at = 0;
     int count = 0;
@@ -420,6 +444,18 @@ struct ExtensionRead {
     std::size_t colourMapLine[2] = {};  // the line that set each graph's map, 0 for none
     std::vector<UnreadLine>& unread;
 };
+// A named parameter line: a name that may be one, not yet taken, and its range and value as
+// the u line's numbers read; nullopt for anything else.
+std::optional<NamedParameter> scanNamedParameter(const PlotModel& model, const SettingsLine& line,
+                                                 std::string_view text) {
+    text.remove_prefix(std::strlen(line.key));
+    if (text.empty() || !ExprVariables::canName(text[0]) || findNamed(model, text[0]) ||
+        model.named.size() >= kNamedParameterLimit)
+        return std::nullopt;
+    std::array<double, 4> values{};
+    if (scanPattern(text.substr(1), kNamedParameterFormat, values) != 4) return std::nullopt;
+    return NamedParameter{text[0], {true, values[0], values[1], values[2], values[3]}};
+}
 
 // Stores an extension line whose numbers all match its row's layout; any other line changes
 // nothing but is named in read.unread.
@@ -439,6 +475,12 @@ void readExtension(PlotModel& model, const std::string& text, std::size_t number
             if (!map) return refuse(why);
             model.graphs[line.graph].colourMap = *map;
             read.colourMapLine[line.graph] = number;
+            return;
+        }
+        if (line.kind == LineKind::NamedParameter) {
+            const std::optional<NamedParameter> p = scanNamedParameter(model, line, text);
+            if (!p) return refuse(UnreadReason::BadValue);
+            model.named.push_back(*p);
             return;
         }
         if (!scanNumbers(line, text, values)) return refuse(UnreadReason::BadValue);
@@ -520,6 +562,7 @@ ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts,
         case ReadResult::Read:
             readLines(model, lines);
             for (Graph& graph : model.graphs) graph.colourMap = ColourMap{};
+            model.named.clear();
             if (count == lines.size()) {
                 readExtensionLines(file, model, unread);
             } else {

@@ -1,8 +1,9 @@
 #pragma once
 // The settings file: the view box, scale, camera, both graphs and the drawing flags as 27 text
-// lines, and after them extension lines for what the plot defines beyond (the parameter t),
-// written by Save As and read by Open and by the command-line open. Numbers are written and read
-// in the C locale whatever the process locale is.
+// lines, and after them extension lines for what the plot defines beyond (the parameter t, the
+// named parameters, the colour maps), written by Save As and read by Open and by the
+// command-line open. Numbers are written and read in the C locale whatever the process locale
+// is.
 
 #include <cstddef>
 #include <cstdio>

@@ -58,7 +58,7 @@ struct CompiledPlot {
 CompiledGraph compileGraph(const Graph& graph, ExprVariables variables = ExprVariables::UV,
                            bool shown = true);
 
-// Compiles every text of every graph of model with the variables of its parameter.
+// Compiles every text of every graph of model with the variables it defines (plotVariables).
 CompiledPlot compilePlot(const PlotModel& model);
 
 }  // namespace zrt

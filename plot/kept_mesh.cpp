@@ -79,7 +79,8 @@ bool sameGrid(const MeshGrid& a, const MeshGrid& b) {
     return sameBits(a.uMin, b.uMin) && sameBits(a.uMax, b.uMax) &&
            sameBits(a.uDivisions, b.uDivisions) && sameBits(a.vMin, b.vMin) &&
            sameBits(a.vMax, b.vMax) && sameBits(a.vDivisions, b.vDivisions) && sameBits(a.t, b.t) &&
-           sameBits(a.tFrom, b.tFrom) && sameBits(a.tTo, b.tTo);
+           sameBits(a.tFrom, b.tFrom) && sameBits(a.tTo, b.tTo) &&
+           std::equal(a.named.begin(), a.named.end(), b.named.begin(), sameBits);
 }
 
 }  // namespace

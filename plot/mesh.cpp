@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -106,13 +107,14 @@ int evaluateRun(const CompiledGraph& programs, const MeshGrid& g, double u, int6
         ++n;
     }
     if (n == 0) return 0;
-    s.block.evaluateRow(programs.program(kPartX), u, s.v, n, s.x, g.t);
-    s.block.evaluateRow(programs.program(kPartY), u, s.v, n, s.y, g.t);
-    s.block.evaluateRow(programs.program(kPartZ), u, s.v, n, s.z, g.t);
+    const ExprVars fixed = g.fixed();
+    s.block.evaluateRow(programs.program(kPartX), u, s.v, n, s.x, fixed);
+    s.block.evaluateRow(programs.program(kPartY), u, s.v, n, s.y, fixed);
+    s.block.evaluateRow(programs.program(kPartZ), u, s.v, n, s.z, fixed);
     if (colours) {
-        s.block.evaluateRow(programs.program(kPartRed), u, s.v, n, s.red, g.t);
-        s.block.evaluateRow(programs.program(kPartGreen), u, s.v, n, s.green, g.t);
-        s.block.evaluateRow(programs.program(kPartBlue), u, s.v, n, s.blue, g.t);
+        s.block.evaluateRow(programs.program(kPartRed), u, s.v, n, s.red, fixed);
+        s.block.evaluateRow(programs.program(kPartGreen), u, s.v, n, s.green, fixed);
+        s.block.evaluateRow(programs.program(kPartBlue), u, s.v, n, s.blue, fixed);
     }
     return n;
 }
@@ -189,7 +191,7 @@ class GridWalk {
         : m_programs(programs),
           m_grid(grid),
           m_colouring(graph, grid, colours),
-          m_surface(programs, grid.t),
+          m_surface(programs, grid.fixed()),
           m_buffer(buffer),
           m_stride(stride),
           m_rowsHeld(rowsHeld) {}
@@ -634,18 +636,36 @@ MeshGrid drawingGrid(const Graph& graph, double t) {
             t};
 }
 
-MeshGrid drawingGrid(const Graph& graph, const PlotParameter& t) {
-    MeshGrid grid = drawingGrid(graph, t.value);
-    grid.tFrom = t.from;
-    grid.tTo = t.to;
+namespace {
+
+// Whether a text of graph names the letter c: a small letter outside the names of functions
+// is a variable wherever it compiles.
+bool namesLetter(const Graph& graph, char c) {
+    for (int part = kPartX; part < kGraphParts; ++part)
+        if (std::memchr(graph.text(part), c, strnlen(graph.text(part), Graph::textCapacity(part))))
+            return true;
+    return false;
+}
+
+// grid of graph at the parameters of model. Only the named parameters that graph's texts name
+// are given, so that a kept mesh is still made for the grid when another one moves.
+MeshGrid atParameters(MeshGrid grid, const Graph& graph, const PlotModel& model) {
+    grid.t = model.t.value;
+    grid.tFrom = model.t.from;
+    grid.tTo = model.t.to;
+    for (const NamedParameter& p : model.named)
+        if (namesLetter(graph, p.name)) grid.named[exprNamedVar(p.name)] = p.range.value;
     return grid;
 }
 
-MeshGrid wholeGrid(const Graph& graph, const PlotParameter& t) {
-    MeshGrid grid = wholeGrid(graph, t.value);
-    grid.tFrom = t.from;
-    grid.tTo = t.to;
-    return grid;
+}  // namespace
+
+MeshGrid drawingGrid(const Graph& graph, const PlotModel& model) {
+    return atParameters(drawingGrid(graph), graph, model);
+}
+
+MeshGrid wholeGrid(const Graph& graph, const PlotModel& model) {
+    return atParameters(wholeGrid(graph), graph, model);
 }
 
 MeshGrid wholeGrid(const Graph& graph, double t) {

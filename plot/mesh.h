@@ -20,15 +20,15 @@ struct MeshPoint {
 };
 
 // The surface of a graph: its X, Y and Z programs, which must have compiled, at one (u, v) at a
-// time and the parameter's value t. Keeps references to the programs; never allocates.
+// time and the values of t and the named parameters in fixed. Keeps references to the
+// programs; never allocates.
 class SurfaceEvaluator {
   public:
-    SurfaceEvaluator(const CompiledGraph& programs, double t)
+    SurfaceEvaluator(const CompiledGraph& programs, const ExprVars& fixed)
         : m_x(programs.program(kPartX)),
           m_y(programs.program(kPartY)),
-          m_z(programs.program(kPartZ)) {
-        m_vars[kExprVarT] = t;
-    }
+          m_z(programs.program(kPartZ)),
+          m_vars(fixed) {}
 
     // Sets point's x, y and z to the surface at (u, v); its colour stays.
     void evaluate(double u, double v, MeshPoint& point) {
@@ -43,7 +43,7 @@ class SurfaceEvaluator {
     const ExprProgram& m_x;
     const ExprProgram& m_y;
     const ExprProgram& m_z;
-    ExprVars m_vars{};
+    ExprVars m_vars;
 };
 
 // The grid rows a walk holds: row j, column k lies at entry (j mod rowsHeld) * stride + k.
@@ -113,14 +113,26 @@ struct MeshGrid {
     double t = 0;
     // The range of t that a colour map by t without a range of its own spans.
     double tFrom = 0, tTo = 1;
+    // The values of the named parameters, each at its place of an evaluation's table; the other
+    // places are not read.
+    ExprVars named{};
+
+    // What is the same at every point of the walk: t and the named parameters.
+    ExprVars fixed() const {
+        ExprVars values = named;
+        values[kExprVarT] = t;
+        return values;
+    }
 };
 
 // The grid the drawing pass walks: counts as whole numbers, negative ones as none.
 MeshGrid drawingGrid(const Graph& graph, double t = 0);
-MeshGrid drawingGrid(const Graph& graph, const PlotParameter& t);
+// The same at the parameters of model: t with its range, and the named parameters that the
+// graph's texts name (the others left 0, which its programs never read).
+MeshGrid drawingGrid(const Graph& graph, const PlotModel& model);
 // The grid the DXF writer walks: counts as whole numbers, truncated toward zero.
 MeshGrid wholeGrid(const Graph& graph, double t = 0);
-MeshGrid wholeGrid(const Graph& graph, const PlotParameter& t);
+MeshGrid wholeGrid(const Graph& graph, const PlotModel& model);
 
 // Whether a walk evaluates colours (by the colour programs, the orientation or the colour map),
 // or leaves them. A colour map by x, y or z without a range of its own spans the least to the

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 #include "plot/utf8.h"
 
@@ -20,6 +21,22 @@ char* Graph::text(int part) {
 
 const char* Graph::text(int part) const {
     return const_cast<Graph*>(this)->text(part);
+}
+
+ExprVariables plotVariables(const PlotModel& model) {
+    ExprVariables variables = model.t.variables();
+    for (const NamedParameter& p : model.named) variables = variables.with(p.name);
+    return variables;
+}
+
+const NamedParameter* findNamed(const PlotModel& model, char name) {
+    for (const NamedParameter& p : model.named)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+NamedParameter* findNamed(PlotModel& model, char name) {
+    return const_cast<NamedParameter*>(findNamed(std::as_const(model), name));
 }
 
 bool Graph::operator==(const Graph& other) const {

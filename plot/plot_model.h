@@ -87,12 +87,21 @@ struct PlotModel {
     ViewBox box;
     Camera camera;
     PlotParameter t;
+    // In the order the file gives them, each name once, at most kNamedParameterLimit.
+    std::vector<NamedParameter> named;
 
     Flag showGraph2 = 0;
     Flag wireframe = 0;
 
     bool operator==(const PlotModel&) const = default;
 };
+
+// What the texts of model may name: u and v, t where it is defined, and its named parameters.
+ExprVariables plotVariables(const PlotModel& model);
+
+// The named parameter of model called name; nullptr when it has none.
+const NamedParameter* findNamed(const PlotModel& model, char name);
+NamedParameter* findNamed(PlotModel& model, char name);
 
 // Copies text into a buffer of capacity bytes, cut so that the NUL fits and no UTF-8 character
 // is split.

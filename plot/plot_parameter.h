@@ -2,6 +2,7 @@
 // The plot's parameter t: a range that a slider, Play t and a sweep run through in steps, and
 // the value the surfaces are drawn at. While it is not defined no expression may name t.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "expr/expr_program.h"
@@ -18,6 +19,17 @@ struct PlotParameter {
 
     bool operator==(const PlotParameter&) const = default;
 };
+
+// A parameter that the plot names with a letter of its own (one that ExprVariables::canName
+// allows): a range and a value as t has, and always defined.
+struct NamedParameter {
+    char name = 'a';
+    PlotParameter range{true};
+    bool operator==(const NamedParameter&) const = default;
+};
+
+// The most named parameters a plot holds.
+constexpr std::size_t kNamedParameterLimit = 16;
 
 // More steps than a slider has positions are taken as this many.
 constexpr int64_t kParameterStepLimit = 1000000;

@@ -117,7 +117,7 @@ const double* GridFrame::at(int64_t j, int64_t k) const {
 }
 
 GridFrame evaluateGridFrame(const CompiledGraph& programs, const MeshGrid& grid) {
-    SurfaceEvaluator surface(programs, grid.t);
+    SurfaceEvaluator surface(programs, grid.fixed());
     return GridFrame::of(gridSizeOf(grid), [&](int64_t j, int64_t k, double* out) {
         MeshPoint point{};
         surface.evaluate(gridValue(grid.uMin, grid.uMax, grid.uDivisions, j),

@@ -166,7 +166,7 @@ void ColourBarRanges::addBars(const PlotModel& model, const CompiledPlot& compil
                             map.quantity == ColourQuantity::Y || map.quantity == ColourQuantity::Z);
         if (!extent || walked[g] || !kept.known || !(kept.map == map)) {
             const MapRange range =
-                colourMapRange(graph, compiled.graphs[g], drawingGrid(graph, model.t), pool);
+                colourMapRange(graph, compiled.graphs[g], drawingGrid(graph, model), pool);
             kept = {range.known, map, range.from, range.to};
         }
         if (kept.known) bars.add({map.name, map.quantity, kept.from, kept.to, g});

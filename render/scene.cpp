@@ -209,7 +209,7 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const CompiledPlot& 
     const HeadLight light(model.box, eye);
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !compiled.draws(1)) break;
-        const MeshGrid grid = drawingGrid(model.graphs[g], model.t);
+        const MeshGrid grid = drawingGrid(model.graphs[g], model);
         report.effects.walking(g, grid);
         // The faces stand back a little, so that the grid lines over them win the depth test.
         if (gridLines) enableGridLineOffset();
@@ -246,7 +246,7 @@ void SceneRenderer::releaseStaleMeshes(const PlotModel& model, const CompiledPlo
     const bool drawn[2] = {compiled.draws(0), compiled.draws(0) && compiled.draws(1)};
     for (int g = 0; g < 2; ++g) {
         const Graph& graph = model.graphs[g];
-        const MeshGrid grid = drawingGrid(graph, model.t);
+        const MeshGrid grid = drawingGrid(graph, model);
         // A stale mesh of the size it will have is made again in its own memory, as at every
         // step of t: letting it go would cost fresh memory every frame.
         if (!drawn[g] || (!m_meshes[g].isMadeFor(graph, grid, model.wireframe) &&

@@ -401,7 +401,7 @@ std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel
     int64_t needed = kBoxEdges * kEdgePieces + SceneLabels::kCapacity;
     int64_t corners = 0;
     for (int g = 0; g < 2 && drawn[g]; ++g) {
-        const MeshGrid grid = drawingGrid(model.graphs[g], model.t);
+        const MeshGrid grid = drawingGrid(model.graphs[g], model);
         rows[g].count = gridLineCount(grid.uDivisions);
         columns[g].count = gridLineCount(grid.vDivisions);
         chooseSteps(rows[g], columns[g], kMostVectorFaces);
@@ -435,7 +435,7 @@ std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel
 
     report.scene.result = SceneResult::Drawn;
     for (int g = 0; g < 2 && drawn[g]; ++g) {
-        const MeshGrid grid = drawingGrid(model.graphs[g], model.t);
+        const MeshGrid grid = drawingGrid(model.graphs[g], model);
         report.scene.effects.walking(g, grid);
         report.scene.walked[g] = true;
         if (smooth && !model.wireframe &&

@@ -47,7 +47,7 @@ std::string longSum(int terms) {
     return text;
 }
 
-const std::string kEvalUsage = "usage: zrt-cli eval EXPR [U [V]] [--t VALUE]\n";
+const std::string kEvalUsage = "usage: zrt-cli eval EXPR [U [V]] [--t VALUE] [--set NAME=VALUE]...\n";
 const std::string kCheckUsage = "usage: zrt-cli check FILE [--fit | --fit-equal]\n";
 const std::string kNotCompiled = "zrt-cli eval: the expression does not compile ";
 
@@ -150,6 +150,41 @@ TEST(CliEval, TWithItsValue) {
     });
 }
 
+// For eval, --set defines each name it gives; a name without it is an unknown character.
+TEST(CliEval, NamedParametersFromSet) {
+    expectRuns({
+        {{"eval", "a*u+b", "2", "--set", "a=3", "--set", "b=0.5"}, 0, "6.5\n", ""},
+        {{"eval", "a*u+b", "2", "--set", "a=3"},
+         1,
+         "",
+         kNotCompiled + "(status 1)\n" + fault("a*u+b", "    ^ at 5: unknown character")},
+        {{"eval", "a", "2"}, 1, "", kNotCompiled + "(status 1)\n" + fault("a", "^ at 1: unknown character")},
+        {{"eval", "a", "--set", "a=1", "--set", "a=2"}, 0, "2\n", ""},
+        {{"eval", "-w*t", "--set=w=-1.5", "--t", "2"}, 0, "3\n", ""},
+        {{"eval", "a", "--set", "a=-inf"}, 0, "-inf\n", ""},
+        {{"eval", "a", "--set", "a"},
+         2,
+         "",
+         "zrt-cli eval: --set wants a parameter's letter, \"=\" and a number, not \"a\"\n" +
+             kEvalUsage},
+        {{"eval", "u", "--set", "u=1"},
+         2,
+         "",
+         "zrt-cli eval: --set wants a parameter's letter, \"=\" and a number, not \"u=1\"\n" +
+             kEvalUsage},
+        {{"eval", "a", "--set", "a=1", "--set", "ab=1"},
+         2,
+         "",
+         "zrt-cli eval: --set wants a parameter's letter, \"=\" and a number, not \"ab=1\"\n" +
+             kEvalUsage},
+        {{"eval", "a", "--set", "a=x"},
+         2,
+         "",
+         "zrt-cli eval: --set wants a parameter's letter, \"=\" and a number, not \"a=x\"\n" +
+             kEvalUsage},
+    });
+}
+
 // Whatever sign bit a non-number carries, it prints as one word; every number keeps its digits.
 TEST(CliEval, NonNumbersPrintAsWords) {
     expectRuns({
@@ -185,7 +220,7 @@ TEST(CliCommandLine, VersionHelpAndUsage) {
         const CliRun run = runCli(args);
         EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "(nothing)" : args[0]);
         EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find("usage: zrt-cli eval EXPR [U [V]] [--t VALUE]\n"), std::string::npos)
+        EXPECT_NE(run.err.find("usage: zrt-cli eval EXPR [U [V]] [--t VALUE] [--set NAME=VALUE]...\n"), std::string::npos)
             << run.err;
     }
     EXPECT_EQ(runCli({"frobnicate"}).err.rfind("zrt-cli: unknown command \"frobnicate\"\n", 0), 0u);
@@ -194,7 +229,7 @@ TEST(CliCommandLine, VersionHelpAndUsage) {
 // -h and --help print a command's usage wherever they stand before "--"; the words of eval are
 // operands, so its "--HELP" is an expression.
 TEST(CliCommandLine, HelpOfEachCommand) {
-    const std::string kDxfUsage = "usage: zrt-cli dxf FILE OUT.dxf [--threads N] [--t VALUE]\n";
+    const std::string kDxfUsage = "usage: zrt-cli dxf FILE OUT.dxf [--threads N] [--t VALUE] [--set NAME=VALUE]...\n";
     expectRuns({
         {{"eval", "--help"}, 0, kEvalUsage, ""},
         {{"eval", "u", "-h"}, 0, kEvalUsage, ""},
@@ -253,7 +288,7 @@ TEST(CliCommandLine, EachCommandsHelpIsItsListedUsage) {
 // Switches as other tools take them: "=", "--", the last of two, and values that say what they
 // take when refused.
 TEST(CliCommandLine, SwitchesAndTheirValues) {
-    const std::string kDxfUsage = "usage: zrt-cli dxf FILE OUT.dxf [--threads N] [--t VALUE]\n";
+    const std::string kDxfUsage = "usage: zrt-cli dxf FILE OUT.dxf [--threads N] [--t VALUE] [--set NAME=VALUE]...\n";
     const std::string kThreads = "zrt-cli dxf: --threads wants 1 to 64, not ";
     const std::string missing = "/nonexistent/none.zrt";
     expectRuns({
@@ -601,7 +636,8 @@ TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
     const std::string kUsage =
         "usage: zrt-cli mesh FILE OUT.{stl,obj,ply,glb,3mf} [--fit] [--no-weld] [--ascii]\n"
         "                    [--uv] [--thickness T] [--size-mm N] [--threads N]\n"
-        "                    [--format stl|obj|ply|glb|3mf] [--t VALUE]\n";
+        "                    [--format stl|obj|ply|glb|3mf] [--t VALUE]\n"
+        "                    [--set NAME=VALUE]...\n";
     // Six cells of a saddle beyond the view box: twelve triangles of twelve points.
     const std::string saddle =
         settingsFile({{7, "x1=u*4"}, {8, "y1=v"}, {9, "z1=u*v"}, {10, "u=0,1/2"}, {11, "v=0,1/3"}});
@@ -746,7 +782,8 @@ TEST_F(CliCheck, StandardInputAndOutput) {
     const std::string kMeshUsage =
         "usage: zrt-cli mesh FILE OUT.{stl,obj,ply,glb,3mf} [--fit] [--no-weld] [--ascii]\n"
         "                    [--uv] [--thickness T] [--size-mm N] [--threads N]\n"
-        "                    [--format stl|obj|ply|glb|3mf] [--t VALUE]\n";
+        "                    [--format stl|obj|ply|glb|3mf] [--t VALUE]\n"
+        "                    [--set NAME=VALUE]...\n";
     struct Case {
         std::vector<std::string> args;
         std::string input;
@@ -807,6 +844,40 @@ TEST_F(CliCheck, WritesTheParameterBack) {
          "graph 1 Z: status 1\n" +
              fault("u*t", "  ^ at 3: unknown character", "define t under Parameter t")},
     });
+}
+
+// check writes the named parameters back; the commands that draw take --set for a name the plot
+// defines, draw a value outside its range with a warning, and refuse any other name.
+TEST_F(CliCheck, NamedParametersAreWrittenBackAndSet) {
+    const Changes inA = {{7, "x1=a*u"}, {8, "y1=v"}, {9, "z1=u*v"}};
+    const std::string file = settingsFile(inA);
+    std::ofstream(file, std::ios::app) << "param=a,0,2/20,1\nparam=u,0,1/2,1\nparam=a,5,6/7,8\n";
+    const auto dxfOf = [&](const Changes& changes) {
+        const std::string out = (m_dir / ("plain" + std::to_string(m_files) + ".dxf")).string();
+        EXPECT_EQ(runCli({"dxf", settingsFile(changes), out}).exitCode, 0);
+        return cliFileContent(out);
+    };
+    const std::string out = (m_dir / "set.dxf").string();
+    expectRuns({
+        {{"check", file}, 0, canonical(inA) + "param=a,0,2/20,1\n", ""},
+        {{"dxf", file, out, "--set", "q=1"},
+         2,
+         "",
+         "zrt-cli dxf: --set: the plot defines no parameter q (no param=q line)\n"},
+        {{"check", settingsFile(inA)},
+         1,
+         canonical(inA),
+         "graph 1 X: status 1\n" + fault("a*u", "^ at 1: unknown character")},
+    });
+    ASSERT_EQ(runCli({"dxf", file, out, "--set", "a=0.25"}).exitCode, 0);
+    EXPECT_TRUE(cliFileContent(out) == dxfOf({{7, "x1=0.25*u"}, {8, "y1=v"}, {9, "z1=u*v"}}));
+    ASSERT_EQ(runCli({"dxf", file, out}).exitCode, 0);
+    EXPECT_TRUE(cliFileContent(out) == dxfOf({{7, "x1=1*u"}, {8, "y1=v"}, {9, "z1=u*v"}}));
+    const CliRun outside = runCli({"dxf", file, out, "--set", "a=-3"});
+    EXPECT_EQ(outside.exitCode, 0);
+    EXPECT_EQ(outside.err,
+              "zrt-cli dxf: warning: --set a=-3 lies outside its range 0 to 2; drawn all the same\n");
+    EXPECT_TRUE(cliFileContent(out) == dxfOf({{7, "x1=-3*u"}, {8, "y1=v"}, {9, "z1=u*v"}}));
 }
 
 TEST(CliExamples, EveryExampleChecksAndIsWrittenAsSaveAsWould) {

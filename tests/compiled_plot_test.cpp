@@ -91,4 +91,22 @@ TEST(CompiledPlot, TCompilesWhereThePlotDefinesIt) {
     EXPECT_DOUBLE_EQ(evaluateExpression(compiled.graphs[0].program(kPartZ), at), std::sin(1.0));
 }
 
+// A named parameter is a variable only of a plot that defines that name, in every text.
+TEST(CompiledPlot, NamedParametersCompileWhereThePlotDefinesThem) {
+    auto model = std::make_unique<PlotModel>();
+    setSurface(*model, 0, "a*u", "v", "b");
+    model->graphs[0].autoColor = 0;
+    copyText(model->graphs[0].redText, kColourTextCapacity, "a/2");
+    EXPECT_EQ(compilePlot(*model).fault(0).part, kPartX);
+    model->named = {{'a', {true, 0, 1, 10, 0.5}}};
+    EXPECT_EQ(compilePlot(*model).fault(0).part, kPartZ);
+    model->named.push_back({'b', {true, 0, 1, 10, 0.5}});
+    const CompiledPlot compiled = compilePlot(*model);
+    EXPECT_TRUE(compiled.draws(0));
+    ExprVars at{0, 2, 0};
+    at[exprNamedVar('a')] = 3;
+    EXPECT_EQ(evaluateExpression(compiled.graphs[0].program(kPartX), at), 6);
+    EXPECT_EQ(evaluateExpression(compiled.graphs[0].program(kPartRed), at), 1.5);
+}
+
 }  // namespace

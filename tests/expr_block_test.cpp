@@ -94,42 +94,64 @@ ExprBlockEvaluator& blockEvaluator() {
 }
 
 // Compares the bits of both evaluators over every (u, v) of us x vs, through evaluate over all
-// the points at once (runs of many lengths) and evaluateRow along each u; reports the first
-// difference only. With t, the text is compiled with t as a variable of that value.
-void expectSameBits(const std::string& text, const std::vector<double>& us,
-                    const std::vector<double>& vs, std::optional<double> t = std::nullopt) {
+// the points at once (runs of many lengths) and evaluateRow along each u, with t and the named
+// parameters of fixed; reports the first difference only. Without named parameters the block
+// evaluators are given t alone, as a plot without them gives it.
+void expectSameBitsWith(const std::string& text, const std::vector<double>& us,
+                        const std::vector<double>& vs, ExprVariables variables,
+                        const ExprVars& fixed) {
     ExprProgram program;
-    const ExprVariables variables = t ? ExprVariables::UVT : ExprVariables::UV;
     ASSERT_EQ(compileExpression(program, text.c_str(), variables), kExprOk) << '"' << text << '"';
-    const double tValue = t.value_or(0);
     std::vector<double> u, v, expected;
+    ExprVars at = fixed;
     for (double a : us) {
         for (double b : vs) {
             u.push_back(a);
             v.push_back(b);
-            expected.push_back(evaluateExpression(program, ExprVars{0, a, b, tValue}));
+            at[kExprVarU] = a;
+            at[kExprVarV] = b;
+            expected.push_back(evaluateExpression(program, at));
         }
     }
     const int count = static_cast<int>(u.size());
     std::vector<double> points(u.size()), rows(u.size());
-    blockEvaluator().evaluate(program, u.data(), v.data(), count, points.data(), tValue);
+    const bool tAlone = variables.named == 0;
+    ExprBlockEvaluator& block = blockEvaluator();
+    if (tAlone) {
+        block.evaluate(program, u.data(), v.data(), count, points.data(), fixed[kExprVarT]);
+    } else {
+        block.evaluate(program, u.data(), v.data(), count, points.data(), fixed);
+    }
     const int rowLength = static_cast<int>(vs.size());
     for (std::size_t row = 0; row < us.size(); ++row) {
-        blockEvaluator().evaluateRow(program, us[row], vs.data(), rowLength,
-                                     rows.data() + row * rowLength, tValue);
+        double* const out = rows.data() + row * rowLength;
+        if (tAlone) {
+            block.evaluateRow(program, us[row], vs.data(), rowLength, out, fixed[kExprVarT]);
+        } else {
+            block.evaluateRow(program, us[row], vs.data(), rowLength, out, fixed);
+        }
     }
     for (int i = 0; i < count; ++i) {
         const uint64_t bits = std::bit_cast<uint64_t>(expected[i]);
         if (std::bit_cast<uint64_t>(points[i]) != bits ||
             std::bit_cast<uint64_t>(rows[i]) != bits) {
             ADD_FAILURE() << '"' << text << "\" at u = " << u[i] << " (" << hexBits(u[i])
-                          << "), v = " << v[i] << " (" << hexBits(v[i]) << "), t = " << tValue
-                          << " (" << hexBits(tValue) << "): one point gives "
-                          << hexBits(expected[i]) << ", a block " << hexBits(points[i])
-                          << ", a row " << hexBits(rows[i]);
+                          << "), v = " << v[i] << " (" << hexBits(v[i]) << "), t = "
+                          << fixed[kExprVarT] << " (" << hexBits(fixed[kExprVarT])
+                          << "), a = " << hexBits(fixed[exprNamedVar('a')])
+                          << ", b = " << hexBits(fixed[exprNamedVar('b')])
+                          << ": one point gives " << hexBits(expected[i]) << ", a block "
+                          << hexBits(points[i]) << ", a row " << hexBits(rows[i]);
             return;
         }
     }
+}
+
+// The same where the text is compiled with t as a variable of that value, or without t.
+void expectSameBits(const std::string& text, const std::vector<double>& us,
+                    const std::vector<double>& vs, std::optional<double> t = std::nullopt) {
+    expectSameBitsWith(text, us, vs, t ? ExprVariables::UVT : ExprVariables::UV,
+                       ExprVars{0, 0, 0, t.value_or(0)});
 }
 
 void expectSameBitsAtAwkwardPoints(const std::string& text) {
@@ -344,11 +366,18 @@ TEST(ExprBlock, ExampleExpressionsGiveTheSameBits) {
     const std::vector<std::string> texts = exampleTexts();
     ASSERT_GE(texts.size(), 30u) << "the examples were not found";
     for (const std::string& text : texts) {
-        // The examples that name t define it.
-        const std::optional<double> t =
-            text.find('t') != std::string::npos ? std::optional<double>(0.7) : std::nullopt;
-        expectSameBits(text, awkwardValues(), awkwardValues(), t);
-        expectSameBits(text, evenlySpaced(-1.5708, 6.28319, 49), evenlySpaced(-2, 6.28319, 41), t);
+        // The examples that name t or a named parameter define it.
+        ExprVariables variables = ExprVariables::UV;
+        ExprVars fixed{0, 0, 0, 0.7};
+        for (const char c : text) {
+            if (c == 't') variables.t = true;
+            if (!ExprVariables::canName(c)) continue;
+            variables = variables.with(c);
+            fixed[exprNamedVar(c)] = 1.5 + 0.25 * (c - 'a');
+        }
+        expectSameBitsWith(text, awkwardValues(), awkwardValues(), variables, fixed);
+        expectSameBitsWith(text, evenlySpaced(-1.5708, 6.28319, 49), evenlySpaced(-2, 6.28319, 41),
+                           variables, fixed);
     }
 }
 
@@ -456,6 +485,28 @@ TEST(ExprBlock, TGivesTheSameBitsInEveryEvaluator) {
     }
 }
 
+// Named parameters, like t, are the same at every point: every operand shape with them in it,
+// fused passes included, keeps the one-point bits, and each reads its own place of the table.
+TEST(ExprBlock, NamedParametersGiveTheSameBitsInEveryEvaluator) {
+    const char* const texts[] = {"a",         "u+a",         "a*v-b",       "(u*v)-b",
+                                 "(a*u)+b*t", "SIN(a)*u-v/b", "POW(u,a)+b", "(a+u)*(b-v)",
+                                 "a=b",       "t*a*b",        "b-a",        "w^a"};
+    const ExprVariables variables = ExprVariables::UVT.with('a').with('b').with('w');
+    const std::vector<double> values = awkwardValues();
+    const std::pair<double, double> pairs[] = {
+        {0.0, -0.0}, {0.5, -2.5}, {1e308, kInf}, {kNaN, 3}, {-1e-310, 65536}};
+    for (const char* text : texts) {
+        for (const auto& [a, b] : pairs) {
+            ExprVars fixed{0, 0, 0, 0.25};
+            fixed[exprNamedVar('a')] = a;
+            fixed[exprNamedVar('b')] = b;
+            fixed[exprNamedVar('w')] = -1.5;
+            expectSameBitsWith(text, values, values, variables, fixed);
+            if (HasFailure()) return;
+        }
+    }
+}
+
 TEST(ExprBlock, EvaluationAllocatesNothing) {
     const std::string texts[] = {"(2+COS(v))*COS(u)", "RND(u*100)+MDF(v)", "u" + repeat("+u", 499),
                                  "(" + repeat("u,", 300) + "v)" + repeat("+", 300)};
@@ -469,6 +520,7 @@ TEST(ExprBlock, EvaluationAllocatesNothing) {
         const long before = allocationCount();
         evaluator.evaluate(program, u.data(), v.data(), 1000, out.data());
         evaluator.evaluateRow(program, 0.5, v.data(), 1000, out.data());
+        evaluator.evaluateRow(program, 0.5, v.data(), 1000, out.data(), ExprVars{});
         EXPECT_EQ(allocationCount(), before) << text.substr(0, 30) << " gave " << out[999];
     }
 }

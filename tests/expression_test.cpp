@@ -308,6 +308,82 @@ TEST(EvaluateExpression, TIsReadFromItsOwnPlace) {
     }
 }
 
+// A named parameter is a variable only where the plot defines that letter; every other small
+// letter, and a defined one glued to a name, reads as it always did.
+TEST(CompileExpression, NamedParametersAreVariablesOnlyWhereDefined) {
+    struct Case {
+        std::string text;
+        const char* names;  // the letters the plot defines
+        ExprDiagnostic where;
+    };
+    const ExprDiagnostic ok{kExprOk, 0, ExprReason::None};
+    const Case cases[] = {
+        {"a*u+b", "ab", ok},
+        {"a*u+b", "a", {kExprBadText, 4, ExprReason::UnknownCharacter}},
+        {"a*u+b", "", {kExprBadText, 0, ExprReason::UnknownCharacter}},
+        {"SIN(w)*s", "sw", ok},
+        {"q", "abc", {kExprBadText, 0, ExprReason::UnknownCharacter}},
+        // u, v and t stay themselves, so two letters side by side are two values.
+        {"uv", "abcdefghijklmnopqrsw", {kExprBadOperands, 1, ExprReason::ExtraValues}},
+        {"2a", "", {kExprBadText, 1, ExprReason::UnknownCharacter}},
+        {"2a", "a", {kExprBadOperands, 1, ExprReason::ExtraValues}},
+        {"ab", "ab", {kExprBadOperands, 1, ExprReason::ExtraValues}},
+        {"t+a", "a", {kExprBadText, 0, ExprReason::UnknownCharacter}},
+        {"sin(u)", "s", {kExprBadText, 1, ExprReason::UnknownCharacter}},
+        {"A", "a", {kExprBadText, 0, ExprReason::UnknownName}},
+        {"POW(a,b)", "ab", ok},
+        {"POW(a,b c)", "abc", {kExprBadOperands, 8, ExprReason::ExtraValues}},
+    };
+    for (const Case& c : cases) {
+        ExprVariables variables = ExprVariables::UV;
+        for (const char* name = c.names; *name != '\0'; ++name) variables = variables.with(*name);
+        const std::string shown = '"' + c.text + "\" defining \"" + c.names + '"';
+        ExprProgram program;
+        ExprDiagnostic where;
+        EXPECT_EQ(compileExpression(program, c.text.c_str(), where, variables), c.where.status)
+            << shown;
+        EXPECT_EQ(where.position, c.where.position) << shown;
+        EXPECT_EQ(where.reason, c.where.reason) << shown << " gave " << describe(where.reason);
+    }
+}
+
+TEST(ExprVariables, OnlyLettersWithoutAMeaningCanBeNames) {
+    std::string names;
+    for (int c = 0; c < 128; ++c)
+        if (ExprVariables::canName(static_cast<char>(c))) names += static_cast<char>(c);
+    EXPECT_EQ(names, "abcdefghijklmnopqrsw");
+    const ExprVariables both = ExprVariables::UVT.with('a').with('w');
+    EXPECT_TRUE(both.t);
+    EXPECT_TRUE(both.defines('a') && both.defines('w'));
+    EXPECT_FALSE(both.defines('b') || both.defines('t') || both.defines('u'));
+}
+
+TEST(EvaluateExpression, NamedParametersAreReadFromTheirOwnPlaces) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> items;
+        double value;
+    };
+    // u = 2, v = -1, t = 10, a = 3, b = 0.5, w = -4.
+    const Case cases[] = {
+        {"a*u+b", {"var a", "var u", "fn multiply", "var b", "fn add", "fn noop", "end"}, 6.5},
+        {"w", {"var w", "fn noop", "end"}, -4},
+        {"t*a-v", {"var t", "var a", "fn multiply", "var v", "fn subtract", "fn noop", "end"}, 31},
+        {"-b^a", {"var b", "var a", "fn power", "fn negate", "fn noop", "end"}, -0.125},
+    };
+    const ExprVariables variables = ExprVariables::UVT.with('a').with('b').with('w');
+    ExprVars vars{0, 2, -1, 10};
+    vars[exprNamedVar('a')] = 3;
+    vars[exprNamedVar('b')] = 0.5;
+    vars[exprNamedVar('w')] = -4;
+    for (const Case& c : cases) {
+        ExprProgram program;
+        ASSERT_EQ(compileExpression(program, c.text.c_str(), variables), kExprOk) << c.text;
+        EXPECT_EQ(dumpProgram(program), lines(c.items)) << c.text;
+        EXPECT_EQ(evaluateExpression(program, vars), c.value) << c.text;
+    }
+}
+
 TEST(CompileExpression, EachReasonReadsDifferently) {
     std::vector<std::string> seen;
     for (int r = 0; r <= static_cast<int>(ExprReason::ExtraValues); ++r) {

@@ -136,10 +136,12 @@ const char* const kClosed[] = {
     "classic/bohemian-dome.zrt",
     "classic/dupin-cyclide.zrt",
     "classic/superellipsoid.zrt",
+    "classic/superellipsoid-exponents.zrt",
     "moving/ring-to-spindle.zrt",
     "moving/spherical-harmonic.zrt",
     "tubes/trefoil-tube.zrt",
     "tubes/torus-knot.zrt",
+    "tubes/torus-knot-windings.zrt",
     "tubes/figure-eight-knot.zrt",
 };
 

@@ -194,6 +194,21 @@ TEST(KeptMeshTest, AnythingThatShapesTheWalkMakesTheMeshStale) {
     EXPECT_FALSE(mesh.isMadeFor(same, drawingGrid(same), true)) << "wire frame";
     EXPECT_FALSE(mesh.isMadeFor(same, drawingGrid(same, 0.5), false)) << "t";
     EXPECT_FALSE(mesh.isMadeFor(same, drawingGrid(same, -0.0), false)) << "t of -0";
+    // A named parameter counts only where the graph's texts name it.
+    auto named = indexSheet();
+    named->named = {{'a', {true, 0, 1, 10, 0.5}}};
+    EXPECT_TRUE(mesh.isMadeFor(same, drawingGrid(same, *named), false)) << "a not named";
+    named->named[0].range.value = 0.75;
+    EXPECT_TRUE(mesh.isMadeFor(same, drawingGrid(same, *named), false)) << "a moved, not named";
+    Graph inA = same;
+    copyText(inA.greenText, kColourTextCapacity, "v/2+0*a");
+    ASSERT_EQ(mesh.make(inA, compileGraph(inA, plotVariables(*named)), drawingGrid(inA, *named),
+                        false, kKeptMeshBudget, nullptr),
+              MeshMaking::Made);
+    EXPECT_TRUE(mesh.isMadeFor(inA, drawingGrid(inA, *named), false)) << "a as it was";
+    named->named[0].range.value = 0.25;
+    EXPECT_FALSE(mesh.isMadeFor(inA, drawingGrid(inA, *named), false)) << "a moved";
+    ASSERT_EQ(makeWithin(mesh, same, false, kKeptMeshBudget), MeshMaking::Made);
 
     // Any non-zero colouring flag is the same colouring: a 2 read from a file is still on.
     made->graphs[0].autoColor = 1;

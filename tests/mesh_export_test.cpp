@@ -789,6 +789,14 @@ void torusOn(MeshTest& t, double uMax, double vMax) {
     t.model->graphs[0].autoColor = 1;
 }
 
+// The example torus with its tube's radius the named parameter a, at a's value r.
+void tubeOfRadius(MeshTest& t, double r) {
+    t.setSurface(0, "(2+a*COS(v))*COS(u)", "(2+a*COS(v))*SIN(u)", "a*SIN(v)");
+    t.setGrid(0, 0, 6.28319, 48, 0, 6.28319, 32);
+    t.model->graphs[0].autoColor = 1;
+    t.model->named = {{'a', {true, 0.25, 1, 3, r}}};
+}
+
 void sphereOn(MeshTest& t, double uMax, double vMax) {
     t.setSurface(0, "COS(u)*COS(v)", "SIN(u)*COS(v)", "SIN(v)");
     t.setGrid(0, 0, uMax, 48, -vMax, vMax, 32);
@@ -894,6 +902,9 @@ struct ClosedCase {
 const ClosedCase kClosed[] = {
     {"the example torus", [](MeshTest& t) { torusOn(t, 6.28319, 6.28319); }, kTorusVolume, 1536},
     {"a 2π torus", [](MeshTest& t) { torusOn(t, kTwoPi, kTwoPi); }, kTorusVolume, 1536},
+    {"a torus of tube radius a = 1", [](MeshTest& t) { tubeOfRadius(t, 1); }, kTorusVolume, 1536},
+    {"a torus of tube radius a = 0.5", [](MeshTest& t) { tubeOfRadius(t, 0.5); },
+     kTorusVolume / 4, 1536},
     // Poles at ±1.5708 are a few millionths off the axis; at ±π/2 they are on it.
     {"the example sphere", [](MeshTest& t) { sphereOn(t, 6.28319, 1.5708); }, kSphereVolume,
      48 * 31 + 2},

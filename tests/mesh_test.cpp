@@ -756,20 +756,30 @@ TEST_F(MeshTest, ThreadsLeaveEveryPointAndCallAsTheyWere) {
     }
 }
 
-// A graph in t walks as the same graph with t's value written in its place, on every path of
-// the walk: alone, on a pool, with colours by the programs and by the orientation.
-TEST_F(MeshTest, TWalksAsItsValueWrittenIn) {
-    const char* const texts[kGraphParts] = {"u+t*v", "v*t", "SIN(u*t)+v", "t", "u*t", "0.5-t"};
-    const auto replaced = [](const char* text, const std::string& value) {
+// A graph in t and named parameters walks as the same graph with their values written in their
+// places, on every path of the walk: alone, on a pool, with colours by the programs and by the
+// orientation.
+TEST_F(MeshTest, ParametersWalkAsTheirValuesWrittenIn) {
+    const char* const texts[kGraphParts] = {"u+t*v", "v*t-a", "SIN(u*t)+v*b", "t", "u*t*a", "0.5-t"};
+    struct Values {
+        double t, a, b;
+    };
+    const auto replaced = [](const char* text, const Values& values) {
         std::string out;
-        for (const char* p = text; *p != '\0'; ++p)
-            out += *p == 't' ? "(" + value + ")" : std::string(1, *p);
+        for (const char* p = text; *p != '\0'; ++p) {
+            const double* value = *p == 't'   ? &values.t
+                                  : *p == 'a' ? &values.a
+                                  : *p == 'b' ? &values.b
+                                              : nullptr;
+            out += value ? "(" + std::to_string(*value) + ")" : std::string(1, *p);
+        }
         return out;
     };
     ThreadPool pool(3);
-    for (const double t : {0.7, -2.5}) {
+    // Values that std::to_string writes exactly.
+    for (const Values& values : {Values{0.7, 2, -0.25}, Values{-2.5, 0.5, 3}}) {
         for (const bool automatic : {false, true}) {
-            SCOPED_TRACE(std::to_string(t) + (automatic ? ", automatic colours" : ""));
+            SCOPED_TRACE(std::to_string(values.t) + (automatic ? ", automatic colours" : ""));
             auto written = std::make_unique<PlotModel>();
             for (PlotModel* model : {m_model.get(), written.get()}) {
                 ::setGrid(*model, 0, -1, 1, 300, 0, 2, 40);
@@ -778,18 +788,21 @@ TEST_F(MeshTest, TWalksAsItsValueWrittenIn) {
             for (int part = 0; part < kGraphParts; ++part) {
                 copyText(m_model->graphs[0].text(part), Graph::textCapacity(part), texts[part]);
                 copyText(written->graphs[0].text(part), Graph::textCapacity(part),
-                         replaced(texts[part], t < 0 ? "-2.5" : "0.7").c_str());
+                         replaced(texts[part], values).c_str());
             }
             EXPECT_FALSE(compileGraph(m_model->graphs[0]).compiles())
                 << "t is not known without its definition";
-            const CompiledGraph inT = compileGraph(m_model->graphs[0], ExprVariables::UVT);
+            m_model->t = {true, -3, 3, 10, values.t};
+            m_model->named = {{'b', {true, 0, 1, 10, values.b}}, {'a', {true, 0, 1, 10, values.a}}};
+            const CompiledGraph inT = compileGraph(m_model->graphs[0], plotVariables(*m_model));
             const CompiledGraph valued = compileGraph(written->graphs[0]);
             ASSERT_TRUE(inT.compiles());
             ASSERT_TRUE(valued.compiles());
             for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
                 DigestReceiver withT(true, -1), withValue(true, -1);
-                ASSERT_EQ(walkGraph(m_model->graphs[0], inT, drawingGrid(m_model->graphs[0], t),
-                                    withT, MeshColours::Evaluated, p),
+                ASSERT_EQ(walkGraph(m_model->graphs[0], inT,
+                                    drawingGrid(m_model->graphs[0], *m_model), withT,
+                                    MeshColours::Evaluated, p),
                           WalkResult::Completed);
                 ASSERT_EQ(walkGraph(written->graphs[0], valued, drawingGrid(written->graphs[0]),
                                     withValue, MeshColours::Evaluated, p),
@@ -823,6 +836,7 @@ TEST_F(MeshTest, ColourMapColoursByItsQuantity) {
         {"only finite points count", "SQR(u)", {ColourMapName::Viridis, ColourQuantity::Z}, 0, 1},
     };
     const PlotParameter t{true, 0, 2, 10, 0.5};
+    m_model->t = t;
     ThreadPool pool(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -832,7 +846,7 @@ TEST_F(MeshTest, ColourMapColoursByItsQuantity) {
         m_model->graphs[0].colourMap = c.map;
         const CompiledGraph programs = compileGraph(m_model->graphs[0]);
         ASSERT_TRUE(programs.compiles());
-        const MeshGrid grid = drawingGrid(m_model->graphs[0], t);
+        const MeshGrid grid = drawingGrid(m_model->graphs[0], *m_model);
         for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
             RecordingReceiver receiver;
             ASSERT_EQ(

@@ -254,37 +254,58 @@ TEST_F(SceneCliTest, PngBackgroundsKeepTheLinesReadable) {
     EXPECT_NE(wrong.err.find("black|white|transparent|#rrggbb"), std::string::npos) << wrong.err;
 }
 
-// --t draws at its value, without it the file's value of t is drawn; the DXF and mesh files are
-// written at the same value, and a plot without t refuses --t.
+// --t and --set draw at their values, without them the file's values are drawn; the DXF and
+// mesh files are written at the same values, a plot without t refuses --t and one without the
+// name refuses --set, and a value outside the range is drawn with a warning.
 TEST_F(SceneCliTest, TDrawsTheSurfaceAtItsValue) {
-    const std::string tilted =
-        settingsFileWith("tilted.zrt", "u*2-1", "v*2-1", "t*(u-0.5)", "t=0,1/10\ntvalue=0.5\n");
+    struct Way {
+        const char* name;
+        std::string file;
+        std::string half, zero, one;
+        std::string refused;
+    };
+    const Way ways[] = {
+        {"t", settingsFileWith("tilted.zrt", "u*2-1", "v*2-1", "t*(u-0.5)", "t=0,1/10\ntvalue=0.5\n"),
+         "--t=0.5", "--t=0", "--t=1", ": --t: the plot defines no parameter t (no t= line)\n"},
+        {"a", settingsFileWith("tilted-a.zrt", "u*2-1", "v*2-1", "a*(u-0.5)", "param=a,0,1/10,0.5\n"),
+         "--set=a=0.5", "--set=a=0", "--set=a=1",
+         ": --set: the plot defines no parameter a (no param=a line)\n"},
+    };
     const std::string written = settingsFile("written.zrt", "u*2-1", "v*2-1", "0.5*(u-0.5)");
     const std::string flat = settingsFile("flat.zrt", "u*2-1", "v*2-1", "0*(u-0.5)");
-    for (const char* command : {"png", "dxf", "mesh"}) {
-        SCOPED_TRACE(command);
-        const std::string ext = std::string(".") + (std::strcmp(command, "mesh") == 0  ? "ply"
-                                                    : std::strcmp(command, "png") == 0 ? "png"
-                                                                                       : command);
-        const auto write = [&](const std::string& file, const char* name,
-                               std::vector<std::string> more = {}) {
-            std::vector<std::string> args = {command, file, out(name) + ext};
-            args.insert(args.end(), more.begin(), more.end());
-            const CliRun r = run(args);
-            EXPECT_EQ(r.exitCode, 0) << r.err;
-            return cliFileContent(out(name) + ext);
-        };
-        const std::string atValue = write(tilted, "at-value");
-        EXPECT_EQ(atValue, write(written, "written"));
-        EXPECT_EQ(write(tilted, "at-half", {"--t", "0.5"}), atValue);
-        EXPECT_EQ(write(tilted, "at-zero", {"--t=0"}), write(flat, "flat"));
-        EXPECT_NE(write(tilted, "at-one", {"--t", "1"}), atValue);
-        const CliRun refused = run({command, flat, out("refused") + ext, "--t", "1"});
-        EXPECT_EQ(refused.exitCode, 2);
-        EXPECT_EQ(refused.err, std::string("zrt-cli ") + command +
-                                   ": --t: the plot defines no parameter t (no t= line)\n");
-        EXPECT_FALSE(fs::exists(out("refused") + ext));
+    const std::string steep = settingsFile("steep.zrt", "u*2-1", "v*2-1", "2*(u-0.5)");
+    for (const Way& way : ways) {
+        for (const char* command : {"png", "dxf", "mesh"}) {
+            SCOPED_TRACE(std::string(command) + " by " + way.name);
+            const std::string ext = std::string(".") + (std::strcmp(command, "mesh") == 0  ? "ply"
+                                                        : std::strcmp(command, "png") == 0 ? "png"
+                                                                                           : command);
+            const auto write = [&](const std::string& file, const char* name,
+                                   std::vector<std::string> more = {}) {
+                std::vector<std::string> args = {command, file, out(name) + ext};
+                args.insert(args.end(), more.begin(), more.end());
+                const CliRun r = run(args);
+                EXPECT_EQ(r.exitCode, 0) << r.err;
+                return cliFileContent(out(name) + ext);
+            };
+            const std::string atValue = write(way.file, "at-value");
+            EXPECT_EQ(atValue, write(written, "written"));
+            EXPECT_EQ(write(way.file, "at-half", {way.half}), atValue);
+            EXPECT_EQ(write(way.file, "at-zero", {way.zero}), write(flat, "flat"));
+            EXPECT_NE(write(way.file, "at-one", {way.one}), atValue);
+            const CliRun refused = run({command, flat, out("refused") + ext, way.one});
+            EXPECT_EQ(refused.exitCode, 2);
+            EXPECT_EQ(refused.err, std::string("zrt-cli ") + command + way.refused);
+            EXPECT_FALSE(fs::exists(out("refused") + ext));
+        }
     }
+    // A value beyond the range is drawn, and told.
+    const CliRun beyond = run({"png", ways[1].file, out("beyond.png"), "--set", "a=2"});
+    EXPECT_EQ(beyond.exitCode, 0);
+    EXPECT_EQ(beyond.err,
+              "zrt-cli png: warning: --set a=2 lies outside its range 0 to 1; drawn all the same\n");
+    ASSERT_EQ(run({"png", steep, out("steep.png")}).exitCode, 0);
+    EXPECT_EQ(cliFileContent(out("beyond.png")), cliFileContent(out("steep.png")));
     // Without its definition t is the error it always was.
     const std::string undefined = settingsFile("undefined.zrt", "u", "v", "t*u");
     const CliRun r = run({"png", undefined, out("undefined.png")});

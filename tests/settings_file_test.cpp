@@ -945,6 +945,85 @@ TEST_F(SettingsFileTest, ColourMapsComeBackFromSaveAndOpen) {
     EXPECT_EQ(contentOf(path), settingsOf(*read));
 }
 
+// The named parameters as a text to compare: name, range and value of each, in order.
+std::string namedOf(const PlotModel& m) {
+    std::string text;
+    for (const NamedParameter& p : m.named) {
+        char buffer[128];
+        std::snprintf(buffer, sizeof buffer, "%c %g %g %g %g;", p.name, p.range.from, p.range.to,
+                      p.range.steps, p.range.value);
+        text += buffer;
+    }
+    return text;
+}
+
+TEST(SettingsWrite, NamedParametersFollowTheColourMapsInTheirOrder) {
+    auto model = freshModel();
+    model->named = {{'b', {true, 0, 1, 10, 0.5}}, {'a', {true, -1.2345678, 1e-7, 7.5, -2}}};
+    EXPECT_EQ(settingsOf(*model),
+              std::string(kDefaultsText) + "param=b,0,1/10,0.5\nparam=a,-1.23457,1e-07/7.5,-2\n");
+    model->t = {true, 0, 1, 10, 0};
+    model->graphs[1].colourMap = {ColourMapName::Grey, ColourQuantity::U};
+    EXPECT_EQ(settingsOf(*model), std::string(kDefaultsText) +
+                                      "t=0,1/10\ntvalue=0\ncolormap2=grey,u\n"
+                                      "param=b,0,1/10,0.5\nparam=a,-1.23457,1e-07/7.5,-2\n");
+}
+
+TEST_F(SettingsFileTest, NamedParameterLines) {
+    std::vector<std::string> sixteen, seventeen;
+    for (char c : std::string("abcdefghijklmnop")) sixteen.push_back(std::string("param=") + c + ",0,1/2,1");
+    seventeen = sixteen;
+    seventeen.push_back("param=q,0,1/2,1");
+    std::string sixteenRead;
+    for (char c : std::string("abcdefghijklmnop")) sixteenRead += std::string(1, c) + " 0 1 2 1;";
+    struct Case {
+        const char* name;
+        std::vector<std::string> after;
+        std::string named;
+    } cases[] = {
+        {"none", {}, ""},
+        {"one", {"param=a,0,2/20,1.5"}, "a 0 2 20 1.5;"},
+        {"in the order read", {"param=w,1,2/3,4", "t=0,1/2", "param=c,-1,1/8,0"},
+         "w 1 2 3 4;c -1 1 8 0;"},
+        {"blanks before numbers, CR LF", {"param=s, 1, 2/ 3, 4\r"}, "s 1 2 3 4;"},
+        {"a taken name keeps the first", {"param=a,0,1/2,1", "param=a,5,6/7,8"}, "a 0 1 2 1;"},
+        {"the letters with a meaning are no names",
+         {"param=t,0,1/2,1", "param=u,0,1/2,1", "param=v,0,1/2,1", "param=x,0,1/2,1",
+          "param=y,0,1/2,1", "param=z,0,1/2,1"},
+         ""},
+        {"capitals, digits and two letters are no names",
+         {"param=A,0,1/2,1", "param=1,0,1/2,1", "param=ab,0,1/2,1"}, ""},
+        {"the value missing", {"param=a,0,1/2"}, ""},
+        {"a number that does not read", {"param=a,0,x/2,1", "param=b,0,1/2,y"}, ""},
+        {"the range as u's: a slash before the steps", {"param=a,0,1,2,1"}, ""},
+        {"no comma after the name", {"param=a0,1/2,1"}, ""},
+        {"nothing after the key", {"param=", "param"}, ""},
+        {"a bad line does not take the name", {"param=a,0,x/2,1", "param=a,3,4/5,6"}, "a 3 4 5 6;"},
+        {"sixteen", sixteen, sixteenRead},
+        {"the seventeenth is left", seventeen, sixteenRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = splitLines(kDefaultsText);
+        lines.insert(lines.end(), c.after.begin(), c.after.end());
+        auto model = freshModel();
+        model->named = {{'r', {true, 1, 2, 3, 4}}};  // what the file does not define goes
+        ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+        EXPECT_EQ(namedOf(*model), c.named);
+    }
+}
+
+TEST_F(SettingsFileTest, NamedParametersComeBackFromSaveAndOpen) {
+    auto saved = freshModel();
+    saved->named = {{'k', {true, -3.14159, 2.71828, 120, 0.333333}}, {'a', {true, 0, 1, 4, 1}}};
+    const std::string path = (dir / "named.zrt").string();
+    ASSERT_TRUE(saveSettingsFile(path, *saved, prompts));
+    auto read = freshModel();
+    ASSERT_EQ(readSettingsFile(*read, path.c_str(), prompts), ReadResult::Read);
+    EXPECT_EQ(namedOf(*read), namedOf(*saved));
+    EXPECT_EQ(contentOf(path), settingsOf(*read));
+}
+
 // A stream may go on after the end mark for ever, in lines or in one line: the reader stops
 // after a bounded number of lines, and a line too long for a settings file ends them.
 TEST_F(SettingsFileTest, ExtensionLinesAreBounded) {

@@ -138,7 +138,7 @@ struct WholeGrid {
     const CompiledGraph& programs;
     MeshGrid grid;
     bool operator()(int64_t j, int64_t k, double out[3]) const {
-        SurfaceEvaluator surface(programs, grid.t);
+        SurfaceEvaluator surface(programs, grid.fixed());
         MeshPoint p{};
         surface.evaluate(gridValue(grid.uMin, grid.uMax, grid.uDivisions, j),
                          gridValue(grid.vMin, grid.vMax, grid.vDivisions, k), p);

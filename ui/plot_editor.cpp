@@ -704,7 +704,7 @@ void PlotEditor::markTexts() {
     // The check boxes and lists store when they change, so the document's compiled texts count
     // as the fields show; only a text typed and not yet stored is compiled here.
     const CompiledPlot& compiled = m_document.compiled();
-    const ExprVariables variables = m_document.model().t.variables();
+    const ExprVariables variables = plotVariables(m_document.model());
     QString first[2];
     for (Row& row : m_rows) {
         const EditorField& field = *row.field;

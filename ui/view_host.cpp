@@ -33,7 +33,7 @@ void ViewHost::showSettingsDialog(bool open) {
 }
 
 bool ViewHost::runGraphDialog(Graph& graph, int g) {
-    return m_dialogs.editGraph(graph, g, m_view.model().t.variables());
+    return m_dialogs.editGraph(graph, g, plotVariables(m_view.model()));
 }
 
 bool ViewHost::runDrawingDialog(PlotModel& model) {
