@@ -20,7 +20,7 @@ bool refuseGridsBeyondMemory(const char* command, const PlotModel& model) {
     double points = 0;
     std::string grids;
     for (int g = 0; g < (model.showGraph2 ? 2 : 1); ++g) {
-        const MeshGrid grid = drawingGrid(model.graphs[g], model.t);
+        const MeshGrid grid = drawingGrid(model.graphs[g], model);
         if (grid.uDivisions >= kDivisionLimit || grid.vDivisions >= kDivisionLimit) return false;
         points += gridPoints(grid);
         grids += (g > 0 ? ", graph " : "graph ") + std::to_string(g + 1) + " " +

@@ -22,11 +22,11 @@ struct FileCommand {
     const std::string& outputPath;    // OUT; empty for a command that writes no file
     std::string asideExtension;       // ends the name of the file aside for OUT "-": ".dxf"
     const std::optional<double>* t = nullptr;  // --t, for a command that takes it
+    const std::vector<NamedValue>* set = nullptr;  // --set, for a command that takes it
     // Whether a command without OUT writes standard output, which must then not be FILE.
     bool printsToStandardOutput = false;
     // Whether the command walks the grids, which are then held to the machine's memory.
     bool walks = true;
-    const std::vector<NamedValue>* set = nullptr;  // --set, for a command that takes it
 };
 
 // What a command's work ended with: its exit status, and whether OUT holds what it wrote, which
