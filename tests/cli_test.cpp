@@ -852,6 +852,10 @@ TEST_F(CliCheck, NamedParametersAreWrittenBackAndSet) {
     const Changes inA = {{7, "x1=a*u"}, {8, "y1=v"}, {9, "z1=u*v"}};
     const std::string file = settingsFile(inA);
     std::ofstream(file, std::ios::app) << "param=a,0,2/20,1\nparam=u,0,1/2,1\nparam=a,5,6/7,8\n";
+    const auto unreadLines = [](const std::string& command) {
+        return "zrt-cli " + command + ": warning: line 29 is not read: its value does not read\n" +
+               "zrt-cli " + command + ": warning: line 30 is not read: its value does not read\n";
+    };
     const auto dxfOf = [&](const Changes& changes) {
         const std::string out = (m_dir / ("plain" + std::to_string(m_files) + ".dxf")).string();
         EXPECT_EQ(runCli({"dxf", settingsFile(changes), out}).exitCode, 0);
@@ -859,11 +863,13 @@ TEST_F(CliCheck, NamedParametersAreWrittenBackAndSet) {
     };
     const std::string out = (m_dir / "set.dxf").string();
     expectRuns({
-        {{"check", file}, 0, canonical(inA) + "param=a,0,2/20,1\n", ""},
+        // A parameter named u and a second a are no parameters, and are named as unread.
+        {{"check", file}, 0, canonical(inA) + "param=a,0,2/20,1\n", unreadLines("check")},
         {{"dxf", file, out, "--set", "q=1"},
          2,
          "",
-         "zrt-cli dxf: --set: the plot defines no parameter q (no param=q line)\n"},
+         unreadLines("dxf") +
+             "zrt-cli dxf: --set: the plot defines no parameter q (no param=q line)\n"},
         {{"check", settingsFile(inA)},
          1,
          canonical(inA),
@@ -876,7 +882,8 @@ TEST_F(CliCheck, NamedParametersAreWrittenBackAndSet) {
     const CliRun outside = runCli({"dxf", file, out, "--set", "a=-3"});
     EXPECT_EQ(outside.exitCode, 0);
     EXPECT_EQ(outside.err,
-              "zrt-cli dxf: warning: --set a=-3 lies outside its range 0 to 2; drawn all the same\n");
+              unreadLines("dxf") +
+                  "zrt-cli dxf: warning: --set a=-3 lies outside its range 0 to 2; drawn all the same\n");
     EXPECT_TRUE(cliFileContent(out) == dxfOf({{7, "x1=-3*u"}, {8, "y1=v"}, {9, "z1=u*v"}}));
 }
 
