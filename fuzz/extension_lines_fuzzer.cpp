@@ -108,9 +108,9 @@ class ColourReceiver : public MeshReceiver {
     int64_t points = 0;
 };
 
-void walkColoured(const Graph& graph, const CompiledGraph& programs, const PlotParameter& t) {
+void walkColoured(const Graph& graph, const CompiledGraph& programs, const PlotModel& model) {
     if (!programs.compiles()) return;
-    const MeshGrid grid = drawingGrid(graph, t);
+    const MeshGrid grid = drawingGrid(graph, model);
     ColourReceiver receiver;
     fuzzCheck(walkGraph(graph, programs, grid, receiver) == WalkResult::Completed);
     fuzzCheck(receiver.points == gridLineCount(grid.uDivisions) * gridLineCount(grid.vDivisions));
@@ -148,6 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (model.t.defined) checkSteps(model.t);
     const CompiledPlot compiled = compilePlot(model);
     for (std::size_t g = 0; g < model.graphs.size(); ++g)
-        walkColoured(model.graphs[g], compiled.graphs[g], model.t);
+        walkColoured(model.graphs[g], compiled.graphs[g], model);
     return 0;
 }
