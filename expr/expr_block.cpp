@@ -43,9 +43,8 @@ void ExprBlockEvaluator::evaluateRow(const ExprProgram& program, double u, const
                                      int count, double* out, const ExprVars& fixed) {
     m_rowValues[0] = u;
     m_fixed = fixed.data();
-    evaluateRuns(program,
-                 {{{m_rowValues, true}, {v, false}, {}}, {kExprVarU, kExprVarV, kNoPlace}}, count,
-                 out);
+    evaluateRuns(program, {{{m_rowValues, true}, {v, false}, {}}, {kExprVarU, kExprVarV, kNoPlace}},
+                 count, out);
 }
 
 void ExprBlockEvaluator::evaluateXyz(const ExprProgram& program, const double* x, const double* y,

@@ -35,8 +35,8 @@ class ExprBlockEvaluator {
     // out[i] = the value of program, compiled with the variables x, y and z, at (x[i], y[i],
     // z[i]) for i < count, with t and the named parameters those of fixed (its x, y and z are not
     // read).
-    void evaluateXyz(const ExprProgram& program, const double* x, const double* y,
-                     const double* z, int count, double* out, const ExprVars& fixed);
+    void evaluateXyz(const ExprProgram& program, const double* x, const double* y, const double* z,
+                     int count, double* out, const ExprVars& fixed);
     // The same along a line of the sampling lattice, where y and z are the same for every point:
     // whatever depends on y, z, t, the named parameters and the constants alone is worked out
     // once per run.

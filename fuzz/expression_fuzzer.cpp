@@ -116,8 +116,8 @@ void compileBothWays(Work& w, const char* text) {
     fixed[exprNamedVar('a')] = kPoints[(length + 1) % kCount];
     fixed[exprNamedVar('b')] = kPoints[(length + 2) % kCount];
     fixed[exprNamedVar('w')] = kPoints[(length + 3) % kCount];
-    const ExprDiagnostic named = compileAndEvaluate(
-        w, text, ExprVariables::UVT.with('a').with('b').with('w'), fixed);
+    const ExprDiagnostic named =
+        compileAndEvaluate(w, text, ExprVariables::UVT.with('a').with('b').with('w'), fixed);
     if (std::strpbrk(text, "abw") == nullptr) fuzzCheck(sameDiagnostic(named, withT));
     const ExprDiagnostic inSpace = compileAndEvaluateInSpace(
         w, text, ExprVariables::UVT.with('a').with('b').with('w').inSpace(), fixed);

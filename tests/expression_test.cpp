@@ -398,10 +398,18 @@ TEST(CompileExpression, CoordinatesAreVariablesOnlyInImplicitTexts) {
     const ExprVariables xyz = ExprVariables::XYZ;
     const ExprVariables xyzTa = ExprVariables::UVT.inSpace().with('a');
     const Case cases[] = {
-        {"x*y-z", xyz, ok, {"var x", "var y", "fn multiply", "var z", "fn subtract", "fn noop", "end"}, -6.5},
+        {"x*y-z",
+         xyz,
+         ok,
+         {"var x", "var y", "fn multiply", "var z", "fn subtract", "fn noop", "end"},
+         -6.5},
         {"x^2+y^2+z^2-1", xyz, ok, {}, 12.25},
         {"SIN(z)*0", xyz, ok, {"var z", "fn sin", "const 0", "fn multiply", "fn noop", "end"}, 0},
-        {"x*t+a", xyzTa, ok, {"var x", "var t", "fn multiply", "var a", "fn add", "fn noop", "end"}, 18},
+        {"x*t+a",
+         xyzTa,
+         ok,
+         {"var x", "var t", "fn multiply", "var a", "fn add", "fn noop", "end"},
+         18},
         {"x+u", xyz, {kExprBadText, 2, ExprReason::UnknownCharacter}, {}, 0},
         {"v", xyz, {kExprBadText, 0, ExprReason::UnknownCharacter}, {}, 0},
         {"x+t", xyz, {kExprBadText, 2, ExprReason::UnknownCharacter}, {}, 0},
