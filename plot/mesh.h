@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "expr/expression.h"
 #include "plot/compiled_plot.h"
@@ -230,22 +232,24 @@ WalkResult walkGraphRows(const Graph& graph, const CompiledGraph& programs, cons
 int64_t gridLineCount(double divisions);
 
 // What walks over the graphs leave to the model: the counts each walked graph was walked with
-// are kept, and after a lack of memory both graphs fall back to 10 v divisions, or to 10 u
+// are kept, and after a lack of memory every graph falls back to 10 v divisions, or to 10 u
 // divisions when the last graph walked was refused for its u count alone.
 struct WalkEffects {
-    bool walked[2] = {false, false};
-    MeshGrid grids[2];
+    // By graph: the grid it was walked over; none for a graph not walked (and past the end for
+    // the graphs after the last walked).
+    std::vector<std::optional<MeshGrid>> grids;
     bool outOfMemory = false;
 
     // Records that graph g is walked over grid.
-    void walking(int g, const MeshGrid& grid) {
-        walked[g] = true;
+    void walking(std::size_t g, const MeshGrid& grid) {
+        if (grids.size() <= g) grids.resize(g + 1);
         grids[g] = grid;
     }
+    bool walked(std::size_t g) const { return g < grids.size() && grids[g].has_value(); }
 };
 
-// Applies effects to model: the walked graphs keep their counts; after a lack of memory both
-// v division counts become 10 (both u counts, and the v counts only when refused too, after a u
+// Applies effects to model: the walked graphs keep their counts; after a lack of memory every
+// v division count becomes 10 (every u count, and the v counts only when refused too, after a u
 // count of kDivisionLimit or more; all four after a grid beyond gridPointBudget()) and the user is
 // told through prompts which count was too large: kMeshOutOfMemoryMessage for v,
 // kMeshUOutOfMemoryMessage for u, kMeshUvOutOfMemoryMessage for both.
