@@ -622,7 +622,7 @@ TEST_F(DxfTest, DxfReaderReadsTheFileBack) {
 // does not compile is left out and the graphs after it keep their numbers.
 TEST_F(DxfTest, EveryWrittenGraphHasALayer) {
     model->graphs.resize(6);
-    model->showGraph2 = 1;
+    model->graphs[1].show = 1;
     for (int g = 0; g < 6; ++g) {
         setSurface(g, g == 3 ? "u)" : "u", "v", std::to_string(g).c_str());
         setGrid(g, 0, 1, 1 + g, 0, 1, 2);

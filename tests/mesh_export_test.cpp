@@ -1380,7 +1380,7 @@ TEST_F(MeshTest, GltfPassesTheValidatorAndReadsBack) {
 // graphs apart, named by its graph's number.
 TEST_F(MeshTest, EveryWrittenGraphIsAMeshOfItsOwn) {
     model->graphs.resize(6);
-    model->showGraph2 = 1;
+    model->graphs[1].show = 1;
     for (int g = 0; g < 6; ++g) {
         const std::string x = std::to_string(3 * g) + "+COS(u)*COS(v)";
         setSurface(g, g == 3 ? "u)" : x.c_str(), "SIN(u)*COS(v)", "SIN(v)");
