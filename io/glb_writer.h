@@ -13,6 +13,7 @@
 #include <iostream>
 #include <vector>
 
+#include "io/mesh_batch.h"
 #include "io/mesh_triangles.h"
 
 namespace zrt {
@@ -20,11 +21,12 @@ namespace zrt {
 // The JSON header must give the counts, the offsets and the bounds before the binary data, while
 // the walk finds the corners and triangles by turns; both wait in streams of the writer's own
 // (scratch files beside the target) and are copied behind the header at the end.
-class GlbWriter : public MeshSink {
+class GlbWriter : public MeshSink, private MeshFormatter {
   public:
     // out must be able to seek; vertices and indices are empty and readable from their start.
+    // The records are put together on pool (see io/mesh_batch.h).
     GlbWriter(std::ostream& out, std::iostream& vertices, std::iostream& indices,
-              bool textureCoordinates = false);
+              bool textureCoordinates = false, ThreadPool* pool = nullptr);
 
     void beginGraph(int g) override;
     void vertex(const MeshFileVertex& vertex) override;
@@ -33,7 +35,7 @@ class GlbWriter : public MeshSink {
     void triangle(const MeshTriangle& triangle) override;
     // Writes the header, then the vertices and the indices.
     void finish() override;
-    bool good() const override { return m_out && m_vertices && m_indices; }
+    bool good() const override { return m_out && m_vertices && m_indices && m_batch.good(); }
 
   private:
     struct Graph {
@@ -45,9 +47,12 @@ class GlbWriter : public MeshSink {
         float max[3];
     };
 
-    // One glTF vertex into the vertices' stream.
+    // One glTF vertex into block's vertices.
     void put(const float position[3], const float normal[3], const float* texture,
-             const uint8_t colour[3]);
+             const uint8_t colour[3], FormattedBlock& block) const;
+    void format(std::span<const MeshCall> calls, FormattedBlock& block) const override;
+    bool take(const FormattedBlock& block) override;
+    std::size_t callBytes() const override;
 
     std::ostream& m_out;
     std::iostream& m_vertices;
@@ -56,6 +61,7 @@ class GlbWriter : public MeshSink {
     const std::size_t m_vertexBytes;
     std::vector<Graph> m_graphs;
     uint64_t m_vertexCount = 0;
+    MeshBatch m_batch;
 };
 
 }  // namespace zrt

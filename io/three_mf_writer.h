@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/block_deflate.h"
+#include "io/mesh_batch.h"
 #include "io/mesh_triangles.h"
 
 namespace zrt {
@@ -24,10 +25,10 @@ struct ThreeMfScratch {
     std::iostream& deflated;  // the model compressed, read from the pieces of the others
 };
 
-class ThreeMfWriter : public MeshSink {
+class ThreeMfWriter : public MeshSink, private MeshFormatter {
   public:
-    // out must be able to seek; nothing is written to it before finish. The model is compressed
-    // on pool when there is one.
+    // out must be able to seek; nothing is written to it before finish. The model is put
+    // together (see io/mesh_batch.h) and compressed on pool when there is one.
     ThreeMfWriter(std::ostream& out, const ThreeMfScratch& scratch, ThreadPool* pool = nullptr);
 
     void beginGraph(int g) override;
@@ -49,6 +50,10 @@ class ThreeMfWriter : public MeshSink {
         uint64_t triangles = 0;
     };
 
+    void format(std::span<const MeshCall> calls, FormattedBlock& block) const override;
+    bool take(const FormattedBlock& block) override;
+    std::size_t callBytes() const override;
+
     struct ModelPiece;
     class ModelPieces;
     void layOutModel(std::vector<ModelPiece>& pieces) const;
@@ -62,6 +67,7 @@ class ThreeMfWriter : public MeshSink {
     uint64_t m_modelBytes = 0;
     ThreadPool* const m_pool;
     DeflatedStream m_deflated;
+    MeshBatch m_batch;
 };
 
 }  // namespace zrt

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -283,33 +284,15 @@ class MeshTest : public ::testing::Test {
         EXPECT_EQ(applied(writeMesh(sink, *model, compilePlot(*model), prompts, options), *model, prompts), expected);
         return sink;
     }
-    // The file's bytes, written to memory.
+    // The file's bytes, written to memory by the format's writer.
     std::string bytesOf(MeshFormat format, MeshOptions options = kUnwelded) {
+        struct Scratch : ScratchStreams {
+            std::iostream& another() override { return streams.emplace_back(); }
+            std::deque<std::stringstream> streams;
+        } scratch;
         std::stringstream out;
-        std::stringstream scratch[4];
-        std::unique_ptr<MeshSink> writer;
-        switch (format) {
-            case MeshFormat::Stl:
-                if (options.asciiStl) {
-                    writer = std::make_unique<StlTextWriter>(out);
-                } else {
-                    writer = std::make_unique<StlWriter>(out);
-                }
-                break;
-            case MeshFormat::Obj:
-                writer = std::make_unique<ObjWriter>(out, options.textureCoordinates);
-                break;
-            case MeshFormat::Ply: writer = std::make_unique<PlyWriter>(out, scratch[0]); break;
-            case MeshFormat::Glb:
-                writer = std::make_unique<GlbWriter>(out, scratch[0], scratch[1],
-                                                     options.textureCoordinates);
-                break;
-            case MeshFormat::ThreeMf:
-                writer = std::make_unique<ThreeMfWriter>(
-                    out, ThreeMfScratch{scratch[0], scratch[1], scratch[2], scratch[3]},
-                    options.pool);
-                break;
-        }
+        const std::unique_ptr<MeshSink> writer = meshFormatRow(format).writer(
+            {out, scratch, options.asciiStl, options.textureCoordinates, options.pool});
         EXPECT_EQ(applied(writeMesh(*writer, *model, compilePlot(*model), prompts, options), *model, prompts), MeshResult::Written);
         return out.str();
     }
@@ -1051,10 +1034,10 @@ TEST_F(MeshTest, ThicknessMakesAnOpenSurfaceASolid) {
     EXPECT_EQ(bytesOf(MeshFormat::Stl, {.thickness = 0.1}), bytesOf(MeshFormat::Stl, {}));
 }
 
-// STL is triangulated in blocks of rows on a pool of several threads, and 3MF's model is
-// compressed in blocks on them: the files are those of one thread, byte for byte, over grids of
-// several blocks (more than the pools have slots) with seams, poles, rims, holes, two graphs and
-// the first pass of a closed surface.
+// STL is triangulated in blocks of rows on a pool of several threads, OBJ, PLY, glTF and 3MF are
+// formatted in blocks on them and 3MF's model compressed in blocks: the files are those of one
+// thread, byte for byte, over grids of several blocks (more than the pools have slots) with
+// seams, poles, rims, holes, two graphs and the first pass of a closed surface.
 TEST_F(MeshTest, BlocksAreTheSameOnEveryNumberOfThreads) {
     struct Case {
         const char* name;
@@ -1091,6 +1074,13 @@ TEST_F(MeshTest, BlocksAreTheSameOnEveryNumberOfThreads) {
         {"holed sheet unwelded, as text", holed, {.weld = false, .asciiStl = true}},
         {"torus and sphere as 3MF", twoGraphs, {}, MeshFormat::ThreeMf},
         {"holed sheet as a solid, as 3MF", holed, {.thickness = 0.1}, MeshFormat::ThreeMf},
+        {"torus and sphere as OBJ", twoGraphs, {}, MeshFormat::Obj},
+        {"holed sheet as a solid with texture coordinates, as OBJ", holed,
+         {.thickness = 0.1, .textureCoordinates = true}, MeshFormat::Obj},
+        {"torus and sphere unwelded, as PLY", twoGraphs, kUnwelded, MeshFormat::Ply},
+        {"torus and sphere as glTF", twoGraphs, {}, MeshFormat::Glb},
+        {"torus with texture coordinates, as glTF", torus, {.textureCoordinates = true},
+         MeshFormat::Glb},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1107,9 +1097,8 @@ TEST_F(MeshTest, BlocksAreTheSameOnEveryNumberOfThreads) {
     }
     // A file that fails while the blocks go out fails as on one thread.
     ThreadPool pool(8);
-    for (const char* name : {"too big.stl", "too big.3mf"}) {
-        const MeshFormat format = fs::path(name).extension() == ".stl" ? MeshFormat::Stl
-                                                                       : MeshFormat::ThreeMf;
+    for (const char* name : {"too big.stl", "too big.3mf", "too big.obj", "too big.ply"}) {
+        const MeshFormat format = *meshFormatOfPath(name);
         for (const rlim_t limit : {rlim_t{100000}, rlim_t{2000000}}) {
             EXPECT_EQ(writtenWithin(limit, dir / name, format, {.pool = &pool}),
                       MeshResult::CannotWrite);
