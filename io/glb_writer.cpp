@@ -137,8 +137,8 @@ void GlbWriter::format(std::span<const MeshCall> calls, FormattedBlock& block) c
     }
 }
 
-std::size_t GlbWriter::callBytes() const {
-    return kTexturedVertexBytes;
+std::size_t GlbWriter::callBytes(int s) const {
+    return s == 0 ? kTexturedVertexBytes : s == 1 ? 12 : 0;
 }
 
 bool GlbWriter::take(const FormattedBlock& block) {

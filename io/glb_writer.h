@@ -52,7 +52,7 @@ class GlbWriter : public MeshSink, private MeshFormatter {
              const uint8_t colour[3], FormattedBlock& block) const;
     void format(std::span<const MeshCall> calls, FormattedBlock& block) const override;
     bool take(const FormattedBlock& block) override;
-    std::size_t callBytes() const override;
+    std::size_t callBytes(int s) const override;
 
     std::ostream& m_out;
     std::iostream& m_vertices;

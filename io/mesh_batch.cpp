@@ -11,7 +11,7 @@ namespace {
 
 // A block holds this many calls: some hundred kilobytes of them and of their text, enough that
 // handing a block to a thread costs little beside formatting it.
-constexpr std::size_t kBlockCalls = 4096;
+constexpr std::size_t kBlockCalls = 2048;
 // Blocks held for each thread, so that every thread finds work while the others finish theirs.
 constexpr int kBlocksPerThread = 4;
 
@@ -76,7 +76,8 @@ bool MeshBatch::flush() {
             const auto i = static_cast<std::size_t>(b);
             FormattedBlock& block = m_formatted[i];
             block.clear();
-            for (std::string& bytes : block.bytes) bytes.reserve(kBlockCalls * m_formatter.callBytes());
+            for (int s = 0; s < 3; ++s)
+                block.bytes[s].reserve(kBlockCalls * m_formatter.callBytes(s));
             m_formatter.format(m_calls[i], block);
         }
     };

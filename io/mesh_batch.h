@@ -51,9 +51,9 @@ class MeshFormatter {
     virtual ~MeshFormatter() = default;
     // Puts calls into block, which is empty; on any thread, for several blocks at once.
     virtual void format(std::span<const MeshCall> calls, FormattedBlock& block) const = 0;
-    // The most bytes one call puts into one of a block's streams: their room is made once, so
-    // that a longer mesh takes no more allocations.
-    virtual std::size_t callBytes() const = 0;
+    // The most bytes one call puts into stream s (0 to 2) of a block: their room is made once,
+    // so that a longer mesh takes no more allocations.
+    virtual std::size_t callBytes(int s) const = 0;
     // The block into the file, after every block before it, on the thread that flushes; false
     // once the file has failed.
     virtual bool take(const FormattedBlock& block) = 0;

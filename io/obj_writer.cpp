@@ -120,9 +120,9 @@ void ObjWriter::format(std::span<const MeshCall> calls, FormattedBlock& block) c
     }
 }
 
-// A vertex's two lines, or a line of another call.
-std::size_t ObjWriter::callBytes() const {
-    return 2 * kLineBytes;
+// A vertex's two lines together are shorter than one line's room.
+std::size_t ObjWriter::callBytes(int s) const {
+    return s == 0 ? kLineBytes : 0;
 }
 
 bool ObjWriter::take(const FormattedBlock& block) {

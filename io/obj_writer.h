@@ -32,7 +32,7 @@ class ObjWriter : public MeshSink, private MeshFormatter {
   private:
     void format(std::span<const MeshCall> calls, FormattedBlock& block) const override;
     bool take(const FormattedBlock& block) override;
-    std::size_t callBytes() const override;
+    std::size_t callBytes(int s) const override;
 
     std::ostream& m_out;
     const bool m_textured;

@@ -106,8 +106,8 @@ void PlyWriter::format(std::span<const MeshCall> calls, FormattedBlock& block) c
     }
 }
 
-std::size_t PlyWriter::callBytes() const {
-    return std::max(kVertexBytes, kTriangleBytes);
+std::size_t PlyWriter::callBytes(int s) const {
+    return s == 0 ? kVertexBytes : s == 1 ? kTriangleBytes : 0;
 }
 
 bool PlyWriter::take(const FormattedBlock& block) {

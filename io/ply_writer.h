@@ -30,7 +30,7 @@ class PlyWriter : public MeshSink, private MeshFormatter {
   private:
     void format(std::span<const MeshCall> calls, FormattedBlock& block) const override;
     bool take(const FormattedBlock& block) override;
-    std::size_t callBytes() const override;
+    std::size_t callBytes(int s) const override;
 
     std::ostream& m_out;
     std::iostream& m_faces;

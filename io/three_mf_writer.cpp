@@ -61,10 +61,8 @@ class XmlLine {
         out.append(m_text, static_cast<std::size_t>(m_end - m_text));
     }
 
-    static constexpr std::size_t kBytes = 256;
-
   private:
-    char m_text[kBytes];
+    char m_text[256];
     char* m_end = m_text;
 };
 
@@ -288,8 +286,11 @@ void ThreeMfWriter::format(std::span<const MeshCall> calls, FormattedBlock& bloc
     }
 }
 
-std::size_t ThreeMfWriter::callBytes() const {
-    return XmlLine::kBytes;
+// A vertex line of three shortest floats, a colour line, a triangle line of six 19-digit
+// indices.
+std::size_t ThreeMfWriter::callBytes(int s) const {
+    constexpr std::size_t kLines[3] = {80, 40, 220};
+    return kLines[s];
 }
 
 bool ThreeMfWriter::take(const FormattedBlock& block) {

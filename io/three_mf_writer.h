@@ -52,7 +52,7 @@ class ThreeMfWriter : public MeshSink, private MeshFormatter {
 
     void format(std::span<const MeshCall> calls, FormattedBlock& block) const override;
     bool take(const FormattedBlock& block) override;
-    std::size_t callBytes() const override;
+    std::size_t callBytes(int s) const override;
 
     struct ModelPiece;
     class ModelPieces;
