@@ -529,6 +529,10 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>a colour map of t, but the plot has no t= line</translation>
     </message>
     <message>
+        <source>its graph has no x line, as x3= for graph 3</source>
+        <translation>its graph has no x line, as x3= for graph 3</translation>
+    </message>
+    <message>
         <source>it holds a NUL byte</source>
         <translation>it holds a NUL byte</translation>
     </message>

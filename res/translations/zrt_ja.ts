@@ -529,6 +529,10 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>t の色マップですが、t= の行がありません</translation>
     </message>
     <message>
+        <source>its graph has no x line, as x3= for graph 3</source>
+        <translation>そのグラフには x の行 (グラフ 3 なら x3=) がありません</translation>
+    </message>
+    <message>
         <source>it holds a NUL byte</source>
         <translation>NUL バイトを含みます</translation>
     </message>
