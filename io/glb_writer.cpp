@@ -60,10 +60,11 @@ GlbWriter::GlbWriter(std::ostream& out, std::iostream& vertices, std::iostream& 
       m_vertexBytes(textureCoordinates ? kTexturedVertexBytes : kPlainVertexBytes),
       m_batch(*this, pool) {}
 
-void GlbWriter::beginGraph(int g) {
+void GlbWriter::beginGraph(int g, double opacity) {
     if (!m_batch.flush()) return;
     Graph graph;
     graph.number = g + 1;
+    graph.opacity = std::clamp(opacity, 0.0, 1.0);
     graph.firstVertex = m_vertexCount;
     for (int i = 0; i < 3; ++i) {
         graph.min[i] = std::numeric_limits<float>::infinity();
@@ -158,7 +159,7 @@ void GlbWriter::finish() {
     if (!m_batch.flush() || !good()) return;
     using nlohmann::json;
     json views = json::array(), accessors = json::array(), meshes = json::array(),
-         nodes = json::array();
+         nodes = json::array(), materials = json::array();
     uint64_t indexBytes = 0;
     const uint64_t vertexBytes = m_vertexCount * m_vertexBytes;
     for (const Graph& g : m_graphs) {
@@ -201,6 +202,16 @@ void GlbWriter::finish() {
         json primitive = {{"attributes", attributes},
                           {"indices", accessors.size() - 1},
                           {"mode", kTriangles}};
+        // A see-through graph's colours are blended over what lies behind them, both of its
+        // sides shown; an opaque one keeps the default material.
+        if (g.opacity < 1) {
+            primitive["material"] = materials.size();
+            materials.push_back(
+                {{"name", name},
+                 {"pbrMetallicRoughness", {{"baseColorFactor", {1.0, 1.0, 1.0, g.opacity}}}},
+                 {"alphaMode", "BLEND"},
+                 {"doubleSided", true}});
+        }
         json mesh = {{"name", name}, {"primitives", json::array({primitive})}};
         meshes.push_back(mesh);
     }
@@ -213,6 +224,7 @@ void GlbWriter::finish() {
         scene["nodes"] = list;
         document["nodes"] = nodes;
         document["meshes"] = meshes;
+        if (!materials.empty()) document["materials"] = materials;
         document["accessors"] = accessors;
         document["bufferViews"] = views;
         document["buffers"] = json::array({{{"byteLength", binaryBytes}}});

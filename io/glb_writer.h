@@ -7,7 +7,8 @@
 // with texture coordinates every corner is one instead, with TEXCOORD_0 (u and v over their
 // ranges) besides, points that weld sharing position and normal but split where their texture
 // coordinates differ. The vertices are interleaved in one buffer view per graph and the
-// triangles are 32-bit indices in another.
+// triangles are 32-bit indices in another. A graph that is not opaque has a material of its own
+// whose alpha is its opacity, blended (alphaMode BLEND) and double-sided.
 
 #include <cstdint>
 #include <iostream>
@@ -28,7 +29,7 @@ class GlbWriter : public MeshSink, private MeshFormatter {
     GlbWriter(std::ostream& out, std::iostream& vertices, std::iostream& indices,
               bool textureCoordinates = false, ThreadPool* pool = nullptr);
 
-    void beginGraph(int g) override;
+    void beginGraph(int g, double opacity) override;
     void vertex(const MeshFileVertex& vertex) override;
     void corner(const MeshCorner& corner) override;
     bool wantsCorners() const override { return m_textured; }
@@ -45,6 +46,7 @@ class GlbWriter : public MeshSink, private MeshFormatter {
         uint64_t indices = 0;
         float min[3];
         float max[3];
+        double opacity;
     };
 
     // One glTF vertex into block's vertices.

@@ -22,7 +22,7 @@ namespace {
 // block of it, whose terms are kept to be added in order.
 class SurveyBlock : public MeshSink {
   public:
-    void beginGraph(int) override {}
+    void beginGraph(int, double) override {}
     void vertex(const MeshFileVertex& vertex) override {
         for (int i = 0; i < 3; ++i) {
             m_min[i] = std::min(m_min[i], double(vertex.position[i]));
@@ -84,7 +84,7 @@ class SurveySink : public SurveyBlock, private TriangleBlocks {
   public:
     explicit SurveySink(std::size_t graphs) : m_volume(graphs, 0.0) {}
 
-    void beginGraph(int g) override { m_graph = static_cast<std::size_t>(g); }
+    void beginGraph(int g, double) override { m_graph = static_cast<std::size_t>(g); }
     void triangle(const MeshTriangle& t) override { m_volume[m_graph] += volumeTerm(t); }
     TriangleBlocks* triangleBlocks() override { return this; }
 
@@ -181,7 +181,7 @@ bool writeGraphs(MeshSink& sink, const PlotModel& model, const CompiledPlot& com
         if (!compiled.writes(g)) continue;
         const MeshGrid grid = wholeGrid(model.graphs[g], model);
         effects.walking(g, grid);
-        sink.beginGraph(static_cast<int>(g));
+        sink.beginGraph(static_cast<int>(g), model.graphs[g].opacity);
         // A graph whose every counted text compiled is coloured as the picture colours it.
         if (!triangulate(sink, g, model.graphs[g], compiled.graphs[g], grid, compiled.draws(g),
                          options, pass, vertices, corners, effects))

@@ -64,7 +64,7 @@ ObjWriter::ObjWriter(std::ostream& out, bool textureCoordinates, ThreadPool* poo
     m_out.write("# ZRT mesh\n", 11);
 }
 
-void ObjWriter::beginGraph(int g) {
+void ObjWriter::beginGraph(int g, double) {
     if (!m_batch.flush()) return;
     char name[32];
     const int length = std::snprintf(name, sizeof name, "o graph%d", g + 1);

@@ -21,7 +21,7 @@ class ObjWriter : public MeshSink, private MeshFormatter {
     explicit ObjWriter(std::ostream& out, bool textureCoordinates = false,
                        ThreadPool* pool = nullptr);
 
-    void beginGraph(int g) override;
+    void beginGraph(int g, double) override;
     void vertex(const MeshFileVertex& vertex) override;
     void corner(const MeshCorner& corner) override;
     bool wantsCorners() const override { return m_textured; }

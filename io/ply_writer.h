@@ -20,7 +20,7 @@ class PlyWriter : public MeshSink, private MeshFormatter {
     // readable from its start. The records are put together on pool (see io/mesh_batch.h).
     PlyWriter(std::ostream& out, std::iostream& faces, ThreadPool* pool = nullptr);
 
-    void beginGraph(int) override {}
+    void beginGraph(int, double) override {}
     void vertex(const MeshFileVertex& vertex) override;
     void triangle(const MeshTriangle& triangle) override;
     // Copies the triangles after the vertices and writes both counts into the header.

@@ -235,10 +235,12 @@ bool ThreeMfWriter::good() const {
            m_scratch.deflated && m_batch.good();
 }
 
-void ThreeMfWriter::beginGraph(int g) {
+void ThreeMfWriter::beginGraph(int g, double opacity) {
     if (!m_batch.flush()) return;
     Graph graph;
     graph.number = g + 1;
+    graph.seeThrough = opacity < 1;
+    graph.alpha = colourByte(std::clamp(opacity, 0.0, 1.0));
     graph.firstVertex = m_vertices;
     graph.vertexStart = static_cast<uint64_t>(m_scratch.vertices.tellp());
     graph.colourStart = static_cast<uint64_t>(m_scratch.colours.tellp());
@@ -270,6 +272,7 @@ void ThreeMfWriter::format(std::span<const MeshCall> calls, FormattedBlock& bloc
             XmlLine colour;
             colour.text("   <m:color color=\"#");
             for (uint8_t c : vertex.colour) colour.hexByte(c);
+            if (graph.seeThrough) colour.hexByte(graph.alpha);
             colour.text("\"/>\n");
             colour.appendTo(block.bytes[1]);
         } else if (call.kind == MeshCall::Kind::Triangle) {

@@ -2,7 +2,8 @@
 // The mesh as a 3MF file: a zip archive holding "[Content_Types].xml", the relationships in
 // "_rels/.rels" and the model in "3D/3dmodel.model", in millimetres. Each graph is one object
 // ("graph1", "graph2", ...) with its vertices, its triangles and a colour group of one colour per
-// vertex, which the triangles name corner by corner; the build places each object once.
+// vertex, which the triangles name corner by corner; the build places each object once. The
+// colours of a graph that is not opaque carry its opacity as their alpha ("#RRGGBBAA").
 
 #include <cstdint>
 #include <iostream>
@@ -31,7 +32,7 @@ class ThreeMfWriter : public MeshSink, private MeshFormatter {
     // together (see io/mesh_batch.h) and compressed on pool when there is one.
     ThreeMfWriter(std::ostream& out, const ThreeMfScratch& scratch, ThreadPool* pool = nullptr);
 
-    void beginGraph(int g) override;
+    void beginGraph(int g, double opacity) override;
     void vertex(const MeshFileVertex& vertex) override;
     void triangle(const MeshTriangle& triangle) override;
     bool holdsNormals() const override { return false; }
@@ -43,6 +44,8 @@ class ThreeMfWriter : public MeshSink, private MeshFormatter {
     // Where each graph's pieces lie in the scratch streams.
     struct Graph {
         int number;
+        bool seeThrough;  // its colours carry an alpha
+        uint8_t alpha;
         int64_t firstVertex;
         uint64_t vertexStart = 0, vertexBytes = 0;
         uint64_t colourStart = 0, colourBytes = 0;

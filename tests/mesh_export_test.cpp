@@ -57,7 +57,10 @@ struct RecordingSink : MeshSink {
         int64_t cornerIndex[3];
         int64_t cornersBefore;
     };
-    void beginGraph(int g) override { graphs.push_back(g); }
+    void beginGraph(int g, double opacity) override {
+        graphs.push_back(g);
+        opacities.push_back(opacity);
+    }
     void vertex(const MeshFileVertex& v) override { vertices.push_back(v); }
     void corner(const MeshCorner& c) override { corners.push_back(c); }
     void triangle(const MeshTriangle& t) override {
@@ -78,6 +81,7 @@ struct RecordingSink : MeshSink {
 
     bool normals = true;  // as OBJ, PLY and glTF; false as 3MF
     std::vector<int> graphs;
+    std::vector<double> opacities;  // of each graph
     std::vector<MeshFileVertex> vertices;
     std::vector<MeshCorner> corners;
     std::vector<Triangle> triangles;
@@ -1191,6 +1195,7 @@ struct ThreeMfReading {
         std::string name;
         uint32_t vertices = 0, triangles = 0;
         std::vector<std::array<int, 3>> colours;  // of each triangle's first corner
+        std::vector<int> alphas;                  // likewise
     };
     std::vector<Object> objects;
 };
@@ -1225,6 +1230,7 @@ ThreeMfReading readThreeMf(const fs::path& path) {
                 lib3mf_propertyhandler_getcolor(properties, t, &colour);
                 object.colours.push_back(
                     {colour.m_Colors[0].m_Red, colour.m_Colors[0].m_Green, colour.m_Colors[0].m_Blue});
+                object.alphas.push_back(colour.m_Colors[0].m_Alpha);
             }
             lib3mf_release(properties);
             lib3mf_release(mesh);
@@ -1414,6 +1420,57 @@ TEST_F(MeshTest, EveryWrittenGraphIsAMeshOfItsOwn) {
     EXPECT_EQ(report.substr(0, report.find('\n')), "errors=0 warnings=0 infos=0 hints=0")
         << report;
 #endif
+}
+
+// A half-opaque blue sheet over a red ball: the sheet's glTF material blends at its opacity and
+// its 3MF colours carry it as their alpha; the opaque ball keeps the default material and
+// colours without an alpha.
+TEST_F(MeshTest, SeeThroughGraphsCarryTheirOpacity) {
+    setSurface(0, "COS(u)*COS(v)", "SIN(u)*COS(v)", "SIN(v)");
+    setGrid(0, 0, 6.28319, 16, -1.5708, 1.5708, 8);
+    setSurface(1, "u", "v", "1.5");
+    setGrid(1, -2, 2, 4, -2, 2, 4);
+    setColours(*model, 1, "0", "0", "1");
+    model->graphs[1].show = 1;
+    model->graphs[1].opacity = 0.5;
+    EXPECT_EQ(recorded().opacities, (std::vector<double>{1, 0.5}));
+
+    const fs::path glbPath = dir / "sheet over ball.glb";
+    ASSERT_EQ(applied(writeMeshFile(glbPath.string(), MeshFormat::Glb, *model, compilePlot(*model),
+                                    prompts),
+                      *model, prompts),
+              MeshResult::Written);
+    const std::string glb = readFile(glbPath);
+    const nlohmann::json document = nlohmann::json::parse(glb.substr(20, uintAt(glb, 12)));
+    EXPECT_FALSE(document["meshes"][0]["primitives"][0].contains("material"));
+    EXPECT_EQ(document["meshes"][1]["primitives"][0]["material"], 0);
+    EXPECT_EQ(document["materials"],
+              nlohmann::json::parse(R"([{"name": "graph2", "alphaMode": "BLEND",
+                  "doubleSided": true,
+                  "pbrMetallicRoughness": {"baseColorFactor": [1.0, 1.0, 1.0, 0.5]}}])"));
+#if defined(ZRT_NODE) && defined(ZRT_GLTF_VALIDATOR)
+    const std::string report = validatorReport(glbPath);
+    EXPECT_EQ(report.substr(0, report.find('\n')), "errors=0 warnings=0 infos=0 hints=0")
+        << report;
+#endif
+
+    const fs::path threeMfPath = dir / "sheet over ball.3mf";
+    ASSERT_EQ(applied(writeMeshFile(threeMfPath.string(), MeshFormat::ThreeMf, *model,
+                                    compilePlot(*model), prompts),
+                      *model, prompts),
+              MeshResult::Written);
+    const ThreeMfReading reading = readThreeMf(threeMfPath);
+    ASSERT_TRUE(reading.read);
+    ASSERT_EQ(reading.objects.size(), 2u);
+    const std::array<int, 3> red{255, 0, 0}, blue{0, 0, 255};
+    for (std::size_t g = 0; g < 2; ++g) {
+        const ThreeMfReading::Object& object = reading.objects[g];
+        for (const auto& colour : object.colours) EXPECT_EQ(colour, g == 0 ? red : blue);
+        for (const int alpha : object.alphas) EXPECT_EQ(alpha, g == 0 ? 255 : 128);
+    }
+    const std::string model3mf = zipEntries(readFile(threeMfPath), "3D/3dmodel.model");
+    EXPECT_NE(model3mf.find("<m:color color=\"#0000FF80\"/>"), std::string::npos);
+    EXPECT_NE(model3mf.find("<m:color color=\"#FF0000\"/>"), std::string::npos);
 }
 
 TEST_F(MeshTest, ObjHasATextureCoordinatePerCorner) {
