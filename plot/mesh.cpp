@@ -814,7 +814,7 @@ WalkResult walkGraphRows(const Graph& graph, const CompiledGraph& programs, cons
 }
 
 void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& prompts) {
-    for (int g = 0; g < 2; ++g) {
+    for (std::size_t g = 0; g < model.graphs.size() && g < effects.walked.size(); ++g) {
         if (!effects.walked[g]) continue;
         model.graphs[g].uDivisions = effects.grids[g].uDivisions;
         model.graphs[g].vDivisions = effects.grids[g].vDivisions;
@@ -822,7 +822,7 @@ void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& pro
     if (!effects.outOfMemory) return;
     // A walk refused for its rows never asked for its row buffer, so its v count may stand; a
     // grid beyond the budget is too large in both counts.
-    const MeshGrid& failed = effects.grids[effects.walked[1] ? 1 : 0];
+    const MeshGrid& failed = effects.grids[static_cast<std::size_t>(std::max(effects.last, 0))];
     const bool overBudget = failed.uDivisions < kDivisionLimit &&
                             failed.vDivisions < kDivisionLimit &&
                             gridPoints(failed) > gridPointBudget();

@@ -2,6 +2,7 @@
 // Turning one graph into the stream of coloured grid points that the drawing pass draws and the
 // DXF writer writes.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -230,17 +231,19 @@ WalkResult walkGraphRows(const Graph& graph, const CompiledGraph& programs, cons
 int64_t gridLineCount(double divisions);
 
 // What walks over the graphs leave to the model: the counts each walked graph was walked with
-// are kept, and after a lack of memory both graphs fall back to 10 v divisions, or to 10 u
+// are kept, and after a lack of memory every graph falls back to 10 v divisions, or to 10 u
 // divisions when the last graph walked was refused for its u count alone.
 struct WalkEffects {
-    bool walked[2] = {false, false};
-    MeshGrid grids[2];
+    std::array<bool, kMostGraphs> walked{};
+    std::array<MeshGrid, kMostGraphs> grids{};
+    int last = -1;  // the graph walked last, -1 while none is
     bool outOfMemory = false;
 
     // Records that graph g is walked over grid.
     void walking(int g, const MeshGrid& grid) {
-        walked[g] = true;
-        grids[g] = grid;
+        walked[static_cast<std::size_t>(g)] = true;
+        grids[static_cast<std::size_t>(g)] = grid;
+        last = g;
     }
 };
 

@@ -81,6 +81,9 @@ struct Camera {
     bool operator==(const Camera&) const = default;
 };
 
+// The most graphs a plot holds: graphs 1 and 2 and the ones the lines after the 27th add.
+constexpr int kMostGraphs = 64;
+
 struct PlotModel {
     // Graph 1 first, then graph 2; the file holds these two.
     std::vector<Graph> graphs = std::vector<Graph>(2);
