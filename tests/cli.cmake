@@ -1,6 +1,6 @@
 # zrt-cli run as a script runs it; the drawing commands need no display server.
 zrt_add_test(NAME cli_test SOURCES cli_test.cpp CORE)
-# The plots of examples/: their boxes, their closed meshes, their lines in the README.
+# The plots of examples/: their boxes, their closed meshes, their lines in the guide.
 zrt_add_test(NAME gallery_test SOURCES gallery_test.cpp CORE)
 if(NOT ZRT_CORE_ONLY)
   zrt_add_test(NAME scene_cli_test SOURCES scene_cli_test.cpp LIBS Qt6::Gui)

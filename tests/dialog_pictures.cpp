@@ -1,4 +1,4 @@
-// Draws the README's pictures of the settings dialogs as they open on a settings file: the graph
+// Draws the guide's pictures of the settings dialogs as they open on a settings file: the graph
 // dialog on graph 1 and the drawing dialog. Not a test; tools/make-pictures runs it.
 //
 //     dialog_pictures [--lang CODE] FILE GRAPH.png DRAWING.png

@@ -1,5 +1,5 @@
 // The plots of examples/ as a user meets them in the gallery: each surface lies in its view box
-// and fills it, the closed ones export closed meshes, and the README shows every plot, saying
+// and fills it, the closed ones export closed meshes, and the guide shows every plot, saying
 // which surfaces are one-sided. (That each one checks, is written as Save As writes it and draws
 // without a word is held by the tests of check and png over every example.)
 
@@ -159,16 +159,16 @@ TEST_F(GalleryMeshTest, ClosedSurfacesExportClosedMeshes) {
     }
 }
 
-// The README's words on an example: the line that names its file in backquotes and the lines
+// The guide's words on an example: the line that names its file in backquotes and the lines
 // indented under it.
-std::string readmeItemOf(const std::string& readme, const std::string& name) {
-    const std::size_t at = readme.find("`" + name + "`");
+std::string guideItemOf(const std::string& guide, const std::string& name) {
+    const std::size_t at = guide.find("`" + name + "`");
     if (at == std::string::npos) return "";
-    const std::size_t start = readme.rfind('\n', at) + 1;
-    std::size_t end = readme.find('\n', at);
-    while (end != std::string::npos && readme.compare(end + 1, 2, "  ") == 0)
-        end = readme.find('\n', end + 1);
-    return readme.substr(start, end - start);
+    const std::size_t start = guide.rfind('\n', at) + 1;
+    std::size_t end = guide.find('\n', at);
+    while (end != std::string::npos && guide.compare(end + 1, 2, "  ") == 0)
+        end = guide.find('\n', end + 1);
+    return guide.substr(start, end - start);
 }
 
 // The surfaces that have one side only: each is said to be non-orientable.
@@ -176,15 +176,15 @@ bool isOneSided(const std::string& name) {
     return name.rfind("one-sided/", 0) == 0 || name == "minimal/henneberg.zrt";
 }
 
-TEST(Gallery, TheReadmeShowsEveryPlotAndSaysWhichAreOneSided) {
-    const std::string readme = cliFileContent(ZRT_SOURCE_DIR "/README.md");
+TEST(Gallery, TheGuideShowsEveryPlotAndSaysWhichAreOneSided) {
+    const std::string guide = cliFileContent(ZRT_SOURCE_DIR "/docs/guide.md");
     for (const std::string& name : examples()) {
         SCOPED_TRACE(name);
-        const std::string item = readmeItemOf(readme, name);
-        ASSERT_NE(item, "") << "the README does not name it";
-        const std::string picture = "docs/examples/" + name.substr(0, name.size() - 4) + ".png";
-        EXPECT_NE(readme.find(picture), std::string::npos) << "the README does not show it";
-        EXPECT_TRUE(fs::exists(fs::path(ZRT_SOURCE_DIR) / picture)) << picture;
+        const std::string item = guideItemOf(guide, name);
+        ASSERT_NE(item, "") << "the guide does not name it";
+        const std::string picture = "examples/" + name.substr(0, name.size() - 4) + ".png";
+        EXPECT_NE(guide.find("](" + picture + ")"), std::string::npos) << "the guide does not show it";
+        EXPECT_TRUE(fs::exists(fs::path(ZRT_SOURCE_DIR) / "docs" / picture)) << picture;
         EXPECT_EQ(item.find("non-orientable") != std::string::npos, isOneSided(name)) << item;
     }
 }
