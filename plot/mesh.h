@@ -234,8 +234,8 @@ int64_t gridLineCount(double divisions);
 // are kept, and after a lack of memory every graph falls back to 10 v divisions, or to 10 u
 // divisions when the last graph walked was refused for its u count alone.
 struct WalkEffects {
-    std::array<bool, kMostGraphs> walked{};
-    std::array<MeshGrid, kMostGraphs> grids{};
+    std::array<bool, kGraphLimit> walked{};
+    std::array<MeshGrid, kGraphLimit> grids{};
     int last = -1;  // the graph walked last, -1 while none is
     bool outOfMemory = false;
 

@@ -14,6 +14,8 @@ namespace zrt {
 
 constexpr std::size_t kSurfaceTextCapacity = 1000;  // X, Y, Z texts, NUL included
 constexpr std::size_t kColourTextCapacity = 200;    // red, green, blue texts, NUL included
+// The most graphs a plot holds: graphs 1 and 2 of the 27 lines and graphs 3 to 64 after them.
+constexpr std::size_t kGraphLimit = 64;
 
 // A flag of what the file stores: any value but 0 means on. The value itself is kept as the file
 // gave it (normally 0 or 1), so that a file read and saved again keeps its bytes.
@@ -80,9 +82,6 @@ struct Camera {
 
     bool operator==(const Camera&) const = default;
 };
-
-// The most graphs a plot holds: graphs 1 and 2 and the ones the lines after the 27th add.
-constexpr int kMostGraphs = 64;
 
 struct PlotModel {
     // Graph 1 first, then graph 2; the file holds these two.

@@ -31,7 +31,7 @@ struct ColourBar {
 // The bars of one picture, without allocating.
 class ColourBars {
   public:
-    static constexpr int kCapacity = kMostGraphs;
+    static constexpr int kCapacity = static_cast<int>(kGraphLimit);
 
     // A bar more; nothing once the store is full or for a map of None.
     void add(const ColourBar& bar) {

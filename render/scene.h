@@ -34,16 +34,16 @@ struct SceneNote {
 
     // A line more, naming graph g's fault; nothing once every graph is named.
     void add(int g, const GraphFault& fault) {
-        if (m_count < kMostGraphs) m_lines[static_cast<std::size_t>(m_count++)] = {g, fault};
+        if (m_count < m_lines.size()) m_lines[m_count++] = {g, fault};
     }
     std::span<const GraphNote> lines() const {
-        return {m_lines.data(), static_cast<std::size_t>(m_count)};
+        return {m_lines.data(), m_count};
     }
     bool empty() const { return m_count == 0; }
 
   private:
-    std::array<GraphNote, kMostGraphs> m_lines;
-    int m_count = 0;
+    std::array<GraphNote, kGraphLimit> m_lines;
+    std::size_t m_count = 0;
 };
 
 // The note as the pictures of zrt-cli and the recordings write it, lines apart by '\n':
@@ -90,7 +90,7 @@ struct SceneReport {
     SceneResult result = SceneResult::Busy;
     WalkEffects effects;
     // The graphs the pass walked; one drawn from the mesh kept of it was not.
-    std::array<bool, kMostGraphs> walked{};
+    std::array<bool, kGraphLimit> walked{};
 };
 
 // The drawing pass with what it keeps between passes: whether a pass is running (a message box
