@@ -29,7 +29,8 @@ int deepestStack(const ExprProgram& program, const ExprOperation* operations) {
 void ExprBlockEvaluator::evaluate(const ExprProgram& program, const double* u, const double* v,
                                   int count, double* out, const ExprVars& fixed) {
     m_fixed = fixed.data();
-    evaluateRuns(program, {u, false}, {v, false}, count, out);
+    evaluateRuns(program, {{{u, false}, {v, false}, {}}, {kExprVarU, kExprVarV, kNoPlace}}, count,
+                 out);
 }
 
 void ExprBlockEvaluator::evaluate(const ExprProgram& program, const double* u, const double* v,
@@ -40,9 +41,29 @@ void ExprBlockEvaluator::evaluate(const ExprProgram& program, const double* u, c
 
 void ExprBlockEvaluator::evaluateRow(const ExprProgram& program, double u, const double* v,
                                      int count, double* out, const ExprVars& fixed) {
-    m_u = u;
+    m_rowValues[0] = u;
     m_fixed = fixed.data();
-    evaluateRuns(program, {&m_u, true}, {v, false}, count, out);
+    evaluateRuns(program, {{{m_rowValues, true}, {v, false}, {}}, {kExprVarU, kExprVarV, kNoPlace}},
+                 count, out);
+}
+
+void ExprBlockEvaluator::evaluateXyz(const ExprProgram& program, const double* x, const double* y,
+                                     const double* z, int count, double* out,
+                                     const ExprVars& fixed) {
+    m_fixed = fixed.data();
+    evaluateRuns(program, {{{x, false}, {y, false}, {z, false}}, {kExprVarX, kExprVarY, kExprVarZ}},
+                 count, out);
+}
+
+void ExprBlockEvaluator::evaluateXRow(const ExprProgram& program, const double* x, double y,
+                                      double z, int count, double* out, const ExprVars& fixed) {
+    m_rowValues[0] = y;
+    m_rowValues[1] = z;
+    m_fixed = fixed.data();
+    evaluateRuns(program,
+                 {{{x, false}, {m_rowValues, true}, {m_rowValues + 1, true}},
+                  {kExprVarX, kExprVarY, kExprVarZ}},
+                 count, out);
 }
 
 void ExprBlockEvaluator::evaluateRow(const ExprProgram& program, double u, const double* v,
@@ -51,15 +72,15 @@ void ExprBlockEvaluator::evaluateRow(const ExprProgram& program, double u, const
     evaluateRow(program, u, v, count, out, m_tOnly);
 }
 
-void ExprBlockEvaluator::evaluateRuns(const ExprProgram& program, Value u, Value v, int count,
+void ExprBlockEvaluator::evaluateRuns(const ExprProgram& program, const Inputs& inputs, int count,
                                       double* out) {
     const int deepest = std::max(1, deepestStack(program, exprOperations().data()));
     m_runLength = std::min(kExprBlockPoints, kStoreDoubles / (2 * deepest));
     for (int start = 0; start < count; start += m_runLength) {
-        const auto at = [start](Value value) {
-            return value.fixed ? value : Value{value.data + start, false};
-        };
-        run(program, at(u), at(v), std::min(m_runLength, count - start), out + start);
+        Inputs run = inputs;
+        for (Value& value : run.values)
+            if (!value.fixed) value.data += start;
+        this->run(program, run, std::min(m_runLength, count - start), out + start);
     }
 }
 
@@ -68,15 +89,15 @@ double* ExprBlockEvaluator::slotFor(int depth, const double* operand) {
     return operand == first ? first + m_runLength : first;
 }
 
-ExprBlockEvaluator::Value ExprBlockEvaluator::variable(const ExprItem& item, Value u,
-                                                       Value v) const {
-    if (item.varIndex == kExprVarU) return u;
-    if (item.varIndex == kExprVarV) return v;
+ExprBlockEvaluator::Value ExprBlockEvaluator::variable(const ExprItem& item,
+                                                       const Inputs& inputs) const {
+    for (int i = 0; i < kInputs; ++i)
+        if (inputs.places[i] == item.varIndex) return inputs.values[i];
     return {m_fixed + item.varIndex, true};
 }
 
 const ExprItem* ExprBlockEvaluator::fuse(const ExprOperation* operations, const ExprItem* item,
-                                         Value u, Value v, int& top, int count) {
+                                         const Inputs& inputs, int& top, int count) {
     const int first = operations[item->operation].arithmetic;
     const auto arithmeticAt = [operations](const ExprItem* at) {
         return at->kind == ExprKind::Function ? operations[at->operation].arithmetic : int8_t{-1};
@@ -98,7 +119,7 @@ const ExprItem* ExprBlockEvaluator::fuse(const ExprOperation* operations, const 
     // The first result is the first operand of the next operator; a constant or a variable is
     // the second.
     const Value c =
-        leaf->kind == ExprKind::Constant ? Value{&leaf->value, true} : variable(*leaf, u, v);
+        leaf->kind == ExprKind::Constant ? Value{&leaf->value, true} : variable(*leaf, inputs);
     Value& a = m_stack[top - 1];
     runFused({first, second, ExprFusedOrder::ResultFirst}, a, b, c, top - 1, a, count);
     top -= 1;
@@ -114,19 +135,20 @@ void ExprBlockEvaluator::runFused(Fused fused, Value a, Value b, Value c, int de
     result = {slot, fixed};
 }
 
-void ExprBlockEvaluator::run(const ExprProgram& program, Value u, Value v, int count, double* out) {
+void ExprBlockEvaluator::run(const ExprProgram& program, const Inputs& inputs, int count,
+                             double* out) {
     const ExprOperation* operations = exprOperations().data();
     Value* stack = m_stack;
     int top = 0;
     for (const ExprItem* item = program.items;; ++item) {
         switch (item->kind) {
             case ExprKind::Constant: stack[++top] = {&item->value, true}; break;
-            case ExprKind::Variable: stack[++top] = variable(*item, u, v); break;
+            case ExprKind::Variable: stack[++top] = variable(*item, inputs); break;
             case ExprKind::Function: {
                 const ExprOperation& operation = operations[item->operation];
                 const ExprItem* last = nullptr;
                 if (operation.arithmetic >= 0 &&
-                    (last = fuse(operations, item, u, v, top, count)) != nullptr) {
+                    (last = fuse(operations, item, inputs, top, count)) != nullptr) {
                     item = last;
                 } else if (operation.arguments == 1) {
                     Value& x = stack[top];

@@ -32,6 +32,17 @@ class ExprBlockEvaluator {
     void evaluateRow(const ExprProgram& program, double u, const double* v, int count, double* out,
                      double t = 0);
 
+    // out[i] = the value of program, compiled with the variables x, y and z, at (x[i], y[i],
+    // z[i]) for i < count, with t and the named parameters those of fixed (its x, y and z are not
+    // read).
+    void evaluateXyz(const ExprProgram& program, const double* x, const double* y, const double* z,
+                     int count, double* out, const ExprVars& fixed);
+    // The same along a line of the sampling lattice, where y and z are the same for every point:
+    // whatever depends on y, z, t, the named parameters and the constants alone is worked out
+    // once per run.
+    void evaluateXRow(const ExprProgram& program, const double* x, double y, double z, int count,
+                      double* out, const ExprVars& fixed);
+
   private:
     // A value of the program's stack for the current run: count values, or one value that is
     // the same for every point.
@@ -40,19 +51,28 @@ class ExprBlockEvaluator {
         bool fixed;
     };
 
-    void evaluateRuns(const ExprProgram& program, Value u, Value v, int count, double* out);
-    void run(const ExprProgram& program, Value u, Value v, int count, double* out);
+    // The variables that an evaluation is given apart from the fixed table: u and v, or x, y
+    // and z, each at its place of ExprVars (kNoPlace for an unused one).
+    static constexpr int kInputs = 3;
+    static constexpr int8_t kNoPlace = -1;
+    struct Inputs {
+        Value values[kInputs];
+        int8_t places[kInputs];
+    };
+
+    void evaluateRuns(const ExprProgram& program, const Inputs& inputs, int count, double* out);
+    void run(const ExprProgram& program, const Inputs& inputs, int count, double* out);
     // Stack element depth owns store slots 2 depth - 2 and 2 depth - 1 for its computed values
     // and writes a result into the one its operand does not hold; constants and variables are
     // not copied, their values are read where they are.
     double* slotFor(int depth, const double* operand);
     // The value that a Variable item pushes.
-    Value variable(const ExprItem& item, Value u, Value v) const;
+    Value variable(const ExprItem& item, const Inputs& inputs) const;
     // Where the arithmetic operator item and the next one, straight after it or after one
     // constant or variable, run as one pass: runs it, leaves top at the stack's new top and
     // returns the last item it took; otherwise nullptr.
-    const ExprItem* fuse(const ExprOperation* operations, const ExprItem* item, Value u, Value v,
-                         int& top, int count);
+    const ExprItem* fuse(const ExprOperation* operations, const ExprItem* item,
+                         const Inputs& inputs, int& top, int count);
     // Two arithmetic operators by their numbers, and where the first one's result goes.
     struct Fused {
         int first, second;
@@ -69,7 +89,8 @@ class ExprBlockEvaluator {
     double m_store[kStoreDoubles];
     Value m_stack[kExprProgramItems];
     int m_runLength = 0;
-    double m_u = 0;
+    // The values that are the same along a row: u, or y and z.
+    double m_rowValues[2] = {0, 0};
     // The values of t and the named parameters for the current evaluation: the caller's table,
     // or m_tOnly.
     const double* m_fixed = nullptr;

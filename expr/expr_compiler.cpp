@@ -334,7 +334,9 @@ class Reader {
 
     bool valueEnded() const { return m_previous == kLevelOperand || m_previous == kLevelClosing; }
     bool isVariable(char c) const {
-        return c == 'u' || c == 'v' || (m_variables.t && c == 't') || m_variables.defines(c);
+        const bool coordinate = m_variables.xyz ? c == 'x' || c == 'y' || c == 'z'
+                                                : c == 'u' || c == 'v';
+        return coordinate || (m_variables.t && c == 't') || m_variables.defines(c);
     }
     bool beginsValue(char c) const {
         return isCapital(c) || isDigit(c) || isVariable(c) || c == '(';
@@ -348,7 +350,7 @@ class Reader {
             return readVariable(c == 'u'   ? kExprVarU
                                 : c == 'v' ? kExprVarV
                                 : c == 't' ? kExprVarT
-                                           : exprNamedVar(c));
+                                           : exprNamedVar(c));  // x, y and z among them
         if (c == '(') return readOpening();
         if (c == ')') return readClosing();
         return readOperatorToken();

@@ -29,9 +29,16 @@ constexpr int8_t exprNamedVar(char c) {
     return static_cast<int8_t>(kExprVarNamed + (c - 'a'));
 }
 
+// The coordinates of an implicit surface's texts take the places of their letters, which no
+// named parameter can take.
+constexpr int8_t kExprVarX = exprNamedVar('x');
+constexpr int8_t kExprVarY = exprNamedVar('y');
+constexpr int8_t kExprVarZ = exprNamedVar('z');
+
 struct ExprItem {
     ExprKind kind;
-    int8_t varIndex;    // Variable items: kExprVarU, kExprVarV, kExprVarT or exprNamedVar
+    int8_t varIndex;    // Variable items: kExprVarU, kExprVarV, kExprVarT or exprNamedVar (x, y
+                        // and z included)
     uint8_t operation;  // Function items: the function's row of exprOperations()
     union {
         ExprFunction function;  // Function items
@@ -49,15 +56,18 @@ struct ExprProgram {
     ExprItem items[kExprProgramItems];
 };
 
-// The variables a text may name: u and v always; t too when the plot defines its parameter, and
-// the named parameters that the plot defines, one small letter each. A letter that is not
-// defined is a character outside the language like any other.
+// The variables a text may name: u and v for a parametric surface's texts, or x, y and z instead
+// for an implicit one's; t too when the plot defines its parameter, and the named parameters that
+// the plot defines, one small letter each. A letter that is not defined is a character outside the
+// language like any other.
 struct ExprVariables {
     bool t = false;
     uint32_t named = 0;  // bit c - 'a' for every defined name c
+    bool xyz = false;    // x, y and z in place of u and v
 
     static const ExprVariables UV;
     static const ExprVariables UVT;
+    static const ExprVariables XYZ;
 
     // Whether c may name a parameter: a small letter other than t, u, v, x, y and z, which the
     // language already gives meanings.
@@ -69,17 +79,21 @@ struct ExprVariables {
     }
     // These variables and the name c, which must be one that canName allows.
     constexpr ExprVariables with(char c) const {
-        return {t, named | 1u << (c - 'a')};
+        return {t, named | 1u << (c - 'a'), xyz};
     }
+    // These variables with x, y and z in place of u and v.
+    constexpr ExprVariables inSpace() const { return {t, named, true}; }
     bool operator==(const ExprVariables&) const = default;
 };
 
-inline constexpr ExprVariables ExprVariables::UV{false, 0};
-inline constexpr ExprVariables ExprVariables::UVT{true, 0};
+inline constexpr ExprVariables ExprVariables::UV{false, 0, false};
+inline constexpr ExprVariables ExprVariables::UVT{true, 0, false};
+inline constexpr ExprVariables ExprVariables::XYZ{false, 0, true};
 
-// Variable table of one evaluation: element 1 holds u, element 2 holds v, element 3 holds t, and
-// exprNamedVar(c) the named parameter c (each read only by programs compiled with it); element 0
-// and the places of the letters that cannot be names are unused.
+// Variable table of one evaluation: element 1 holds u, element 2 holds v, element 3 holds t,
+// kExprVarX, kExprVarY and kExprVarZ the coordinates x, y and z, and exprNamedVar(c) the named
+// parameter c (each read only by programs compiled with it); element 0 and the places of the other
+// letters that cannot be names are unused.
 using ExprVars = std::array<double, kExprVarCount>;
 
 // Compiler statuses; callers add the statuses of all the texts they compile.

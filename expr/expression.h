@@ -1,6 +1,6 @@
 #pragma once
-// Compiling and evaluating expression texts in u, v and, when the plot defines them, t and the
-// named parameters.
+// Compiling and evaluating expression texts in u and v (or x, y and z) and, when the plot defines
+// them, t and the named parameters.
 
 #include <string>
 
@@ -21,8 +21,9 @@ int16_t compileExpression(ExprProgram& program, const char* text,
 int16_t compileExpression(ExprProgram& program, const char* text, ExprDiagnostic& where,
                           ExprVariables variables = ExprVariables::UV);
 
-// Runs a program compiled with status 0 at vars[1] = u, vars[2] = v, vars[3] = t and
-// vars[exprNamedVar(c)] = the named parameter c. Never fails, never allocates.
+// Runs a program compiled with status 0 at vars[1] = u, vars[2] = v, vars[3] = t,
+// vars[kExprVarX..kExprVarZ] = x, y and z and vars[exprNamedVar(c)] = the named parameter c.
+// Never fails, never allocates.
 double evaluateExpression(const ExprProgram& program, const ExprVars& vars);
 
 // One line per item of a program compiled with status 0 up to the End item ("const 2", "var u",

@@ -1,8 +1,9 @@
 // Any bytes as an expression text, uncut and cut to either capacity as the program cuts what it
-// stores, compiled with and without t: the compiler takes every text without a fault, its
-// diagnosing form agrees, a text without t compiles alike either way, and a program it accepts
-// evaluates at zero, negative, huge, non-number and infinite points with the block evaluator
-// giving the one-point evaluator's values.
+// stores, compiled with and without t and in x, y and z: the compiler takes every text without a
+// fault, its diagnosing form agrees, a text without t compiles alike either way, a text without
+// u, v, x, y and z alike in either set of coordinates, and a program it accepts evaluates at zero,
+// negative, huge, non-number and infinite points with the block evaluator giving the one-point
+// evaluator's values.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,8 @@ struct Work {
     ExprBlockEvaluator block;
     double u[kCount * kCount], v[kCount * kCount], values[kCount * kCount];
     double row[kCount];
+    double x[kCount * kCount * kCount], y[kCount * kCount * kCount], z[kCount * kCount * kCount];
+    double spaceValues[kCount * kCount * kCount];
 };
 
 ExprDiagnostic compileAndEvaluate(Work& w, const char* text, ExprVariables variables,
@@ -64,6 +67,40 @@ ExprDiagnostic compileAndEvaluate(Work& w, const char* text, ExprVariables varia
     return where;
 }
 
+ExprDiagnostic compileAndEvaluateInSpace(Work& w, const char* text, ExprVariables variables,
+                                         const ExprVars& fixed) {
+    const int16_t status = compileExpression(w.program, text, variables);
+    ExprDiagnostic where;
+    fuzzCheck(compileExpression(w.diagnosed, text, where, variables) == status);
+    fuzzCheck(where.status == status);
+    if (status != kExprOk) return where;
+    int n = 0;
+    for (int i = 0; i < kCount; ++i) {
+        for (int j = 0; j < kCount; ++j) {
+            for (int k = 0; k < kCount; ++k, ++n) {
+                w.x[n] = kPoints[k];
+                w.y[n] = kPoints[j];
+                w.z[n] = kPoints[i];
+            }
+        }
+    }
+    w.block.evaluateXyz(w.program, w.x, w.y, w.z, n, w.spaceValues, fixed);
+    ExprVars at = fixed;
+    for (int line = 0; line < kCount * kCount; ++line) {
+        const int first = line * kCount;
+        w.block.evaluateXRow(w.program, kPoints, w.y[first], w.z[first], kCount, w.row, fixed);
+        for (int k = 0; k < kCount; ++k) {
+            at[kExprVarX] = w.x[first + k];
+            at[kExprVarY] = w.y[first + k];
+            at[kExprVarZ] = w.z[first + k];
+            const double one = evaluateExpression(w.program, at);
+            fuzzCheck(sameValue(one, w.spaceValues[first + k]));
+            fuzzCheck(sameValue(one, w.row[k]));
+        }
+    }
+    return where;
+}
+
 bool sameDiagnostic(const ExprDiagnostic& a, const ExprDiagnostic& b) {
     return a.status == b.status && a.position == b.position && a.reason == b.reason;
 }
@@ -79,9 +116,12 @@ void compileBothWays(Work& w, const char* text) {
     fixed[exprNamedVar('a')] = kPoints[(length + 1) % kCount];
     fixed[exprNamedVar('b')] = kPoints[(length + 2) % kCount];
     fixed[exprNamedVar('w')] = kPoints[(length + 3) % kCount];
-    const ExprDiagnostic named = compileAndEvaluate(
-        w, text, ExprVariables::UVT.with('a').with('b').with('w'), fixed);
+    const ExprDiagnostic named =
+        compileAndEvaluate(w, text, ExprVariables::UVT.with('a').with('b').with('w'), fixed);
     if (std::strpbrk(text, "abw") == nullptr) fuzzCheck(sameDiagnostic(named, withT));
+    const ExprDiagnostic inSpace = compileAndEvaluateInSpace(
+        w, text, ExprVariables::UVT.with('a').with('b').with('w').inSpace(), fixed);
+    if (std::strpbrk(text, "uvxyz") == nullptr) fuzzCheck(sameDiagnostic(inSpace, named));
 }
 
 }  // namespace

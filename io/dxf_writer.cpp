@@ -238,14 +238,15 @@ class DxfMeshRuns : public MeshRunSink {
     std::vector<Slot> m_slots;  // one for each slot of the walk
 };
 
-// The file after graph 1 (and graph 2 when it is written) has compiled.
+// The file after graph 1 has compiled; the other graphs are written where they compiled.
 DxfResult writeCompiled(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
                         WalkEffects& effects, ThreadPool* pool) {
     writeLines(out, {"0", "SECTION", "2", "ENTITIES", "999", "ZRT user"});
 
-    for (int g = 0; g < 2; ++g) {
-        if (g == 1 && !compiled.writes(1)) break;
-        const char* layer = g == 0 ? "the3Dobj1" : "the3Dobj2";
+    for (std::size_t g = 0; g < compiled.graphs.size(); ++g) {
+        if (!compiled.writes(g)) continue;
+        const std::string name = "the3Dobj" + std::to_string(g + 1);
+        const char* layer = name.c_str();
         MeshGrid grid = wholeGrid(model.graphs[g], model);
         effects.walking(g, grid);
         const bool polyline = grid.vDivisions < 1;

@@ -26,12 +26,12 @@ struct DxfReport {
 };
 
 // Writes the whole file to out from the compiled plot: graph 1, whose surface must have compiled,
-// then graph 2 when it is shown and its surface compiled, their grids evaluated on pool when
-// there is one. Reads the model only; never ExpressionError.
+// then every other graph that is shown and whose surface compiled, in order, each on a layer of
+// its own ("the3Dobj1", "the3Dobj2", ...), their grids evaluated on pool when there is one. Reads the model only; never ExpressionError.
 DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
                        ThreadPool* pool = nullptr);
 
-// Writes the whole file to out: graph 1, then graph 2 when it is shown and its surface compiled.
+// Writes the whole file to out: graph 1, then the other shown graphs whose surfaces compiled.
 // An expression error of graph 1 writes nothing and is told through prompts. CannotWrite means
 // out failed; nothing is told. The model is only read: the caller applies the report's effects,
 // which tell a lack of memory.

@@ -37,7 +37,7 @@ class GlbWriter : public MeshSink {
 
   private:
     struct Graph {
-        int number;  // 1 or 2
+        int number;  // counted from 1
         uint64_t firstVertex = 0;
         uint64_t vertices = 0;
         uint64_t indices = 0;

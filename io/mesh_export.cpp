@@ -86,13 +86,15 @@ class SurveyBlock : public MeshSink {
 // (positive when its triangles face outward).
 class SurveySink : public SurveyBlock, private TriangleBlocks {
   public:
-    void beginGraph(int g) override { m_graph = g; }
+    explicit SurveySink(std::size_t graphs) : m_volume(graphs, 0.0) {}
+
+    void beginGraph(int g) override { m_graph = static_cast<std::size_t>(g); }
     void triangle(const MeshTriangle& t) override { m_volume[m_graph] += volumeTerm(t); }
     TriangleBlocks* triangleBlocks() override { return this; }
 
     // The longest side of the bounds; 0 when nothing was handed over.
     using SurveyBlock::longestSide;
-    double volume(int g) const { return m_volume[g]; }
+    double volume(std::size_t g) const { return m_volume[g]; }
 
   private:
     bool useSlots(int slots) override {
@@ -110,20 +112,20 @@ class SurveySink : public SurveyBlock, private TriangleBlocks {
     }
 
     std::vector<SurveyBlock> m_blocks;
-    double m_volume[2] = {0, 0};
-    int m_graph = 0;
+    std::vector<double> m_volume;  // by graph
+    std::size_t m_graph = 0;
 };
 
 // What one pass over the graphs hands the sink: where, how thick, which way round.
 struct MeshPass {
     MeshPlacement placement;
     double thickness = 0;
-    const WeldedGrid* welds = nullptr;  // each graph's, when the pass welds
-    bool turnOver[2] = {false, false};
+    const std::vector<WeldedGrid>* welds = nullptr;  // each graph's, when the pass welds
+    std::vector<char> turnOver;                       // by graph
 };
 
 // One graph's triangles; false, with effects told so, when its rows cannot be had.
-bool triangulate(MeshSink& sink, int g, const Graph& graph, const CompiledGraph& programs,
+bool triangulate(MeshSink& sink, std::size_t g, const Graph& graph, const CompiledGraph& programs,
                  const MeshGrid& grid, bool colours, const MeshOptions& options,
                  const MeshPass& pass, int64_t& vertices, int64_t& corners, WalkEffects& effects) {
     // A grid without cells has no triangles; its walk is left out.
@@ -135,8 +137,8 @@ bool triangulate(MeshSink& sink, int g, const Graph& graph, const CompiledGraph&
     TriangleBlocks* const blocks = sink.triangleBlocks();
     if (blocks != nullptr && options.pool != nullptr && options.pool->threadCount() > 1) {
         const BlockTriangulation how{pass.placement, colours,
-                                     pass.welds == nullptr ? nullptr : &pass.welds[g],
-                                     pass.thickness, pass.turnOver[g]};
+                                     pass.welds == nullptr ? nullptr : &(*pass.welds)[g],
+                                     pass.thickness, pass.turnOver[g] != 0};
         if (triangulateInBlocks(*blocks, graph, programs, grid, how, *options.pool) ==
             WalkResult::OutOfMemory) {
             effects.outOfMemory = true;
@@ -161,7 +163,7 @@ bool triangulate(MeshSink& sink, int g, const Graph& graph, const CompiledGraph&
         vertices = triangulator.vertexCount();
         return true;
     }
-    WeldedTriangulator triangulator(sink, pass.placement, colours, pass.welds[g], pass.thickness,
+    WeldedTriangulator triangulator(sink, pass.placement, colours, (*pass.welds)[g], pass.thickness,
                                     pass.turnOver[g], vertices, corners);
     if (!triangulator.isReady() || walkGraph(graph, programs, grid, triangulator, colouring,
                                              options.pool) == WalkResult::OutOfMemory) {
@@ -174,20 +176,19 @@ bool triangulate(MeshSink& sink, int g, const Graph& graph, const CompiledGraph&
     return true;
 }
 
-// Hands the graphs to sink (graph 2 when graph2); false, with effects told so, when memory ran
-// out.
+// Hands the written graphs to sink in order; false, with effects told so, when memory ran out.
 bool writeGraphs(MeshSink& sink, const PlotModel& model, const CompiledPlot& compiled,
-                 const bool colours[2], const MeshOptions& options, const MeshPass& pass,
-                 WalkEffects& effects) {
+                 const MeshOptions& options, const MeshPass& pass, WalkEffects& effects) {
     int64_t vertices = 0;
     int64_t corners = 0;
-    for (int g = 0; g < 2; ++g) {
-        if (g == 1 && !compiled.writes(1)) break;
+    for (std::size_t g = 0; g < compiled.graphs.size(); ++g) {
+        if (!compiled.writes(g)) continue;
         const MeshGrid grid = wholeGrid(model.graphs[g], model);
         effects.walking(g, grid);
-        sink.beginGraph(g);
-        if (!triangulate(sink, g, model.graphs[g], compiled.graphs[g], grid, colours[g], options,
-                         pass, vertices, corners, effects))
+        sink.beginGraph(static_cast<int>(g));
+        // A graph whose every counted text compiled is coloured as the picture colours it.
+        if (!triangulate(sink, g, model.graphs[g], compiled.graphs[g], grid, compiled.draws(g),
+                         options, pass, vertices, corners, effects))
             return false;
         if (!sink.good()) return true;
     }
@@ -197,17 +198,15 @@ bool writeGraphs(MeshSink& sink, const PlotModel& model, const CompiledPlot& com
 // The file after graph 1's surface has compiled.
 MeshReport writeCompiled(MeshSink& sink, const PlotModel& model, const CompiledPlot& compiled,
                          const MeshOptions& options) {
-    const bool graph2 = compiled.writes(1);
-    // A graph whose every counted text compiled is coloured as the picture colours it.
-    const bool colours[2] = {compiled.draws(0), compiled.draws(1)};
+    const std::size_t graphs = compiled.graphs.size();
     MeshPass pass{options.fit ? viewBoxPlacement(model.box) : kSurfacePlacement,
-                  options.thickness};
+                  options.thickness, nullptr, std::vector<char>(graphs, 0)};
     // The grid as it was written before welding, byte for byte, where nothing asks for more.
-    WeldedGrid welds[2];
+    std::vector<WeldedGrid> welds(graphs);
     const bool welded = options.weld || options.thickness > 0 || sink.wantsCorners();
     bool anyClosed = false;
-    for (int g = 0; g < 2 && welded; ++g) {
-        if (g == 1 && !graph2) break;
+    for (std::size_t g = 0; g < graphs && welded; ++g) {
+        if (!compiled.writes(g)) continue;
         const MeshGrid grid = wholeGrid(model.graphs[g], model);
         // A grid that no walk takes has no weld to find: its lines alone could fill the memory.
         if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1) || rowBufferBytes(grid.vDivisions) == 0 ||
@@ -216,10 +215,10 @@ MeshReport writeCompiled(MeshSink& sink, const PlotModel& model, const CompiledP
         welds[g] = weldedGridOf(compiled.graphs[g], grid, options.weld);
         anyClosed = anyClosed || welds[g].weld.isClosed();
     }
-    if (welded) pass.welds = welds;
+    if (welded) pass.welds = &welds;
     WalkEffects effects;
     bool enoughMemory = true;
-    for (int g = 0; g < 2; ++g) {
+    for (std::size_t g = 0; g < graphs; ++g) {
         if (welds[g].held) continue;
         effects.walking(g, wholeGrid(model.graphs[g], model));
         effects.outOfMemory = true;
@@ -228,19 +227,19 @@ MeshReport writeCompiled(MeshSink& sink, const PlotModel& model, const CompiledP
     // The size, and which way round a closed surface faces, are known once the surfaces have
     // been walked through once.
     if (enoughMemory && (options.sizeMm > 0 || anyClosed)) {
-        SurveySink survey;
+        SurveySink survey(graphs);
         MeshPass first = pass;
         first.thickness = 0;
-        enoughMemory = writeGraphs(survey, model, compiled, colours, options, first, effects);
+        enoughMemory = writeGraphs(survey, model, compiled, options, first, effects);
         const double side = survey.longestSide();
         if (options.sizeMm > 0 && side > 0 && std::isfinite(side)) {
             for (double& extent : pass.placement.extent) extent *= side / options.sizeMm;
         }
-        for (int g = 0; g < 2; ++g)
+        for (std::size_t g = 0; g < graphs; ++g)
             pass.turnOver[g] = welds[g].weld.isClosed() && survey.volume(g) < 0;
     }
     MeshResult result = MeshResult::Written;
-    if (!enoughMemory || !writeGraphs(sink, model, compiled, colours, options, pass, effects)) {
+    if (!enoughMemory || !writeGraphs(sink, model, compiled, options, pass, effects)) {
         result = MeshResult::OutOfMemory;
     } else if (!sink.good()) {
         result = MeshResult::CannotWrite;

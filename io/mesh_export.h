@@ -44,9 +44,9 @@ struct MeshReport {
     WalkEffects effects;
 };
 
-// Hands the triangles of the compiled graphs to sink: graph 1, then graph 2 when it is shown and
-// its surface compiled. A graph is coloured as drawn when its colour texts compiled (or it is
-// coloured automatically or by a map), and white otherwise. An expression error of graph 1 hands
+// Hands the triangles of the compiled graphs to sink: graph 1, then each other graph in order that
+// is shown and whose surface compiled. A graph is coloured as drawn when its colour texts
+// compiled (or it is coloured automatically or by a map), and white otherwise. An expression error of graph 1 hands
 // out nothing and is told (kExportExpressionErrorMessage); CannotWrite means the sink failed, and
 // nothing is told. The model is only read: the caller applies the report's effects, which tell
 // a lack of memory.

@@ -52,7 +52,7 @@ class TriangleBlocks;
 class MeshSink {
   public:
     virtual ~MeshSink() = default;
-    // Before the vertices and triangles of graph g (0 or 1).
+    // Before the vertices and triangles of graph g, counted from 0.
     virtual void beginGraph(int g) = 0;
     // The next vertex; it comes before every triangle that uses it.
     virtual void vertex(const MeshFileVertex& vertex) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -56,7 +57,9 @@ ObjWriter::ObjWriter(std::ostream& out, bool textureCoordinates)
 }
 
 void ObjWriter::beginGraph(int g) {
-    ObjLine line(g == 0 ? "o graph1" : "o graph2");
+    char name[32];
+    const int length = std::snprintf(name, sizeof name, "o graph%d", g + 1);
+    ObjLine line(std::string_view(name, static_cast<std::size_t>(length)));
     line.writeTo(m_out);
 }
 

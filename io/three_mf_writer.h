@@ -1,7 +1,7 @@
 #pragma once
 // The mesh as a 3MF file: a zip archive holding "[Content_Types].xml", the relationships in
 // "_rels/.rels" and the model in "3D/3dmodel.model", in millimetres. Each graph is one object
-// ("graph1", "graph2") with its vertices, its triangles and a colour group of one colour per
+// ("graph1", "graph2", ...) with its vertices, its triangles and a colour group of one colour per
 // vertex, which the triangles name corner by corner; the build places each object once.
 
 #include <cstdint>

@@ -814,15 +814,16 @@ WalkResult walkGraphRows(const Graph& graph, const CompiledGraph& programs, cons
 }
 
 void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& prompts) {
-    for (std::size_t g = 0; g < model.graphs.size() && g < effects.walked.size(); ++g) {
-        if (!effects.walked[g]) continue;
-        model.graphs[g].uDivisions = effects.grids[g].uDivisions;
-        model.graphs[g].vDivisions = effects.grids[g].vDivisions;
+    for (std::size_t g = 0; g < effects.grids.size() && g < model.graphs.size(); ++g) {
+        if (!effects.walked(g)) continue;
+        model.graphs[g].uDivisions = effects.grids[g]->uDivisions;
+        model.graphs[g].vDivisions = effects.grids[g]->vDivisions;
     }
     if (!effects.outOfMemory) return;
     // A walk refused for its rows never asked for its row buffer, so its v count may stand; a
-    // grid beyond the budget is too large in both counts.
-    const MeshGrid& failed = effects.grids[static_cast<std::size_t>(std::max(effects.last, 0))];
+    // grid beyond the budget is too large in both counts. The graphs are walked in order, so the
+    // last one walked is the one refused.
+    const MeshGrid failed = effects.grids.empty() ? MeshGrid{} : *effects.grids.back();
     const bool overBudget = failed.uDivisions < kDivisionLimit &&
                             failed.vDivisions < kDivisionLimit &&
                             gridPoints(failed) > gridPointBudget();

@@ -2,11 +2,12 @@
 // Turning one graph into the stream of coloured grid points that the drawing pass draws and the
 // DXF writer writes.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "expr/expression.h"
 #include "plot/compiled_plot.h"
@@ -234,21 +235,21 @@ int64_t gridLineCount(double divisions);
 // are kept, and after a lack of memory every graph falls back to 10 v divisions, or to 10 u
 // divisions when the last graph walked was refused for its u count alone.
 struct WalkEffects {
-    std::array<bool, kGraphLimit> walked{};
-    std::array<MeshGrid, kGraphLimit> grids{};
-    int last = -1;  // the graph walked last, -1 while none is
+    // By graph: the grid it was walked over; none for a graph not walked (and past the end for
+    // the graphs after the last walked).
+    std::vector<std::optional<MeshGrid>> grids;
     bool outOfMemory = false;
 
     // Records that graph g is walked over grid.
-    void walking(int g, const MeshGrid& grid) {
-        walked[static_cast<std::size_t>(g)] = true;
-        grids[static_cast<std::size_t>(g)] = grid;
-        last = g;
+    void walking(std::size_t g, const MeshGrid& grid) {
+        if (grids.size() <= g) grids.resize(g + 1);
+        grids[g] = grid;
     }
+    bool walked(std::size_t g) const { return g < grids.size() && grids[g].has_value(); }
 };
 
-// Applies effects to model: the walked graphs keep their counts; after a lack of memory both
-// v division counts become 10 (both u counts, and the v counts only when refused too, after a u
+// Applies effects to model: the walked graphs keep their counts; after a lack of memory every
+// v division count becomes 10 (every u count, and the v counts only when refused too, after a u
 // count of kDivisionLimit or more; all four after a grid beyond gridPointBudget()) and the user is
 // told through prompts which count was too large: kMeshOutOfMemoryMessage for v,
 // kMeshUOutOfMemoryMessage for u, kMeshUvOutOfMemoryMessage for both.

@@ -30,6 +30,10 @@ ThreadPool::ThreadPool(int threads)
 
 ThreadPool::~ThreadPool() = default;
 
+int ThreadPool::currentSlot() {
+    return std::max(0, tbb::this_task_arena::current_thread_index());
+}
+
 void ThreadPool::runInArena(void* work, void (*call)(void*)) {
     m_arena->arena.execute([&] { call(work); });
 }

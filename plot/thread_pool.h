@@ -27,6 +27,10 @@ class ThreadPool {
 
     int threadCount() const { return m_threadCount; }
 
+    // The slot of the calling thread in the pool it runs a piece of work for, from 0 to
+    // threadCount() - 1: no two pieces run at once in one slot.
+    static int currentSlot();
+
     // Runs work() on the calling thread, where the oneTBB algorithms it starts share their tasks
     // out to at most threadCount threads.
     template <typename Work>

@@ -618,4 +618,25 @@ TEST_F(DxfTest, DxfReaderReadsTheFileBack) {
     EXPECT_EQ(readBack(path, "faces:the3Dobj1=100 first=0,0,0,0.1,0,0,0.1,0.1,0,0,0.1,1", true), 1);
 }
 
+// Every shown graph whose surface compiles has a layer of its own named by its number; one that
+// does not compile is left out and the graphs after it keep their numbers.
+TEST_F(DxfTest, EveryWrittenGraphHasALayer) {
+    model->graphs.resize(6);
+    model->showGraph2 = 1;
+    for (int g = 0; g < 6; ++g) {
+        setSurface(g, g == 3 ? "u)" : "u", "v", std::to_string(g).c_str());
+        setGrid(g, 0, 1, 1 + g, 0, 1, 2);
+    }
+    const fs::path path = dir / "six graphs.dxf";
+    ASSERT_EQ(
+        applied(writeDxfFile(path.string(), *model, compilePlot(*model), prompts), *model, prompts),
+        DxfResult::Written);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(readBack(path,
+                       "faces:the3Dobj1=2 faces:the3Dobj2=4 faces:the3Dobj3=6 faces:the3Dobj5=10 "
+                       "faces:the3Dobj6=12"),
+              0);
+    EXPECT_EQ(readBack(path, "faces:the3Dobj4=8", true), 1);
+}
+
 }  // namespace

@@ -507,6 +507,81 @@ TEST(ExprBlock, NamedParametersGiveTheSameBitsInEveryEvaluator) {
     }
 }
 
+// Compares the bits of the one-point evaluator with evaluateXyz over every point of xs x ys x zs
+// at once and with evaluateXRow along each line in x, for a text in x, y and z; reports the first
+// difference only.
+void expectSameBitsInSpace(const std::string& text, const std::vector<double>& xs,
+                           const std::vector<double>& ys, const std::vector<double>& zs,
+                           ExprVariables variables, const ExprVars& fixed) {
+    ExprProgram program;
+    ASSERT_EQ(compileExpression(program, text.c_str(), variables.inSpace()), kExprOk)
+        << '"' << text << '"';
+    std::vector<double> x, y, z, expected;
+    ExprVars at = fixed;
+    for (double c : zs) {
+        for (double b : ys) {
+            for (double a : xs) {
+                x.push_back(a);
+                y.push_back(b);
+                z.push_back(c);
+                at[kExprVarX] = a;
+                at[kExprVarY] = b;
+                at[kExprVarZ] = c;
+                expected.push_back(evaluateExpression(program, at));
+            }
+        }
+    }
+    const int count = static_cast<int>(x.size());
+    std::vector<double> points(x.size()), rows(x.size());
+    ExprBlockEvaluator& block = blockEvaluator();
+    block.evaluateXyz(program, x.data(), y.data(), z.data(), count, points.data(), fixed);
+    const int rowLength = static_cast<int>(xs.size());
+    for (int row = 0; row * rowLength < count; ++row) {
+        const int first = row * rowLength;
+        block.evaluateXRow(program, xs.data(), y[first], z[first], rowLength,
+                           rows.data() + first, fixed);
+    }
+    for (int i = 0; i < count; ++i) {
+        const uint64_t bits = std::bit_cast<uint64_t>(expected[i]);
+        if (std::bit_cast<uint64_t>(points[i]) != bits ||
+            std::bit_cast<uint64_t>(rows[i]) != bits) {
+            ADD_FAILURE() << '"' << text << "\" at x = " << hexBits(x[i]) << ", y = "
+                          << hexBits(y[i]) << ", z = " << hexBits(z[i]) << ": one point gives "
+                          << hexBits(expected[i]) << ", a block " << hexBits(points[i])
+                          << ", a row " << hexBits(rows[i]);
+            return;
+        }
+    }
+}
+
+// x varies along a row and y and z stay, so every operand shape of the kernels meets each of
+// them both as a run of values and as one value; t and a named parameter keep their places.
+TEST(ExprBlock, CoordinatesGiveTheSameBitsInEveryEvaluator) {
+    const char* const texts[] = {
+        "x",           "y",           "z",           "x*x+y*y+z*z-0.64",
+        "(x*y)-z",     "z-(x*y)",     "(y*z)+x",     "(x*(x-1)^2*(x-2)+y*y)^2+z*z-0.01",
+        "SIN(x)*COS(y)+SIN(y)*COS(z)+SIN(z)*COS(x)", "x^4+y^4+z^4-1",
+        "1/((x-a)^2+y*y+z*z)+1/((x+a)^2+y*y+z*z)-t", "SLER(x,z)*y", "x=y",
+    };
+    ExprVars fixed{0, 0, 0, 2.5};
+    fixed[exprNamedVar('a')] = 0.4;
+    const ExprVariables variables = ExprVariables::UVT.with('a');
+    const std::vector<double> few = {kNaN, -kInf, -0.0, 0.0, 1e-310, 0.5, -2.5, 1e308};
+    for (const char* text : texts) {
+        expectSameBitsInSpace(text, awkwardValues(), few, few, variables, fixed);
+        expectSameBitsInSpace(text, evenlySpaced(-1, 1, 301), evenlySpaced(-1, 1, 7),
+                              evenlySpaced(-1, 1, 5), variables, fixed);
+    }
+    // The grammar's random texts, with x and z where they name u and v.
+    TextGenerator generator(20270105);
+    const std::vector<double> grid = evenlySpaced(-4, 4, 9);
+    for (int i = 0; i < 1000 && !HasFailure(); ++i) {
+        std::string text = generator.expression(1 + i % 6, true);
+        for (char& c : text) c = c == 'u' ? 'x' : c == 'v' ? 'z' : c;
+        expectSameBitsInSpace(text, awkwardValues(), grid, grid, variables, fixed);
+    }
+}
+
 TEST(ExprBlock, EvaluationAllocatesNothing) {
     const std::string texts[] = {"(2+COS(v))*COS(u)", "RND(u*100)+MDF(v)", "u" + repeat("+u", 499),
                                  "(" + repeat("u,", 300) + "v)" + repeat("+", 300)};
@@ -521,6 +596,8 @@ TEST(ExprBlock, EvaluationAllocatesNothing) {
         evaluator.evaluate(program, u.data(), v.data(), 1000, out.data());
         evaluator.evaluateRow(program, 0.5, v.data(), 1000, out.data());
         evaluator.evaluateRow(program, 0.5, v.data(), 1000, out.data(), ExprVars{});
+        evaluator.evaluateXyz(program, u.data(), v.data(), u.data(), 1000, out.data(), ExprVars{});
+        evaluator.evaluateXRow(program, u.data(), 0.5, -0.5, 1000, out.data(), ExprVars{});
         EXPECT_EQ(allocationCount(), before) << text.substr(0, 30) << " gave " << out[999];
     }
 }

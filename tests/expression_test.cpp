@@ -384,6 +384,63 @@ TEST(EvaluateExpression, NamedParametersAreReadFromTheirOwnPlaces) {
     }
 }
 
+// x, y and z are variables in an implicit surface's texts alone, and there u and v are not; t
+// and the named parameters stay as the plot defines them.
+TEST(CompileExpression, CoordinatesAreVariablesOnlyInImplicitTexts) {
+    struct Case {
+        std::string text;
+        ExprVariables variables;
+        ExprDiagnostic where;
+        std::vector<std::string> items;  // when it compiles
+        double value;                    // at x = 2, y = -3, z = 0.5, t = 4, a = 10
+    };
+    const ExprDiagnostic ok{kExprOk, 0, ExprReason::None};
+    const ExprVariables xyz = ExprVariables::XYZ;
+    const ExprVariables xyzTa = ExprVariables::UVT.inSpace().with('a');
+    const Case cases[] = {
+        {"x*y-z",
+         xyz,
+         ok,
+         {"var x", "var y", "fn multiply", "var z", "fn subtract", "fn noop", "end"},
+         -6.5},
+        {"x^2+y^2+z^2-1", xyz, ok, {}, 12.25},
+        {"SIN(z)*0", xyz, ok, {"var z", "fn sin", "const 0", "fn multiply", "fn noop", "end"}, 0},
+        {"x*t+a",
+         xyzTa,
+         ok,
+         {"var x", "var t", "fn multiply", "var a", "fn add", "fn noop", "end"},
+         18},
+        {"x+u", xyz, {kExprBadText, 2, ExprReason::UnknownCharacter}, {}, 0},
+        {"v", xyz, {kExprBadText, 0, ExprReason::UnknownCharacter}, {}, 0},
+        {"x+t", xyz, {kExprBadText, 2, ExprReason::UnknownCharacter}, {}, 0},
+        {"y*a", xyz, {kExprBadText, 2, ExprReason::UnknownCharacter}, {}, 0},
+        {"u+x", ExprVariables::UVT, {kExprBadText, 2, ExprReason::UnknownCharacter}, {}, 0},
+        {"z", ExprVariables::UV.with('a'), {kExprBadText, 0, ExprReason::UnknownCharacter}, {}, 0},
+        {"xy", xyz, {kExprBadOperands, 1, ExprReason::ExtraValues}, {}, 0},
+        {"2z", xyz, {kExprBadOperands, 1, ExprReason::ExtraValues}, {}, 0},
+        {"X", xyz, {kExprBadText, 0, ExprReason::UnknownName}, {}, 0},
+    };
+    ExprVars vars{0, 100, 200, 4};
+    vars[kExprVarX] = 2;
+    vars[kExprVarY] = -3;
+    vars[kExprVarZ] = 0.5;
+    vars[exprNamedVar('a')] = 10;
+    for (const Case& c : cases) {
+        const std::string shown = '"' + c.text + (c.variables.xyz ? "\" in x, y, z" : "\" in u, v");
+        ExprProgram program;
+        ExprDiagnostic where;
+        EXPECT_EQ(compileExpression(program, c.text.c_str(), where, c.variables), c.where.status)
+            << shown;
+        EXPECT_EQ(where.position, c.where.position) << shown;
+        EXPECT_EQ(where.reason, c.where.reason) << shown << " gave " << describe(where.reason);
+        if (where.status != kExprOk) continue;
+        if (!c.items.empty()) {
+            EXPECT_EQ(dumpProgram(program), lines(c.items)) << shown;
+        }
+        EXPECT_EQ(evaluateExpression(program, vars), c.value) << shown;
+    }
+}
+
 TEST(CompileExpression, EachReasonReadsDifferently) {
     std::vector<std::string> seen;
     for (int r = 0; r <= static_cast<int>(ExprReason::ExtraValues); ++r) {

@@ -1375,6 +1375,58 @@ TEST_F(MeshTest, GltfPassesTheValidatorAndReadsBack) {
 #endif
 }
 
+// Six spheres in a row, the fourth of which does not compile: each of the five others is a
+// closed piece of its own in every format, one mesh or object for each graph in those that keep
+// graphs apart, named by its graph's number.
+TEST_F(MeshTest, EveryWrittenGraphIsAMeshOfItsOwn) {
+    model->graphs.resize(6);
+    model->showGraph2 = 1;
+    for (int g = 0; g < 6; ++g) {
+        const std::string x = std::to_string(3 * g) + "+COS(u)*COS(v)";
+        setSurface(g, g == 3 ? "u)" : x.c_str(), "SIN(u)*COS(v)", "SIN(v)");
+        setGrid(g, 0, 6.28319, 16, -1.5708, 1.5708, 8);
+    }
+    const RecordingSink sink = recorded(MeshResult::Written, {});
+    EXPECT_EQ(sink.graphs, (std::vector<int>{0, 1, 2, 4, 5}));
+    const std::vector<std::string> names = {"graph1", "graph2", "graph3", "graph5", "graph6"};
+    for (const MeshFormatRow& row : kFormatRows) {
+        SCOPED_TRACE(row.extension);
+        const fs::path path = dir / (std::string("spheres.") + row.extension);
+        ASSERT_EQ(applied(writeMeshFile(path.string(), row.format, *model, compilePlot(*model),
+                                        prompts),
+                          *model, prompts),
+                  MeshResult::Written);
+        const bool apart = row.format != MeshFormat::Stl && row.format != MeshFormat::Ply;
+        const std::string checks = "triangles=" + std::to_string(sink.triangles.size()) +
+                                   " closed parts=5" + (apart ? " meshes=5" : " meshes=1");
+        EXPECT_EQ(readBack(path, checks), 0) << checks;
+    }
+    // A sixth piece, or five meshes read from one, fails the checks.
+    EXPECT_EQ(readBack(dir / "spheres.obj", "parts=6", true), 1);
+    EXPECT_EQ(readBack(dir / "spheres.stl", "meshes=5", true), 1);
+
+    std::vector<std::string> objects;
+    std::istringstream obj(readFile(dir / "spheres.obj"));
+    for (std::string line; std::getline(obj, line);)
+        if (line.rfind("o ", 0) == 0) objects.push_back(line.substr(2));
+    EXPECT_EQ(objects, names);
+    const std::string glb = readFile(dir / "spheres.glb");
+    const nlohmann::json document = nlohmann::json::parse(glb.substr(20, uintAt(glb, 12)));
+    std::vector<std::string> meshes;
+    for (const auto& mesh : document["meshes"]) meshes.push_back(mesh["name"]);
+    EXPECT_EQ(meshes, names);
+    const ThreeMfReading reading = readThreeMf(dir / "spheres.3mf");
+    ASSERT_TRUE(reading.read);
+    objects.clear();
+    for (const ThreeMfReading::Object& object : reading.objects) objects.push_back(object.name);
+    EXPECT_EQ(objects, names);
+#if defined(ZRT_NODE) && defined(ZRT_GLTF_VALIDATOR)
+    const std::string report = validatorReport(dir / "spheres.glb");
+    EXPECT_EQ(report.substr(0, report.find('\n')), "errors=0 warnings=0 infos=0 hints=0")
+        << report;
+#endif
+}
+
 TEST_F(MeshTest, ObjHasATextureCoordinatePerCorner) {
     sphereOn(*this, 6.28319, 1.5708);
     const std::string text = bytesOf(MeshFormat::Obj, {.textureCoordinates = true});

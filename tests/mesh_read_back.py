@@ -25,6 +25,8 @@ usage: mesh_read_back.py FILE CHECK...
                  3% of V
   slivers=0      no triangle has an area below a millionth of its longest edge squared
   longest=N      the longest side of the bounds is N (to a part in a million)
+  parts=N        the triangles fall into N pieces, joined where they share a corner's position
+  meshes=N       assimp reads N meshes (one for each graph in OBJ, glTF and 3MF)
 meshio reads an OBJ file only with as many "vt" lines as "v" lines; for one with a "vt" per
 corner (--uv) the checks take assimp's reading alone.
 Exits 0 when every check holds, 1 with the reasons otherwise.
@@ -43,7 +45,8 @@ import numpy as np
 class Reading:
     """What one reader made of the file."""
 
-    def __init__(self, name, points, triangles, normals, colours, other_cells=0, light=None):
+    def __init__(self, name, points, triangles, normals, colours, other_cells=0, light=None,
+                 meshes=None):
         self.name = name
         self.points = points
         self.triangles = triangles
@@ -51,6 +54,7 @@ class Reading:
         self.colours = colours  # 8-bit, one per point, or None
         self.other_cells = other_cells
         self.light = light  # from 0 to 1 as read, one per point, or None
+        self.meshes = meshes  # how many the reader keeps apart, or None
 
 
 def read_meshio(path):
@@ -113,7 +117,7 @@ def read_assimp(path):
         return Reading("assimp", np.zeros((0, 3)), np.zeros((0, 3), dtype=int), None, None)
     joined = lambda parts: None if any(p is None for p in parts) else np.concatenate(parts)
     return Reading("assimp", np.concatenate(points), np.array(triangles, dtype=int).reshape(-1, 3),
-                   joined(normals), joined(colours), other, joined(light))
+                   joined(normals), joined(colours), other, joined(light), len(points))
 
 
 def assimp_faces(path):
@@ -147,6 +151,25 @@ def direction_check(check):
             return p - ring
         return away
     return None
+
+
+def parts(r):
+    """The pieces of the triangles, two joined where they have a corner at one position."""
+    _, ids = np.unique(r.points, axis=0, return_inverse=True)
+    t = ids.reshape(-1)[r.triangles]
+    parent = list(range(int(ids.max()) + 1 if len(ids) else 0))
+
+    def root(a):
+        while parent[a] != a:
+            parent[a] = parent[parent[a]]
+            a = parent[a]
+        return a
+    for a, b, c in t.tolist():
+        for x, y in ((a, b), (b, c)):
+            rx, ry = root(x), root(y)
+            if rx != ry:
+                parent[rx] = ry
+    return len({root(int(a)) for a in np.unique(t)})
 
 
 def solid_problems(r, key, value):
@@ -281,6 +304,14 @@ def main(argv):
                     problems.append("%s: %d colours off the map such as %s at %g, expected %s"
                                     % (r.name, np.sum(wrong), r.colours[at].tolist(),
                                        fraction[at], table[index[at]].tolist()))
+        elif key == "parts":
+            for r in readings:
+                if parts(r) != int(value):
+                    problems.append("%s: %d parts, expected %s" % (r.name, parts(r), value))
+        elif key == "meshes":
+            got = [r.meshes for r in readings if r.meshes is not None]
+            if got != [int(value)]:
+                problems.append("assimp: %s meshes, expected %s" % (got, value))
         elif key in ("closed", "volume", "slivers", "longest"):
             for r in readings:
                 problems += ["%s: %s" % (r.name, p) for p in solid_problems(r, key, value)]

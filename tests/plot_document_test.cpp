@@ -253,6 +253,51 @@ class PlotDocumentTest : public QObject {
         }
     }
 
+    // A run moves the parameter it names, t or a named one, drawing each value with no step,
+    // and its end makes one step from the value at its start; a name the plot does not define
+    // moves nothing and makes no step.
+    void aRunMovesTheParameterItNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("t") << "t" << true;
+        QTest::newRow("a named one") << "b" << true;
+        QTest::newRow("t not defined") << "t" << false;
+        QTest::newRow("a name not defined") << "c" << false;
+    }
+    void aRunMovesTheParameterItNames() {
+        QFETCH(QString, name);
+        QFETCH(bool, moves);
+        setUpDocument(*m_document, [&](PlotModel& model) {
+            model.t = {moves || name != "t", 0, 1, 10, 0.5};
+            model.named = {{'a', {true, 0, 1, 10, 0.5}}, {'b', {true, 0, 1, 10, 0.5}}};
+        });
+        const auto value = [&](const PlotModel& model) {
+            const NamedParameter* named = findNamed(model, name[0].toLatin1());
+            return named ? named->range.value : model.t.value;
+        };
+        const PlotModel before = m_document->model();
+        QSignalSpy moved(m_document.get(), &PlotDocument::parameterMoved);
+        m_document->startParameterRun(name[0].toLatin1());
+        m_document->moveParameter(0.7);
+        QCOMPARE(value(m_document->model()), moves ? 0.7 : 0.5);
+        m_document->moveParameter(0.9);
+        QCOMPARE(moved.count(), moves ? 2 : 0);
+        QCOMPARE(m_document->history().count(), 0);
+        m_document->endParameterRun(QStringLiteral("slid"));
+        QCOMPARE(m_document->history().count(), moves ? 1 : 0);
+        QCOMPARE(value(m_document->model()), moves ? 0.9 : 0.5);
+        // The others stay where they were.
+        PlotModel others = m_document->model();
+        if (const NamedParameter* named = findNamed(before, name[0].toLatin1()))
+            findNamed(others, named->name)->range.value = 0.5;
+        else
+            others.t.value = 0.5;
+        QVERIFY(others == before);
+        if (!moves) return;
+        m_document->history().undo();
+        QCOMPARE(value(m_document->model()), 0.5);
+    }
+
     // Save writes the plot's own file, the bytes Save As writes; undoing back to it is saved.
     void saveWritesTheOwnFileAndMarksItSaved() {
         changeZ("u+v");

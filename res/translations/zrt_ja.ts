@@ -1104,6 +1104,42 @@ X,Y,Zを媒介変数 u,v で表します。
 <context>
     <name>zrt::PlotEditor</name>
     <message>
+        <source>name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>from</source>
+        <translation>始め</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>終わり</translation>
+    </message>
+    <message>
+        <source>steps</source>
+        <translation>段数</translation>
+    </message>
+    <message>
+        <source>Parameter %1</source>
+        <translation>パラメータ %1</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>パラメータ</translation>
+    </message>
+    <message>
+        <source>Add Parameter</source>
+        <translation>パラメータを追加</translation>
+    </message>
+    <message>
+        <source>Add Parameter %1</source>
+        <translation>パラメータ %1 を追加</translation>
+    </message>
+    <message>
+        <source>Remove Parameter %1</source>
+        <translation>パラメータ %1 を削除</translation>
+    </message>
+    <message>
         <source>t defined</source>
         <translation>t を使う</translation>
     </message>
