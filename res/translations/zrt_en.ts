@@ -175,6 +175,10 @@ For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
 <context>
     <name>zrt::MainWindow</name>
     <message>
+        <source>The ZRT guide is not installed (share/doc/zrt/guide.html).</source>
+        <translation>The ZRT guide is not installed (share/doc/zrt/guide.html).</translation>
+    </message>
+    <message>
         <source>%1 no longer exists and is removed from Recent Files.</source>
         <translation>%1 no longer exists and is removed from Recent Files.</translation>
     </message>
@@ -945,6 +949,14 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>ZRT &amp;Guide	F1</source>
+        <translation>ZRT &amp;Guide	F1</translation>
+    </message>
+    <message>
+        <source>Open the guide to ZRT</source>
+        <translation>Open the guide to ZRT</translation>
     </message>
     <message>
         <source>&amp;About ZRT...</source>

@@ -175,6 +175,10 @@ X,Y,Zを媒介変数 u,v で表します。
 <context>
     <name>zrt::MainWindow</name>
     <message>
+        <source>The ZRT guide is not installed (share/doc/zrt/guide.html).</source>
+        <translation>ZRT ガイドがインストールされていません (share/doc/zrt/guide.html)。</translation>
+    </message>
+    <message>
         <source>%1 no longer exists and is removed from Recent Files.</source>
         <translation>%1 はもう存在しないため、最近使ったファイルから外しました。</translation>
     </message>
@@ -945,6 +949,14 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>ZRT &amp;Guide	F1</source>
+        <translation>ZRT ガイド(&amp;G)	F1</translation>
+    </message>
+    <message>
+        <source>Open the guide to ZRT</source>
+        <translation>ZRT の使い方の案内を開きます</translation>
     </message>
     <message>
         <source>&amp;About ZRT...</source>
