@@ -403,6 +403,16 @@ Changes with(const Changes& more) {
     return all;
 }
 
+// Graph K's lines as Save As writes them: the surface u, v and z, its u line, red, show.
+std::string graphLines(int k, const std::string& x, const std::string& z,
+                       const std::string& u = "0,1/10", const std::string& red = "1",
+                       const std::string& show = "1") {
+    const std::string n = std::to_string(k);
+    return "x" + n + "=" + x + "\ny" + n + "=v\nz" + n + "=" + z + "\nu" + n + "=" + u + "\nv" + n +
+           "=0,1/10\nred" + n + "=" + red + "\ngreen" + n + "=0\nblue" + n + "=0\nautocolor" + n +
+           "=0\nshow" + n + "=" + show + "\n";
+}
+
 TEST_F(CliCheck, CountedExpressionsAndExitCodes) {
     const Changes& graph1 = kGraph1;
     const std::string kEmpty = fault("", "^ at 1: empty text");
@@ -508,6 +518,50 @@ TEST_F(CliCheck, ARefusedDivisionCountIsWrittenAsTheTenItBecomes) {
         const CliRun run = runCli({"check", settingsFile(c.read)});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, canonical(c.written));
+    }
+}
+
+// The graphs after the first two are checked and written back as graph 2 is: the faults of each
+// shown one named by its number, a refused count of a shown one 10 in every graph.
+TEST_F(CliCheck, GraphsFromTheThirdOn) {
+    const Changes u40 = with({{10, "u=0,1/40"}});
+    struct GraphsCase {
+        const char* what;
+        Changes read;
+        std::string after;  // the lines after the end mark
+        int exitCode;
+        Changes written;
+        std::string writtenAfter;
+        std::string err;
+    } cases[] = {
+        {"three more", kGraph1,
+         graphLines(3, "u", "1") + graphLines(4, "u", "2") + graphLines(5, "u", "3"), 0, kGraph1,
+         graphLines(3, "u", "1") + graphLines(4, "u", "2") + graphLines(5, "u", "3"), ""},
+        {"numbers that skip are written in order", kGraph1,
+         graphLines(9, "u", "2") + "x4=u\ny4=v\nz4=1\n", 0, kGraph1,
+         graphLines(3, "u", "1") + graphLines(4, "u", "2"), ""},
+        {"a shown graph 3 that does not compile", kGraph1,
+         graphLines(3, "?", "1", "0,1/10", "("), 1, kGraph1,
+         graphLines(3, "?", "1", "0,1/10", "("),
+         "graph 3 X: status 1\n" + fault("?", "^ at 1: unknown character") +
+             "graph 3 red: status 2\n" + fault("(", "^ at 1: nothing in the parentheses")},
+        {"a hidden one is not named", kGraph1, graphLines(3, "?", "1", "0,1/10", "(", "0"), 0,
+         kGraph1, graphLines(3, "?", "1", "0,1/10", "(", "0"), ""},
+        {"graph 4's refused count is 10 in every graph", u40,
+         graphLines(3, "u", "1", "0,1/5") + graphLines(4, "u", "1", "0,1/2147483648"), 0, kGraph1,
+         graphLines(3, "u", "1") + graphLines(4, "u", "1"), ""},
+        {"a hidden graph 4 keeps graph 1's count", u40,
+         graphLines(4, "u", "1", "0,1/2147483648", "1", "0"), 0, u40,
+         graphLines(3, "u", "1", "0,1/10", "1", "0"), ""},
+    };
+    for (const GraphsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = settingsFile(c.read);
+        std::ofstream(path, std::ios::app) << c.after;
+        const CliRun run = runCli({"check", path});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, canonical(c.written) + c.writtenAfter);
+        EXPECT_EQ(run.err, c.err);
     }
 }
 
@@ -630,6 +684,18 @@ TEST_F(CliCheck, GridsBeyondTheMemoryAreRefusedAtOnce) {
     const CliRun run = runCli({"check", huge});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
+    // A graph after the second counts as graph 2 does, named by its number; a hidden one not.
+    const std::string third = settingsFile(kGraph1);
+    std::ofstream(third, std::ios::app)
+        << graphLines(3, "u", "1", "0,1/1000000000") << "v3=0,1/1000000000\n"
+        << graphLines(4, "u", "1", "0,1/1000000000", "1", "0");
+    const CliRun mesh = runCli({"mesh", third, out + ".stl"});
+    EXPECT_EQ(mesh.exitCode, 1);
+    EXPECT_EQ(mesh.err.rfind("zrt-cli mesh: the grids hold 1e+18 points (graph 1 11 x 11, graph 3 "
+                             "1000000001 x 1000000001), more than the ",
+                             0),
+              0u)
+        << mesh.err;
 }
 
 TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {

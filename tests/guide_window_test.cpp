@@ -78,13 +78,21 @@ class GuideWindowTest : public QObject {
     void helpZrtGuideOpensTheInstalledGuide_data() {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("itemText");
-        QTest::newRow("English") << "en" << "ZRT &Guide\tF1";
-        QTest::newRow("Japanese") << "ja" << "ZRT ガイド(&G)\tF1";
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("firstTask");
+        QTest::newRow("English") << "en" << "ZRT &Guide\tF1" << "guide.html" << "The ZRT guide"
+                                 << "Open an example and turn it";
+        QTest::newRow("Japanese") << "ja" << "ZRT ガイド(&G)\tF1" << "guide.ja.html"
+                                  << "ZRT ガイド" << "サンプルを開いて回す";
     }
 
     void helpZrtGuideOpensTheInstalledGuide() {
         QFETCH(QString, lang);
         QFETCH(QString, itemText);
+        QFETCH(QString, page);
+        QFETCH(QString, title);
+        QFETCH(QString, firstTask);
         RecordingPrompts prompts;
         CommandLine line({"--lang", lang.toStdString()});
         Application app(line.argc(), line.argv(), &prompts);
@@ -98,11 +106,10 @@ class GuideWindowTest : public QObject {
         QVERIFY(guide);
         QVERIFY(QTest::qWaitForWindowExposed(guide));
         QVERIFY(prompts.messages.empty());
-        QCOMPARE(guide->browser()->source(),
-                 QUrl::fromLocalFile(guidePage(builtGuideFolder(), currentLanguage())));
-        QCOMPARE(guide->windowTitle(), QString("The ZRT guide"));
+        QCOMPARE(guide->browser()->source(), QUrl::fromLocalFile(builtGuideFolder() + "/" + page));
+        QCOMPARE(guide->windowTitle(), title);
         const QString text = guide->browser()->toPlainText();
-        QVERIFY2(text.contains("Open an example and turn it"), qPrintable(text.left(400)));
+        QVERIFY2(text.contains(firstTask), qPrintable(text.left(400)));
         // The window's picture on the first page is drawn from the installed file.
         const QVariant picture =
             guide->browser()->loadResource(QTextDocument::ImageResource, QUrl("zrt-window.png"));
@@ -113,7 +120,7 @@ class GuideWindowTest : public QObject {
         QCOMPARE(guide->windowTitle(), QString("zrt-cli: the reference"));
         item->trigger();
         QCOMPARE(window->findChildren<GuideWindow*>().size(), 1);
-        QCOMPARE(guide->windowTitle(), QString("The ZRT guide"));
+        QCOMPARE(guide->windowTitle(), title);
     }
 
     // Every relative link and picture of every installed page names a file of the guide.
