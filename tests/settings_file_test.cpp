@@ -135,6 +135,15 @@ class SettingsFileTest : public ::testing::Test {
     ReadResult readText(PlotModel& model, const std::string& content) {
         return readSettingsFile(model, put("in.zrt", content).c_str(), prompts);
     }
+    // Reads the default lines and after them the lines after (from line 28 on) into model, the
+    // lines not read into unread.
+    ReadResult readAfterEndMark(PlotModel& model, const std::vector<std::string>& after,
+                                std::vector<UnreadLine>& unread) {
+        std::vector<std::string> lines = splitLines(kDefaultsText);
+        lines.insert(lines.end(), after.begin(), after.end());
+        return readSettingsFile(model, put("in.zrt", joinLines(lines)).c_str(), prompts,
+                                SettingsSource::RegularFile, unread);
+    }
 
     fs::path dir;
     RecordingPrompts prompts;
@@ -898,13 +907,9 @@ TEST_F(SettingsFileTest, ColourMapRangesMayNameParameters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> lines = splitLines(kDefaultsText);
-        lines.insert(lines.end(), c.after.begin(), c.after.end());
         auto model = freshModel();
         std::vector<UnreadLine> unread;
-        ASSERT_EQ(readSettingsFile(*model, put("in.zrt", joinLines(lines)).c_str(), prompts,
-                                   SettingsSource::RegularFile, unread),
-                  ReadResult::Read);
+        ASSERT_EQ(readAfterEndMark(*model, c.after, unread), ReadResult::Read);
         EXPECT_EQ(unread, c.unread);
         const ColourMap& map = model->graphs[0].colourMap;
         EXPECT_EQ(map.isSet(), c.unread.empty());
@@ -950,13 +955,9 @@ TEST_F(SettingsFileTest, LinesAfterTheEndMarkThatDoNotReadAreNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> lines = splitLines(kDefaultsText);
-        lines.insert(lines.end(), c.after.begin(), c.after.end());
         auto model = freshModel();
         std::vector<UnreadLine> unread = {{1, TooLong}};
-        ASSERT_EQ(readSettingsFile(*model, put("in.zrt", joinLines(lines)).c_str(), prompts,
-                                   SettingsSource::RegularFile, unread),
-                  ReadResult::Read);
+        ASSERT_EQ(readAfterEndMark(*model, c.after, unread), ReadResult::Read);
         EXPECT_EQ(unread, c.unread);
         EXPECT_TRUE(prompts.messages.empty());
     }
