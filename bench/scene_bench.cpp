@@ -331,6 +331,7 @@ enum class Repaint {
     Lit,         // the kept mesh is shaded for the new eye and drawn, as at a step of lit Play
     PlayT,       // t one step further and the mesh made at it, as at every step of Play t
     Slider,      // a named parameter one step further and the mesh made at it, as a slider step
+    GridLines,   // the kept mesh is drawn with its grid lines, as at a step of Play with them on
     // a named parameter that only a small second graph names one step further: the sheet's kept
     // mesh is drawn as it stands and only the small graph is walked
     SliderOther,
@@ -416,8 +417,10 @@ void BM_Repaint(benchmark::State& state) {
         if (repaint == Repaint::Full) reshape(*model, ++pass);
         const bool walks =
             repaint == Repaint::Full || repaint == Repaint::PlayT || repaint == Repaint::Slider;
-        const SceneReport report = renderer.drawScene(*model, compilePlot(*model), target,
-                                                      {.lighting = repaint == Repaint::Lit});
+        const SceneReport report =
+            renderer.drawScene(*model, compilePlot(*model), target,
+                               {.lighting = repaint == Repaint::Lit,
+                                .gridLines = repaint == Repaint::GridLines});
         if (report.result != SceneResult::Drawn || report.walked[0] != walks ||
             (repaint == Repaint::SliderOther && !report.walked[1])) {
             state.SkipWithError("the pass did not draw as it should");
@@ -434,7 +437,7 @@ BENCHMARK(BM_Repaint)
                    {static_cast<int>(Repaint::Full), static_cast<int>(Repaint::CameraOnly),
                     static_cast<int>(Repaint::Lit), static_cast<int>(Repaint::Floor),
                     static_cast<int>(Repaint::PlayT), static_cast<int>(Repaint::Slider),
-                    static_cast<int>(Repaint::SliderOther)}})
+                    static_cast<int>(Repaint::GridLines), static_cast<int>(Repaint::SliderOther)}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
