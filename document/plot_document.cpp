@@ -282,7 +282,7 @@ void PlotDocument::editDrawingSettings() {
 
 void PlotDocument::askShowGraph2() {
     runEpisode(tr("Show Graph2"), [&](PlotModel& model) {
-        model.showGraph2 = m_prompts.askYesNo(kShowGraph2Question);
+        model.graphs[1].show = m_prompts.askYesNo(kShowGraph2Question);
     });
 }
 
@@ -290,7 +290,7 @@ void PlotDocument::editAllSettings() {
     runEpisode(tr("Setting [All]"), [&](PlotModel& model) {
         m_host->runGraphDialog(model.graphs[0], 0);
         m_host->runGraphDialog(model.graphs[1], 1);
-        model.showGraph2 = m_prompts.askYesNo(kShowGraph2Question);
+        model.graphs[1].show = m_prompts.askYesNo(kShowGraph2Question);
         m_host->runDrawingDialog(model);
     });
 }

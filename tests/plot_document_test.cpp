@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -251,6 +252,30 @@ class PlotDocumentTest : public QObject {
                      ReadResult::Read);
             QCOMPARE(read.camera.eye[0], 9.0);
         }
+    }
+
+    // A step is made when the file would store another plot: a number that is no number stays
+    // itself, so an edit that leaves it makes no step, while -0 for 0 is a change the file holds.
+    void aStepIsWhatTheFileWouldStore_data() {
+        QTest::addColumn<double>("held");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<int>("steps");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("no number over no number") << nan << nan << 0;
+        QTest::newRow("-0 over 0") << 0.0 << -0.0 << 1;
+        QTest::newRow("0 over -0") << -0.0 << 0.0 << 1;
+        QTest::newRow("a number over no number") << nan << 2.0 << 1;
+        QTest::newRow("the same number") << 2.0 << 2.0 << 0;
+    }
+    void aStepIsWhatTheFileWouldStore() {
+        QFETCH(double, held);
+        QFETCH(double, stored);
+        QFETCH(int, steps);
+        setUpDocument(*m_document, [&](PlotModel& model) { model.graphs[0].uMax = held; });
+        m_document->edit(QStringLiteral("u to"),
+                         [&](PlotModel& model) { model.graphs[0].uMax = stored; });
+        QCOMPARE(m_document->history().count(), steps);
+        QCOMPARE(m_document->isModified(), steps != 0);
     }
 
     // A run moves the parameter it names, t or a named one, drawing each value with no step,

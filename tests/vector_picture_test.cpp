@@ -156,6 +156,7 @@ TEST_F(VectorPictureTest, DrawnBackTheyLookLikeThePng) {
         ViewOptions options;
         bool wire;
         bool mapped = false;  // coloured by a map, with its bar beside the surface
+        bool third = false;   // a third graph, a red sheet over the other two
     } cases[] = {
         {"torus.zrt", {}, false},
         {"torus.zrt", {.lighting = true, .axes = true}, false},
@@ -164,12 +165,22 @@ TEST_F(VectorPictureTest, DrawnBackTheyLookLikeThePng) {
         {"two-graphs.zrt", {}, false},
         {"wireframe.zrt", {}, true},
         {"saddle.zrt", {.axes = true, .background = {255, 255, 255, false}}, false, true},
+        {"two-graphs.zrt", {.lighting = true}, false, false, true},
     };
     for (const auto& c : cases) {
         for (const VectorFormat format : {VectorFormat::Svg, VectorFormat::Pdf}) {
             SCOPED_TRACE(std::string(c.example) + (format == VectorFormat::Svg ? " svg" : " pdf") +
-                         (c.options.lighting ? " lit" : "") + (c.mapped ? " mapped" : ""));
+                         (c.options.lighting ? " lit" : "") + (c.mapped ? " mapped" : "") +
+                         (c.third ? " with a third graph" : ""));
             const auto model = example(c.example);
+            if (c.third) {
+                model->graphs.push_back(model->graphs[0]);
+                Graph& sheet = model->graphs[2];
+                copyText(sheet.zText, kSurfaceTextCapacity, "0.8");
+                copyText(sheet.redText, kColourTextCapacity, "1");
+                copyText(sheet.greenText, kColourTextCapacity, "0");
+                copyText(sheet.blueText, kColourTextCapacity, "0");
+            }
             if (c.mapped) model->graphs[0].colourMap = {ColourMapName::Viridis, ColourQuantity::Z};
             const QImage picture = png(*model, c.options);
             VectorReport report;

@@ -183,6 +183,10 @@ For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
         <translation>Drawing stopped: the picture is the one before; a change draws again</translation>
     </message>
     <message>
+        <source>The ZRT guide is not installed (share/doc/zrt/guide.html).</source>
+        <translation>The ZRT guide is not installed (share/doc/zrt/guide.html).</translation>
+    </message>
+    <message>
         <source>%1 no longer exists and is removed from Recent Files.</source>
         <translation>%1 no longer exists and is removed from Recent Files.</translation>
     </message>
@@ -539,6 +543,10 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>a colour map of t, but the plot has no t= line</source>
         <translation>a colour map of t, but the plot has no t= line</translation>
+    </message>
+    <message>
+        <source>its graph has no x line, as x3= for graph 3</source>
+        <translation>its graph has no x line, as x3= for graph 3</translation>
     </message>
     <message>
         <source>it holds a NUL byte</source>
@@ -953,6 +961,14 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>ZRT &amp;Guide	F1</source>
+        <translation>ZRT &amp;Guide	F1</translation>
+    </message>
+    <message>
+        <source>Open the guide to ZRT</source>
+        <translation>Open the guide to ZRT</translation>
     </message>
     <message>
         <source>&amp;About ZRT...</source>

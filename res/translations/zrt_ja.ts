@@ -183,6 +183,10 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>描画を中止しました: 絵は前のままです。変更すると描き直します</translation>
     </message>
     <message>
+        <source>The ZRT guide is not installed (share/doc/zrt/guide.html).</source>
+        <translation>ZRT ガイドがインストールされていません (share/doc/zrt/guide.html)。</translation>
+    </message>
+    <message>
         <source>%1 no longer exists and is removed from Recent Files.</source>
         <translation>%1 はもう存在しないため、最近使ったファイルから外しました。</translation>
     </message>
@@ -539,6 +543,10 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>a colour map of t, but the plot has no t= line</source>
         <translation>t の色マップですが、t= の行がありません</translation>
+    </message>
+    <message>
+        <source>its graph has no x line, as x3= for graph 3</source>
+        <translation>そのグラフには x の行 (グラフ 3 なら x3=) がありません</translation>
     </message>
     <message>
         <source>it holds a NUL byte</source>
@@ -953,6 +961,14 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>ZRT &amp;Guide	F1</source>
+        <translation>ZRT ガイド(&amp;G)	F1</translation>
+    </message>
+    <message>
+        <source>Open the guide to ZRT</source>
+        <translation>ZRT の使い方の案内を開きます</translation>
     </message>
     <message>
         <source>&amp;About ZRT...</source>
