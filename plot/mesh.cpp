@@ -611,6 +611,10 @@ double gridPoints(const MeshGrid& grid) {
     return double(gridLineCount(grid.uDivisions)) * double(gridLineCount(grid.vDivisions));
 }
 
+bool beyondBudget(const MeshGrid& grid) {
+    return gridPoints(grid) + grid.pointsBefore > gridPointBudget();
+}
+
 double wholeCount(double value) {
     // An infinite count would never end a walk; like a non-number it counts as no divisions.
     if (!std::isfinite(value)) return 0;
@@ -666,6 +670,14 @@ MeshGrid atParameters(MeshGrid grid, const Graph& graph, const PlotModel& model)
 
 MeshGrid drawingGrid(const Graph& graph, const PlotModel& model) {
     return atParameters(drawingGrid(graph), graph, model);
+}
+
+MeshGrid drawingGrid(const PlotModel& model, const CompiledPlot& compiled, std::size_t g) {
+    MeshGrid grid = drawingGrid(model.graphs[g], model);
+    for (std::size_t before = 0; before < g; ++before)
+        if (compiled.draws(static_cast<int>(before)))
+            grid.pointsBefore += gridPoints(drawingGrid(model.graphs[before]));
+    return grid;
 }
 
 MeshGrid wholeGrid(const Graph& graph, const PlotModel& model) {
@@ -725,7 +737,7 @@ bool walkOnPool(const Graph& graph, const CompiledGraph& programs, const MeshGri
 // points within the budget.
 bool walkable(const MeshGrid& grid) {
     return grid.uDivisions < kDivisionLimit && grid.vDivisions < kDivisionLimit &&
-           rowBufferBytes(grid.vDivisions) != 0 && gridPoints(grid) <= gridPointBudget();
+           rowBufferBytes(grid.vDivisions) != 0 && !beyondBudget(grid);
 }
 
 WalkResult walkTo(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
@@ -829,8 +841,7 @@ void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& pro
     // last one walked is the one refused.
     const MeshGrid failed = effects.grids.empty() ? MeshGrid{} : *effects.grids.back();
     const bool overBudget = failed.uDivisions < kDivisionLimit &&
-                            failed.vDivisions < kDivisionLimit &&
-                            gridPoints(failed) > gridPointBudget();
+                            failed.vDivisions < kDivisionLimit && beyondBudget(failed);
     const bool rowsRefused = failed.uDivisions >= kDivisionLimit || overBudget;
     const bool columnsRefused = !rowsRefused || failed.vDivisions >= kDivisionLimit || overBudget;
     for (Graph& graph : model.graphs) {
