@@ -337,8 +337,8 @@ class StoppingTarget : public HeadlessTarget {
 };
 
 // A stopped pass ends at the row it was stopped at, on every path a graph is drawn by (the mesh
-// made and kept, streamed plain or lit, the grid lines), presents nothing and keeps no half
-// made mesh: the next pass walks what it must again and draws what a pass never stopped draws.
+// made and kept, streamed plain or lit, the streamed grid lines), presents nothing and keeps no
+// half made mesh: the next pass walks again and draws what a pass never stopped draws.
 TEST_F(KeptMeshDrawingTest, AStoppedPassEndsAtOnceAndKeepsNothingHalfMade) {
     auto model = readExample(ZRT_SOURCE_DIR "/examples/torus.zrt");
     model->graphs[0].uDivisions = 400;
@@ -350,16 +350,16 @@ TEST_F(KeptMeshDrawingTest, AStoppedPassEndsAtOnceAndKeepsNothingHalfMade) {
         int threads;
         ViewOptions options;
         int stopAfter;
-        bool meshWhole;  // the surface was walked whole before the pass stopped
     };
     const Case cases[] = {
-        {"kept", kKeptMeshBudget, machineThreadCount(), {}, 1, false},
-        {"kept, one thread", kKeptMeshBudget, 1, {}, 1, false},
-        {"kept, stopped late", kKeptMeshBudget, machineThreadCount(), {}, rows - 10, false},
-        {"streamed", 0, machineThreadCount(), {}, 1, false},
-        {"streamed, one thread", 0, 1, {}, 1, false},
-        {"streamed lit", 0, machineThreadCount(), {.lighting = true}, 1, false},
-        {"grid lines", kKeptMeshBudget, machineThreadCount(), {.gridLines = true}, rows + 1, true},
+        {"kept", kKeptMeshBudget, machineThreadCount(), {}, 1},
+        {"kept, one thread", kKeptMeshBudget, 1, {}, 1},
+        {"kept, stopped late", kKeptMeshBudget, machineThreadCount(), {}, rows - 10},
+        {"streamed", 0, machineThreadCount(), {}, 1},
+        {"streamed, one thread", 0, 1, {}, 1},
+        {"streamed lit", 0, machineThreadCount(), {.lighting = true}, 1},
+        // The surface walked whole, the pass stops in the walk of its grid lines.
+        {"streamed grid lines", 0, machineThreadCount(), {.gridLines = true}, rows + 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -373,11 +373,11 @@ TEST_F(KeptMeshDrawingTest, AStoppedPassEndsAtOnceAndKeepsNothingHalfMade) {
         // Rows under way on other threads when it stopped are finished, no more.
         const int walks = c.options.gridLines ? 2 : 1;
         EXPECT_LT(target.rowsTold, c.stopAfter + rows * walks / 4) << target.rowsTold;
-        EXPECT_EQ(renderer.keptMesh(0).isMade(), c.meshWhole);
+        EXPECT_FALSE(renderer.keptMesh(0).isMade());
 
         const SceneReport again = drawReport(renderer, *model, c.options);
         EXPECT_EQ(again.result, SceneResult::Drawn);
-        EXPECT_EQ(again.walked[0], !c.meshWhole);
+        EXPECT_TRUE(again.walked[0]);
         EXPECT_EQ(
             countDifferences(m_target->image(), streamed(*model, SceneResult::Drawn, c.options)),
             0);

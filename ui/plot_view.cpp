@@ -70,10 +70,14 @@ class PlotView::PaintTarget : public SceneTarget {
 
     bool stopped() const override { return m_view.m_longPass.stopped(); }
 
-    // The rows of a graph's walks: its surface's, and its grid lines' over it.
+    // The rows of a graph's walks: its surface's, and the grid lines' over a surface too large
+    // to keep, which are walked again (a kept one's are drawn from it).
     void graphStarting(int g, const MeshGrid& grid) override {
-        const bool gridLines = m_view.m_viewOptions.gridLines && !m_view.model().wireframe;
-        m_view.m_longPass.startGraph(g, gridLineCount(grid.uDivisions) * (gridLines ? 2 : 1));
+        const bool wireframe = m_view.model().wireframe;
+        const std::size_t bytes = keptMeshBytes(grid, wireframe);
+        const bool walkedAgain = m_view.m_viewOptions.gridLines && !wireframe &&
+                                 (bytes == 0 || bytes > kKeptMeshBudget);
+        m_view.m_longPass.startGraph(g, gridLineCount(grid.uDivisions) * (walkedAgain ? 2 : 1));
     }
 
     void drawNote(const SceneNote& note, int x, int y) override {
