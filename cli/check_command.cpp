@@ -97,7 +97,7 @@ int checkCommand(CommandLine& line) {
     if (fitPerAxis) fit = ViewBoxScale::PerAxis;
     if (fitEqual) fit = ViewBoxScale::Equal;
     return runFileCommand(
-        {"check", settingsPath, "", "", nullptr, nullptr, true, fit.has_value()}, nullptr,
+        {"check", settingsPath, "", "", nullptr, true, fit.has_value()}, nullptr,
         [fit](ModelOwner& plot, CliPrompts& prompts, const std::string&) -> FileCommandEnd {
             PlotModel& model = plot.setUp();
             applyRefusedCounts(model);

@@ -16,6 +16,7 @@
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
 #include "render/axes.h"
+#include "render/grid_lines.h"
 #include "render/view_options.h"
 
 namespace zrt {
@@ -158,6 +159,7 @@ class SceneRenderer {
     std::size_t m_meshBudget;
     // One for each graph of the last pass's model; a mesh holds no memory until it is made.
     std::vector<std::unique_ptr<KeptMesh>> m_meshes;
+    KeptGridLines m_gridLines;
     ColourBarRanges m_barRanges;
     bool m_drawing = false;
     double m_lastRotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

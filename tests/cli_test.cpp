@@ -701,8 +701,8 @@ TEST_F(CliCheck, GridsBeyondTheMemoryAreRefusedAtOnce) {
 TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
     const std::string kUsage =
         "usage: zrt-cli mesh FILE OUT.{stl,obj,ply,glb,3mf} [--fit] [--no-weld] [--ascii]\n"
-        "                    [--uv] [--thickness T] [--size-mm N] [--threads N]\n"
-        "                    [--format stl|obj|ply|glb|3mf] [--t VALUE]\n"
+        "                    [--uv] [--thickness T] [--size-mm N]\n"
+        "                    [--format stl|obj|ply|glb|3mf] [--threads N] [--t VALUE]\n"
         "                    [--set NAME=VALUE]...\n";
     // Six cells of a saddle beyond the view box: twelve triangles of twelve points.
     const std::string saddle =
@@ -847,8 +847,8 @@ TEST_F(CliCheck, StandardInputAndOutput) {
     ASSERT_EQ(runCli({"mesh", torus, obj}).exitCode, 0);
     const std::string kMeshUsage =
         "usage: zrt-cli mesh FILE OUT.{stl,obj,ply,glb,3mf} [--fit] [--no-weld] [--ascii]\n"
-        "                    [--uv] [--thickness T] [--size-mm N] [--threads N]\n"
-        "                    [--format stl|obj|ply|glb|3mf] [--t VALUE]\n"
+        "                    [--uv] [--thickness T] [--size-mm N]\n"
+        "                    [--format stl|obj|ply|glb|3mf] [--threads N] [--t VALUE]\n"
         "                    [--set NAME=VALUE]...\n";
     struct Case {
         std::vector<std::string> args;
@@ -913,11 +913,14 @@ TEST_F(CliCheck, WritesTheParameterBack) {
 }
 
 // check writes the named parameters back; the commands that draw take --set for a name the plot
-// defines, draw a value outside its range with a warning, and refuse any other name.
+// defines, draw a value outside its range (given or in the file) with a warning, and refuse any
+// other name, telling it in the language of the messages.
 TEST_F(CliCheck, NamedParametersAreWrittenBackAndSet) {
     const Changes inA = {{7, "x1=a*u"}, {8, "y1=v"}, {9, "z1=u*v"}};
     const std::string file = settingsFile(inA);
     std::ofstream(file, std::ios::app) << "param=a,0,2/20,1\nparam=u,0,1/2,1\nparam=a,5,6/7,8\n";
+    const std::string beyond = settingsFile(inA);
+    std::ofstream(beyond, std::ios::app) << "param=a,0,2/20,5\n";
     const auto unreadLines = [](const std::string& command) {
         return "zrt-cli " + command + ": warning: line 29 is not read: its value does not read\n" +
                "zrt-cli " + command + ": warning: line 30 is not read: its value does not read\n";
@@ -935,11 +938,29 @@ TEST_F(CliCheck, NamedParametersAreWrittenBackAndSet) {
          2,
          "",
          unreadLines("dxf") +
+             "zrt-cli dxf: --set: パラメータqは定義されていません（param=qの行がありません）\n"},
+        {{"--lang", "en", "dxf", file, out, "--set", "q=1"},
+         2,
+         "",
+         unreadLines("dxf") +
              "zrt-cli dxf: --set: the plot defines no parameter q (no param=q line)\n"},
         {{"check", settingsFile(inA)},
          1,
          canonical(inA),
          "graph 1 X: status 1\n" + fault("a*u", "^ at 1: unknown character")},
+        // check writes the value as it stands; the commands that draw it warn of it, unless
+        // --set gives another.
+        {{"check", beyond}, 0, canonical(inA) + "param=a,0,2/20,5\n", ""},
+        {{"dxf", beyond, out},
+         0,
+         "",
+         "zrt-cli dxf: 警告: param=a の値 5 は範囲 0～2 の外にありますが、そのまま描きます\n"},
+        {{"--lang", "en", "dxf", beyond, out},
+         0,
+         "",
+         "zrt-cli dxf: warning: param=a has the value 5, outside its range 0 to 2; drawn all the "
+         "same\n"},
+        {{"dxf", beyond, out, "--set", "a=0.5"}, 0, "", ""},
     });
     ASSERT_EQ(runCli({"dxf", file, out, "--set", "a=0.25"}).exitCode, 0);
     EXPECT_TRUE(cliFileContent(out) == dxfOf({{7, "x1=0.25*u"}, {8, "y1=v"}, {9, "z1=u*v"}}));
@@ -949,8 +970,12 @@ TEST_F(CliCheck, NamedParametersAreWrittenBackAndSet) {
     EXPECT_EQ(outside.exitCode, 0);
     EXPECT_EQ(outside.err,
               unreadLines("dxf") +
-                  "zrt-cli dxf: warning: --set a=-3 lies outside its range 0 to 2; drawn all the same\n");
+                  "zrt-cli dxf: 警告: --set a=-3 は範囲 0～2 の外にありますが、そのまま描きます\n");
     EXPECT_TRUE(cliFileContent(out) == dxfOf({{7, "x1=-3*u"}, {8, "y1=v"}, {9, "z1=u*v"}}));
+    EXPECT_EQ(runCli({"--lang", "en", "dxf", file, out, "--set", "a=0.1e1000"}).err,
+              unreadLines("dxf") +
+                  "zrt-cli dxf: warning: --set a=inf lies outside its range 0 to 2; drawn all the "
+                  "same\n");
 }
 
 TEST(CliExamples, EveryExampleChecksAndIsWrittenAsSaveAsWould) {
