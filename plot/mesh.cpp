@@ -448,6 +448,7 @@ class RowsToSink : public MeshReceiver {
         if (m_seen) m_sink.rowFinished(m_row, m_rows);
         if (m_listener) m_listener->rowDrawn();
     }
+    bool wantsMoreRows() const override { return !(m_listener && m_listener->stopped()); }
 
   private:
     MeshRowSink& m_sink;
@@ -520,6 +521,9 @@ class StripWalk {
             RowsToSink::rowEnd();
             m_walk.m_rowsDone.fetch_add(1, std::memory_order_release);
             if (m_onCaller) m_walk.tellListener();
+        }
+        bool wantsMoreRows() const override {
+            return !(m_walk.m_listener && m_walk.m_listener->stopped());
         }
 
       private:
