@@ -47,7 +47,7 @@ int writeStl(const char* text, double limit, double cells, const char* out) {
         return 3;
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
     StlWriter stl(file);
-    writeImplicitMesh(stl, mesh, kSurfacePlacement, {}, 0);
+    writeImplicitMesh(stl, mesh, nullptr, kSurfacePlacement, false, 0, 0);
     stl.finish();
     return stl.good() ? 0 : 4;
 }

@@ -8,12 +8,14 @@
 #include "io/block_triangulation.h"
 #include "io/dxf_writer.h"
 #include "io/glb_writer.h"
+#include "io/implicit_triangles.h"
 #include "io/obj_writer.h"
 #include "io/ply_writer.h"
 #include "io/replace_file.h"
 #include "io/stl_writer.h"
 #include "io/three_mf_writer.h"
 #include "io/welded_triangulator.h"
+#include "plot/implicit_graph.h"
 #include "plot/mesh.h"
 #include "plot/thread_pool.h"
 #include "plot/vector3.h"
@@ -122,6 +124,8 @@ struct MeshPass {
     double thickness = 0;
     const std::vector<WeldedGrid>* welds = nullptr;  // each graph's, when the pass welds
     std::vector<char> turnOver;                       // by graph
+    // Each implicit graph's mesh, made once for every pass.
+    const std::vector<ColouredImplicitMesh>* implicit = nullptr;
 };
 
 // One graph's triangles; false, with effects told so, when its rows cannot be had.
@@ -183,6 +187,16 @@ bool writeGraphs(MeshSink& sink, const PlotModel& model, const CompiledPlot& com
     int64_t corners = 0;
     for (std::size_t g = 0; g < compiled.graphs.size(); ++g) {
         if (!compiled.writes(g)) continue;
+        if (compiled.graphs[g].implicit) {
+            sink.beginGraph(static_cast<int>(g));
+            const ColouredImplicitMesh& made = (*pass.implicit)[g];
+            writeImplicitMesh(sink, made.mesh, made.colours.get(), pass.placement,
+                              pass.turnOver[g] != 0, vertices, corners);
+            vertices += made.mesh.vertexCount;
+            if (sink.wantsCorners()) corners += made.mesh.vertexCount;
+            if (!sink.good()) return true;
+            continue;
+        }
         const MeshGrid grid = wholeGrid(model.graphs[g], model);
         effects.walking(g, grid);
         sink.beginGraph(static_cast<int>(g));
@@ -197,16 +211,19 @@ bool writeGraphs(MeshSink& sink, const PlotModel& model, const CompiledPlot& com
 
 // The file after graph 1's surface has compiled.
 MeshReport writeCompiled(MeshSink& sink, const PlotModel& model, const CompiledPlot& compiled,
+                         const std::vector<ColouredImplicitMesh>& implicit,
                          const MeshOptions& options) {
     const std::size_t graphs = compiled.graphs.size();
     MeshPass pass{options.fit ? viewBoxPlacement(model.box) : kSurfacePlacement,
-                  options.thickness, nullptr, std::vector<char>(graphs, 0)};
+                  options.thickness, nullptr, std::vector<char>(graphs, 0), &implicit};
     // The grid as it was written before welding, byte for byte, where nothing asks for more.
     std::vector<WeldedGrid> welds(graphs);
     const bool welded = options.weld || options.thickness > 0 || sink.wantsCorners();
     bool anyClosed = false;
+    for (std::size_t g = 0; g < graphs; ++g)
+        anyClosed = anyClosed || (compiled.writes(g) && implicit[g].mesh.closed);
     for (std::size_t g = 0; g < graphs && welded; ++g) {
-        if (!compiled.writes(g)) continue;
+        if (!compiled.writes(g) || compiled.graphs[g].implicit) continue;
         const MeshGrid grid = wholeGrid(model.graphs[g], model);
         // A grid that no walk takes has no weld to find: its lines alone could fill the memory.
         if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1) || rowBufferBytes(grid.vDivisions) == 0 ||
@@ -236,7 +253,8 @@ MeshReport writeCompiled(MeshSink& sink, const PlotModel& model, const CompiledP
             for (double& extent : pass.placement.extent) extent *= side / options.sizeMm;
         }
         for (std::size_t g = 0; g < graphs; ++g)
-            pass.turnOver[g] = welds[g].weld.isClosed() && survey.volume(g) < 0;
+            pass.turnOver[g] = (welds[g].weld.isClosed() || implicit[g].mesh.closed) &&
+                               survey.volume(g) < 0;
     }
     MeshResult result = MeshResult::Written;
     if (!enoughMemory || !writeGraphs(sink, model, compiled, options, pass, effects)) {
@@ -253,30 +271,31 @@ MeshReport writeCompiled(MeshSink& sink, const PlotModel& model, const CompiledP
 
 MeshReport writeFormat(std::ostream& file, const std::string& path, MeshFormat format,
                        const PlotModel& model, const CompiledPlot& compiled,
+                       const std::vector<ColouredImplicitMesh>& implicit,
                        const MeshOptions& options) {
     switch (format) {
         case MeshFormat::Stl: {
             if (options.asciiStl) {
                 StlTextWriter writer(file);
-                return writeCompiled(writer, model, compiled, options);
+                return writeCompiled(writer, model, compiled, implicit, options);
             }
             StlWriter writer(file);
-            return writeCompiled(writer, model, compiled, options);
+            return writeCompiled(writer, model, compiled, implicit, options);
         }
         case MeshFormat::Obj: {
             ObjWriter writer(file, options.textureCoordinates);
-            return writeCompiled(writer, model, compiled, options);
+            return writeCompiled(writer, model, compiled, implicit, options);
         }
         case MeshFormat::Ply: {
             ScratchFile faces(path);
             PlyWriter writer(file, faces.stream());
-            return writeCompiled(writer, model, compiled, options);
+            return writeCompiled(writer, model, compiled, implicit, options);
         }
         case MeshFormat::Glb: {
             ScratchFile vertices(path);
             ScratchFile indices(path);
             GlbWriter writer(file, vertices.stream(), indices.stream(), options.textureCoordinates);
-            return writeCompiled(writer, model, compiled, options);
+            return writeCompiled(writer, model, compiled, implicit, options);
         }
         case MeshFormat::ThreeMf: {
             ScratchFile vertices(path), colours(path), triangles(path), deflated(path);
@@ -284,7 +303,7 @@ MeshReport writeFormat(std::ostream& file, const std::string& path, MeshFormat f
                                  {vertices.stream(), colours.stream(), triangles.stream(),
                                   deflated.stream()},
                                  options.pool);
-            return writeCompiled(writer, model, compiled, options);
+            return writeCompiled(writer, model, compiled, implicit, options);
         }
     }
     return {MeshResult::CannotWrite, {}};
@@ -295,19 +314,26 @@ MeshReport writeFormat(std::ostream& file, const std::string& path, MeshFormat f
 MeshReport writeMesh(MeshSink& sink, const PlotModel& model, const CompiledPlot& compiled,
                      Prompts& prompts, const MeshOptions& options) {
     if (!graph1SurfaceCompilesOrTell(compiled, prompts)) return {MeshResult::ExpressionError, {}};
-    return writeCompiled(sink, model, compiled, options);
+    std::vector<ColouredImplicitMesh> implicit;
+    if (!meshImplicitGraphs(model, compiled, options.pool, prompts, implicit))
+        return {MeshResult::OutOfMemory, {}};
+    return writeCompiled(sink, model, compiled, implicit, options);
 }
 
 MeshReport writeMeshFile(const std::string& path, MeshFormat format, const PlotModel& model,
                          const CompiledPlot& compiled, Prompts& prompts,
                          const MeshOptions& options) {
     if (!graph1SurfaceCompilesOrTell(compiled, prompts)) return {MeshResult::ExpressionError, {}};
+    std::vector<ColouredImplicitMesh> implicit;
+    if (!meshImplicitGraphs(model, compiled, options.pool, prompts, implicit))
+        return {MeshResult::OutOfMemory, {}};
     FileReplacement file(path);
     if (!file.isOpen()) {
         prompts.message(kFileCannotBeOpenedMessage);
         return {MeshResult::CannotWrite, {}};
     }
-    MeshReport report = writeFormat(file.stream(), path, format, model, compiled, options);
+    MeshReport report =
+        writeFormat(file.stream(), path, format, model, compiled, implicit, options);
     if (report.result == MeshResult::Written && !file.commit())
         report.result = MeshResult::CannotWrite;
     if (report.result == MeshResult::CannotWrite) prompts.message(kFileCannotBeOpenedMessage);

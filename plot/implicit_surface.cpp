@@ -327,6 +327,20 @@ class Lattice {
         for (int c = 0; c < 3; ++c) normal[c] = static_cast<float>(g[c] / length);
     }
 
+    // Whether the samples on the box's faces are all inside or all outside.
+    bool facesAlike() const {
+        const bool first = isOutside(m_f[0]);
+        for (int64_t k = 0; k < m_points[2]; ++k) {
+            const bool kFace = k == 0 || k == m_cells[2];
+            for (int64_t j = 0; j < m_points[1]; ++j) {
+                const bool jFace = kFace || j == 0 || j == m_cells[1];
+                for (int64_t i = 0; i < m_points[0]; i += jFace ? 1 : m_cells[0])
+                    if (isOutside(m_f[index(i, j, k)]) != first) return false;
+            }
+        }
+        return true;
+    }
+
     bool isCell(int64_t i, int64_t j, int64_t k) const {
         return i < m_cells[0] && j < m_cells[1] && k < m_cells[2];
     }
@@ -464,6 +478,8 @@ ImplicitResult meshImplicitSurface(const ExprProgram& program, const ImplicitBox
     forEachPiece(pool, planes, count);
     // Each plane's vertices and triangles follow those of the planes before it.
     int64_t vertexCount = 0, triangleCount = 0;
+    ImplicitMesh made;
+    made.closed = lattice.facesAlike();
     for (int64_t k = 0; k < planes; ++k) {
         const int64_t vertices = planeVertices[k], triangles = planeTriangles[k];
         planeVertices[k] = vertexCount;
@@ -472,7 +488,6 @@ ImplicitResult meshImplicitSurface(const ExprProgram& program, const ImplicitBox
         triangleCount += triangles;
     }
     if (vertexCount >= int64_t{UINT32_MAX}) return ImplicitResult::TooLarge;
-    ImplicitMesh made;
     made.vertexCount = vertexCount;
     made.triangleCount = triangleCount;
     made.positions = allocateArray<float>(3.0 * double(vertexCount));

@@ -641,7 +641,7 @@ namespace {
 // Whether a text of graph names the letter c: a small letter outside the names of functions
 // is a variable wherever it compiles.
 bool namesLetter(const Graph& graph, char c) {
-    for (int part = kPartX; part < kGraphParts; ++part)
+    for (int part = kPartX; part < kGraphTexts; ++part)
         if (std::memchr(graph.text(part), c, strnlen(graph.text(part), Graph::textCapacity(part))))
             return true;
     return false;
@@ -685,6 +685,12 @@ MapRange colourMapRange(const Graph& graph, const CompiledGraph& programs, const
         default: break;
     }
     PointExtent extent;
+    // An implicit graph has no grid to walk: its extent is its mesh's (see implicit_graph.h).
+    if (programs.implicit) {
+        MapRange none;
+        none.known = false;
+        return none;
+    }
     if (walkExtent(graph, programs, grid, extent, pool) == WalkResult::OutOfMemory ||
         extent.empty) {
         MapRange none;

@@ -10,6 +10,7 @@
 #include "plot/mesh.h"
 #include "plot/vector3.h"
 #include "render/grid_lines.h"
+#include "render/implicit_drawing.h"
 #include "render/kept_mesh_drawing.h"
 #include "render/lit_strips.h"
 #include "render/stream_flush.h"
@@ -157,7 +158,8 @@ void setUpProjection(const Camera& c) {
 }
 
 const char* graphPartName(int part) {
-    static constexpr const char* kNames[kGraphParts] = {"X", "Y", "Z", "red", "green", "blue"};
+    static constexpr const char* kNames[kGraphTexts] = {"X",   "Y",     "Z",    "red",
+                                                        "green", "blue", "implicit"};
     return kNames[part];
 }
 
@@ -209,6 +211,10 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const CompiledPlot& 
     const HeadLight light(model.box, eye);
     for (int g = 0; g < 2; ++g) {
         if (g == 1 && !compiled.draws(1)) break;
+        if (compiled.graphs[g].implicit) {
+            drawImplicitGraph(g, model, compiled, lit ? &light : nullptr);
+            continue;
+        }
         const MeshGrid grid = drawingGrid(model.graphs[g], model);
         report.effects.walking(g, grid);
         // The faces stand back a little, so that the grid lines over them win the depth test.
@@ -253,6 +259,17 @@ void SceneRenderer::releaseStaleMeshes(const PlotModel& model, const CompiledPlo
                           !m_meshes[g].isSizedFor(grid, model.wireframe)))
             m_meshes[g].release();
     }
+}
+
+void SceneRenderer::drawImplicitGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
+                                      const HeadLight* light) {
+    if (m_implicitMeshes.size() < model.graphs.size()) m_implicitMeshes.resize(model.graphs.size());
+    KeptImplicitMesh& kept = m_implicitMeshes[g];
+    if (!kept.isMadeFor(model, g) &&
+        kept.make(model, g, compiled.graphs[g], &m_pool) != ImplicitResult::Made)
+        return;
+    const bool shaded = light != nullptr && kept.shade(*light);
+    drawImplicitMesh(kept, model.wireframe != 0, shaded ? kept.shadedColours() : nullptr);
 }
 
 std::size_t SceneRenderer::budgetFor(int g) const {

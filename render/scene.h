@@ -8,6 +8,7 @@
 #include "expr/expr_diagnostic.h"
 #include "plot/compiled_plot.h"
 #include "plot/head_light.h"
+#include "plot/implicit_graph.h"
 #include "plot/kept_mesh.h"
 #include "plot/mesh.h"
 #include "plot/plot_model.h"
@@ -47,7 +48,7 @@ class SceneTarget : public RowListener {
 // DialogGrey: drawView filled the plain grey of an open settings dialog and drew nothing else.
 enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn, DialogGrey };
 
-// "X", "Y", "Z", "red", "green" or "blue" for a GraphPart.
+// "X", "Y", "Z", "red", "green" or "blue" for a GraphPart, "implicit" for kPartImplicit.
 const char* graphPartName(int part);
 
 // "Z, at 4: unknown name": a field's fault as people count, the position from 1.
@@ -122,6 +123,11 @@ class SceneRenderer {
                             const MeshGrid& grid, const HeadLight& light, SceneTarget& target,
                             bool& walked);
 
+    // Draws graph g, an implicit one, from the mesh kept of it, made again when what it was
+    // made from has changed, shaded by light when given; one that cannot be meshed is left out.
+    void drawImplicitGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
+                           const HeadLight* light);
+
     // What graph g's mesh may take beside the other's.
     std::size_t budgetFor(int g) const;
     // Makes graph g's mesh over grid unless the one kept was made for it; sets walked when it
@@ -133,6 +139,7 @@ class SceneRenderer {
     ThreadPool& m_pool;
     std::size_t m_meshBudget;
     KeptMesh m_meshes[2];
+    std::vector<KeptImplicitMesh> m_implicitMeshes;  // by graph, once one is implicit
     ColourBarRanges m_barRanges;
     bool m_drawing = false;
     double m_lastRotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

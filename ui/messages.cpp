@@ -85,6 +85,7 @@ const char* const kPartNameSourceTexts[] = {
     QT_TRANSLATE_NOOP("zrt::Messages", "X"),     QT_TRANSLATE_NOOP("zrt::Messages", "Y"),
     QT_TRANSLATE_NOOP("zrt::Messages", "Z"),     QT_TRANSLATE_NOOP("zrt::Messages", "red"),
     QT_TRANSLATE_NOOP("zrt::Messages", "green"), QT_TRANSLATE_NOOP("zrt::Messages", "blue"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "implicit"),
 };
 
 // expr/expr_diagnostic.cpp describe

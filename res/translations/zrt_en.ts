@@ -341,6 +341,10 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>blue</translation>
     </message>
     <message>
+        <source>implicit</source>
+        <translation>implicit</translation>
+    </message>
+    <message>
         <source>compiles</source>
         <translation>compiles</translation>
     </message>

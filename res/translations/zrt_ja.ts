@@ -341,6 +341,10 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>青</translation>
     </message>
     <message>
+        <source>implicit</source>
+        <translation>陰関数</translation>
+    </message>
+    <message>
         <source>compiles</source>
         <translation>誤りはありません</translation>
     </message>
