@@ -40,7 +40,8 @@ bool fitBox(PlotModel& model, const CompiledPlot& compiled, ViewBoxScale scale, 
 // graph's own refused count is written as 10 too.
 void applyRefusedCounts(PlotModel& model) {
     bool uRefused = false, vRefused = false;
-    for (int g = 0; g < (model.showGraph2 ? 2 : 1); ++g) {
+    for (std::size_t g = 0; g < model.graphs.size(); ++g) {
+        if (!graphShown(model, g)) continue;
         uRefused = uRefused || model.graphs[g].uDivisions >= kDivisionLimit;
         vRefused = vRefused || model.graphs[g].vDivisions >= kDivisionLimit;
     }
@@ -80,8 +81,9 @@ bool checkGraph(const PlotModel& model, const CompiledPlot& compiled, int g) {
 }
 
 bool checkShownGraphs(const PlotModel& model, const CompiledPlot& compiled) {
-    bool ok = checkGraph(model, compiled, 0);
-    if (model.showGraph2) ok = checkGraph(model, compiled, 1) && ok;
+    bool ok = true;
+    for (std::size_t g = 0; g < compiled.graphs.size(); ++g)
+        if (compiled.graphs[g].shown) ok = checkGraph(model, compiled, int(g)) && ok;
     return ok;
 }
 

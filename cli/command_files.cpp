@@ -59,7 +59,7 @@ OutputOperand::OutputOperand(std::string operand, const std::string& extension)
     ::close(descriptor);
     m_path = name;
     m_removedOnSignal = std::make_unique<RemovedOnSignal>(
-        m_path, "zrt-cli: stopped by a signal; the file kept aside for standard output is "
+        m_path, "zrt-cli: stopped by %s; the file kept aside for standard output is "
                 "removed, and standard output may be left unfinished\n");
 }
 

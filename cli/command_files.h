@@ -49,7 +49,7 @@ class OutputOperand {
     std::string m_path;
     bool m_aside = false;
     int m_asideError = 0;  // errno of a file aside that could not be made
-    // SIGINT and SIGTERM remove the file aside before they end the process.
+    // SIGHUP, SIGINT and SIGTERM remove the file aside before they end the process.
     std::unique_ptr<RemovedOnSignal> m_removedOnSignal;
 };
 

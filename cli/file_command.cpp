@@ -19,7 +19,8 @@ namespace {
 bool refuseGridsBeyondMemory(const char* command, const PlotModel& model) {
     double points = 0;
     std::string grids;
-    for (int g = 0; g < (model.showGraph2 ? 2 : 1); ++g) {
+    for (std::size_t g = 0; g < model.graphs.size(); ++g) {
+        if (!graphShown(model, g)) continue;
         const MeshGrid grid = drawingGrid(model.graphs[g], model);
         if (grid.uDivisions >= kDivisionLimit || grid.vDivisions >= kDivisionLimit) return false;
         points += gridPoints(grid);

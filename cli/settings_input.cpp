@@ -39,7 +39,8 @@ std::optional<int> readCommandSettings(const char* command, const std::string& s
 
 std::optional<int> faultyGraphStatus(const PlotModel& model, const CompiledPlot& compiled) {
     if (checkGraph(model, compiled, 0)) return std::nullopt;
-    if (model.showGraph2) checkGraph(model, compiled, 1);
+    for (std::size_t g = 1; g < compiled.graphs.size(); ++g)
+        if (compiled.graphs[g].shown) checkGraph(model, compiled, int(g));
     return 1;
 }
 

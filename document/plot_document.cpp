@@ -27,6 +27,14 @@ const char* const kPictureFilter =
     "PNG 画像| *.png |JPEG 画像| *.jpg *.jpeg |SVG 画像| *.svg |PDF 文書| *.pdf ||";
 constexpr const char* kShowGraph2Question = "２番目のグラフを表示しますか?";
 
+// The parameter of model that a run called name moves: t while it is defined, or the named
+// parameter name; nullptr for none.
+PlotParameter* movingParameter(PlotModel& model, char name) {
+    if (name == 't') return model.t.defined ? &model.t : nullptr;
+    NamedParameter* named = findNamed(model, name);
+    return named ? &named->range : nullptr;
+}
+
 }  // namespace
 
 // One step of the history: the stored state before and after. Pushing it runs redo, which
@@ -97,23 +105,31 @@ bool PlotDocument::isPlaying() const {
     return m_host && m_host->isPlaying();
 }
 
-void PlotDocument::startParameterRun() {
-    m_parameterRunStart = m_model.t.value;
+void PlotDocument::startParameterRun(char name) {
+    m_runName = name;
+    const PlotParameter* parameter = movingParameter(m_model, name);
+    m_parameterRunStart =
+        parameter ? std::optional<double>(parameter->value) : std::optional<double>();
 }
 
 void PlotDocument::moveParameter(double value) {
-    if (!m_model.t.defined) return;
-    m_model.t.value = value;
-    // The programs compiled with t read its value at every point, so they stand as they are.
+    PlotParameter* parameter = movingParameter(m_model, m_runName);
+    if (!parameter) return;
+    parameter->value = value;
+    // The programs read the parameters' values at every point, so they stand as they are.
     emit viewChanged();
     emit parameterMoved();
 }
 
 void PlotDocument::endParameterRun(const QString& text) {
     if (!m_parameterRunStart) return;
-    const double reached = m_model.t.value;
-    m_model.t.value = *std::exchange(m_parameterRunStart, std::nullopt);
-    edit(text, [reached](PlotModel& model) { model.t.value = reached; });
+    const double start = *std::exchange(m_parameterRunStart, std::nullopt);
+    PlotParameter* parameter = movingParameter(m_model, m_runName);
+    if (!parameter) return;
+    const double reached = std::exchange(parameter->value, start);
+    edit(text, [name = m_runName, reached](PlotModel& model) {
+        movingParameter(model, name)->value = reached;
+    });
 }
 
 bool PlotDocument::readPlot(const QString& path) {
@@ -266,7 +282,7 @@ void PlotDocument::editDrawingSettings() {
 
 void PlotDocument::askShowGraph2() {
     runEpisode(tr("Show Graph2"), [&](PlotModel& model) {
-        model.showGraph2 = m_prompts.askYesNo(kShowGraph2Question);
+        model.graphs[1].show = m_prompts.askYesNo(kShowGraph2Question);
     });
 }
 
@@ -274,7 +290,7 @@ void PlotDocument::editAllSettings() {
     runEpisode(tr("Setting [All]"), [&](PlotModel& model) {
         m_host->runGraphDialog(model.graphs[0], 0);
         m_host->runGraphDialog(model.graphs[1], 1);
-        model.showGraph2 = m_prompts.askYesNo(kShowGraph2Question);
+        model.graphs[1].show = m_prompts.askYesNo(kShowGraph2Question);
         m_host->runDrawingDialog(model);
     });
 }

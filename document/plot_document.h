@@ -78,16 +78,17 @@ class PlotDocument : public QObject, public PlotOwner {
     // Whether the automatic motion runs; the file and export commands refuse meanwhile.
     bool isPlaying() const;
 
-    // Play t and the editor's slider: between the start and the end of a run t moves with no
-    // step of the history, each value drawn at once; the end makes one step named text of all
-    // the moves, from the value at the start. Reading a file in between forgets the start, and
-    // the end then makes no step.
-    void startParameterRun();
+    // Play t and the editor's sliders: between the start and the end of a run the parameter
+    // called name (t, or a named one) moves with no step of the history, each value drawn at
+    // once; the end makes one step named text of all the moves, from the value at the start.
+    // Reading a file in between forgets the start, and the end then makes no step. A parameter
+    // that the plot does not define does not move.
+    void startParameterRun(char name = 't');
     void moveParameter(double value);
     void endParameterRun(const QString& text);
 
   signals:
-    // t moved in a run, with no step; the editor's slider follows it.
+    // A parameter moved in a run, with no step; the editor's sliders follow it.
     void parameterMoved();
 
   public:
@@ -166,7 +167,8 @@ class PlotDocument : public QObject, public PlotOwner {
     QUndoStack m_history;
     bool m_changedOutsideHistory = false;
     bool m_lastModified = false;
-    // t's value when a run of it started, while it runs on this plot.
+    // The parameter of the run, and its value when the run started while it runs on this plot.
+    char m_runName = 't';
     std::optional<double> m_parameterRunStart;
 };
 

@@ -1,8 +1,26 @@
 #include "document/plot_state.h"
 
+#include <sstream>
+#include <string>
 #include <utility>
 
+#include "io/settings_file.h"
+
 namespace zrt {
+
+namespace {
+
+std::string writtenForm(const PlotModel& model) {
+    std::ostringstream out;
+    writeSettings(out, model);
+    return out.str();
+}
+
+}  // namespace
+
+bool PlotState::operator==(const PlotState& other) const {
+    return writtenForm(model) == writtenForm(other.model);
+}
 
 PlotState plotStateOf(const PlotModel& model) {
     PlotState state{model};

@@ -10,8 +10,9 @@ namespace zrt {
 struct PlotState {
     PlotModel model;  // its camera left as a new model has it
 
-    // Whether the two would write the same file for the same camera.
-    bool operator==(const PlotState&) const = default;
+    // Whether the two would write the same file for the same camera: numbers compare as the
+    // file writes them, so that a number that is no number equals itself and -0 is not 0.
+    bool operator==(const PlotState& other) const;
 };
 
 // The state model stores now.

@@ -1,8 +1,9 @@
 // Any bytes as the lines after the end mark of a settings file whose 27 lines are sound: the
 // reader takes them without a fault and without a message, names the lines it does not read in
 // order, they change nothing of the 27 lines, what it reads is written back as a file that reads
-// to the same file again with every line read, the steps of t stay
-// within its range, and a walk of each graph, coloured by its map, gives colours from 0 to 1.
+// to the same file again with every line read, the plot keeps graphs 1 and 2 and at most 64, the
+// steps of t stay within its range, and a walk of each graph, coloured by its map, gives colours
+// from 0 to 1.
 
 #include <algorithm>
 #include <cmath>
@@ -108,9 +109,14 @@ class ColourReceiver : public MeshReceiver {
     int64_t points = 0;
 };
 
+// The most points a graph is walked at: the lines of graphs from the third on give their own
+// divisions, whose walks could otherwise take the run's time.
+constexpr double kWalkedPointLimit = 1e5;
+
 void walkColoured(const Graph& graph, const CompiledGraph& programs, const PlotModel& model) {
     if (!programs.compiles()) return;
     const MeshGrid grid = drawingGrid(graph, model);
+    if (gridPoints(grid) > kWalkedPointLimit) return;
     ColourReceiver receiver;
     fuzzCheck(walkGraph(graph, programs, grid, receiver) == WalkResult::Completed);
     fuzzCheck(receiver.points == gridLineCount(grid.uDivisions) * gridLineCount(grid.vDivisions));
@@ -132,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<UnreadLine> unread;
     fuzzCheck(readSettingsBytes(bytes, file.size(), model, prompts, unread) == ReadResult::Read);
     fuzzCheck(prompts.messages == 0);
+    fuzzCheck(model.graphs.size() >= 2 && model.graphs.size() <= kGraphLimit);
+    for (const Graph& graph : model.graphs) fuzzCheck(graph.opacity >= 0 && graph.opacity <= 1);
     for (std::size_t i = 0; i < unread.size(); ++i) {
         fuzzCheck(unread[i].line > 27 && unread[i].line <= 27 + 1025);
         if (i > 0) fuzzCheck(unread[i].line > unread[i - 1].line);

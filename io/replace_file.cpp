@@ -34,15 +34,41 @@ static_assert(std::atomic<int>::is_always_lock_free);
 constexpr int kPendingSlots = 64;
 std::array<PendingSlot, kPendingSlots> pendingSlots;
 
+// The signals that remove the pending files, each with the name a note tells it by.
+struct EndingSignal {
+    int signal;
+    const char* name;
+};
+constexpr EndingSignal kEndingSignals[] = {
+    {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
+
+void writeToStandardError(const char* text, std::size_t length) {
+    if (length == 0) return;
+    const ssize_t written = ::write(STDERR_FILENO, text, length);
+    static_cast<void>(written);  // nothing more can be done about stderr here
+}
+
+// Tells note with its "%s" as the name of signal; only what a signal handler may call.
+void tellNote(const char* note, int signal) {
+    const char* name = "a signal";
+    for (const EndingSignal& ending : kEndingSignals)
+        if (ending.signal == signal) name = ending.name;
+    const char* mark = std::strstr(note, "%s");
+    if (!mark) {
+        writeToStandardError(note, std::strlen(note));
+        return;
+    }
+    writeToStandardError(note, static_cast<std::size_t>(mark - note));
+    writeToStandardError(name, std::strlen(name));
+    writeToStandardError(mark + 2, std::strlen(mark + 2));
+}
+
 extern "C" void removePendingFilesAndEnd(int signal) {
     for (PendingSlot& slot : pendingSlots) {
         int expected = kPending;
         if (!slot.state.compare_exchange_strong(expected, kClaimed)) continue;
         ::unlink(slot.path);
-        if (const std::size_t length = std::strlen(slot.note)) {
-            const ssize_t written = ::write(STDERR_FILENO, slot.note, length);
-            static_cast<void>(written);  // nothing more can be done about stderr here
-        }
+        tellNote(slot.note, signal);
     }
     // The process then ends by the signal as it would have without this handler.
     struct sigaction byDefault {};
@@ -52,18 +78,18 @@ extern "C" void removePendingFilesAndEnd(int signal) {
     raise(signal);
 }
 
-// Takes SIGINT and SIGTERM where they would end the process anyway; a program that handles
-// them itself, or ignores them, keeps its own way.
+// Takes the ending signals where they would end the process anyway; a program that handles
+// them itself, or ignores them (nohup ignores SIGHUP), keeps its own way.
 bool installSignalHandlers() {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const EndingSignal& ending : kEndingSignals) {
+        const int signal = ending.signal;
         struct sigaction current {};
         if (sigaction(signal, nullptr, &current) != 0) continue;
         if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
         struct sigaction removing {};
         removing.sa_handler = removePendingFilesAndEnd;
         sigemptyset(&removing.sa_mask);
-        sigaddset(&removing.sa_mask, SIGINT);
-        sigaddset(&removing.sa_mask, SIGTERM);
+        for (const EndingSignal& other : kEndingSignals) sigaddset(&removing.sa_mask, other.signal);
         sigaction(signal, &removing, nullptr);
     }
     return true;

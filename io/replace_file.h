@@ -2,7 +2,7 @@
 // Writing a file so that what was there is never lost: the new contents go into a hidden
 // temporary file in the target's folder (".NAME.XXXXXX"), which is flushed, synced and renamed
 // over the target only when every byte is there. A failure removes the temporary file and leaves
-// the target as it was; so do SIGINT and SIGTERM, and after SIGKILL at most the hidden
+// the target as it was; so do SIGHUP, SIGINT and SIGTERM, and after SIGKILL at most the hidden
 // temporary file is left beside a whole target. Every writer of a file goes through here.
 
 #include <fstream>
@@ -89,9 +89,10 @@ std::error_code replaceFileWith(const std::string& path, std::string_view bytes)
 // The longest note, its end included, that a signal tells when it removes a file.
 constexpr std::size_t kSignalNoteLimit = 256;
 
-// While it lives, SIGINT and SIGTERM remove the file at path as they remove the temporary files
-// of replacements, before the process ends by them, and tell note on standard error; for a file
-// the program makes and removes itself (a file aside).
+// While it lives, SIGHUP, SIGINT and SIGTERM remove the file at path as they remove the
+// temporary files of replacements, before the process ends by them, and tell note on standard
+// error, its "%s" as the signal's name ("SIGTERM"); for a file the program makes and removes
+// itself (a file aside).
 class RemovedOnSignal {
   public:
     explicit RemovedOnSignal(const std::string& path, std::string_view note = {});

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,12 +42,13 @@ enum class LineKind {
     TRange,
     TValue,
     ColourMap,
+    Opacity,
     NamedParameter,
 };
 
 enum Axis { kAxisX, kAxisY, kAxisZ };
 enum Parameter { kParameterU, kParameterV };
-enum FlagField { kFlagShowGraph2, kFlagWireframe, kFlagAutoColor };
+enum FlagField { kFlagShow, kFlagWireframe, kFlagAutoColor };
 
 // One line: its kind, the key it begins with, and where its value lives in the model: the
 // graph of a text, parameter or automatic-colour line and, within it or the model, the axis,
@@ -81,7 +83,7 @@ constexpr SettingsLine kLines[] = {
     {LineKind::Text, "red=", 1, kPartRed},
     {LineKind::Text, "green=", 1, kPartGreen},
     {LineKind::Text, "blue=", 1, kPartBlue},
-    {LineKind::Flag, "draw=", 0, kFlagShowGraph2},
+    {LineKind::Flag, "draw=", 1, kFlagShow},
     {LineKind::Flag, "wire=", 0, kFlagWireframe},
     {LineKind::Flag, "autocolor1=", 0, kFlagAutoColor},
     {LineKind::Flag, "autocolor2=", 1, kFlagAutoColor},
@@ -95,14 +97,40 @@ static_assert(kLines[std::size(kLines) - 1].kind == LineKind::EndMark);
 constexpr std::size_t kReadLines = std::size(kLines) - 1;
 
 // The lines after the end mark: each optional, in any order, written only for what the plot
-// defines. A line that matches no row, or does not match its row's layout, is left alone.
-constexpr SettingsLine kExtensionLines[] = {
+// defines: t's lines, then each graph's lines, graph by graph, then the named parameters. A line
+// that matches no row, or does not match its row's layout, is left alone.
+constexpr SettingsLine kParameterLines[] = {
     {LineKind::TRange, "t="},
     {LineKind::TValue, "tvalue="},
-    {LineKind::ColourMap, "colormap1=", 0},
-    {LineKind::ColourMap, "colormap2=", 1},
-    {LineKind::NamedParameter, "param="},
 };
+constexpr SettingsLine kNamedLine = {LineKind::NamedParameter, "param="};
+
+// A line of graph K after the end mark, its key the stem followed by K and "=" ("x3=",
+// "opacity1="). Graphs 1 and 2 keep their texts, ranges and flags among the 27 lines, so that
+// only the lines that are new to every graph start at graph 1.
+struct GraphLine {
+    LineKind kind;
+    const char* stem;
+    int field = 0;
+    std::size_t firstGraph = 3;
+};
+
+// In the order written; a graph K >= 3 is there when its x line is.
+constexpr GraphLine kGraphLines[] = {
+    {LineKind::Text, "x", kPartX},
+    {LineKind::Text, "y", kPartY},
+    {LineKind::Text, "z", kPartZ},
+    {LineKind::Parameter, "u", kParameterU},
+    {LineKind::Parameter, "v", kParameterV},
+    {LineKind::Text, "red", kPartRed},
+    {LineKind::Text, "green", kPartGreen},
+    {LineKind::Text, "blue", kPartBlue},
+    {LineKind::Flag, "autocolor", kFlagAutoColor},
+    {LineKind::Flag, "show", kFlagShow},
+    {LineKind::ColourMap, "colormap", 0, 1},
+    {LineKind::Opacity, "opacity", 0, 1},
+};
+constexpr const GraphLine& kGraphThereLine = kGraphLines[0];
 
 // Lines after the end mark that a reader looks at; a file may hold anything there, also
 // without end.
@@ -136,12 +164,27 @@ constexpr NumberLayout numberLayout(LineKind kind) {
         case LineKind::Parameter: return {"%lg,%lg/%lg", 3, {0, 1, 10}};
         case LineKind::TRange: return {"%lg,%lg/%lg", 3, {}};
         case LineKind::TValue: return {"%lg", 1, {}};
+        case LineKind::Opacity: return {"%lg", 1, {}};
         default: return {"", 0, {}};
     }
 }
 
 std::string pattern(const SettingsLine& line, const char* format) {
     return std::string(line.key) + format;
+}
+
+// The numbers of graph's u or v line: from, to and divisions.
+template <typename G>
+auto parameterNumbers(G& graph, int parameter) {
+    using Number = std::conditional_t<std::is_const_v<G>, const double, double>;
+    if (parameter == kParameterU)
+        return std::array<Number*, 3>{&graph.uMin, &graph.uMax, &graph.uDivisions};
+    return std::array<Number*, 3>{&graph.vMin, &graph.vMax, &graph.vDivisions};
+}
+
+template <typename G>
+auto& graphFlag(G& graph, int field) {
+    return field == kFlagShow ? graph.show : graph.autoColor;
 }
 
 // The numbers of a line in the order it holds them; the writer reads them from a const model.
@@ -161,12 +204,7 @@ auto numbersOf(Model& model, const SettingsLine& line) {
         case LineKind::Camera:
             numbers = {&model.camera.eye[0], &model.camera.eye[1], &model.camera.eye[2]};
             break;
-        case LineKind::Parameter:
-            if (line.field == kParameterU)
-                numbers = {&graph.uMin, &graph.uMax, &graph.uDivisions};
-            else
-                numbers = {&graph.vMin, &graph.vMax, &graph.vDivisions};
-            break;
+        case LineKind::Parameter: numbers = parameterNumbers(graph, line.field); break;
         case LineKind::TRange: numbers = {&model.t.from, &model.t.to, &model.t.steps}; break;
         case LineKind::TValue: numbers = {&model.t.value}; break;
         default: break;
@@ -176,11 +214,8 @@ auto numbersOf(Model& model, const SettingsLine& line) {
 
 template <typename Model>
 auto& flagOf(Model& model, const SettingsLine& line) {
-    switch (line.field) {
-        case kFlagShowGraph2: return model.showGraph2;
-        case kFlagWireframe: return model.wireframe;
-        default: return model.graphs[line.graph].autoColor;
-    }
+    if (line.field == kFlagWireframe) return model.wireframe;
+    return graphFlag(model.graphs[line.graph], line.field);
 }
 
 template <typename Model>
@@ -201,8 +236,7 @@ void appendNumbers(std::string& out, const PlotModel& model, const SettingsLine&
     out += buffer;
 }
 
-void appendColourMap(std::string& out, const ColourMap& map, const SettingsLine& line) {
-    out += line.key;
+void appendColourMap(std::string& out, const ColourMap& map) {
     out += colourMapText(map.name);
     out += ',';
     out += colourQuantityLetter(map.quantity);
@@ -245,35 +279,70 @@ void appendLine(std::string& out, const PlotModel& model, const SettingsLine& li
             break;
         }
         case LineKind::EndMark: out += line.key; break;
-        case LineKind::ColourMap: appendColourMap(out, model.graphs[line.graph].colourMap, line); break;
         default: appendNumbers(out, model, line); break;
     }
     out += '\n';
 }
 
-// Whether the model holds what an extension line stores.
-bool isDefined(const PlotModel& model, const SettingsLine& line) {
-    switch (line.kind) {
-        case LineKind::TRange:
-        case LineKind::TValue: return model.t.defined;
-        case LineKind::ColourMap: return model.graphs[line.graph].colourMap.isSet();
-        case LineKind::NamedParameter: return !model.named.empty();
-        default: return false;
+// The key of graph number's line of row: "x3=".
+std::string graphKey(const GraphLine& row, std::size_t number) {
+    return row.stem + std::to_string(number) + "=";
+}
+
+// Whether graph number has a line of row and holds what it stores: a graph K >= 3 has all its
+// lines but the map and the opacity always, any graph those when it is so coloured or
+// see-through.
+bool isWritten(const GraphLine& row, const Graph& graph, std::size_t number) {
+    if (number < row.firstGraph) return false;
+    switch (row.kind) {
+        case LineKind::ColourMap: return graph.colourMap.isSet();
+        case LineKind::Opacity: return graph.opacity != 1;
+        default: return true;
     }
+}
+
+void appendGraphLine(std::string& out, const Graph& graph, const GraphLine& row,
+                     std::size_t number) {
+    out += graphKey(row, number);
+    char buffer[128];
+    switch (row.kind) {
+        case LineKind::Text: {
+            const char* text = graph.text(row.field);
+            out.append(text, strnlen(text, Graph::textCapacity(row.field)));
+            break;
+        }
+        case LineKind::Parameter: {
+            const auto numbers = parameterNumbers(graph, row.field);
+            std::snprintf(buffer, sizeof buffer, numberLayout(row.kind).format, *numbers[0],
+                          *numbers[1], *numbers[2]);
+            out += buffer;
+            break;
+        }
+        case LineKind::Flag:
+            std::snprintf(buffer, sizeof buffer, kFlagFormat,
+                          static_cast<long>(graphFlag(graph, row.field)));
+            out += buffer;
+            break;
+        case LineKind::ColourMap: appendColourMap(out, graph.colourMap); break;
+        default:
+            std::snprintf(buffer, sizeof buffer, numberLayout(row.kind).format, graph.opacity);
+            out += buffer;
+            break;
+    }
+    out += '\n';
 }
 
 std::string settingsText(const PlotModel& model) {
     ScopedCLocale inC;
     std::string out;
     for (const SettingsLine& line : kLines) appendLine(out, model, line);
-    for (const SettingsLine& line : kExtensionLines) {
-        if (!isDefined(model, line)) continue;
-        if (line.kind == LineKind::NamedParameter) {
-            appendNamedParameters(out, model, line);
-        } else {
-            appendLine(out, model, line);
-        }
-    }
+    if (model.t.defined)
+        for (const SettingsLine& line : kParameterLines) appendLine(out, model, line);
+    for (std::size_t g = 0; g < model.graphs.size(); ++g)
+        for (const GraphLine& row : kGraphLines)
+            if (isWritten(row, model.graphs[g], g + 1))
+                appendGraphLine(out, model.graphs[g], row, g + 1);
+    appendNamedParameters(out, model, kNamedLine);
     return out;
 }
 
@@ -403,12 +472,10 @@ void readLines(PlotModel& model, const ReadLines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) readValue(model, kLines[i], lines[i]);
 }
 
-// The map of a colour map line: a map's name and a quantity's letter after the key, and
-// optionally the two ends of its range, both finite; nullopt for anything else, and why.
-std::optional<ColourMap> scanColourMap(const SettingsLine& line, std::string_view text,
-                                       UnreadReason& why) {
+// The map of a colour map line's value: a map's name and a quantity's letter, and optionally the
+// two ends of its range, both finite; nullopt for anything else, and why.
+std::optional<ColourMap> scanColourMap(std::string_view text, UnreadReason& why) {
     why = UnreadReason::BadValue;
-    text.remove_prefix(std::strlen(line.key));
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos) return std::nullopt;
@@ -438,12 +505,110 @@ std::optional<ColourMap> scanColourMap(const SettingsLine& line, std::string_vie
     return map;
 }
 
-// What the reading of the lines after the end mark keeps between lines.
+// What the reading of the lines after the end mark keeps between lines. The lines of graphs
+// K >= 3 are read into graphs of their own, which join the plot in order of K at the end, those
+// whose x line was read.
 struct ExtensionRead {
     bool tValueRead = false;
-    std::size_t colourMapLine[2] = {};  // the line that set each graph's map, 0 for none
+    // By K: the line that set graph K's map, 0 for none.
+    std::array<std::size_t, kGraphLimit + 1> colourMapLine{};
+    // By K >= 3: where in graphs graph K is read into, -1 while none of its lines was.
+    std::array<int, kGraphLimit + 1> readInto;
+    std::vector<Graph> graphs;
+    std::bitset<kGraphLimit + 1> there;  // by K: its x line was read
+    // The line numbers of the lines read for graphs K >= 3, each with its K.
+    std::vector<std::pair<std::size_t, std::size_t>> graphLines;
     std::vector<UnreadLine>& unread;
+
+    explicit ExtensionRead(std::vector<UnreadLine>& unread) : unread(unread) { readInto.fill(-1); }
+
+    // Graph number of model, or the graph its lines are read into.
+    Graph& graph(PlotModel& model, std::size_t number) {
+        if (number <= 2) return model.graphs[number - 1];
+        if (readInto[number] < 0) {
+            readInto[number] = static_cast<int>(graphs.size());
+            graphs.emplace_back();
+        }
+        return graphs[readInto[number]];
+    }
+    // Graph number as read so far when it is one of the plot: 1, 2, or one whose x line was read.
+    Graph* graphRead(PlotModel& model, std::size_t number) {
+        if (number <= 2) return &model.graphs[number - 1];
+        return there[number] ? &graphs[readInto[number]] : nullptr;
+    }
 };
+
+// The row of kGraphLines whose stem, a number and "=" begin text, with the number (0 for one no
+// graph has, as one with a leading 0) and the length of the key; nullptr when none.
+const GraphLine* graphLineOf(std::string_view text, std::size_t& number, std::size_t& keyLength) {
+    for (const GraphLine& row : kGraphLines) {
+        const std::string_view stem = row.stem;
+        if (!text.starts_with(stem)) continue;
+        std::size_t end = stem.size();
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end == stem.size() || end == text.size() || text[end] != '=') continue;
+        const std::string_view digits = text.substr(stem.size(), end - stem.size());
+        number = 0;
+        if (digits[0] != '0' && digits.size() <= 2)
+            for (const char digit : digits) number = number * 10 + std::size_t(digit - '0');
+        keyLength = end + 1;
+        return &row;
+    }
+    return nullptr;
+}
+
+// Stores a line of graph number, row's line, when its value reads as the row's; names it in
+// read.unread else. The graph is touched only by a line that reads.
+void readGraphLine(PlotModel& model, const GraphLine& row, std::size_t number,
+                   const std::string& text, std::size_t keyLength, std::size_t lineNumber,
+                   ExtensionRead& read) {
+    const auto refuse = [&](UnreadReason reason) { read.unread.push_back({lineNumber, reason}); };
+    if (number < row.firstGraph || number > kGraphLimit) return refuse(UnreadReason::UnknownKey);
+    const char* value = text.c_str() + keyLength;
+    std::array<double, 3> numbers{};
+    long flag = 0;
+    std::optional<ColourMap> map;
+    switch (row.kind) {
+        case LineKind::Text: break;
+        case LineKind::Parameter:
+        case LineKind::Opacity: {
+            const NumberLayout layout = numberLayout(row.kind);
+            if (scanPattern(value, layout.format, numbers) != layout.count)
+                return refuse(UnreadReason::BadValue);
+            if (row.kind == LineKind::Opacity && !(numbers[0] >= 0 && numbers[0] <= 1))
+                return refuse(UnreadReason::BadValue);
+            break;
+        }
+        case LineKind::Flag:
+            if (std::sscanf(value, kFlagFormat, &flag) != 1) return refuse(UnreadReason::BadValue);
+            break;
+        default: {
+            UnreadReason why = UnreadReason::BadValue;
+            map = scanColourMap(value, why);
+            if (!map) return refuse(why);
+            read.colourMapLine[number] = lineNumber;
+            break;
+        }
+    }
+    Graph& graph = read.graph(model, number);
+    if (number > 2) read.graphLines.push_back({lineNumber, number});
+    if (&row == &kGraphThereLine) read.there[number] = true;
+    switch (row.kind) {
+        case LineKind::Text: readTextValue(text.c_str(), graph.text(row.field), Graph::textCapacity(row.field)); break;
+        case LineKind::Parameter: {
+            const auto target = parameterNumbers(graph, row.field);
+            for (int i = 0; i < 3; ++i) *target[i] = numbers[i];
+            break;
+        }
+        case LineKind::Opacity: graph.opacity = numbers[0]; break;
+        case LineKind::Flag:
+            graphFlag(graph, row.field) = static_cast<Flag>(std::clamp<long>(
+                flag, std::numeric_limits<Flag>::min(), std::numeric_limits<Flag>::max()));
+            break;
+        default: graph.colourMap = *map; break;
+    }
+}
+
 // A named parameter line: a name that may be one, not yet taken, and its range and value as
 // the u line's numbers read; nullopt for anything else.
 std::optional<NamedParameter> scanNamedParameter(const PlotModel& model, const SettingsLine& line,
@@ -466,23 +631,18 @@ void readExtension(PlotModel& model, const std::string& text, std::size_t number
     if (text.empty() || text == "\r" || text[0] == '#') return;
     // Nothing past a NUL would reach a reader that stops there, so none reads the line.
     if (text.find('\0') != std::string::npos) return refuse(UnreadReason::NulByte);
-    for (const SettingsLine& line : kExtensionLines) {
+    std::size_t graph = 0, keyLength = 0;
+    if (const GraphLine* row = graphLineOf(text, graph, keyLength))
+        return readGraphLine(model, *row, graph, text, keyLength, number, read);
+    if (text.starts_with(kNamedLine.key)) {
+        const std::optional<NamedParameter> p = scanNamedParameter(model, kNamedLine, text);
+        if (!p) return refuse(UnreadReason::BadValue);
+        model.named.push_back(*p);
+        return;
+    }
+    for (const SettingsLine& line : kParameterLines) {
         std::array<double, 3> values{};
-        if (text.compare(0, std::strlen(line.key), line.key) != 0) continue;
-        if (line.kind == LineKind::ColourMap) {
-            UnreadReason why = UnreadReason::BadValue;
-            const std::optional<ColourMap> map = scanColourMap(line, text, why);
-            if (!map) return refuse(why);
-            model.graphs[line.graph].colourMap = *map;
-            read.colourMapLine[line.graph] = number;
-            return;
-        }
-        if (line.kind == LineKind::NamedParameter) {
-            const std::optional<NamedParameter> p = scanNamedParameter(model, line, text);
-            if (!p) return refuse(UnreadReason::BadValue);
-            model.named.push_back(*p);
-            return;
-        }
+        if (!text.starts_with(line.key)) continue;
         if (!scanNumbers(line, text, values)) return refuse(UnreadReason::BadValue);
         storeNumbers(model, line, values);
         if (line.kind == LineKind::TRange) model.t.defined = true;
@@ -492,13 +652,22 @@ void readExtension(PlotModel& model, const std::string& text, std::size_t number
     refuse(UnreadReason::UnknownKey);
 }
 
+// The graphs K >= 3 whose x line was read join the plot in order of K; the lines of the others
+// are named.
+void addGraphsRead(PlotModel& model, ExtensionRead& read) {
+    for (std::size_t number = 3; number <= kGraphLimit; ++number)
+        if (read.there[number]) model.graphs.push_back(std::move(read.graphs[read.readInto[number]]));
+    for (const auto& [line, number] : read.graphLines)
+        if (!read.there[number]) read.unread.push_back({line, UnreadReason::GraphWithoutX});
+}
+
 // The lines after the end mark, when the file has one: the plot has only what they define, t
 // at the start of its range unless a value is given. The end mark's own line is not looked at;
 // a line too long for a settings file, or a fault of the stream, ends them as the end of the
 // file would.
 void readExtensionLines(std::FILE* file, PlotModel& model, std::vector<UnreadLine>& unread) {
     model.t = PlotParameter{};
-    ExtensionRead read{.unread = unread};
+    ExtensionRead read(unread);
     std::string text;
     // Line i after the end mark's own line is line 27 + i of the file.
     for (std::size_t i = 0; i <= kExtensionLinesRead + 1; ++i) {
@@ -514,18 +683,20 @@ void readExtensionLines(std::FILE* file, PlotModel& model, std::vector<UnreadLin
     if (!model.t.defined) {
         model.t = PlotParameter{};
         // A map of t needs the t= line, wherever it stands among the lines.
-        for (int g = 0; g < 2; ++g) {
-            Graph& graph = model.graphs[g];
-            if (!graph.colourMap.isSet() || graph.colourMap.quantity != ColourQuantity::T)
+        for (std::size_t number = 1; number <= kGraphLimit; ++number) {
+            Graph* graph = read.graphRead(model, number);
+            if (!graph || !graph->colourMap.isSet() ||
+                graph->colourMap.quantity != ColourQuantity::T)
                 continue;
-            graph.colourMap = ColourMap{};
-            unread.push_back({read.colourMapLine[g], UnreadReason::MapOfTWithoutT});
+            graph->colourMap = ColourMap{};
+            unread.push_back({read.colourMapLine[number], UnreadReason::MapOfTWithoutT});
         }
-        std::sort(unread.begin(), unread.end(),
-                  [](const UnreadLine& a, const UnreadLine& b) { return a.line < b.line; });
     } else if (!read.tValueRead) {
         model.t.value = model.t.from;
     }
+    addGraphsRead(model, read);
+    std::sort(unread.begin(), unread.end(),
+              [](const UnreadLine& a, const UnreadLine& b) { return a.line < b.line; });
 }
 
 }  // namespace
@@ -560,8 +731,13 @@ ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts,
         case ReadResult::CannotOpen: prompts.message(kFileCannotBeOpenedMessage); break;
         case ReadResult::NotZrt: prompts.message(kNotZrtFileMessage); break;
         case ReadResult::Read:
+            // Graphs 1 and 2 as the 27 lines have them, without what only lines after them give.
+            model.graphs.resize(2);
             readLines(model, lines);
-            for (Graph& graph : model.graphs) graph.colourMap = ColourMap{};
+            for (Graph& graph : model.graphs) {
+                graph.colourMap = ColourMap{};
+                graph.opacity = 1;
+            }
             model.named.clear();
             if (count == lines.size()) {
                 readExtensionLines(file, model, unread);
@@ -597,6 +773,7 @@ const char* describe(UnreadReason reason) {
         case UnreadReason::BadValue: return "its value does not read";
         case UnreadReason::RangeNotFinite: return "its range has an end that is not finite";
         case UnreadReason::MapOfTWithoutT: return "a colour map of t, but the plot has no t= line";
+        case UnreadReason::GraphWithoutX: return "its graph has no x line, as x3= for graph 3";
         case UnreadReason::NulByte: return "it holds a NUL byte";
         case UnreadReason::BeyondLastRead:
             return "it lies past the 1024 lines after the end mark that are read";

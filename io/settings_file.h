@@ -1,7 +1,7 @@
 #pragma once
-// The settings file: the view box, scale, camera, both graphs and the drawing flags as 27 text
+// The settings file: the view box, scale, camera, graphs 1 and 2 and the drawing flags as 27 text
 // lines, and after them extension lines for what the plot defines beyond (the parameter t, the
-// named parameters, the colour maps), written by Save As and read by Open and by the
+// colour maps and opacities, graphs 3 to 64, the named parameters), written by Save As and read by Open and by the
 // command-line open. Numbers are written and read in the C locale whatever the process locale
 // is.
 
@@ -27,6 +27,7 @@ enum class UnreadReason {
     BadValue,        // its value does not read as its key's
     RangeNotFinite,  // a colour map's range with an end that is not finite
     MapOfTWithoutT,  // a colour map of t in a plot without a t= line
+    GraphWithoutX,   // a line of graph K >= 3, which has no xK= line
     NulByte,         // it holds a NUL byte
     BeyondLastRead,  // it lies past the lines after the end mark that are read
     TooLong,         // it is longer than a settings file's lines; nothing after it is read

@@ -50,7 +50,7 @@ CompiledPlot compilePlot(const PlotModel& model) {
     compiled.graphs.reserve(model.graphs.size());
     for (std::size_t g = 0; g < model.graphs.size(); ++g)
         compiled.graphs.push_back(
-            compileGraph(model.graphs[g], plotVariables(model), g == 0 || model.showGraph2));
+            compileGraph(model.graphs[g], plotVariables(model), graphShown(model, g)));
     return compiled;
 }
 

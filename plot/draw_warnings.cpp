@@ -91,9 +91,10 @@ std::vector<DrawWarning> drawWarnings(const PlotModel& model) {
             {DrawWarningKind::Camera, 0, 0, at + " is at the origin, where it looks"});
     }
 
-    for (int g = 0; g < (model.showGraph2 ? 2 : 1); ++g) {
-        checkDivisions(warnings, g, 0, model.graphs[g].uDivisions);
-        checkDivisions(warnings, g, 1, model.graphs[g].vDivisions);
+    for (std::size_t g = 0; g < model.graphs.size(); ++g) {
+        if (!graphShown(model, g)) continue;
+        checkDivisions(warnings, int(g), 0, model.graphs[g].uDivisions);
+        checkDivisions(warnings, int(g), 1, model.graphs[g].vDivisions);
     }
     checkParameter(warnings, model.t);
     return warnings;

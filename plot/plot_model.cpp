@@ -24,6 +24,16 @@ const char* Graph::text(int part) const {
     return const_cast<Graph*>(this)->text(part);
 }
 
+std::vector<Graph> freshGraphs() {
+    std::vector<Graph> graphs(2);
+    graphs[1].show = 0;
+    return graphs;
+}
+
+bool graphShown(const PlotModel& model, std::size_t g) {
+    return g == 0 || model.graphs[g].show != 0;
+}
+
 ExprVariables plotVariables(const PlotModel& model) {
     ExprVariables variables = model.t.variables();
     for (const NamedParameter& p : model.named) variables = variables.with(p.name);
@@ -44,11 +54,11 @@ bool Graph::operator==(const Graph& other) const {
     for (int part = 0; part < kGraphTexts; ++part) {
         if (std::strcmp(text(part), other.text(part)) != 0) return false;
     }
-    return std::tie(uMin, uMax, uDivisions, vMin, vMax, vDivisions, autoColor, colourMap, implicit,
-                    implicitBox, implicitCells) ==
+    return std::tie(uMin, uMax, uDivisions, vMin, vMax, vDivisions, autoColor, colourMap, show,
+                    opacity, implicit, implicitBox, implicitCells) ==
            std::tie(other.uMin, other.uMax, other.uDivisions, other.vMin, other.vMax,
-                    other.vDivisions, other.autoColor, other.colourMap, other.implicit,
-                    other.implicitBox, other.implicitCells);
+                    other.vDivisions, other.autoColor, other.colourMap, other.show, other.opacity,
+                    other.implicit, other.implicitBox, other.implicitCells);
 }
 
 void Camera::reset() {

@@ -15,6 +15,8 @@ namespace zrt {
 
 constexpr std::size_t kSurfaceTextCapacity = 1000;  // X, Y, Z texts, NUL included
 constexpr std::size_t kColourTextCapacity = 200;    // red, green, blue texts, NUL included
+// The most graphs a plot holds: graphs 1 and 2 of the 27 lines and graphs 3 to 64 after them.
+constexpr std::size_t kGraphLimit = 64;
 
 // The cells along an implicit graph's longest side that a plot may ask for, and what it gets when
 // it asks for none.
@@ -47,8 +49,9 @@ struct ImplicitBox {
     bool operator==(const ImplicitBox&) const = default;
 };
 
-// One surface: its parameter ranges and divisions, the six expression texts, and whether it is
-// coloured by its orientation or a colour map instead of by expressions.
+// One surface: its parameter ranges and divisions, the six expression texts, whether it is
+// coloured by its orientation or a colour map instead of by expressions, whether it is shown and
+// how opaque it is.
 struct Graph {
     double uMin = 0, uMax = 1, uDivisions = 10;
     double vMin = 0, vMax = 1, vDivisions = 10;
@@ -64,6 +67,11 @@ struct Graph {
     Flag autoColor = 0;
     // When set, colours the graph instead of its colour programs and the orientation.
     ColourMap colourMap;
+    // Whether a picture shows the graph: graph 2's draw= line, graph K's showK= line. Graph 1 is
+    // shown whatever this holds, as the file has no line for it.
+    Flag show = 1;
+    // 1 is opaque, 0 wholly see-through; read from the file within 0 to 1.
+    double opacity = 1.0;
 
     // An implicit graph is the surface where F(x, y, z) is 0, its X, Y and Z texts and u and v
     // ranges kept as they are and unused; its colour texts are in x, y and z.
@@ -111,20 +119,26 @@ struct Camera {
     bool operator==(const Camera&) const = default;
 };
 
+// The graphs of a fresh plot: graphs 1 and 2, which the 27 lines always hold, the second hidden.
+std::vector<Graph> freshGraphs();
+
 struct PlotModel {
-    // Graph 1 first, then graph 2; the file holds these two.
-    std::vector<Graph> graphs = std::vector<Graph>(2);
+    // Graph 1 first, then graph 2, then graphs 3, 4, ... in order, at most kGraphLimit.
+    std::vector<Graph> graphs = freshGraphs();
     ViewBox box;
     Camera camera;
     PlotParameter t;
     // In the order the file gives them, each name once, at most kNamedParameterLimit.
     std::vector<NamedParameter> named;
 
-    Flag showGraph2 = 0;
     Flag wireframe = 0;
 
     bool operator==(const PlotModel&) const = default;
 };
+
+// Whether model shows graph g: graph 1 always, another while its show flag is on. What draws
+// and what is written asks the CompiledPlot, whose graphs were compiled with this.
+bool graphShown(const PlotModel& model, std::size_t g);
 
 // What the texts of model may name: u and v, t where it is defined, and its named parameters.
 ExprVariables plotVariables(const PlotModel& model);

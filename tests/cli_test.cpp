@@ -836,7 +836,7 @@ TEST_F(CliCheck, WritesTheParameterBack) {
          0,
          canonical(surface) + "t=0,1/4\ntvalue=0\n",
          "zrt-cli check: warning: line 28 is not read: its value does not read\n"
-         "zrt-cli check: warning: line 30 is not read: no line of the program begins so\n"
+         "zrt-cli check: warning: line 30 is not read: its value does not read\n"
          "zrt-cli check: warning: line 31 is not read: its range has an end that is not finite\n"},
         {{"check", settingsFile({{7, "x1=u"}, {8, "y1=v"}, {9, "z1=u*t"}})},
          1,

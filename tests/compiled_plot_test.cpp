@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "expr/expression.h"
 #include "tests/support/model_setup.h"
@@ -36,24 +37,30 @@ TEST(CompiledPlot, CountedTextsDecideWhatIsDrawnAndWritten) {
         {"wrong red, a colour map", "u", "(", 0, true, 1, true, true, -1},
         {"a flag of 2 is on", "u", "(", 2, false, 1, true, true, -1},
     };
+    // Graph 2 of the 27 lines and graph 3 after them alike; graph 1 is drawn whatever its flag.
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto model = std::make_unique<PlotModel>();
-        setSurface(*model, 0, "u", "v", "u*v");
-        setSurface(*model, 1, c.x2, "v", "0");
-        setColours(*model, 1, c.red2, "0", "0");
-        model->graphs[1].autoColor = c.autoColor2;
-        if (c.mapped2) model->graphs[1].colourMap = {ColourMapName::Viridis, ColourQuantity::Z};
-        model->showGraph2 = c.shown2;
-        const CompiledPlot compiled = compilePlot(*model);
-        ASSERT_EQ(compiled.graphs.size(), model->graphs.size());
-        EXPECT_TRUE(compiled.draws(0));
-        EXPECT_EQ(compiled.fault(0).part, -1);
-        EXPECT_EQ(compiled.draws(1), c.draws2);
-        EXPECT_EQ(compiled.writes(1), c.writes2);
-        EXPECT_EQ(compiled.fault(1).part, c.fault2);
-        for (int part = kPartX; part < kGraphParts; ++part)
-            EXPECT_EQ(compiled.graphs[1].counts(part), textCounts(model->graphs[1], part)) << part;
+        for (const int g : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + ", graph " + std::to_string(g + 1));
+            auto model = std::make_unique<PlotModel>();
+            model->graphs.resize(3);
+            setSurface(*model, 0, "u", "v", "u*v");
+            model->graphs[0].show = 0;
+            setSurface(*model, g, c.x2, "v", "0");
+            setColours(*model, g, c.red2, "0", "0");
+            model->graphs[g].autoColor = c.autoColor2;
+            if (c.mapped2) model->graphs[g].colourMap = {ColourMapName::Viridis, ColourQuantity::Z};
+            model->graphs[g].show = c.shown2;
+            const CompiledPlot compiled = compilePlot(*model);
+            ASSERT_EQ(compiled.graphs.size(), model->graphs.size());
+            EXPECT_TRUE(compiled.draws(0));
+            EXPECT_EQ(compiled.fault(0).part, -1);
+            EXPECT_EQ(compiled.draws(g), c.draws2);
+            EXPECT_EQ(compiled.writes(g), c.writes2);
+            EXPECT_EQ(compiled.fault(g).part, c.fault2);
+            for (int part = kPartX; part < kGraphParts; ++part)
+                EXPECT_EQ(compiled.graphs[g].counts(part), textCounts(model->graphs[g], part))
+                    << part;
+        }
     }
 }
 

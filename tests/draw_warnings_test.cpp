@@ -68,7 +68,7 @@ TEST(DrawWarnings, EachSettingThatDrawsNothing) {
         {"graph 2 hidden is not drawn", [](PlotModel& m) { m.graphs[1].uDivisions = 0; }, {}},
         {"graph 2 shown",
          [](PlotModel& m) {
-             m.showGraph2 = true;
+             m.graphs[1].show = true;
              m.graphs[1].vDivisions = 0;
          },
          {"graph 2 v divisions 0 is below 1"}},
@@ -112,7 +112,7 @@ TEST(DrawWarnings, EachSettingThatDrawsNothing) {
 
 TEST(DrawWarnings, KindGraphAndAxisNameTheSetting) {
     PlotModel model;
-    model.showGraph2 = true;
+    model.graphs[1].show = true;
     model.graphs[1].vDivisions = 0;
     model.box.zMin = model.box.zMax;
     const std::vector<DrawWarning> warnings = drawWarnings(model);

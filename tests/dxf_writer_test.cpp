@@ -142,7 +142,7 @@ TEST_F(DxfTest, GoldenFiles) {
              t.setGrid(0, 0, 1, 1, 0, 1, 1);
              t.setSurface(1, "u-1", "v*2", "1");
              t.setGrid(1, -1, 1, 1, 0, 1, 2);
-             t.model->showGraph2 = 1;
+             t.model->graphs[1].show = 1;
          }},
         // Defined on one side of the diagonal u = v: cells it crosses keep their triangle A B C
         // (graph 1) or A C D (graph 2), the fourth corner repeating the third.
@@ -152,7 +152,7 @@ TEST_F(DxfTest, GoldenFiles) {
              t.setGrid(0, 0, 1, 2, 0, 1, 2);
              t.setSurface(1, "u", "v", "SQR(v-u)");
              t.setGrid(1, 0, 1, 2, 0, 1, 2);
-             t.model->showGraph2 = 1;
+             t.model->graphs[1].show = 1;
          }},
     };
     for (const Case& c : cases) {
@@ -250,7 +250,7 @@ TEST_F(DxfTest, ThreadsWriteTheSameBytes) {
         setGrid(0, -1, 1, c.u, -1, 1, c.v);
         setSurface(1, "u+2", "v", c.z);
         setGrid(1, -1, 1, c.v + 1, -1, 1, c.u);
-        model->showGraph2 = 1;
+        model->graphs[1].show = 1;
         std::ostringstream alone;
         ASSERT_EQ(applied(writeDxf(alone, *model, compilePlot(*model), prompts), *model, prompts),
                   DxfResult::Written);
@@ -385,7 +385,7 @@ TEST_F(DxfTest, SecondGraphOnlyWhenShownAndCompiling) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model->showGraph2 = c.show;
+        model->graphs[1].show = c.show;
         setSurface(1, c.x, "v", "1");
         setGrid(1, 0, 1, 2.5, 0, 1, 3);
         const std::string text = dxfText();
@@ -528,7 +528,7 @@ TEST_F(DxfTest, OutOfMemoryResetsBothGraphsAndKeepsTheOldFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setSurface(1, "u", "v", "1");
-        model->showGraph2 = 1;
+        model->graphs[1].show = 1;
         setGrid(0, 0, 1, 2, 0, 1, 3);
         setGrid(1, 0, 1, 2, 0, 1, 3);
         model->graphs[c.g].uDivisions = c.uDivisions;
@@ -601,7 +601,7 @@ TEST_F(DxfTest, DxfCoversWhatTheMeshFilesCover) {
 }
 
 TEST_F(DxfTest, DxfReaderReadsTheFileBack) {
-    model->showGraph2 = 1;
+    model->graphs[1].show = 1;
     setSurface(1, "u", "2*u", "3");
     setGrid(1, 0, 1, 4, 0, 1, 0);
     const fs::path path = dir / "two graphs.dxf";
@@ -622,7 +622,7 @@ TEST_F(DxfTest, DxfReaderReadsTheFileBack) {
 // does not compile is left out and the graphs after it keep their numbers.
 TEST_F(DxfTest, EveryWrittenGraphHasALayer) {
     model->graphs.resize(6);
-    model->showGraph2 = 1;
+    model->graphs[1].show = 1;
     for (int g = 0; g < 6; ++g) {
         setSurface(g, g == 3 ? "u)" : "u", "v", std::to_string(g).c_str());
         setGrid(g, 0, 1, 1 + g, 0, 1, 2);

@@ -133,9 +133,9 @@ TEST_F(KeptMeshDrawingTest, EveryExampleFromEveryCameraIsDrawnAsTheStreamDrawsIt
             for (const bool showGraph2 : {false, true}) {
                 auto model = readExample(path);
                 model->wireframe = wireframe;
-                model->showGraph2 = showGraph2;
                 // Graph 2 of the file with two graphs stands in where a file has none.
                 if (model->graphs[1].xText[0] == '\0') model->graphs[1] = cylinder->graphs[1];
+                model->graphs[1].show = showGraph2;
                 const std::string name = path + (wireframe ? " wire frame" : " filled") +
                                          (showGraph2 ? ", graph 2 shown" : "");
                 for (int step = 0; step < 5; ++step) {
@@ -161,8 +161,8 @@ TEST_F(KeptMeshDrawingTest, LitPicturesFromTheKeptMeshAreTheStreamedOnes) {
         for (const bool showGraph2 : {false, true}) {
             auto model = readExample(path);
             model->wireframe = false;
-            model->showGraph2 = showGraph2;
             if (model->graphs[1].xText[0] == '\0') model->graphs[1] = cylinder->graphs[1];
+            model->graphs[1].show = showGraph2;
             const std::string name = path + (showGraph2 ? ", graph 2 shown" : "");
             for (int step = 0; step < 5; ++step) {
                 stepCamera(model->camera, step);
@@ -184,7 +184,7 @@ TEST_F(KeptMeshDrawingTest, LitPicturesFromTheKeptMeshAreTheStreamedOnes) {
 
 TEST_F(KeptMeshDrawingTest, CameraOnlyPassesWalkNothingAndWhatShapesAMeshMakesItAgain) {
     auto model = readExample(ZRT_SOURCE_DIR "/examples/two-graphs.zrt");
-    model->showGraph2 = true;
+    model->graphs[1].show = true;
     EXPECT_EQ(walks(m_kept, *model), "graph 1, graph 2");
     // The camera, the scale, the size and a Play step change no mesh.
     stepCameraRight(model->camera);
@@ -211,7 +211,7 @@ TEST_F(KeptMeshDrawingTest, CameraOnlyPassesWalkNothingAndWhatShapesAMeshMakesIt
          [](PlotModel& m) {
              RecordingPrompts prompts;
              readSettingsFile(m, ZRT_SOURCE_DIR "/examples/saddle.zrt", prompts);
-             m.showGraph2 = true;
+             m.graphs[1].show = true;
          },
          "graph 1"},
     };
@@ -228,12 +228,12 @@ TEST_F(KeptMeshDrawingTest, CameraOnlyPassesWalkNothingAndWhatShapesAMeshMakesIt
 
     // A graph that is not drawn lets its mesh go, and is made again when it is drawn again.
     model = readExample(ZRT_SOURCE_DIR "/examples/two-graphs.zrt");
-    model->showGraph2 = true;
+    model->graphs[1].show = true;
     EXPECT_EQ(walks(m_kept, *model), "graph 1, graph 2");
-    model->showGraph2 = false;
+    model->graphs[1].show = false;
     EXPECT_EQ(walks(m_kept, *model), "");
     EXPECT_FALSE(m_kept.keptMesh(1).isMade());
-    model->showGraph2 = true;
+    model->graphs[1].show = true;
     EXPECT_EQ(walks(m_kept, *model), "graph 2");
     copyText(model->graphs[0].xText, kSurfaceTextCapacity, "u+");
     render(m_kept, *model, SceneResult::ExpressionError);
@@ -243,7 +243,7 @@ TEST_F(KeptMeshDrawingTest, CameraOnlyPassesWalkNothingAndWhatShapesAMeshMakesIt
 
 TEST_F(KeptMeshDrawingTest, MeshesBeyondTheBudgetAreStreamedWithTheSamePicture) {
     auto model = readExample(ZRT_SOURCE_DIR "/examples/two-graphs.zrt");
-    model->showGraph2 = true;
+    model->graphs[1].show = true;
     const std::size_t bytes[2] = {keptMeshBytes(drawingGrid(model->graphs[0]), false),
                                   keptMeshBytes(drawingGrid(model->graphs[1]), false)};
     struct Case {
@@ -273,7 +273,7 @@ TEST_F(KeptMeshDrawingTest, MeshesBeyondTheBudgetAreStreamedWithTheSamePicture) 
 
 TEST_F(KeptMeshDrawingTest, OutOfMemoryEndsTheFrameAfterTheKeptGraph1AsTheStreamDoes) {
     auto model = readExample(ZRT_SOURCE_DIR "/examples/two-graphs.zrt");
-    model->showGraph2 = true;
+    model->graphs[1].show = true;
     render(m_kept, *model);
     model->graphs[1].vDivisions = 1e300;
     const QImage expected = streamed(*model, SceneResult::OutOfMemory);

@@ -357,7 +357,7 @@ TEST_F(MeshTest, GoldenFiles) {
         t.setGrid(0, 0, 1, 1, 0, 1, 1);
         t.setSurface(1, "u", "v", "SQR(u+v-0.5)");
         t.setGrid(1, 0, 1, 1, 0, 1, 2);
-        t.model->showGraph2 = 1;
+        t.model->graphs[1].show = 1;
         t.model->graphs[1].autoColor = 1;
     };
     const Case cases[] = {
@@ -439,7 +439,7 @@ const GridCase kGrids[] = {
          t.setGrid(0, 0, 1, 2, 0, 1, 2);
          t.setSurface(1, "u", "v", "1");
          t.setGrid(1, 0, 1, 1, 0, 1, 3);
-         t.model->showGraph2 = 1;
+         t.model->graphs[1].show = 1;
      },
      14, 17, "facing=0,0,1"},
     {"no v divisions", [](MeshTest& t) { t.setGrid(0, 0, 1, 4, 0, 1, 0.5); }, 0, 0, nullptr},
@@ -580,7 +580,7 @@ TEST_F(MeshTest, GraphsAsTheDxfExportTakesThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model->showGraph2 = c.show;
+        model->graphs[1].show = c.show;
         setSurface(1, c.x, "v", "1");
         setGrid(1, 0, 1, 1.5, 0, 1, 3);
         const RecordingSink sink = recorded();
@@ -687,7 +687,7 @@ TEST_F(MeshTest, FailuresRemoveTheFileAndAreTold) {
 
     // Rows that cannot be had reset both graphs' v divisions, as the drawing pass does.
     setSurface(1, "u", "v", "1");
-    model->showGraph2 = 1;
+    model->graphs[1].show = 1;
     setGrid(1, 0, 1, 2, 0, 1, 3);
     model->graphs[1].vDivisions = 1e15;
     prompts.messages.clear();
@@ -731,7 +731,7 @@ TEST_F(MeshTest, MeshReadersReadTheFilesBack) {
                 "triangles=" + std::to_string(c.triangles) + " unit " + c.direction;
             if (kFormatRows[f].format != MeshFormat::Stl) {
                 checks += " vertices=" + std::to_string(c.vertices);
-                if (!model->showGraph2 && !c.ownColours) checks += " colour=51,128,255";
+                if (!model->graphs[1].show && !c.ownColours) checks += " colour=51,128,255";
             }
             EXPECT_EQ(readBack(path, checks), 0) << checks;
         }
@@ -1079,7 +1079,7 @@ TEST_F(MeshTest, BlocksAreTheSameOnEveryNumberOfThreads) {
         t.model->graphs[0].vDivisions = 2048;
         t.setSurface(1, "COS(u)*COS(v)", "SIN(u)*COS(v)", "SIN(v)");
         t.setGrid(1, 0, 6.28319, 40, -1.5708, 1.5708, 2048);
-        t.model->showGraph2 = 1;
+        t.model->graphs[1].show = 1;
     };
     const Case cases[] = {
         {"torus", torus, {}},
@@ -1255,7 +1255,7 @@ TEST_F(MeshTest, ThreeMfReadsBackWithItsUnitsCountsAndColours) {
     setSurface(1, "u", "v", "1");
     setGrid(1, 0, 1, 2, 0, 1, 3);
     setColours(*model, 1, "1", "0", "0");
-    model->showGraph2 = 1;
+    model->graphs[1].show = 1;
     const fs::path path = dir / "two graphs.3mf";
     ASSERT_EQ(applied(writeMeshFile(path.string(), MeshFormat::ThreeMf, *model, compilePlot(*model), prompts), *model, prompts),
               MeshResult::Written);
@@ -1321,7 +1321,7 @@ TEST_F(MeshTest, GltfPassesTheValidatorAndReadsBack) {
              t.setGrid(0, 0, 1, 2, 0, 1, 2);
              t.setSurface(1, "u", "v", "SQR(1-u*u-v*v)");
              t.setGrid(1, -1, 1, 10, -1, 1, 10);
-             t.model->showGraph2 = 1;
+             t.model->graphs[1].show = 1;
          },
          {.fit = true}, ""},
         // z up in ZRT is y up in glTF; 0.2, 0.5 and 1, drawn as 51, 128 and 255, in linear light.
@@ -1380,7 +1380,7 @@ TEST_F(MeshTest, GltfPassesTheValidatorAndReadsBack) {
 // graphs apart, named by its graph's number.
 TEST_F(MeshTest, EveryWrittenGraphIsAMeshOfItsOwn) {
     model->graphs.resize(6);
-    model->showGraph2 = 1;
+    model->graphs[1].show = 1;
     for (int g = 0; g < 6; ++g) {
         const std::string x = std::to_string(3 * g) + "+COS(u)*COS(v)";
         setSurface(g, g == 3 ? "u)" : x.c_str(), "SIN(u)*COS(v)", "SIN(v)");

@@ -386,7 +386,7 @@ TEST_F(MeshTest, CompileBuildsAllSixProgramsOfItsGraph) {
     // A wrong X does not keep the texts after it from compiling, nor the other graph's.
     setSurface(1, "X", "v+1", "v+2");
     setColours(1, "u+3", "u+4", "u+5");
-    m_model->showGraph2 = 1;
+    m_model->graphs[1].show = 1;
     const CompiledPlot compiled = compilePlot(*m_model);
     ASSERT_TRUE(compiled.draws(0));
     EXPECT_FALSE(compiled.draws(1));

@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -251,6 +252,75 @@ class PlotDocumentTest : public QObject {
                      ReadResult::Read);
             QCOMPARE(read.camera.eye[0], 9.0);
         }
+    }
+
+    // A step is made when the file would store another plot: a number that is no number stays
+    // itself, so an edit that leaves it makes no step, while -0 for 0 is a change the file holds.
+    void aStepIsWhatTheFileWouldStore_data() {
+        QTest::addColumn<double>("held");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<int>("steps");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("no number over no number") << nan << nan << 0;
+        QTest::newRow("-0 over 0") << 0.0 << -0.0 << 1;
+        QTest::newRow("0 over -0") << -0.0 << 0.0 << 1;
+        QTest::newRow("a number over no number") << nan << 2.0 << 1;
+        QTest::newRow("the same number") << 2.0 << 2.0 << 0;
+    }
+    void aStepIsWhatTheFileWouldStore() {
+        QFETCH(double, held);
+        QFETCH(double, stored);
+        QFETCH(int, steps);
+        setUpDocument(*m_document, [&](PlotModel& model) { model.graphs[0].uMax = held; });
+        m_document->edit(QStringLiteral("u to"),
+                         [&](PlotModel& model) { model.graphs[0].uMax = stored; });
+        QCOMPARE(m_document->history().count(), steps);
+        QCOMPARE(m_document->isModified(), steps != 0);
+    }
+
+    // A run moves the parameter it names, t or a named one, drawing each value with no step,
+    // and its end makes one step from the value at its start; a name the plot does not define
+    // moves nothing and makes no step.
+    void aRunMovesTheParameterItNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("t") << "t" << true;
+        QTest::newRow("a named one") << "b" << true;
+        QTest::newRow("t not defined") << "t" << false;
+        QTest::newRow("a name not defined") << "c" << false;
+    }
+    void aRunMovesTheParameterItNames() {
+        QFETCH(QString, name);
+        QFETCH(bool, moves);
+        setUpDocument(*m_document, [&](PlotModel& model) {
+            model.t = {moves || name != "t", 0, 1, 10, 0.5};
+            model.named = {{'a', {true, 0, 1, 10, 0.5}}, {'b', {true, 0, 1, 10, 0.5}}};
+        });
+        const auto value = [&](const PlotModel& model) {
+            const NamedParameter* named = findNamed(model, name[0].toLatin1());
+            return named ? named->range.value : model.t.value;
+        };
+        const PlotModel before = m_document->model();
+        QSignalSpy moved(m_document.get(), &PlotDocument::parameterMoved);
+        m_document->startParameterRun(name[0].toLatin1());
+        m_document->moveParameter(0.7);
+        QCOMPARE(value(m_document->model()), moves ? 0.7 : 0.5);
+        m_document->moveParameter(0.9);
+        QCOMPARE(moved.count(), moves ? 2 : 0);
+        QCOMPARE(m_document->history().count(), 0);
+        m_document->endParameterRun(QStringLiteral("slid"));
+        QCOMPARE(m_document->history().count(), moves ? 1 : 0);
+        QCOMPARE(value(m_document->model()), moves ? 0.9 : 0.5);
+        // The others stay where they were.
+        PlotModel others = m_document->model();
+        if (const NamedParameter* named = findNamed(before, name[0].toLatin1()))
+            findNamed(others, named->name)->range.value = 0.5;
+        else
+            others.t.value = 0.5;
+        QVERIFY(others == before);
+        if (!moves) return;
+        m_document->history().undo();
+        QCOMPARE(value(m_document->model()), 0.5);
     }
 
     // Save writes the plot's own file, the bytes Save As writes; undoing back to it is saved.

@@ -625,6 +625,146 @@ class PlotEditorTest : public QObject {
         QCOMPARE(document()->history().undoText(), QString("Parameter t, t to"));
     }
 
+    // Each named parameter is a slider with its value, its name and its range beside t's; a drag
+    // draws each value at once and is one step, as is a key that moves it.
+    void eachNamedParameterIsASliderAndADragIsOneStep() {
+        cleanup();
+        open(examplePath("tubes/torus-knot-windings.zrt"));
+        // The pictures compare at the size the view has without the editor beside it.
+        const QImage before = view()->grabFramebuffer();
+        const QSize viewSize = view()->size();
+        showEditor();
+        const auto slider = [this](int i) {
+            return editor()->findChild<QSlider*>(QStringLiteral("parameter%1Value").arg(i));
+        };
+        const auto shown = [this](const QString& name) {
+            return editor()->findChild<QLabel*>(name)->text();
+        };
+        QVERIFY(slider(1) && slider(2) && slider(3));
+        QVERIFY(!slider(4));
+        QCOMPARE(shown("parameter3Shown"), QString("r"));
+        QCOMPARE(slider(3)->maximum(), 12);
+        QCOMPARE(slider(3)->value(), 4);
+        QCOMPARE(shown("parameter3ValueShown"), QString("0.25"));
+        QCOMPARE(line("parameter3Name")->text(), QString("r"));
+        QCOMPARE(line("parameter3From")->text(), QString("0.05"));
+        QCOMPARE(line("parameter3To")->text(), QString("0.65"));
+        QCOMPARE(line("parameter3Steps")->text(), QString("12"));
+        const auto top = [this](QWidget* widget) { return widget->mapTo(editor(), QPoint()).y(); };
+        QVERIFY(top(editor()->findChild<QSlider*>("parameterValue")) < top(slider(1)));
+        QVERIFY(top(slider(3)) < top(editor()->findChild<QWidget*>("sectionGraph1")));
+
+        slider(2)->setSliderDown(true);
+        const int frames = view()->framesPainted();
+        slider(2)->setValue(3);
+        QCOMPARE(findNamed(document()->model(), 'q')->range.value, 4.0);
+        QTRY_VERIFY(view()->framesPainted() > frames);
+        slider(2)->setValue(2);
+        QCOMPARE(document()->history().count(), 0);
+        slider(2)->setSliderDown(false);
+        QCOMPARE(document()->history().count(), 1);
+        QCOMPARE(document()->history().text(0), QString("Parameter q, value"));
+        QCOMPARE(findNamed(document()->model(), 'q')->range.value, 3.0);
+        QCOMPARE(shown("parameter2ValueShown"), QString("3"));
+        saveScreen("editor-named-sliders.png");
+
+        QTest::keyClick(slider(1), Qt::Key_End);
+        QCOMPARE(document()->history().count(), 2);
+        QCOMPARE(findNamed(document()->model(), 'p')->range.value, 7.0);
+        QCOMPARE(findNamed(document()->model(), 'q')->range.value, 3.0);
+
+        typeOver(line("parameter3To"), "1.25");
+        editor()->storeTypedChanges();
+        QCOMPARE(findNamed(document()->model(), 'r')->range.to, 1.25);
+        QCOMPARE(document()->history().undoText(), QString("Parameter r, to"));
+        QCOMPARE(slider(3)->maximum(), 12);
+        QCOMPARE(slider(3)->value(), 2);
+
+        toggleEditor();
+        QTRY_COMPARE(view()->size(), viewSize);
+        QTRY_VERIFY(view()->grabFramebuffer() != before);
+        while (document()->history().canUndo()) document()->history().undo();
+        QCOMPARE(findNamed(document()->model(), 'p')->range.value, 2.0);
+        QCOMPARE(findNamed(document()->model(), 'q')->range.value, 5.0);
+        QCOMPARE(slider(2)->value(), 4);
+        QTRY_COMPARE(view()->grabFramebuffer(), before);
+    }
+
+    // A parameter is added with the first free letter, renamed to a letter that may name one and
+    // no other parameter has, and removed, each one step; the texts that use it follow whether
+    // it is there, and the file holds its line.
+    void aParameterIsAddedRenamedAndRemoved_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");  // the parameter's name afterwards
+        QTest::newRow("a free letter") << "b" << "b";
+        QTest::newRow("w") << "w" << "w";
+        QTest::newRow("t") << "t" << "a";
+        QTest::newRow("u") << "u" << "a";
+        QTest::newRow("two letters") << "bc" << "a";
+        QTest::newRow("a capital") << "B" << "a";
+        QTest::newRow("nothing") << "" << "a";
+        QTest::newRow("the other parameter's") << "k" << "a";
+    }
+    void aParameterIsAddedRenamedAndRemoved() {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        showEditor();
+        auto* add = editor()->findChild<QToolButton*>("addParameter");
+        QVERIFY(add && add->isEnabled());
+        typeOver(line("graph1Z"), "a*SIN(v)");
+        editor()->storeTypedChanges();
+        QVERIFY(!editor()->faultOf(0).isEmpty());
+        add->click();
+        QCOMPARE(document()->history().undoText(), QString("Add Parameter a"));
+        QCOMPARE(document()->model().named.size(), std::size_t{1});
+        QVERIFY(editor()->faultOf(0).isEmpty());
+        QVERIFY(fileBytes(document()->model()).ends_with("param=a,0,2/20,1\n"));
+        QTRY_VERIFY(line("parameter1Name"));
+        QCOMPARE(line("parameter1Name")->text(), QString("a"));
+        document()->edit("k", [](PlotModel& model) { model.named.push_back({'k', {true}}); });
+        QTRY_VERIFY(line("parameter2Name"));
+        const int steps = document()->history().count();
+
+        typeOver(line("parameter1Name"), typed);
+        if (typed.isEmpty()) QTest::keyClick(line("parameter1Name"), Qt::Key_Delete);
+        QTest::keyClick(line("parameter1Name"), Qt::Key_Return);
+        QCOMPARE(QChar(document()->model().named[0].name), name[0]);
+        QCOMPARE(line("parameter1Name")->text(), name);
+        QCOMPARE(editor()->findChild<QLabel*>("parameter1Shown")->text(), name);
+        QCOMPARE(document()->history().count(), steps + (name != "a"));
+        if (name != "a") {
+            QCOMPARE(document()->history().undoText(), QString("Parameter a, name"));
+            // The text still names a, which the plot no longer defines.
+            QVERIFY(!editor()->faultOf(0).isEmpty());
+        }
+
+        auto* remove = editor()->findChild<QToolButton*>("parameter1Remove");
+        QVERIFY(remove);
+        QCOMPARE(remove->toolTip(), QString("Remove Parameter %1").arg(name));
+        remove->click();
+        QCOMPARE(document()->history().undoText(), QString("Remove Parameter %1").arg(name));
+        QCOMPARE(document()->model().named.size(), std::size_t{1});
+        QCOMPARE(document()->model().named[0].name, 'k');
+        QTRY_VERIFY(!line("parameter2Name"));
+        QCOMPARE(line("parameter1Name")->text(), QString("k"));
+        document()->history().undo();
+        QTRY_VERIFY(line("parameter2Name"));
+        QCOMPARE(line("parameter1Name")->text(), name);
+        QCOMPARE(line("parameter2Name")->text(), QString("k"));
+    }
+
+    // A plot holds at most 16 named parameters; at the last one Add does nothing more.
+    void addStopsAtTheLimit() {
+        showEditor();
+        auto* add = editor()->findChild<QToolButton*>("addParameter");
+        for (std::size_t i = 0; i < kNamedParameterLimit; ++i) add->click();
+        QCOMPARE(document()->model().named.size(), kNamedParameterLimit);
+        QVERIFY(!add->isEnabled());
+        QCOMPARE(document()->model().named.back().name, 'p');
+        QTRY_VERIFY(line("parameter16Name"));
+        QCOMPARE(line("parameter16Name")->text(), QString("p"));
+    }
+
     // Picks item of the choice named name with the mouse, as a user opens its list and clicks
     // (the arrow keys turn the camera everywhere in the window).
     void choose(const char* name, const QString& item) {

@@ -23,7 +23,7 @@ TEST(PlotModelDefaults, CameraAndFlags) {
     EXPECT_EQ(model->camera.eye[0], 2);
     EXPECT_EQ(model->camera.eye[1], -4);
     EXPECT_EQ(model->camera.eye[2], 4);
-    EXPECT_EQ(model->showGraph2, 0);
+    EXPECT_EQ(model->graphs[1].show, 0);
     EXPECT_EQ(model->wireframe, 0);
 }
 
@@ -77,7 +77,7 @@ TEST(PlotModelCamera, ResetTouchesOnlyTheCamera) {
     model->camera.aspect = 1.5;
     model->box.xMin = -3;
     model->graphs[1].uDivisions = 42;
-    model->showGraph2 = 1;
+    model->graphs[1].show = 1;
     model->wireframe = 1;
     std::strcpy(model->graphs[0].xText, "u");
 
@@ -92,7 +92,7 @@ TEST(PlotModelCamera, ResetTouchesOnlyTheCamera) {
     EXPECT_EQ(model->camera.aspect, 1.5);
     EXPECT_EQ(model->box.xMin, -3);
     EXPECT_EQ(model->graphs[1].uDivisions, 42);
-    EXPECT_EQ(model->showGraph2, 1);
+    EXPECT_EQ(model->graphs[1].show, 1);
     EXPECT_EQ(model->wireframe, 1);
     EXPECT_STREQ(model->graphs[0].xText, "u");
 }
@@ -142,6 +142,8 @@ TEST(PlotModelCompare, GraphsAreAlikeFieldByFieldAndTextByText) {
         {"v divisions", [](Graph& g) { g.vDivisions = 11; }, false},
         {"automatic colour", [](Graph& g) { g.autoColor = 1; }, false},
         {"colour map", [](Graph& g) { g.colourMap.name = ColourMapName::Viridis; }, false},
+        {"shown", [](Graph& g) { g.show = 0; }, false},
+        {"opacity", [](Graph& g) { g.opacity = 0.5; }, false},
     };
     for (const Case& c : cases) {
         const auto plain = std::make_unique<Graph>();

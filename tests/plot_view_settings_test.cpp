@@ -172,12 +172,12 @@ class PlotViewSettingsTest : public QObject {
         QFETCH(int, showGraph2);
         QFETCH(bool, pictureChanges);
         open("two-graphs.zrt");
-        QCOMPARE(view()->model().showGraph2, 1);
+        QCOMPARE(view()->model().graphs[1].show, 1);
         const QImage before = picture();
         m_prompts->answers.push_back(answer);
         runMenuItem("actionShowGraph2");
         QCOMPARE(m_prompts->questions, std::vector<std::string>{kQuestion});
-        QCOMPARE(view()->model().showGraph2, showGraph2);
+        QCOMPARE(view()->model().graphs[1].show, showGraph2);
         QCOMPARE(picture() != before, pictureChanges);
     }
 

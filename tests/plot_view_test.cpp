@@ -689,7 +689,7 @@ class PlotViewTest : public QObject {
     // which the surfaces of the example leave black.
     void failingGraph2IsNamedInTheCorner() {
         openExample("two-graphs.zrt");
-        QVERIFY(m_view->model().showGraph2);
+        QVERIFY(m_view->model().graphs[1].show);
         const auto whiteInCorner = [this] {
             const QImage picture = m_view->grabFramebuffer();
             int white = 0;

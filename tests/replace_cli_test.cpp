@@ -203,7 +203,7 @@ TEST_F(ReplaceCliTest, AKillHalfWayLeavesTheOldFile) {
         int signal;
         bool temporaryLeft;  // nothing can remove it after SIGKILL
     };
-    const Case cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGKILL, true}};
+    const Case cases[] = {{SIGHUP, false}, {SIGTERM, false}, {SIGINT, false}, {SIGKILL, true}};
     for (const Writer& writer : kWriters) {
         for (const Case& c : cases) {
             SCOPED_TRACE(traceOf(writer) + " " + strsignal(c.signal));
@@ -356,9 +356,9 @@ TEST_F(ReplaceCliTest, TheSettingsFileIsNeverTheOutputThroughStandardStreams) {
                 shown += arg + " ";
             }
             SCOPED_TRACE(shown + (append ? ">>" : "1<>"));
-            const CliRun run = runCliOnFiles(args, c.stdinIsFile ? file : "",
-                                             c.stdoutIsFile ? file : (folder.path() / "out").string(),
-                                             append);
+            const CliRun run =
+                runCliOnFiles(args, c.stdinIsFile ? file : "",
+                              c.stdoutIsFile ? file : (folder.path() / "out").string(), append);
             EXPECT_EQ(run.exitCode, 2);
             const std::string named = std::string(c.named) == "FILE" ? file : c.named;
             EXPECT_EQ(run.err, "zrt-cli " + args[0] + ": " + named +
@@ -419,7 +419,8 @@ TEST_F(ReplaceCliTest, AClosedPipeLeavesNothingAside) {
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0644);
-        const int status = waitForCli(spawnCli(standardOutputLine(writer, input("small.zrt")), actions));
+        const int status =
+            waitForCli(spawnCli(standardOutputLine(writer, input("small.zrt")), actions));
         posix_spawn_file_actions_destroy(&actions);
         close(pipeEnds[1]);
         EXPECT_EQ(status, 141);
@@ -430,11 +431,12 @@ TEST_F(ReplaceCliTest, AClosedPipeLeavesNothingAside) {
     }
 }
 
-// SIGINT or SIGTERM while OUT "-" is being written aside removes the file aside and says so.
+// SIGHUP, SIGINT or SIGTERM while OUT "-" is being written aside removes the file aside and says
+// so, naming the signal.
 TEST_F(ReplaceCliTest, AKillHalfWayLeavesNothingAside) {
     for (const Writer& writer : kWriters) {
         if (!writer.growsWhileWorking) continue;
-        for (const int signal : {SIGTERM, SIGINT}) {
+        for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
             SCOPED_TRACE(traceOf(writer) + " " + strsignal(signal));
             ScratchFolder caught;
             const AsideFolder aside;
@@ -445,16 +447,19 @@ TEST_F(ReplaceCliTest, AKillHalfWayLeavesNothingAside) {
             posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
             posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT,
                                              0644);
-            const pid_t pid = spawnCli(standardOutputLine(writer, input(writer.slowFile), true), actions);
+            const pid_t pid =
+                spawnCli(standardOutputLine(writer, input(writer.slowFile), true), actions);
             posix_spawn_file_actions_destroy(&actions);
             // The writer fills its temporary file beside the file aside.
             EXPECT_TRUE(waitForBytes(aside.folder()));
             kill(pid, signal);
             EXPECT_EQ(waitForCli(pid), 128 + signal);
             EXPECT_EQ(aside.left(), std::set<std::string>{});
-            EXPECT_EQ(fileBytes(errPath),
-                      "zrt-cli: stopped by a signal; the file kept aside for standard output is "
-                      "removed, and standard output may be left unfinished\n");
+            EXPECT_EQ(fileBytes(errPath), "zrt-cli: stopped by SIG" +
+                                              std::string(sigabbrev_np(signal)) +
+                                              "; the file kept aside for standard output is "
+                                              "removed, and standard output may be left "
+                                              "unfinished\n");
         }
     }
 }

@@ -178,7 +178,7 @@ TEST(FileReplacement, SignalsThatEndTheProcess) {
         int signal;
         bool temporaryLeft;  // after SIGKILL nothing can remove it
     };
-    const Case cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGKILL, true}};
+    const Case cases[] = {{SIGHUP, false}, {SIGINT, false}, {SIGTERM, false}, {SIGKILL, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(strsignal(c.signal));
         ScratchFolder folder;

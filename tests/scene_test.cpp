@@ -332,7 +332,7 @@ TEST_F(SceneTest, ErrorPictureNamesTheFirstWrongTextUnderTheSentence) {
         {"graph 2 failing too",
          [](PlotModel& m) {
              setGraph(m, 0, "u", "v)", "0");
-             m.showGraph2 = true;
+             m.graphs[1].show = true;
          },
          "graph 1 Y, at 2: \")\" without \"(\""},
         {"t in a plot that does not define it",
@@ -486,7 +486,7 @@ TEST_F(SceneTest, SecondGraphIsDrawnOnlyWhenShownAndCompiling) {
     };
     for (const Case& c : cases) {
         PlotModel model = planeModel();
-        model.showGraph2 = c.show;
+        model.graphs[1].show = c.show;
         setGraph(model, 1, c.x, "v*2-1", "0.8");
         copyText(model.graphs[1].redText, kColourTextCapacity, "0");
         copyText(model.graphs[1].greenText, kColourTextCapacity, "1");
@@ -584,7 +584,7 @@ TEST_F(SceneTest, TargetIsToldOfEveryRowDrawn) {
         PlotModel model = planeModel();
         setGraph(model, 0, c.x1, "v*2-1", "0");
         setGraph(model, 1, "u", "v", "0.5");
-        model.showGraph2 = c.showGraph2;
+        model.graphs[1].show = c.showGraph2;
         model.graphs[0].uDivisions = c.uDivisions1;
         model.graphs[1].uDivisions = 2;
         RowCountingTarget target(*m_context);

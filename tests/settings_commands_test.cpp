@@ -227,10 +227,10 @@ class SettingsCommandsTest : public QObject {
         QFETCH(int, before);
         QFETCH(bool, yes);
         QFETCH(int, after);
-        m_host->setUp([&](PlotModel& model) { model.showGraph2 = before; });
+        m_host->setUp([&](PlotModel& model) { model.graphs[1].show = before; });
         m_host->prompter.answers.push_back(yes);
         runCommand(*m_host, kShow);
-        QCOMPARE(m_host->model().showGraph2, after);
+        QCOMPARE(m_host->model().graphs[1].show, after);
         QCOMPARE(m_host->prompter.questions, std::vector<std::string>{kQuestion});
     }
 
@@ -260,14 +260,14 @@ class SettingsCommandsTest : public QObject {
         m_host->prompter.answers.push_back(cancelled != 2);
         m_host->steps.push_back(cancelled == 3 ? DialogAction(cancelAfter(kProjectScale))
                                                : DialogAction(edit(kProjectScale, "4")));
-        m_host->setUp([](PlotModel& model) { model.showGraph2 = 0; });
+        m_host->setUp([](PlotModel& model) { model.graphs[1].show = 0; });
         runCommand(*m_host, kAll);
         const PlotModel& m = m_host->model();
         QCOMPARE(m_host->seen,
                  (QStringList{kGraph1Caption, kGraph2Caption, kQuestionSeen, kProjectCaption}));
         QCOMPARE(m.graphs[0].uMax, cancelled == 0 ? 2.0 : 20.0);
         QCOMPARE(m.graphs[1].uMax, cancelled == 1 ? 3.0 : 30.0);
-        QCOMPARE(m.showGraph2, cancelled == 2 ? 0 : 1);
+        QCOMPARE(m.graphs[1].show, cancelled == 2 ? 0 : 1);
         QCOMPARE(m.camera.scale, cancelled == 3 ? 1.0 : 4.0);
         QCOMPARE(m_host->flagsWhileShown, (std::vector<int>{1, 1, 1, 1}));
         QCOMPARE(m_host->greying, (QStringList{"grey", "plain", "repaint"}));

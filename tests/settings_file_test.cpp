@@ -97,7 +97,7 @@ std::unique_ptr<PlotModel> primedModel() {
         for (int part = 0; part < kGraphParts; ++part)
             std::strcpy(model->graphs[g].text(part), "old");
     }
-    model->showGraph2 = 88, model->wireframe = 89;
+    model->graphs[1].show = 88, model->wireframe = 89;
     return model;
 }
 
@@ -177,7 +177,7 @@ TEST(SettingsWrite, FlagsAsTheValuesStored) {
     };
     for (const auto& [value, text] : cases) {
         auto model = freshModel();
-        model->showGraph2 = value;
+        model->graphs[1].show = value;
         model->wireframe = value;
         model->graphs[0].autoColor = value;
         model->graphs[1].autoColor = value;
@@ -240,7 +240,7 @@ TEST_F(SettingsFileTest, SaveThenOpenRestoresEveryField) {
         saved->graphs[g].vDivisions = 7.5;
         saved->graphs[g].autoColor = g;
     }
-    saved->showGraph2 = true, saved->wireframe = true;
+    saved->graphs[1].show = true, saved->wireframe = true;
     const std::string path = (dir / "saved.zrt").string();
     ASSERT_TRUE(saveSettingsFile(path, *saved, prompts));
 
@@ -266,7 +266,7 @@ TEST_F(SettingsFileTest, SaveThenOpenRestoresEveryField) {
         EXPECT_EQ(read->graphs[g].vDivisions, saved->graphs[g].vDivisions);
         EXPECT_EQ(read->graphs[g].autoColor, saved->graphs[g].autoColor);
     }
-    EXPECT_TRUE(read->showGraph2);
+    EXPECT_TRUE(read->graphs[1].show);
     EXPECT_TRUE(read->wireframe);
     EXPECT_EQ(contentOf(path), settingsOf(*read));
 }
@@ -370,7 +370,7 @@ std::vector<double> fieldValues(const PlotModel& m, Field field) {
         case Field::Camera: return {m.camera.eye[0], m.camera.eye[1], m.camera.eye[2]};
         case Field::U1: return {m.graphs[0].uMin, m.graphs[0].uMax, m.graphs[0].uDivisions};
         case Field::V2: return {m.graphs[1].vMin, m.graphs[1].vMax, m.graphs[1].vDivisions};
-        case Field::Draw: return {double(m.showGraph2)};
+        case Field::Draw: return {double(m.graphs[1].show)};
         case Field::Wire: return {double(m.wireframe)};
         case Field::AutoColor2: return {double(m.graphs[1].autoColor)};
     }
@@ -571,7 +571,7 @@ TEST_F(SettingsFileTest, BlankLineAfterTheScaleShiftsTheRest) {
     EXPECT_STREQ(model->graphs[0].zText, "v");
     EXPECT_EQ(fieldValues(*model, Field::U1), (std::vector<double>{0, 1, 10}));
     EXPECT_STREQ(model->graphs[0].redText, "-2,2/30");
-    EXPECT_EQ(model->showGraph2, 0);
+    EXPECT_EQ(model->graphs[1].show, 0);
     EXPECT_EQ(model->graphs[1].autoColor, 0);
     EXPECT_EQ(model->camera.scale, 1);
 }
@@ -890,7 +890,7 @@ TEST_F(SettingsFileTest, LinesAfterTheEndMarkThatDoNotReadAreNamed) {
         {"an unknown map", {"colormap1=rainbow,z"}, {{28, BadValue}}},
         {"an unknown quantity", {"t=0,1/4", "colormap2=grey,w"}, {{29, BadValue}}},
         {"numbers that do not read", {"t=0,1", "tvalue=x"}, {{28, BadValue}, {29, BadValue}}},
-        {"an unknown key", {"opacity7=0.5"}, {{28, UnknownKey}}},
+        {"an unknown key", {"colour7=0.5"}, {{28, UnknownKey}}},
         {"a range end not finite", {"colormap1=viridis,z,0,inf"}, {{28, RangeNotFinite}}},
         {"a NUL byte", {std::string("t=0,1/4\0x", 9)}, {{28, NulByte}}},
         {"a map of t without t, t's line later absent",
@@ -1021,6 +1021,211 @@ TEST_F(SettingsFileTest, NamedParametersComeBackFromSaveAndOpen) {
     auto read = freshModel();
     ASSERT_EQ(readSettingsFile(*read, path.c_str(), prompts), ReadResult::Read);
     EXPECT_EQ(namedOf(*read), namedOf(*saved));
+    EXPECT_EQ(contentOf(path), settingsOf(*read));
+}
+
+// ---- graphs 3 and on, and opacities
+
+// A graph's stored fields as a text to compare: texts, ranges, flags, map and opacity.
+std::string graphOf(const Graph& g) {
+    char numbers[256];
+    std::snprintf(numbers, sizeof numbers, "u%g,%g/%g v%g,%g/%g auto%d show%d a%g", g.uMin,
+                  g.uMax, g.uDivisions, g.vMin, g.vMax, g.vDivisions, int(g.autoColor),
+                  int(g.show), g.opacity);
+    std::string text;
+    for (int part = 0; part < kGraphParts; ++part) text += std::string(g.text(part)) + "|";
+    return text + numbers + " " + colourMapOf(g);
+}
+
+// The graphs after the first two, each as graphOf gives it.
+std::vector<std::string> graphsAfterTwo(const PlotModel& m) {
+    std::vector<std::string> graphs;
+    for (std::size_t g = 2; g < m.graphs.size(); ++g) graphs.push_back(graphOf(m.graphs[g]));
+    return graphs;
+}
+
+TEST(SettingsWrite, GraphLinesFollowGraphByGraph) {
+    struct Case {
+        const char* name;
+        std::vector<double> opacities;  // of graphs 1, 2, ...; a graph from the third on each
+        const char* lines;
+    } cases[] = {
+        {"opaque graphs 1 and 2 add nothing", {1, 1}, ""},
+        {"see-through graphs 1 and 2", {0.5, 0}, "opacity1=0.5\nopacity2=0\n"},
+        {"a third graph, its lines in their order", {1, 1, 1},
+         "x3=u\ny3=v\nz3=0\nu3=0,1/10\nv3=0,1/10\nred3=1\ngreen3=0\nblue3=0\n"
+         "autocolor3=0\nshow3=1\n"},
+        {"graph by graph", {0.25, 1, 0.125, 1},
+         "opacity1=0.25\n"
+         "x3=u\ny3=v\nz3=0\nu3=0,1/10\nv3=0,1/10\nred3=1\ngreen3=0\nblue3=0\n"
+         "autocolor3=0\nshow3=1\nopacity3=0.125\n"
+         "x4=u\ny4=v\nz4=0\nu4=0,1/10\nv4=0,1/10\nred4=1\ngreen4=0\nblue4=0\n"
+         "autocolor4=0\nshow4=1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = freshModel();
+        model->graphs.resize(c.opacities.size());
+        for (std::size_t g = 0; g < c.opacities.size(); ++g) {
+            model->graphs[g].opacity = c.opacities[g];
+            if (g < 2) continue;
+            std::strcpy(model->graphs[g].xText, "u");
+            std::strcpy(model->graphs[g].yText, "v");
+            std::strcpy(model->graphs[g].zText, "0");
+        }
+        EXPECT_EQ(settingsOf(*model), std::string(kDefaultsText) + c.lines);
+    }
+    // Graph 3's lines come after graph 2's and before the plot's own named parameters; its
+    // values as stored.
+    auto model = freshModel();
+    model->t = {true, 0, 1, 10, 0};
+    model->named = {{'a', {true, 0, 1, 2, 1}}};
+    model->graphs[1].colourMap = {ColourMapName::Grey, ColourQuantity::U};
+    Graph third;
+    copyText(third.xText, kSurfaceTextCapacity, "COS(u)");
+    copyText(third.redText, kColourTextCapacity, "");
+    third.uMin = -1.5, third.uMax = 2, third.uDivisions = 7.5, third.vDivisions = 1e7;
+    third.autoColor = 2, third.show = 0, third.opacity = 1e-7;
+    third.colourMap = {ColourMapName::Turbo, ColourQuantity::T, true, -1, 1};
+    model->graphs.push_back(third);
+    EXPECT_EQ(settingsOf(*model), std::string(kDefaultsText) +
+                                      "t=0,1/10\ntvalue=0\ncolormap2=grey,u\n"
+                                      "x3=COS(u)\ny3=\nz3=\nu3=-1.5,2/7.5\nv3=0,1/1e+07\n"
+                                      "red3=\ngreen3=0\nblue3=0\nautocolor3=2\nshow3=0\n"
+                                      "colormap3=turbo,t,-1,1\nopacity3=1e-07\n"
+                                      "param=a,0,1/2,1\n");
+}
+
+TEST_F(SettingsFileTest, GraphLines) {
+    using enum UnreadReason;
+    const std::string fresh = "|||1|0|0|u0,1/10 v0,1/10 auto0 show1 a1 none";
+    std::vector<std::string> sixtyTwo, sixtyTwoRead;
+    for (int k = 3; k <= 64; ++k) {
+        sixtyTwo.push_back("x" + std::to_string(k) + "=" + std::to_string(k));
+        sixtyTwoRead.push_back(std::to_string(k) + fresh);
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> after;
+        std::vector<std::string> graphs;  // from graph 3 on
+        std::vector<UnreadLine> unread;
+    } cases[] = {
+        {"none", {}, {}, {}},
+        {"every line",
+         {"x3=u", "y3=v", "z3=u*v", "u3=-1,2/3", "v3=4,5/6", "red3=u", "green3=v", "blue3=0.5",
+          "autocolor3=1", "show3=0", "colormap3=magma,z,0,1", "opacity3=0.75"},
+         {"u|v|u*v|u|v|0.5|u-1,2/3 v4,5/6 auto1 show0 a0.75 magma,z,0.000000,1.000000"},
+         {}},
+        {"the x line alone takes the fresh start", {"x3=u"}, {"u" + fresh}, {}},
+        {"in any order, the x line last", {"show3=0", "z3=1", "x3=u"},
+         {"u||1|1|0|0|u0,1/10 v0,1/10 auto0 show0 a1 none"}, {}},
+        {"numbers skip, kept in order", {"x7=seven", "x4=four", "y7=v"},
+         {"four" + fresh, "seven|v||1|0|0|u0,1/10 v0,1/10 auto0 show1 a1 none"}, {}},
+        {"a graph without its x line is none", {"y5=v", "x3=u", "opacity5=0.5", "colormap5=grey,z"},
+         {"u" + fresh},
+         {{28, GraphWithoutX}, {30, GraphWithoutX}, {31, GraphWithoutX}}},
+        {"numbers no graph has",
+         {"x1=u", "x2=u", "x65=u", "x0=u", "x03=u", "x100=u", "opacity0=1", "opacity65=1",
+          "colormap99=grey,z"},
+         {},
+         {{28, UnknownKey}, {29, UnknownKey}, {30, UnknownKey}, {31, UnknownKey},
+          {32, UnknownKey}, {33, UnknownKey}, {34, UnknownKey}, {35, UnknownKey},
+          {36, UnknownKey}}},
+        {"keys without a number", {"x=u", "opacity=1", "show=1", "x3 =u"}, {},
+         {{28, UnknownKey}, {29, UnknownKey}, {30, UnknownKey}, {31, UnknownKey}}},
+        {"values that do not read leave the fresh start",
+         {"x3=u", "u3=0,1", "v3=a,1/2", "autocolor3=", "show3=yes", "colormap3=jet,z",
+          "colormap3=grey,z,0,inf"},
+         {"u" + fresh},
+         {{29, BadValue}, {30, BadValue}, {31, BadValue}, {32, BadValue}, {33, BadValue},
+          {34, RangeNotFinite}}},
+        {"opacities outside 0 to 1",
+         {"x3=u", "opacity3=1.5", "opacity3=-0.1", "opacity3=nan", "opacity3=inf", "opacity3=x",
+          "opacity3=-0"},
+         {"u|||1|0|0|u0,1/10 v0,1/10 auto0 show1 a-0 none"},
+         {{29, BadValue}, {30, BadValue}, {31, BadValue}, {32, BadValue}, {33, BadValue}}},
+        {"the last of two counts", {"x3=a", "x3=b", "opacity3=0.5", "opacity3=0.25", "show3=0", "show3=7"},
+         {"b|||1|0|0|u0,1/10 v0,1/10 auto0 show7 a0.25 none"}, {}},
+        {"blanks before numbers, CR LF", {"x3=u\r", "u3= 1, 2/ 3\r", "opacity3= 0.5\r"},
+         {"u|||1|0|0|u1,2/3 v0,1/10 auto0 show1 a0.5 none"}, {}},
+        {"a map of t without t", {"x3=u", "colormap3=viridis,t"}, {"u" + fresh},
+         {{29, MapOfTWithoutT}}},
+        {"graphs 3 to 64", sixtyTwo, sixtyTwoRead, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = splitLines(kDefaultsText);
+        lines.insert(lines.end(), c.after.begin(), c.after.end());
+        auto model = freshModel();
+        model->graphs.resize(4);  // what the file does not define goes
+        std::vector<UnreadLine> unread;
+        ASSERT_EQ(readSettingsFile(*model, put("in.zrt", joinLines(lines)).c_str(), prompts,
+                                   SettingsSource::RegularFile, unread),
+                  ReadResult::Read);
+        EXPECT_EQ(graphsAfterTwo(*model), c.graphs);
+        EXPECT_EQ(unread, c.unread);
+        EXPECT_EQ(model->graphs[0].opacity, 1);
+    }
+}
+
+TEST_F(SettingsFileTest, OpacitiesOfGraphsOneAndTwo) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> after;
+        double first, second;
+    } cases[] = {
+        {"none", {}, 1, 1},
+        {"both", {"opacity2=0", "opacity1=0.5"}, 0.5, 0},
+        {"the ends", {"opacity1=1", "opacity2=0"}, 1, 0},
+        {"a bad one leaves the last read", {"opacity1=0.5", "opacity1=2"}, 0.5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = splitLines(kDefaultsText);
+        lines.insert(lines.end(), c.after.begin(), c.after.end());
+        auto model = freshModel();
+        model->graphs[0].opacity = model->graphs[1].opacity = 0.125;  // what the file does not define goes
+        ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+        EXPECT_EQ(model->graphs[0].opacity, c.first);
+        EXPECT_EQ(model->graphs[1].opacity, c.second);
+        EXPECT_EQ(model->graphs.size(), 2u);
+    }
+    // A file of fewer than 27 lines has no lines after them: graphs 1 and 2 alone, opaque.
+    auto model = freshModel();
+    model->graphs.resize(3);
+    model->graphs[0].opacity = 0.5;
+    std::vector<std::string> lines = splitLines(kDefaultsText);
+    lines.resize(20);
+    ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
+    EXPECT_EQ(model->graphs.size(), 2u);
+    EXPECT_EQ(model->graphs[0].opacity, 1);
+}
+
+TEST_F(SettingsFileTest, GraphsComeBackFromSaveAndOpen) {
+    auto saved = freshModel();
+    saved->t = {true, 0, 1, 4, 0};
+    saved->graphs[1].show = 1;
+    saved->graphs[0].opacity = 0.5;
+    for (int k = 3; k <= 5; ++k) {
+        Graph graph;
+        for (int part = 0; part < kGraphParts; ++part)
+            copyText(graph.text(part), Graph::textCapacity(part),
+                     ("あ" + std::to_string(k * 10 + part)).c_str());
+        graph.uMin = -k, graph.vDivisions = k, graph.autoColor = k % 2, graph.show = k != 4;
+        graph.opacity = k / 8.0;
+        if (k == 5) graph.colourMap = {ColourMapName::Viridis, ColourQuantity::T};
+        saved->graphs.push_back(graph);
+    }
+    const std::string path = (dir / "graphs.zrt").string();
+    ASSERT_TRUE(saveSettingsFile(path, *saved, prompts));
+    auto read = freshModel();
+    std::vector<UnreadLine> unread;
+    ASSERT_EQ(readSettingsFile(*read, path.c_str(), prompts, SettingsSource::RegularFile, unread),
+              ReadResult::Read);
+    EXPECT_TRUE(unread.empty());
+    ASSERT_EQ(read->graphs.size(), saved->graphs.size());
+    for (std::size_t g = 0; g < saved->graphs.size(); ++g)
+        EXPECT_EQ(graphOf(read->graphs[g]), graphOf(saved->graphs[g])) << "graph " << g + 1;
     EXPECT_EQ(contentOf(path), settingsOf(*read));
 }
 

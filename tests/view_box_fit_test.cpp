@@ -179,7 +179,7 @@ TEST(ViewBoxFit, BoxesOfTheDrawnGraphs) {
             model->box = kOldBox;
             setGraph(*model, 0, c.graph1);
             if (c.graph2) setGraph(*model, 1, *c.graph2);
-            model->showGraph2 = c.graph2.has_value();
+            model->graphs[1].show = c.graph2.has_value();
             const ViewBoxFit fit = fitViewBox(*model, compilePlot(*model), c.scale, walkedOn);
             EXPECT_EQ(fit.status, c.status);
             expectBox(fit.box, c.box, c.status == ViewBoxFitStatus::Fitted ? 1e-6 : 0);

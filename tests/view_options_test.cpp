@@ -340,7 +340,7 @@ TEST_F(ViewOptionsTest, TheWireFrameAndGraphTwoFollowTheirOwnRules) {
     EXPECT_EQ(render(model, kLit), render(model, {})) << "the wire frame is unlit";
     model.wireframe = false;
     // Graph 2 is lit like graph 1; each keeps its own colours as the material.
-    model.showGraph2 = true;
+    model.graphs[1].show = true;
     copyText(model.graphs[1].xText, kSurfaceTextCapacity, "u*0.5");
     copyText(model.graphs[1].yText, kSurfaceTextCapacity, "v*0.5");
     copyText(model.graphs[1].zText, kSurfaceTextCapacity, "0.3+u*v");

@@ -140,6 +140,7 @@ const char* const kUnreadReasonSourceTexts[] = {
     QT_TRANSLATE_NOOP("zrt::Messages", "its value does not read"),
     QT_TRANSLATE_NOOP("zrt::Messages", "its range has an end that is not finite"),
     QT_TRANSLATE_NOOP("zrt::Messages", "a colour map of t, but the plot has no t= line"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "its graph has no x line, as x3= for graph 3"),
     QT_TRANSLATE_NOOP("zrt::Messages", "it holds a NUL byte"),
     QT_TRANSLATE_NOOP("zrt::Messages",
                       "it lies past the 1024 lines after the end mark that are read"),

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -22,6 +24,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "document/plot_document.h"
 #include "document/plot_state.h"
@@ -157,7 +160,8 @@ const EditorField kEditorFields[] = {
     {.name = "showGraph2",
      .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "graph 2 shown"),
      .kind = EditorFieldKind::Check,
-     .modelFlag = &PlotModel::showGraph2},
+     .graph = 1,
+     .graphFlag = &Graph::show},
     {.name = "wireframe",
      .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "wire frame"),
      .kind = EditorFieldKind::Check,
@@ -186,13 +190,47 @@ const EditorField kEditorFields[] = {
 
 #undef ZRT_GRAPH_FIELDS
 
-// The groups' titles: graph 1, graph 2, the drawing settings (graph -1) and t.
+// The fields of each named parameter, in their tab order; each block of them takes the index of
+// its parameter.
+constexpr EditorField kNamedFields[] = {
+    {.name = "Name",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "name"),
+     .kind = EditorFieldKind::Name,
+     .graph = kParameterGroup},
+    {.name = "From",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "from"),
+     .kind = EditorFieldKind::Number,
+     .graph = kParameterGroup,
+     .parameterNumber = &PlotParameter::from},
+    {.name = "To",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "to"),
+     .kind = EditorFieldKind::Number,
+     .graph = kParameterGroup,
+     .parameterNumber = &PlotParameter::to},
+    {.name = "Steps",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "steps"),
+     .kind = EditorFieldKind::Divisions,
+     .graph = kParameterGroup,
+     .parameterNumber = &PlotParameter::steps},
+};
+// The objectNames of named parameter i's controls are these with i + 1 and the field's name:
+// "parameter1Name", "parameter1Value", ...
+constexpr const char* kNamedPrefix = "parameter";
+
+// What the steps of the groups' fields are called by: graph 1, graph 2, the drawing settings
+// (graph -1) and t; a named parameter's by kNamedStep.
 const char* const kGroupTitles[] = {
     QT_TRANSLATE_NOOP("zrt::PlotEditor", "Graph 1"),
     QT_TRANSLATE_NOOP("zrt::PlotEditor", "Graph 2"),
     QT_TRANSLATE_NOOP("zrt::PlotEditor", "Drawing"),
     QT_TRANSLATE_NOOP("zrt::PlotEditor", "Parameter t"),
 };
+const char* const kNamedStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Parameter %1");
+// The parameters' section holds t and the named ones.
+const char* const kParametersTitle = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Parameters");
+const char* const kAddParameter = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Add Parameter");
+const char* const kAddParameterStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Add Parameter %1");
+const char* const kRemoveParameter = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Remove Parameter %1");
 constexpr int kGroups = 4;
 // The objectNames of the groups' titles, which fold them.
 const char* const kGroupNames[] = {"sectionGraph1", "sectionGraph2", "sectionDrawing",
@@ -304,8 +342,12 @@ std::string shownMapPart(const EditorField& field, const ColourMap& map) {
     return {};
 }
 
+PlotParameter& parameterOf(const EditorField& field, PlotModel& model) {
+    return field.named >= 0 ? model.named[field.named].range : model.t;
+}
+
 double* numberOf(const EditorField& field, PlotModel& model) {
-    if (field.parameterNumber) return &(model.t.*field.parameterNumber);
+    if (field.parameterNumber) return &(parameterOf(field, model).*field.parameterNumber);
     return field.graphNumber ? &(model.graphs[field.graph].*field.graphNumber)
                              : &(model.box.*field.boxNumber);
 }
@@ -322,6 +364,24 @@ std::size_t numberLimit(const EditorField& field) {
 
 std::size_t limitOf(const EditorField& field) {
     return field.kind == EditorFieldKind::Text ? fieldTextLimit(field.part) : numberLimit(field);
+}
+
+// The letter text names, when it is one that a named parameter may take.
+std::optional<char> parameterName(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t");
+    if (first == std::string::npos || first != last || !ExprVariables::canName(text[first]))
+        return std::nullopt;
+    return text[first];
+}
+
+// The first letter no named parameter of model has, a first; nullopt when all are taken or the
+// plot has as many as it may hold.
+std::optional<char> freeParameterName(const PlotModel& model) {
+    if (model.named.size() >= kNamedParameterLimit) return std::nullopt;
+    for (char c = 'a'; c <= 'z'; ++c)
+        if (ExprVariables::canName(c) && !findNamed(model, c)) return c;
+    return std::nullopt;
 }
 
 // Whether storing text would leave model as it is.
@@ -348,6 +408,7 @@ bool storesNothingNew(const EditorField& field, const std::string& text, const P
         }
         case EditorFieldKind::Check: return (text == "1") == flagOf(field, model);
         case EditorFieldKind::Choice: break;
+        case EditorFieldKind::Name: return parameterName(text) == model.named[field.named].name;
     }
     return true;
 }
@@ -388,6 +449,7 @@ std::string shownValue(const EditorField& field, const PlotModel& model) {
             return formatDivisions(*numberOf(field, const_cast<PlotModel&>(model)));
         case EditorFieldKind::Check: return flagOf(field, model) ? "1" : "0";
         case EditorFieldKind::Choice: break;
+        case EditorFieldKind::Name: return std::string(1, model.named[field.named].name);
     }
     return {};
 }
@@ -417,6 +479,12 @@ void storeValue(const EditorField& field, const std::string& text, PlotModel& mo
             return;
         }
         case EditorFieldKind::Choice: return;
+        case EditorFieldKind::Name: {
+            // A name taken by another parameter would make the texts' meaning a guess.
+            const std::optional<char> name = parameterName(text);
+            if (name && !findNamed(model, *name)) model.named[field.named].name = *name;
+            return;
+        }
     }
 }
 
@@ -477,56 +545,23 @@ void PlotEditor::buildRows() {
     }
     // The parameters' fields have no fault to name.
     m_faults[3]->hide();
-    m_rows.reserve(editorFields().size());
     QWidget* previous = nullptr;
     for (const EditorField& field : editorFields()) {
-        Row row{&field, nullptr, new QLabel(page)};
-        if (field.kind == EditorFieldKind::Check) {
-            auto* box = new QCheckBox(page);
-            row.control = box;
-        } else if (field.kind == EditorFieldKind::Choice) {
-            row.control = new FocusedChoice(page);
-            if (field.mapPart == MapPart::Name)
-                qobject_cast<QComboBox*>(row.control)->setIconSize(kSwatchSize);
-        } else {
-            auto* line = new QLineEdit(page);
-            line->setMinimumWidth(line->fontMetrics().averageCharWidth() * 24);
-            row.control = line;
-        }
-        row.control->setObjectName(QString::fromUtf8(field.name));
-        row.label->setBuddy(row.control);
+        Row& row = addRow(field, page);
         forms[groupOf(field)]->addRow(row.label, row.control);
         if (previous) setTabOrder(previous, row.control);
         previous = row.control;
-        m_rows.push_back(row);
     }
+    m_fixedRows = m_rows.size();
+    m_parameterForm = forms[3];
     buildSlider(page, forms[3]);
-    setTabOrder(previous, m_slider);
-    for (Row& row : m_rows) row.control->installEventFilter(this);
-    m_slider->installEventFilter(this);
+    setTabOrder(previous, m_slider.slider);
+    m_addParameter = new QToolButton(page);
+    m_addParameter->setObjectName("addParameter");
+    m_addParameter->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(m_addParameter, &QToolButton::clicked, this, &PlotEditor::addNamedParameter);
+    forms[3]->addRow(m_addParameter);
     column->addStretch();
-    for (Row& row : m_rows) {
-        if (auto* line = qobject_cast<QLineEdit*>(row.control)) {
-            connect(line, &QLineEdit::textEdited, this, [this, &row] { typedInto(row); });
-            // Left, a field shows what is stored: "abc" in a number field gives way to the number.
-            connect(line, &QLineEdit::editingFinished, this, [this, &row] {
-                if (row.typed) store(row);
-                showRow(row, false);
-            });
-        } else if (auto* choice = qobject_cast<QComboBox*>(row.control)) {
-            // Only the user's choice stores, not the list filled again to show the document.
-            connect(choice, &QComboBox::activated, this, [this, &row] {
-                store(row);
-                markTexts();
-            });
-        } else {
-            // Only the user's click stores: a flag's other non-zero values stay until then.
-            connect(qobject_cast<QCheckBox*>(row.control), &QCheckBox::clicked, this, [this, &row] {
-                store(row);
-                markTexts();
-            });
-        }
-    }
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(page);
@@ -537,9 +572,56 @@ void PlotEditor::buildRows() {
     setWidget(scroll);
 }
 
+PlotEditor::Row& PlotEditor::addRow(const EditorField& field, QWidget* parent,
+                                    const QString& objectName) {
+    Row& row = m_rows.emplace_back(Row{field, nullptr, new QLabel(parent)});
+    if (field.kind == EditorFieldKind::Check) {
+        row.control = new QCheckBox(parent);
+    } else if (field.kind == EditorFieldKind::Choice) {
+        row.control = new FocusedChoice(parent);
+        if (field.mapPart == MapPart::Name)
+            qobject_cast<QComboBox*>(row.control)->setIconSize(kSwatchSize);
+    } else {
+        auto* line = new QLineEdit(parent);
+        const int character = line->fontMetrics().averageCharWidth();
+        if (field.named < 0) {
+            line->setMinimumWidth(character * 24);
+        } else {
+            // A parameter's name and numbers stand four to a line, below its slider.
+            line->setMaximumWidth(character * (field.kind == EditorFieldKind::Name ? 4 : 10));
+        }
+        row.control = line;
+    }
+    row.control->setObjectName(objectName.isEmpty() ? QString::fromUtf8(field.name) : objectName);
+    row.label->setBuddy(row.control);
+    row.label->setText(translated(field.label));
+    row.control->installEventFilter(this);
+    if (auto* line = qobject_cast<QLineEdit*>(row.control)) {
+        connect(line, &QLineEdit::textEdited, this, [this, &row] { typedInto(row); });
+        // Left, a field shows what is stored: "abc" in a number field gives way to the number.
+        connect(line, &QLineEdit::editingFinished, this, [this, &row] {
+            if (row.typed) store(row);
+            showRow(row, false);
+        });
+    } else if (auto* choice = qobject_cast<QComboBox*>(row.control)) {
+        // Only the user's choice stores, not the list filled again to show the document.
+        connect(choice, &QComboBox::activated, this, [this, &row] {
+            store(row);
+            markTexts();
+        });
+    } else {
+        // Only the user's click stores: a flag's other non-zero values stay until then.
+        connect(qobject_cast<QCheckBox*>(row.control), &QCheckBox::clicked, this, [this, &row] {
+            store(row);
+            markTexts();
+        });
+    }
+    return row;
+}
+
 QWidget* PlotEditor::control(const char* name) const {
     for (const Row& row : m_rows)
-        if (std::strcmp(row.field->name, name) == 0) return row.control;
+        if (row.control->objectName() == QLatin1String(name)) return row.control;
     return nullptr;
 }
 
@@ -568,7 +650,7 @@ bool PlotEditor::eventFilter(QObject* watched, QEvent* event) {
 
 void PlotEditor::typedInto(Row& row) {
     row.typed = true;
-    if (row.field->kind == EditorFieldKind::Text) markTexts();
+    if (row.field.kind == EditorFieldKind::Text) markTexts();
     m_delay.start();
 }
 
@@ -580,67 +662,180 @@ void PlotEditor::storeTypedChanges() {
 
 void PlotEditor::store(Row& row) {
     row.typed = false;
-    const EditorField& field = *row.field;
+    const EditorField& field = row.field;
     auto* line = qobject_cast<QLineEdit*>(row.control);
     auto* choice = qobject_cast<QComboBox*>(row.control);
     const std::string text =
         line     ? lineEditText(*line, limitOf(field))
         : choice ? choice->currentText().toStdString()
                  : std::string(1, qobject_cast<QCheckBox*>(row.control)->isChecked() ? '1' : '0');
-    const QString step =
-        translated(kStepPattern)
-            .arg(translated(kGroupTitles[groupOf(field)]), translated(field.label));
+    const QString step = stepName(field);
     m_storing = true;
     m_document.edit(step, [&](PlotModel& model) { storeValue(field, text, model); });
     m_storing = false;
 }
 
+PlotEditor::Slider PlotEditor::makeSlider(QWidget* parent, int parameter) {
+    const Slider made{parameter, new QSlider(Qt::Horizontal, parent), new QLabel(parent)};
+    made.slider->installEventFilter(this);
+    const auto name = [this, parameter] {
+        return parameter == kParameterT ? 't' : m_document.model().named[parameter].name;
+    };
+    const auto step = [this, parameter, name] {
+        const QString group = parameter == kParameterT ? translated(kGroupTitles[3])
+                                                       : translated(kNamedStep).arg(name());
+        return translated(kStepPattern).arg(group, translated(kValueStep));
+    };
+    connect(made.slider, &QSlider::sliderPressed, this,
+            [this, name] { m_document.startParameterRun(name()); });
+    connect(made.slider, &QSlider::valueChanged, this, [this, made](int at) { slid(made, at); });
+    connect(made.slider, &QSlider::sliderReleased, this,
+            [this, step] { m_document.endParameterRun(step()); });
+    return made;
+}
+
 void PlotEditor::buildSlider(QWidget* page, QFormLayout* form) {
-    m_slider = new QSlider(Qt::Horizontal, page);
-    m_slider->setObjectName("parameterValue");
+    m_slider = makeSlider(page, kParameterT);
+    m_slider.slider->setObjectName("parameterValue");
+    m_slider.value->setObjectName("parameterValueShown");
     m_sliderLabel = new QLabel(page);
-    m_sliderLabel->setBuddy(m_slider);
-    m_sliderValue = new QLabel(page);
-    m_sliderValue->setObjectName("parameterValueShown");
+    m_sliderLabel->setBuddy(m_slider.slider);
     auto* line = new QHBoxLayout;
-    line->addWidget(m_slider, 1);
-    line->addWidget(m_sliderValue);
+    line->addWidget(m_slider.slider, 1);
+    line->addWidget(m_slider.value);
     form->addRow(m_sliderLabel, line);
-    connect(m_slider, &QSlider::sliderPressed, this, [this] { m_document.startParameterRun(); });
-    connect(m_slider, &QSlider::valueChanged, this, &PlotEditor::slid);
-    connect(m_slider, &QSlider::sliderReleased, this, [this] {
-        m_document.endParameterRun(
-            translated(kStepPattern).arg(translated(kGroupTitles[3]), translated(kValueStep)));
-    });
     connect(&m_document, &PlotDocument::parameterMoved, this, &PlotEditor::showParameter);
 }
 
-void PlotEditor::slid(int step) {
+void PlotEditor::buildNamedParameters() {
+    // Whatever shows the parameters now goes, its connections first, as a click on one of its
+    // buttons may be what runs this.
+    while (m_rows.size() > m_fixedRows) {
+        m_rows.back().control->disconnect(this);
+        m_rows.pop_back();
+    }
+    for (NamedBlock& block : m_namedBlocks) {
+        block.slider.slider->disconnect(this);
+        // Out of the editor's children at once, and deleted once the click is over.
+        block.body->hide();
+        block.body->setParent(nullptr);
+        block.body->deleteLater();
+    }
+    m_namedBlocks.clear();
+    const std::size_t count = m_document.model().named.size();
+    QWidget* previous = m_slider.slider;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int index = static_cast<int>(i);
+        const QString prefix = QString::fromUtf8(kNamedPrefix) + QString::number(index + 1);
+        auto* body = new QWidget;
+        body->setObjectName(prefix);
+        auto* grid = new QGridLayout(body);
+        grid->setContentsMargins(0, 0, 0, 0);
+        NamedBlock block{body, new QLabel(body), new QToolButton(body), makeSlider(body, index)};
+        block.name->setObjectName(prefix + QStringLiteral("Shown"));
+        QFont bold = block.name->font();
+        bold.setBold(true);
+        block.name->setFont(bold);
+        // One width for every letter, so that the sliders start in one column.
+        block.name->setMinimumWidth(QFontMetrics(bold).maxWidth());
+        block.slider.slider->setObjectName(prefix + QStringLiteral("Value"));
+        block.slider.value->setObjectName(prefix + QStringLiteral("ValueShown"));
+        QToolButton* remove = block.remove;
+        remove->setObjectName(prefix + QStringLiteral("Remove"));
+        remove->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        remove->setAutoRaise(true);
+        connect(remove, &QToolButton::clicked, this,
+                [this, index] { removeNamedParameter(index); });
+        auto* top = new QHBoxLayout;
+        top->addWidget(block.name);
+        top->addWidget(block.slider.slider, 1);
+        top->addWidget(block.slider.value);
+        top->addWidget(remove);
+        grid->addLayout(top, 0, 0, 1, 2 * static_cast<int>(std::size(kNamedFields)));
+        int column = 0;
+        for (const EditorField& shape : kNamedFields) {
+            EditorField field = shape;
+            field.named = index;
+            Row& row = addRow(field, body, prefix + QString::fromUtf8(shape.name));
+            grid->addWidget(row.label, 1, column++);
+            grid->addWidget(row.control, 1, column++);
+            setTabOrder(previous, row.control);
+            previous = row.control;
+        }
+        setTabOrder(previous, block.slider.slider);
+        previous = block.slider.slider;
+        m_parameterForm->insertRow(m_parameterForm->rowCount() - 1, body);
+        m_namedBlocks.push_back(block);
+    }
+    setTabOrder(previous, m_addParameter);
+    fitWidth();
+}
+
+void PlotEditor::addNamedParameter() {
+    const std::optional<char> name = freeParameterName(m_document.model());
+    if (!name) return;
+    m_document.edit(translated(kAddParameterStep).arg(*name), [&](PlotModel& model) {
+        // A range about 1, which leaves most surfaces as they were when a text first takes it.
+        model.named.push_back({*name, {true, 0, 2, 20, 1}});
+    });
+}
+
+void PlotEditor::removeNamedParameter(int index) {
+    const char name = m_document.model().named[index].name;
+    m_document.edit(translated(kRemoveParameter).arg(name),
+                    [&](PlotModel& model) { model.named.erase(model.named.begin() + index); });
+}
+
+QString PlotEditor::stepName(const EditorField& field) const {
+    const QString group = field.named >= 0
+                              ? translated(kNamedStep).arg(m_document.model().named[field.named].name)
+                              : translated(kGroupTitles[groupOf(field)]);
+    return translated(kStepPattern).arg(group, translated(field.label));
+}
+
+void PlotEditor::slid(const Slider& slider, int step) {
     if (m_showingParameter) return;
-    const double value = parameterStepValue(m_document.model().t, step);
-    if (m_slider->isSliderDown()) {
+    const PlotModel& model = m_document.model();
+    const bool t = slider.parameter == kParameterT;
+    const PlotParameter& parameter = t ? model.t : model.named[slider.parameter].range;
+    const char name = t ? 't' : model.named[slider.parameter].name;
+    const double value = parameterStepValue(parameter, step);
+    if (slider.slider->isSliderDown()) {
         m_document.moveParameter(value);
         return;
     }
-    m_document.startParameterRun();
+    const QString group = t ? translated(kGroupTitles[3]) : translated(kNamedStep).arg(name);
+    m_document.startParameterRun(name);
     m_document.moveParameter(value);
-    m_document.endParameterRun(
-        translated(kStepPattern).arg(translated(kGroupTitles[3]), translated(kValueStep)));
+    m_document.endParameterRun(translated(kStepPattern).arg(group, translated(kValueStep)));
 }
 
 void PlotEditor::showParameter() {
-    const PlotParameter& t = m_document.model().t;
-    m_showingParameter = true;
-    m_slider->setRange(0, static_cast<int>(parameterStepCount(t)));
-    m_slider->setValue(static_cast<int>(parameterStepNear(t, t.value)));
-    m_showingParameter = false;
-    m_sliderValue->setText(t.defined ? QString::fromStdString(formatNumber(t.value)) : QString());
+    const PlotModel& model = m_document.model();
+    const auto show = [this](const Slider& slider, const PlotParameter& parameter) {
+        m_showingParameter = true;
+        slider.slider->setRange(0, static_cast<int>(parameterStepCount(parameter)));
+        slider.slider->setValue(static_cast<int>(parameterStepNear(parameter, parameter.value)));
+        m_showingParameter = false;
+        slider.value->setText(parameter.defined
+                                  ? QString::fromStdString(formatNumber(parameter.value))
+                                  : QString());
+        slider.slider->setEnabled(parameter.defined);
+    };
+    show(m_slider, model.t);
     for (const char* name : {"parameterFrom", "parameterTo", "parameterSteps"})
-        control(name)->setEnabled(t.defined);
-    m_slider->setEnabled(t.defined);
+        control(name)->setEnabled(model.t.defined);
+    for (const NamedBlock& block : m_namedBlocks) {
+        const NamedParameter& named = model.named[block.slider.parameter];
+        show(block.slider, named.range);
+        block.name->setText(QString(QChar(named.name)));
+        block.remove->setToolTip(translated(kRemoveParameter).arg(named.name));
+    }
+    m_addParameter->setEnabled(freeParameterName(model).has_value());
 }
 
 void PlotEditor::showDocument() {
+    if (m_namedBlocks.size() != m_document.model().named.size()) buildNamedParameters();
     for (Row& row : m_rows) showRow(row, true);
     showParameter();
     markTexts();
@@ -652,9 +847,9 @@ void PlotEditor::markNumbers() {
     const std::vector<DrawWarning> warnings = drawWarnings(model);
     for (Row& row : m_rows) {
         auto* line = qobject_cast<QLineEdit*>(row.control);
-        if (!line || row.field->kind == EditorFieldKind::Text) continue;
+        if (!line || row.field.kind == EditorFieldKind::Text) continue;
         bool wrong = false;
-        for (const DrawWarning& warning : warnings) wrong = wrong || warns(warning, *row.field);
+        for (const DrawWarning& warning : warnings) wrong = wrong || warns(warning, row.field);
         markField(line, wrong);
     }
     m_faults[2]->setText(translatedDrawWarnings(model));
@@ -662,7 +857,7 @@ void PlotEditor::markNumbers() {
 
 void PlotEditor::showRow(Row& row, bool keepTyping) {
     const PlotModel& model = m_document.model();
-    const EditorField& field = *row.field;
+    const EditorField& field = row.field;
     if (auto* box = qobject_cast<QCheckBox*>(row.control)) {
         box->setChecked(flagOf(field, model));
         return;
@@ -707,7 +902,7 @@ void PlotEditor::markTexts() {
     const ExprVariables variables = plotVariables(m_document.model());
     QString first[2];
     for (Row& row : m_rows) {
-        const EditorField& field = *row.field;
+        const EditorField& field = row.field;
         if (field.kind != EditorFieldKind::Text) continue;
         auto* line = qobject_cast<QLineEdit*>(row.control);
         const CompiledGraph& graph = compiled.graphs[field.graph];
@@ -730,7 +925,7 @@ void PlotEditor::markTexts() {
 
 void PlotEditor::showColouring() {
     for (Row& row : m_rows) {
-        const EditorField& field = *row.field;
+        const EditorField& field = row.field;
         const bool colourText = field.kind == EditorFieldKind::Text && field.part > kPartZ;
         const bool mapPart = field.mapPart != MapPart::None && field.mapPart != MapPart::Name;
         const bool autoBox = field.graphFlag == &Graph::autoColor;
@@ -756,9 +951,11 @@ void PlotEditor::showColouring() {
 void PlotEditor::retranslate() {
     setWindowTitle(translated("Editor"));
     for (int group = 0; group < kGroups; ++group)
-        m_groupTitles[group]->setText(translated(kGroupTitles[group]));
+        m_groupTitles[group]->setText(translated(group == 3 ? kParametersTitle : kGroupTitles[group]));
     m_sliderLabel->setText(translated(kSliderLabel));
-    for (Row& row : m_rows) row.label->setText(translated(row.field->label));
+    m_addParameter->setText(translated(kAddParameter));
+    showParameter();
+    for (Row& row : m_rows) row.label->setText(translated(row.field.label));
     markTexts();
     markNumbers();
     fitWidth();

@@ -1,7 +1,7 @@
 #pragma once
-// The editor: a dock beside the picture holding every field of the parameter t, whose value a
-// slider moves, of the two graphs (their colour maps among them) and of the drawing settings, in
-// that order, each group a section that folds. A typed change is stored about 300 ms after the
+// The editor: a dock beside the picture holding every field of the parameters, t and the named
+// ones, each with a slider that moves its value, of the two graphs (their colour maps among them)
+// and of the drawing settings, in that order, each group a section that folds. A typed change is stored about 300 ms after the
 // last key, each field as one step of the document's history; a text that does not compile is
 // framed in red and named at the top of its graph's section, with a hint where one helps. The
 // fields follow the document whatever changes it. The window's undo, redo and editor keys stay
@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QTimer>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -31,7 +32,8 @@ namespace zrt {
 
 class PlotDocument;
 
-enum class EditorFieldKind { Text, Number, Divisions, Check, Choice };
+// Name: the letter of a named parameter.
+enum class EditorFieldKind { Text, Number, Divisions, Check, Choice, Name };
 
 // The parts of a graph's colour map that the editor shows: which map (or none), the quantity it
 // colours by, and the ends of a range of its own, both empty for the quantity's own extent.
@@ -54,6 +56,7 @@ struct EditorField {
     double PlotParameter::*parameterNumber = nullptr;
     bool PlotParameter::*parameterFlag = nullptr;
     MapPart mapPart = MapPart::None;
+    int named = -1;
 };
 
 // The graph of the fields of t.
@@ -75,7 +78,8 @@ std::string shownValue(const EditorField& field, const PlotModel& model);
 // Stores what a field holds into model as the dialogs' OK does: texts cut as they cut them, a
 // number only when the text begins with one; a flag turned on or off by "1" or "0" (setFlag); a
 // choice of fieldChoices; a colour map's end gives the map a range of its own (the other end
-// keeps its value), and an empty one gives it back the quantity's extent.
+// keeps its value), and an empty one gives it back the quantity's extent; a named parameter's
+// name only when it is one letter that may name a parameter and no other parameter has.
 void storeValue(const EditorField& field, const std::string& text, PlotModel& model);
 
 class PlotEditor : public QDockWidget {
@@ -110,13 +114,16 @@ class PlotEditor : public QDockWidget {
 
   private:
     struct Row {
-        const EditorField* field;
+        EditorField field;
         QWidget* control;
         QLabel* label;
         bool typed = false;  // changed by the user, not stored yet
     };
 
     void buildRows();
+    // A row of field with its control in parent, named objectName (else the field's name),
+    // storing what is typed or chosen in it; the caller lays it out.
+    Row& addRow(const EditorField& field, QWidget* parent, const QString& objectName = {});
     // Typing in row: its mark now, its change when the keys stop.
     void typedInto(Row& row);
     // Stores row as one step of the history.
@@ -135,22 +142,51 @@ class PlotEditor : public QDockWidget {
     void retranslate();
     // Makes the dock as wide as its fields need.
     void fitWidth();
+    // A slider of a parameter's value with the value shown beside it, which parameter names:
+    // kParameterT or the index of a named one.
+    struct Slider {
+        int parameter;
+        QSlider* slider;
+        QLabel* value;
+    };
+    static constexpr int kParameterT = -1;
+
     // The slider of t's value beside its fields.
     void buildSlider(QWidget* page, QFormLayout* form);
-    // Shows t's value on the slider, its fields enabled while t is defined.
+    Slider makeSlider(QWidget* parent, int parameter);
+    // The named parameters' fields and sliders, made again when their number changes, and the
+    // button that adds one.
+    void buildNamedParameters();
+    void addNamedParameter();
+    void removeNamedParameter(int index);
+    // The step that storing field makes is called by.
+    QString stepName(const EditorField& field) const;
+    // Shows each parameter's value on its slider, t's fields enabled while t is defined.
     void showParameter();
-    // The slider moved to step: drawn at once; one step of the history for each drag, or for a
-    // key or click that moved it.
-    void slid(int step);
+    // slider moved to step: drawn at once; one step of the history for each drag, or for a key
+    // or click that moved it.
+    void slid(const Slider& slider, int step);
 
     PlotDocument& m_document;
-    std::vector<Row> m_rows;
+    // The fixed fields first, then the named parameters'; a deque, so that adding or taking rows
+    // at its end leaves the others where their connections find them.
+    std::deque<Row> m_rows;
+    std::size_t m_fixedRows = 0;
     // A fault line under each group: the texts' of the graphs, the drawing settings' warnings.
     QLabel* m_faults[4] = {};
     QToolButton* m_groupTitles[4] = {};
-    QSlider* m_slider = nullptr;
+    Slider m_slider{kParameterT, nullptr, nullptr};
     QLabel* m_sliderLabel = nullptr;
-    QLabel* m_sliderValue = nullptr;
+    QFormLayout* m_parameterForm = nullptr;
+    // Each named parameter's fields and slider, one widget each, in the model's order.
+    struct NamedBlock {
+        QWidget* body;
+        QLabel* name;
+        QToolButton* remove;
+        Slider slider;
+    };
+    std::vector<NamedBlock> m_namedBlocks;
+    QToolButton* m_addParameter = nullptr;
     bool m_showingParameter = false;
     QTimer m_delay;
     bool m_storing = false;

@@ -533,6 +533,10 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>a colour map of t, but the plot has no t= line</translation>
     </message>
     <message>
+        <source>its graph has no x line, as x3= for graph 3</source>
+        <translation>its graph has no x line, as x3= for graph 3</translation>
+    </message>
+    <message>
         <source>it holds a NUL byte</source>
         <translation>it holds a NUL byte</translation>
     </message>
@@ -1107,6 +1111,42 @@ The screen should also show 16 bits per pixel or more.</translation>
 </context>
 <context>
     <name>zrt::PlotEditor</name>
+    <message>
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>from</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>steps</source>
+        <translation>steps</translation>
+    </message>
+    <message>
+        <source>Parameter %1</source>
+        <translation>Parameter %1</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Add Parameter</source>
+        <translation>Add Parameter</translation>
+    </message>
+    <message>
+        <source>Add Parameter %1</source>
+        <translation>Add Parameter %1</translation>
+    </message>
+    <message>
+        <source>Remove Parameter %1</source>
+        <translation>Remove Parameter %1</translation>
+    </message>
     <message>
         <source>t defined</source>
         <translation>t defined</translation>

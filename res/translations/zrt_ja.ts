@@ -533,6 +533,10 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>t の色マップですが、t= の行がありません</translation>
     </message>
     <message>
+        <source>its graph has no x line, as x3= for graph 3</source>
+        <translation>そのグラフには x の行 (グラフ 3 なら x3=) がありません</translation>
+    </message>
+    <message>
         <source>it holds a NUL byte</source>
         <translation>NUL バイトを含みます</translation>
     </message>
@@ -1107,6 +1111,42 @@ X,Y,Zを媒介変数 u,v で表します。
 </context>
 <context>
     <name>zrt::PlotEditor</name>
+    <message>
+        <source>name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>from</source>
+        <translation>始め</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>終わり</translation>
+    </message>
+    <message>
+        <source>steps</source>
+        <translation>段数</translation>
+    </message>
+    <message>
+        <source>Parameter %1</source>
+        <translation>パラメータ %1</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>パラメータ</translation>
+    </message>
+    <message>
+        <source>Add Parameter</source>
+        <translation>パラメータを追加</translation>
+    </message>
+    <message>
+        <source>Add Parameter %1</source>
+        <translation>パラメータ %1 を追加</translation>
+    </message>
+    <message>
+        <source>Remove Parameter %1</source>
+        <translation>パラメータ %1 を削除</translation>
+    </message>
     <message>
         <source>t defined</source>
         <translation>t を使う</translation>

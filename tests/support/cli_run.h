@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +30,9 @@ inline std::string cliFileContent(const std::string& path) {
     return out.str();
 }
 
-// Starts zrt-cli with args and actions for its standard files; the caller waits for it.
+// Starts zrt-cli with args and actions for its standard files; the caller waits for it. The
+// signals that stop a command start at their default, as from a terminal, even when the tests
+// run under nohup or as a background job, which would have them ignored.
 inline pid_t spawnCli(const std::vector<std::string>& args,
                       const posix_spawn_file_actions_t& actions) {
     std::vector<std::string> storage = {ZRT_CLI_PATH};
@@ -37,8 +40,16 @@ inline pid_t spawnCli(const std::vector<std::string>& args,
     std::vector<char*> argv;
     for (std::string& arg : storage) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&stopping, signal);
+    posix_spawnattr_setsigdefault(&attributes, &stopping);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     EXPECT_EQ(spawned, 0) << "cannot start " << ZRT_CLI_PATH;
     return spawned == 0 ? pid : -1;
 }
