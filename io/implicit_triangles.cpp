@@ -16,7 +16,6 @@ void place(const float* p, const MeshPlacement& placement, float out[3]) {
 void writeImplicitMesh(MeshSink& sink, const ImplicitMesh& mesh, const float* colours,
                        const MeshPlacement& placement, bool turnOver, int64_t firstVertex,
                        int64_t firstCorner) {
-    const bool corners = sink.wantsCorners();
     const double side = turnOver ? -1 : 1;
     for (int64_t v = 0; v < mesh.vertexCount && sink.good(); ++v) {
         MeshFileVertex vertex{};
@@ -33,7 +32,6 @@ void writeImplicitMesh(MeshSink& sink, const ImplicitMesh& mesh, const float* co
         for (int i = 0; i < 3; ++i)
             vertex.normal[i] = static_cast<float>(length > 0 ? normal[i] / length : 0);
         sink.vertex(vertex);
-        if (!corners) continue;
         MeshCorner corner{};
         corner.vertex = firstVertex + v;
         for (int i = 0; i < 3; ++i) {
@@ -43,7 +41,6 @@ void writeImplicitMesh(MeshSink& sink, const ImplicitMesh& mesh, const float* co
         }
         sink.corner(corner);
     }
-    const int64_t corner0 = corners ? firstCorner : firstVertex;
     for (int64_t t = 0; t < mesh.triangleCount && sink.good(); ++t) {
         const uint32_t* v = mesh.triangle(t);
         const uint32_t order[3] = {v[0], turnOver ? v[2] : v[1], turnOver ? v[1] : v[2]};
@@ -52,7 +49,7 @@ void writeImplicitMesh(MeshSink& sink, const ImplicitMesh& mesh, const float* co
         for (int c = 0; c < 3; ++c) {
             place(mesh.position(order[c]), placement, placed[c]);
             triangle.index[c] = firstVertex + order[c];
-            triangle.cornerIndex[c] = corner0 + order[c];
+            triangle.cornerIndex[c] = firstCorner + order[c];
             triangle.corner[c] = placed[c];
         }
         facetNormal(placed[0], placed[1], placed[2], triangle.normal);

@@ -12,7 +12,7 @@
 namespace zrt {
 
 // Hands mesh to sink after firstVertex vertices and firstCorner corners of earlier graphs: every
-// vertex (and, for a sink that wants them, its corner), then every triangle. colours holds three
+// vertex, each followed by its corner as a welded mesh's are, then every triangle. colours holds three
 // components from 0 to 1 for each vertex, or is null for white. turnOver reverses every triangle
 // and normal (a closed surface whose F grows inward).
 void writeImplicitMesh(MeshSink& sink, const ImplicitMesh& mesh, const float* colours,

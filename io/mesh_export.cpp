@@ -193,7 +193,7 @@ bool writeGraphs(MeshSink& sink, const PlotModel& model, const CompiledPlot& com
             writeImplicitMesh(sink, made.mesh, made.colours.get(), pass.placement,
                               pass.turnOver[g] != 0, vertices, corners);
             vertices += made.mesh.vertexCount;
-            if (sink.wantsCorners()) corners += made.mesh.vertexCount;
+            corners += made.mesh.vertexCount;
             if (!sink.good()) return true;
             continue;
         }

@@ -26,7 +26,8 @@ void colourByPrograms(const ImplicitMesh& mesh, const CompiledGraph& programs,
     double x[kExprBlockPoints], y[kExprBlockPoints], z[kExprBlockPoints];
     double value[3][kExprBlockPoints];
     for (int64_t first = 0; first < mesh.vertexCount; first += kExprBlockPoints) {
-        const int n = static_cast<int>(std::min<int64_t>(kExprBlockPoints, mesh.vertexCount - first));
+        const int n =
+            static_cast<int>(std::min<int64_t>(kExprBlockPoints, mesh.vertexCount - first));
         for (int i = 0; i < n; ++i) {
             const float* p = mesh.position(first + i);
             x[i] = p[0];
@@ -44,8 +45,8 @@ void colourByPrograms(const ImplicitMesh& mesh, const CompiledGraph& programs,
 void colourByOrientation(const ImplicitMesh& mesh, float* colours) {
     for (int64_t v = 0; v < mesh.vertexCount; ++v) {
         const float* n = mesh.normal(v);
-        const double length = std::sqrt(double(n[0]) * n[0] + double(n[1]) * n[1] +
-                                        double(n[2]) * n[2]);
+        const double length =
+            std::sqrt(double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2]);
         for (int c = 0; c < 3; ++c)
             colours[3 * v + c] = length >= 1e-7 ? clamped(std::fabs(n[c]) / length) : 1.0f;
     }
@@ -102,10 +103,9 @@ double implicitCellsOf(const Graph& graph) {
     return graph.implicitCells.value_or(kImplicitCellsDefault);
 }
 
-ImplicitResult meshImplicitGraph(const PlotModel& model, std::size_t g,
+ImplicitResult meshImplicitGraph(const Graph& graph, const PlotModel& model,
                                  const CompiledGraph& programs, bool colours, ThreadPool* pool,
                                  ColouredImplicitMesh& out) {
-    const Graph& graph = model.graphs[g];
     const ExprVars fixed = drawingGrid(graph, model).fixed();
     ColouredImplicitMesh made;
     const ImplicitResult result =
@@ -113,7 +113,8 @@ ImplicitResult meshImplicitGraph(const PlotModel& model, std::size_t g,
                             implicitCellsOf(graph), fixed, made.mesh, pool);
     if (result != ImplicitResult::Made) return result;
     const int64_t vertices = made.mesh.vertexCount;
-    made.colours.reset(static_cast<float*>(std::malloc(std::size_t(3 * vertices + 1) * sizeof(float))));
+    made.colours.reset(
+        static_cast<float*>(std::malloc(std::size_t(3 * vertices + 1) * sizeof(float))));
     if (!made.colours) return ImplicitResult::OutOfMemory;
     float* const c = made.colours.get();
     if (!colours) {
@@ -129,19 +130,17 @@ ImplicitResult meshImplicitGraph(const PlotModel& model, std::size_t g,
     return ImplicitResult::Made;
 }
 
-bool KeptImplicitMesh::isMadeFor(const PlotModel& model, std::size_t g) const {
-    const Graph& graph = model.graphs[g];
+bool KeptImplicitMesh::isMadeFor(const Graph& graph, const PlotModel& model) const {
     return m_made && graph == m_graph && implicitBoxOf(graph, model.box) == m_box &&
            drawingGrid(graph, model).fixed() == m_fixed && model.t.from == m_tFrom &&
            model.t.to == m_tTo;
 }
 
-ImplicitResult KeptImplicitMesh::make(const PlotModel& model, std::size_t g,
+ImplicitResult KeptImplicitMesh::make(const Graph& graph, const PlotModel& model,
                                       const CompiledGraph& programs, ThreadPool* pool) {
     release();
-    const ImplicitResult result = meshImplicitGraph(model, g, programs, true, pool, m_mesh);
+    const ImplicitResult result = meshImplicitGraph(graph, model, programs, true, pool, m_mesh);
     if (result != ImplicitResult::Made) return result;
-    const Graph& graph = model.graphs[g];
     m_graph = graph;
     m_box = implicitBoxOf(graph, model.box);
     m_fixed = drawingGrid(graph, model).fixed();
@@ -160,8 +159,8 @@ void KeptImplicitMesh::release() {
 bool KeptImplicitMesh::shade(const HeadLight& light) {
     const ImplicitMesh& mesh = m_mesh.mesh;
     if (!m_shaded) {
-        m_shaded.reset(
-            static_cast<float*>(std::malloc(std::size_t(3 * mesh.vertexCount + 1) * sizeof(float))));
+        m_shaded.reset(static_cast<float*>(
+            std::malloc(std::size_t(3 * mesh.vertexCount + 1) * sizeof(float))));
         if (!m_shaded) return false;
     }
     for (int64_t v = 0; v < mesh.vertexCount; ++v)
@@ -190,9 +189,9 @@ bool meshImplicitGraphs(const PlotModel& model, const CompiledPlot& compiled, Th
     out.resize(compiled.graphs.size());
     for (std::size_t g = 0; g < compiled.graphs.size(); ++g) {
         if (!compiled.writes(static_cast<int>(g)) || !compiled.graphs[g].implicit) continue;
-        const ImplicitResult result = meshImplicitGraph(model, g, compiled.graphs[g],
-                                                        compiled.draws(static_cast<int>(g)),
-                                                        pool, out[g]);
+        const ImplicitResult result =
+            meshImplicitGraph(model.graphs[g], model, compiled.graphs[g],
+                              compiled.draws(static_cast<int>(g)), pool, out[g]);
         if (result != ImplicitResult::Made) {
             prompts.message(implicitRefusalMessage(g, result).c_str());
             return false;

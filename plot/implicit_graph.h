@@ -26,10 +26,10 @@ struct ColouredImplicitMesh {
     FreeArray<float> colours;  // three to a vertex, each from 0 to 1
 };
 
-// The mesh of graph g of model, an implicit graph whose F compiled, coloured when colours is set
-// (its colour texts must then have compiled where they colour it) and white otherwise. Replaces
-// out only when Made.
-ImplicitResult meshImplicitGraph(const PlotModel& model, std::size_t g,
+// The mesh of graph, an implicit graph of model whose F compiled into programs, coloured when
+// colours is set (its colour texts must then have compiled where they colour it) and white
+// otherwise. Replaces out only when Made.
+ImplicitResult meshImplicitGraph(const Graph& graph, const PlotModel& model,
                                  const CompiledGraph& programs, bool colours, ThreadPool* pool,
                                  ColouredImplicitMesh& out);
 
@@ -38,12 +38,12 @@ ImplicitResult meshImplicitGraph(const PlotModel& model, std::size_t g,
 // for a lit pass.
 class KeptImplicitMesh {
   public:
-    // Whether the mesh was made from graph g of model as it stands now (its texts, box, cells
+    // Whether the mesh was made from graph of model as they stand now (its texts, box, cells
     // and colouring, the view box where it samples that, t and the named parameters).
-    bool isMadeFor(const PlotModel& model, std::size_t g) const;
-    // Makes the mesh of graph g of model anew (see meshImplicitGraph); the old one is let go
+    bool isMadeFor(const Graph& graph, const PlotModel& model) const;
+    // Makes the mesh of graph of model anew (see meshImplicitGraph); the old one is let go
     // whatever the result.
-    ImplicitResult make(const PlotModel& model, std::size_t g, const CompiledGraph& programs,
+    ImplicitResult make(const Graph& graph, const PlotModel& model, const CompiledGraph& programs,
                         ThreadPool* pool);
     void release();
 

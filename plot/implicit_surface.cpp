@@ -219,6 +219,11 @@ bool isOutside(double f) {
     return !(f < 0);
 }
 
+// The bits set among the three of cutEdges.
+int cutCount(int edges) {
+    return (edges & 1) + (edges >> 1 & 1) + (edges >> 2 & 1);
+}
+
 template <typename T>
 FreeArray<T> allocateArray(double count) {
     const double bytes = count * sizeof(T);
@@ -437,11 +442,13 @@ ImplicitResult meshImplicitSurface(const ExprProgram& program, const ImplicitBox
     const int64_t planes = lattice.points(2);
     const FreeArray<int64_t> planeVertices = allocateArray<int64_t>(double(planes) + 1);
     const FreeArray<int64_t> planeTriangles = allocateArray<int64_t>(double(planes) + 1);
+    const FreeArray<int64_t> planeCentres = allocateArray<int64_t>(double(planes) + 1);
     const FreeArray<double> xs = allocateArray<double>(double(lattice.points(0)));
     const int slots = pool ? pool->threadCount() : 1;
     const std::unique_ptr<ExprBlockEvaluator[]> blocks(new (std::nothrow)
                                                            ExprBlockEvaluator[slots]);
-    if (!samples || !firstVertex || !planeVertices || !planeTriangles || !xs || !blocks)
+    if (!samples || !firstVertex || !planeVertices || !planeTriangles || !planeCentres || !xs ||
+        !blocks)
         return ImplicitResult::OutOfMemory;
     for (int64_t i = 0; i < lattice.points(0); ++i) xs[i] = lattice.coordinate(0, i);
     const CellTable& table = cellTable();
@@ -460,19 +467,20 @@ ImplicitResult meshImplicitSurface(const ExprProgram& program, const ImplicitBox
     forEachPiece(pool, lattice.points(1) * planes, sample);
     const auto count = [&](int64_t begin, int64_t end, int) {
         for (int64_t k = begin; k < end; ++k) {
-            int64_t vertices = 0, triangles = 0;
+            int64_t vertices = 0, triangles = 0, centres = 0;
             for (int64_t j = 0; j < lattice.points(1); ++j) {
                 for (int64_t i = 0; i < lattice.points(0); ++i) {
-                    vertices += std::popcount(static_cast<unsigned>(lattice.cutEdges(i, j, k)));
+                    vertices += cutCount(lattice.cutEdges(i, j, k));
                     if (lattice.isCell(i, j, k)) {
                         const CellCut& cut = lattice.cellCut(i, j, k, table);
                         triangles += cut.count;
-                        vertices += cut.centreLength != 0 ? 1 : 0;
+                        centres += cut.centreLength != 0 ? 1 : 0;
                     }
                 }
             }
-            planeVertices[k] = vertices;
+            planeVertices[k] = vertices + centres;
             planeTriangles[k] = triangles;
+            planeCentres[k] = centres;
         }
     };
     forEachPiece(pool, planes, count);
@@ -508,7 +516,7 @@ ImplicitResult meshImplicitSurface(const ExprProgram& program, const ImplicitBox
                                        made.normals.get() + 3 * next);
                         ++next;
                     }
-                    if (!lattice.isCell(i, j, k)) continue;
+                    if (planeCentres[k] == 0 || !lattice.isCell(i, j, k)) continue;
                     const CellCut& cut = lattice.cellCut(i, j, k, table);
                     if (cut.centreLength == 0) continue;
                     lattice.centre(i, j, k, cut, made.positions.get() + 3 * next,
@@ -527,20 +535,24 @@ ImplicitResult meshImplicitSurface(const ExprProgram& program, const ImplicitBox
                 for (int64_t i = 0; i < lattice.cells(0); ++i) {
                     const CellCut& cut = lattice.cellCut(i, j, k, table);
                     if (cut.count == 0) continue;
-                    for (int e = 0; e < kCellEdges; ++e) {
-                        // The edges cut from a point are numbered x, y, z after its first.
-                        const int c = edgeEnds(e).from;
-                        const int64_t oi = i + (c & 1), oj = j + (c >> 1 & 1), ok = k + (c >> 2);
-                        const unsigned earlier = static_cast<unsigned>(
-                            lattice.cutEdges(oi, oj, ok) & ((1 << (e / 4)) - 1));
-                        vertexOf[e] = firstVertex[lattice.index(oi, oj, ok)] +
-                                      static_cast<uint32_t>(std::popcount(earlier));
+                    // The vertex of each edge the cut uses, found once: the edges cut from a
+                    // point are numbered x, y, z after its first, and a cell's own vertex
+                    // follows those of its first corner.
+                    unsigned found = 0;
+                    for (int n = 0; n < 3 * cut.count; ++n) {
+                        const int e = cut.edges[n];
+                        if ((found >> e & 1) == 0) {
+                            found |= 1u << e;
+                            const int c = e == kCentre ? 0 : edgeEnds(e).from;
+                            const int64_t oi = i + (c & 1), oj = j + (c >> 1 & 1),
+                                          ok = k + (c >> 2);
+                            const int edges = lattice.cutEdges(oi, oj, ok);
+                            const int earlier = e == kCentre ? edges : edges & ((1 << (e / 4)) - 1);
+                            vertexOf[e] = firstVertex[lattice.index(oi, oj, ok)] +
+                                          static_cast<uint32_t>(cutCount(earlier));
+                        }
+                        *out++ = vertexOf[e];
                     }
-                    // A cell's own vertex follows those of the edges cut from its first corner.
-                    vertexOf[kCentre] = firstVertex[lattice.index(i, j, k)] +
-                                        static_cast<uint32_t>(std::popcount(
-                                            static_cast<unsigned>(lattice.cutEdges(i, j, k))));
-                    for (int n = 0; n < 3 * cut.count; ++n) *out++ = vertexOf[cut.edges[n]];
                 }
             }
         }

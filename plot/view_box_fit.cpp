@@ -61,7 +61,7 @@ ViewBoxFit fitViewBox(const PlotModel& model, const CompiledPlot& compiled, View
         if (compiled.graphs[g].implicit) {
             // The surface as sampled in its box, which the view box is while it has none.
             ColouredImplicitMesh made;
-            if (meshImplicitGraph(model, g, compiled.graphs[g], false, pool, made) !=
+            if (meshImplicitGraph(graph, model, compiled.graphs[g], false, pool, made) !=
                 ImplicitResult::Made)
                 return {ViewBoxFitStatus::OutOfMemory, model.box};
             for (int64_t v = 0; v < made.mesh.vertexCount; ++v) {

@@ -9,7 +9,6 @@ namespace zrt {
 // Draws mesh, which must be made, in its colours or, given, in colours (three to a vertex, such
 // as its shaded ones); the current colour is left undefined, as after any draw from a colour
 // array.
-void drawImplicitMesh(const KeptImplicitMesh& mesh, bool wireframe,
-                      const float* colours = nullptr);
+void drawImplicitMesh(const KeptImplicitMesh& mesh, bool wireframe, const float* colours = nullptr);
 
 }  // namespace zrt

@@ -265,8 +265,9 @@ void SceneRenderer::drawImplicitGraph(int g, const PlotModel& model, const Compi
                                       const HeadLight* light) {
     if (m_implicitMeshes.size() < model.graphs.size()) m_implicitMeshes.resize(model.graphs.size());
     KeptImplicitMesh& kept = m_implicitMeshes[g];
-    if (!kept.isMadeFor(model, g) &&
-        kept.make(model, g, compiled.graphs[g], &m_pool) != ImplicitResult::Made)
+    const Graph& graph = model.graphs[g];
+    if (!kept.isMadeFor(graph, model) &&
+        kept.make(graph, model, compiled.graphs[g], &m_pool) != ImplicitResult::Made)
         return;
     const bool shaded = light != nullptr && kept.shade(*light);
     drawImplicitMesh(kept, model.wireframe != 0, shaded ? kept.shadedColours() : nullptr);

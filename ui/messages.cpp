@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "plot/implicit_graph.h"
 #include "render/scene.h"
 #include "ui/dialog_numbers.h"
 
@@ -132,6 +133,10 @@ const char* const kDrawWarningPatterns[] = {
     QT_TRANSLATE_NOOP("zrt::Messages", "The graphs that name t are not drawn: t is %1."),
     QT_TRANSLATE_NOOP("zrt::Messages", "t cannot be stepped: its range %1~%2 is not finite."),
     QT_TRANSLATE_NOOP("zrt::Messages", "t cannot be stepped: its steps are %1."),
+    QT_TRANSLATE_NOOP("zrt::Messages",
+                      "Graph %1 is not drawn: its cells are %2, not a whole number from 2 to 1024."),
+    QT_TRANSLATE_NOOP("zrt::Messages",
+                      "Graph %1 is not drawn: its box has a side of no length or not finite."),
 };
 
 // io/settings_file.cpp describe(UnreadReason), in the order of UnreadReason.
@@ -192,6 +197,10 @@ QString translatedDrawWarning(const DrawWarning& warning, const PlotModel& model
         case DrawWarningKind::ParameterRange:
             return pattern.arg(number(model.t.from), number(model.t.to));
         case DrawWarningKind::ParameterSteps: return pattern.arg(number(model.t.steps));
+        case DrawWarningKind::ImplicitCells:
+            return pattern.arg(QString::number(warning.graph + 1),
+                               number(implicitCellsOf(model.graphs[warning.graph])));
+        case DrawWarningKind::ImplicitBox: return pattern.arg(QString::number(warning.graph + 1));
     }
     return pattern;
 }
