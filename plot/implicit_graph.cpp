@@ -103,14 +103,23 @@ double implicitCellsOf(const Graph& graph) {
     return graph.implicitCells.value_or(kImplicitCellsDefault);
 }
 
+double implicitSamplesOf(const Graph& graph, const ViewBox& view) {
+    ImplicitLattice lattice;
+    if (implicitLatticeOf(implicitBoxOf(graph, view), implicitCellsOf(graph), lattice) !=
+        ImplicitResult::Made)
+        return 0;
+    return lattice.samples();
+}
+
 ImplicitResult meshImplicitGraph(const Graph& graph, const PlotModel& model,
                                  const CompiledGraph& programs, bool colours, ThreadPool* pool,
-                                 ColouredImplicitMesh& out) {
+                                 ColouredImplicitMesh& out, double pointsBefore) {
     const ExprVars fixed = drawingGrid(graph, model).fixed();
     ColouredImplicitMesh made;
     const ImplicitResult result =
         meshImplicitSurface(programs.program(kPartImplicit), implicitBoxOf(graph, model.box),
-                            implicitCellsOf(graph), fixed, made.mesh, pool);
+                            implicitCellsOf(graph), fixed, made.mesh, pool,
+                            gridPointBudget() - pointsBefore);
     if (result != ImplicitResult::Made) return result;
     const int64_t vertices = made.mesh.vertexCount;
     made.colours.reset(
@@ -137,9 +146,11 @@ bool KeptImplicitMesh::isMadeFor(const Graph& graph, const PlotModel& model) con
 }
 
 ImplicitResult KeptImplicitMesh::make(const Graph& graph, const PlotModel& model,
-                                      const CompiledGraph& programs, ThreadPool* pool) {
+                                      const CompiledGraph& programs, ThreadPool* pool,
+                                      double pointsBefore) {
     release();
-    const ImplicitResult result = meshImplicitGraph(graph, model, programs, true, pool, m_mesh);
+    const ImplicitResult result =
+        meshImplicitGraph(graph, model, programs, true, pool, m_mesh, pointsBefore);
     if (result != ImplicitResult::Made) return result;
     m_graph = graph;
     m_box = implicitBoxOf(graph, model.box);

@@ -20,6 +20,9 @@ class ThreadPool;
 ImplicitBox implicitBoxOf(const Graph& graph, const ViewBox& view);
 // The cells along the longest side of its box.
 double implicitCellsOf(const Graph& graph);
+// The samples of its lattice, which count against the grid points' budget; 0 for a lattice that
+// is refused.
+double implicitSamplesOf(const Graph& graph, const ViewBox& view);
 
 struct ColouredImplicitMesh {
     ImplicitMesh mesh;
@@ -28,10 +31,11 @@ struct ColouredImplicitMesh {
 
 // The mesh of graph, an implicit graph of model whose F compiled into programs, coloured when
 // colours is set (its colour texts must then have compiled where they colour it) and white
-// otherwise. Replaces out only when Made.
+// otherwise. Replaces out only when Made. Its samples and pointsBefore, those that the graphs
+// before it take, must be within gridPointBudget().
 ImplicitResult meshImplicitGraph(const Graph& graph, const PlotModel& model,
                                  const CompiledGraph& programs, bool colours, ThreadPool* pool,
-                                 ColouredImplicitMesh& out);
+                                 ColouredImplicitMesh& out, double pointsBefore = 0);
 
 // An implicit graph's mesh kept between drawing passes, with what it was made from, so that a
 // pass that changes only the camera draws it again without sampling F, and the colours shaded
@@ -44,7 +48,7 @@ class KeptImplicitMesh {
     // Makes the mesh of graph of model anew (see meshImplicitGraph); the old one is let go
     // whatever the result.
     ImplicitResult make(const Graph& graph, const PlotModel& model, const CompiledGraph& programs,
-                        ThreadPool* pool);
+                        ThreadPool* pool, double pointsBefore = 0);
     void release();
 
     // Shades every vertex's colour by light into shadedColours; false when they cannot be had.

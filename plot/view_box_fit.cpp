@@ -70,7 +70,7 @@ ViewBoxFit fitViewBox(const PlotModel& model, const CompiledPlot& compiled, View
             }
             continue;
         }
-        if (walkExtent(graph, compiled.graphs[g], drawingGrid(graph, model), extent,
+        if (walkExtent(graph, compiled.graphs[g], drawingGrid(model, compiled, g), extent,
                        pool) == WalkResult::OutOfMemory)
             return {ViewBoxFitStatus::OutOfMemory, model.box};
     }

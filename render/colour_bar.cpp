@@ -69,8 +69,7 @@ BarLayout layoutColourBars(const ColourBars& bars, double width, double height,
         place.numberCount = chooseNumbers(bar, top, stripHeight, size.lineHeight, place.numbers);
         const char letter = colourQuantityLetter(bar.quantity);
         if (bars.all().size() > 1)
-            std::snprintf(place.title, sizeof place.title, "%c: %c", bar.graph == 0 ? '1' : '2',
-                          letter);
+            std::snprintf(place.title, sizeof place.title, "%d: %c", bar.graph + 1, letter);
         else
             std::snprintf(place.title, sizeof place.title, "%c", letter);
         ++layout.count;
@@ -153,20 +152,22 @@ void paintColourBars(QPainter& painter, const ColourBars& bars, const BarLayout&
 }
 
 void ColourBarRanges::addBars(const PlotModel& model, const CompiledPlot& compiled,
-                              const bool drawn[2], const bool walked[2], ThreadPool* pool,
-                              ColourBars& bars) {
-    for (int g = 0; g < 2; ++g) {
-        const Graph& graph = model.graphs[g];
-        Kept& kept = m_kept[g];
-        const ColourMap& map = graph.colourMap;
-        if (!drawn[g] || !map.isSet()) continue;
+                              std::span<const bool> walked, ThreadPool* pool, ColourBars& bars) {
+    m_kept.resize(model.graphs.size());
+    for (std::size_t graph = 0; graph < model.graphs.size(); ++graph) {
+        const int g = static_cast<int>(graph);
+        const Graph& shape = model.graphs[graph];
+        Kept& kept = m_kept[graph];
+        const ColourMap& map = shape.colourMap;
+        if (!compiled.draws(g) || !map.isSet()) continue;
         // Only an extent takes a walk; the other ranges are had for nothing.
         const bool extent =
             !map.ranged && (map.quantity == ColourQuantity::X ||
                             map.quantity == ColourQuantity::Y || map.quantity == ColourQuantity::Z);
-        if (!extent || walked[g] || !kept.known || !(kept.map == map)) {
+        if (!extent || graph >= walked.size() || walked[graph] || !kept.known ||
+            !(kept.map == map)) {
             const MapRange range =
-                colourMapRange(graph, compiled.graphs[g], drawingGrid(graph, model), pool);
+                colourMapRange(shape, compiled.graphs[graph], drawingGrid(shape, model), pool);
             kept = {range.known, map, range.from, range.to};
         }
         if (kept.known) bars.add({map.name, map.quantity, kept.from, kept.to, g});

@@ -1,13 +1,15 @@
 #pragma once
 // The colour bars beside a picture whose graphs are coloured by a map: a strip of the map from
 // its low end at the bottom to its high end at the top, round numbers of the quantity beside it
-// and the quantity's name above. Each graph with a map has its own bar, graph 1's on the left.
+// and the quantity's name above. Each graph with a map has its own bar, in the graphs' order from
+// the left.
 
 #include <QRectF>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "plot/colour_maps.h"
 #include "plot/compiled_plot.h"
@@ -23,13 +25,13 @@ struct ColourBar {
     ColourMapName map = ColourMapName::None;
     ColourQuantity quantity = ColourQuantity::Z;
     double from = 0, to = 1;
-    int graph = 0;  // 0 or 1, named above the bar when there are two
+    int graph = 0;  // 0 for graph 1, named above the bar when there are several
 };
 
 // The bars of one picture, without allocating.
 class ColourBars {
   public:
-    static constexpr int kCapacity = 2;
+    static constexpr int kCapacity = static_cast<int>(kGraphLimit);
 
     // A bar more; nothing once the store is full or for a map of None.
     void add(const ColourBar& bar) {
@@ -66,7 +68,7 @@ struct BarPlace {
     double left = 0, top = 0, width = 0, height = 0;  // the strip of the map
     double numbersX = 0;  // where the numbers begin, beyond the tick marks right of the strip
     double titleY = 0;    // the middle of the title's line, above the strip
-    char title[8] = {};   // "z", or "1: z" and "2: u" for two bars
+    char title[16] = {};  // "z", or "1: z", "2: u" and on for several bars
     std::array<BarNumber, kMostBarNumbers> numbers;
     int numberCount = 0;
 
@@ -116,10 +118,10 @@ class ThreadPool;
 // not walk the surface twice.
 class ColourBarRanges {
   public:
-    // Adds to bars the bar of each graph drawn (drawn[g]) that is coloured by a map; walked[g]
-    // says the pass made graph g's points again. The drawn graphs' programs must have compiled.
-    void addBars(const PlotModel& model, const CompiledPlot& compiled, const bool drawn[2],
-                 const bool walked[2], ThreadPool* pool, ColourBars& bars);
+    // Adds to bars the bar of each graph drawn (compiled.draws) that is coloured by a map;
+    // walked[g] says the pass made graph g's points again.
+    void addBars(const PlotModel& model, const CompiledPlot& compiled,
+                 std::span<const bool> walked, ThreadPool* pool, ColourBars& bars);
 
   private:
     struct Kept {
@@ -127,7 +129,7 @@ class ColourBarRanges {
         ColourMap map;
         double from = 0, to = 1;
     };
-    Kept m_kept[2];
+    std::vector<Kept> m_kept;  // one for each graph of the last pass's model
 };
 
 }  // namespace zrt

@@ -51,8 +51,8 @@ class SceneReceiver : public MeshReceiver {
     int64_t m_columns = 0;  // of the row being sent
 };
 
-// A graph 2 that is shown but not drawn is named in the corner, so that its absence is not
-// taken for a surface hidden behind graph 1.
+// The graphs that are shown but not drawn are named in the corner, so that their absence is not
+// taken for surfaces hidden behind graph 1.
 void endFrame(SceneTarget& target, const CompiledPlot& compiled,
               const SceneLabels* labels = nullptr) {
     glPopMatrix();
@@ -60,8 +60,8 @@ void endFrame(SceneTarget& target, const CompiledPlot& compiled,
     glFinish();
     target.present();
     if (labels && !labels->empty()) target.drawLabels(*labels);
-    const GraphFault fault = compiled.fault(1);
-    if (fault.part >= 0) target.drawNote(SceneNote{false, 1, fault}, kGraphNoteX, kGraphNoteY);
+    const SceneNote note = graphFaultsNote(compiled);
+    if (!note.empty()) target.drawNote(note, kGraphNoteX, kGraphNoteY);
 }
 
 void drawErrorPicture(SceneTarget& target, const CompiledPlot& compiled) {
@@ -69,7 +69,10 @@ void drawErrorPicture(SceneTarget& target, const CompiledPlot& compiled) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFinish();
     target.present();
-    target.drawNote(SceneNote{true, 0, compiled.fault(0)}, 100, 100);
+    SceneNote note;
+    note.expressionError = true;
+    note.add(0, compiled.fault(0));
+    target.drawNote(note, 100, 100);
 }
 
 // Shifts the middle of the view box to the origin and scales each of its ranges to one unit.
@@ -173,8 +176,21 @@ std::string describeGraphFault(int g, const GraphFault& fault) {
 }
 
 std::string describeSceneNote(const SceneNote& note) {
-    const std::string fault = describeGraphFault(note.graph, note.fault);
-    return note.expressionError ? std::string(kExpressionErrorText) + "\n" + fault : fault;
+    std::string text = note.expressionError ? kExpressionErrorText : "";
+    for (const GraphNote& line : note.lines()) {
+        if (!text.empty()) text += '\n';
+        text += describeGraphFault(line.graph, line.fault);
+    }
+    return text;
+}
+
+SceneNote graphFaultsNote(const CompiledPlot& compiled) {
+    SceneNote note;
+    for (std::size_t g = 1; g < compiled.graphs.size(); ++g) {
+        const GraphFault fault = compiled.fault(static_cast<int>(g));
+        if (fault.part >= 0) note.add(static_cast<int>(g), fault);
+    }
+    return note;
 }
 
 SceneReport SceneRenderer::drawPass(const PlotModel& model, const CompiledPlot& compiled,
@@ -209,23 +225,25 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const CompiledPlot& 
     const bool lit = options.lighting && !model.wireframe;
     const bool gridLines = options.gridLines && !model.wireframe;
     const HeadLight light(model.box, eye);
-    for (int g = 0; g < 2; ++g) {
-        if (g == 1 && !compiled.draws(1)) break;
-        if (compiled.graphs[g].implicit) {
+    for (std::size_t graph = 0; graph < model.graphs.size(); ++graph) {
+        const int g = static_cast<int>(graph);
+        if (!compiled.draws(g)) continue;
+        if (compiled.graphs[graph].implicit) {
             drawImplicitGraph(g, model, compiled, lit ? &light : nullptr);
             continue;
         }
-        const MeshGrid grid = drawingGrid(model.graphs[g], model);
+        const MeshGrid grid = drawingGrid(model.graphs[graph], model);
         report.effects.walking(g, grid);
         // The faces stand back a little, so that the grid lines over them win the depth test.
         if (gridLines) enableGridLineOffset();
         WalkResult walk =
-            lit ? drawLitGraph(g, model, compiled, grid, light, target, report.walked[g])
-                : drawGraph(g, model, compiled, grid, target, report.walked[g]);
+            lit ? drawLitGraph(g, model, compiled, grid, light, target, report.walked[graph])
+                : drawGraph(g, model, compiled, grid, target, report.walked[graph]);
         if (gridLines) {
             disableGridLineOffset();
             if (walk == WalkResult::Completed)
-                walk = drawGridLines(model.graphs[g], compiled.graphs[g], grid, &m_pool, target);
+                walk = drawGridLines(model.graphs[graph], compiled.graphs[graph], grid, &m_pool,
+                                     target);
         }
         if (walk == WalkResult::OutOfMemory) {
             report.effects.outOfMemory = true;
@@ -240,8 +258,7 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const CompiledPlot& 
     SceneLabels labels;
     if (options.axes) {
         drawAxes(model.box, eye, labels, ink);
-        const bool drawn[2] = {true, compiled.draws(1)};
-        m_barRanges.addBars(model, compiled, drawn, report.walked, &m_pool, labels.bars);
+        m_barRanges.addBars(model, compiled, report.walked, &m_pool, labels.bars);
     }
     endFrame(target, compiled, &labels);
     report.result = SceneResult::Drawn;
@@ -249,39 +266,52 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const CompiledPlot& 
 }
 
 void SceneRenderer::releaseStaleMeshes(const PlotModel& model, const CompiledPlot& compiled) {
-    const bool drawn[2] = {compiled.draws(0), compiled.draws(0) && compiled.draws(1)};
-    for (int g = 0; g < 2; ++g) {
-        const Graph& graph = model.graphs[g];
-        const MeshGrid grid = drawingGrid(graph, model);
+    const std::size_t count = model.graphs.size();
+    m_meshes.resize(count);
+    for (std::size_t graph = 0; graph < count; ++graph) {
+        std::unique_ptr<KeptMesh>& mesh = m_meshes[graph];
+        if (!mesh) mesh = std::make_unique<KeptMesh>();
+        const int g = static_cast<int>(graph);
+        const Graph& shape = model.graphs[graph];
+        const MeshGrid grid = drawingGrid(shape, model);
         // A stale mesh of the size it will have is made again in its own memory, as at every
         // step of t: letting it go would cost fresh memory every frame.
-        if (!drawn[g] || (!m_meshes[g].isMadeFor(graph, grid, model.wireframe) &&
-                          !m_meshes[g].isSizedFor(grid, model.wireframe)))
-            m_meshes[g].release();
+        if (!compiled.draws(0) || !compiled.draws(g) ||
+            (!mesh->isMadeFor(shape, grid, model.wireframe) &&
+             !mesh->isSizedFor(grid, model.wireframe)))
+            mesh->release();
     }
+    m_implicitMeshes.resize(count);
+    for (std::size_t graph = 0; graph < count; ++graph)
+        if (!compiled.draws(0) || !compiled.draws(static_cast<int>(graph)) ||
+            !compiled.graphs[graph].implicit)
+            m_implicitMeshes[graph].release();
 }
 
 void SceneRenderer::drawImplicitGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
                                       const HeadLight* light) {
-    if (m_implicitMeshes.size() < model.graphs.size()) m_implicitMeshes.resize(model.graphs.size());
     KeptImplicitMesh& kept = m_implicitMeshes[g];
     const Graph& graph = model.graphs[g];
     if (!kept.isMadeFor(graph, model) &&
-        kept.make(graph, model, compiled.graphs[g], &m_pool) != ImplicitResult::Made)
+        kept.make(graph, model, compiled.graphs[g], &m_pool,
+                  drawingGrid(model, compiled, g).pointsBefore) != ImplicitResult::Made)
         return;
     const bool shaded = light != nullptr && kept.shade(*light);
     drawImplicitMesh(kept, model.wireframe != 0, shaded ? kept.shadedColours() : nullptr);
 }
 
 std::size_t SceneRenderer::budgetFor(int g) const {
-    const std::size_t other = m_meshes[1 - g].bytes();
-    return m_meshBudget > other ? m_meshBudget - other : 0;
+    std::size_t others = 0;
+    for (std::size_t graph = 0; graph < m_meshes.size(); ++graph) {
+        if (graph != static_cast<std::size_t>(g)) others += m_meshes[graph]->bytes();
+    }
+    return m_meshBudget > others ? m_meshBudget - others : 0;
 }
 
 MeshMaking SceneRenderer::keepMesh(int g, const PlotModel& model, const CompiledPlot& compiled,
                                    const MeshGrid& grid, SceneTarget& target, bool& walked) {
-    const Graph& graph = model.graphs[g];
-    KeptMesh& mesh = m_meshes[g];
+    const Graph& graph = model.graphs[static_cast<std::size_t>(g)];
+    KeptMesh& mesh = *m_meshes[static_cast<std::size_t>(g)];
     if (mesh.isMadeFor(graph, grid, model.wireframe)) return MeshMaking::Made;
     walked = true;
     return mesh.make(graph, compiled.graphs[g], grid, model.wireframe, budgetFor(g), &m_pool,
@@ -299,7 +329,7 @@ WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const Compile
                              MeshColours::Evaluated, &m_pool);
         }
     }
-    drawKeptMesh(m_meshes[g]);
+    drawKeptMesh(*m_meshes[static_cast<std::size_t>(g)]);
     return WalkResult::Completed;
 }
 
@@ -308,7 +338,7 @@ WalkResult SceneRenderer::drawLitGraph(int g, const PlotModel& model, const Comp
                                        SceneTarget& target, bool& walked) {
     const Graph& graph = model.graphs[g];
     const CompiledGraph& programs = compiled.graphs[g];
-    KeptMesh& mesh = m_meshes[g];
+    KeptMesh& mesh = *m_meshes[static_cast<std::size_t>(g)];
     const MeshMaking making = keepMesh(g, model, compiled, grid, target, walked);
     if (making == MeshMaking::OutOfMemory) return WalkResult::OutOfMemory;
     if (making == MeshMaking::Made && mesh.keepNormals(programs, budgetFor(g), &m_pool)) {

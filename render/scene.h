@@ -2,8 +2,11 @@
 // The one drawing pass of the program, used by the window, the headless renderer and the
 // frame capture alike. It issues OpenGL 1.1 calls on the context that is current.
 
+#include <array>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "expr/expr_diagnostic.h"
 #include "plot/compiled_plot.h"
@@ -18,18 +21,39 @@
 
 namespace zrt {
 
+// A graph named in a note, with its fault.
+struct GraphNote {
+    int graph = 0;  // 0 for graph 1
+    GraphFault fault;
+};
+
 // What the pass writes over a picture, as values: the error picture's sentence followed by graph
-// 1's fault, or the note naming a graph 2 that is shown and does not compile. Each target puts it
-// into its own words; none reads words to find the values again.
+// 1's fault, or the notes naming the graphs after graph 1 that are shown and do not compile, a
+// line each. Each target puts it into its own words; none reads words to find the values again.
 struct SceneNote {
     bool expressionError = false;  // the error picture's sentence, kExpressionErrorText, first
-    int graph = 0;                 // 0 or 1: the graph whose fault follows
-    GraphFault fault;
+
+    // A line more, naming graph g's fault; nothing once every graph is named.
+    void add(int g, const GraphFault& fault) {
+        if (m_count < m_lines.size()) m_lines[m_count++] = {g, fault};
+    }
+    std::span<const GraphNote> lines() const {
+        return {m_lines.data(), m_count};
+    }
+    bool empty() const { return m_count == 0; }
+
+  private:
+    std::array<GraphNote, kGraphLimit> m_lines;
+    std::size_t m_count = 0;
 };
 
 // The note as the pictures of zrt-cli and the recordings write it, lines apart by '\n':
 // "式の入力の誤りがあります" and "graph 1 Z, at 4: unknown name".
 std::string describeSceneNote(const SceneNote& note);
+
+// The note a picture that shows graph 1 writes in its corner: a line for each graph after it
+// that is shown and does not compile.
+SceneNote graphFaultsNote(const CompiledPlot& compiled);
 
 // What the pass draws on, beside the current GL context; told of each row the pass draws.
 class SceneTarget : public RowListener {
@@ -57,7 +81,7 @@ std::string describePartFault(int part, const ExprDiagnostic& where);
 // "graph 1 Z, at 4: unknown name": the fault of graph g (0 for graph 1) as the pictures name it.
 std::string describeGraphFault(int g, const GraphFault& fault);
 
-// Where the note on a graph 2 that does not compile stands in a picture that shows graph 1: at
+// Where the note on the graphs that do not compile stands in a picture that shows graph 1: at
 // the bottom-left corner, away from the middle where the view box is drawn (see drawNote).
 constexpr int kGraphNoteX = 8;
 constexpr int kGraphNoteY = -8;
@@ -67,7 +91,7 @@ struct SceneReport {
     SceneResult result = SceneResult::Busy;
     WalkEffects effects;
     // The graphs the pass walked; one drawn from the mesh kept of it was not.
-    bool walked[2] = {false, false};
+    std::array<bool, kGraphLimit> walked{};
 };
 
 // The drawing pass with what it keeps between passes: whether a pass is running (a message box
@@ -79,7 +103,7 @@ struct SceneReport {
 // (texts, colouring, grid, wire frame), and otherwise makes it again first. The pass compares
 // rather than being told of changes, so no command that shapes a graph can leave a stale mesh
 // behind; a pass that changes only the camera, scale or size draws without walking. A mesh larger
-// than the budget (what both meshes may take together) is streamed to OpenGL as it is walked.
+// than the budget (what all the meshes may take together) is streamed to OpenGL as it is walked.
 class SceneRenderer {
   public:
     // threads evaluate the grids on a pool of the renderer's own, the GL thread among them;
@@ -103,8 +127,8 @@ class SceneRenderer {
     SceneReport drawView(const PlotModel& model, const CompiledPlot& compiled, SceneTarget& target,
                          const ViewOptions& options, bool dialogOpen);
 
-    // The mesh kept of graph g (0 for graph 1) by the last pass.
-    const KeptMesh& keptMesh(int g) const { return m_meshes[g]; }
+    // The mesh kept of graph g (0 for graph 1) by the last pass; graph g must have been in it.
+    const KeptMesh& keptMesh(int g) const { return *m_meshes[static_cast<std::size_t>(g)]; }
     // The pool the grids are evaluated on, for the other pictures of the same view.
     ThreadPool& pool() { return m_pool; }
 
@@ -128,7 +152,7 @@ class SceneRenderer {
     void drawImplicitGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
                            const HeadLight* light);
 
-    // What graph g's mesh may take beside the other's.
+    // What graph g's mesh may take beside the others'.
     std::size_t budgetFor(int g) const;
     // Makes graph g's mesh over grid unless the one kept was made for it; sets walked when it
     // walks.
@@ -138,7 +162,8 @@ class SceneRenderer {
     std::unique_ptr<ThreadPool> m_ownPool;  // none when the pool is lent
     ThreadPool& m_pool;
     std::size_t m_meshBudget;
-    KeptMesh m_meshes[2];
+    // One for each graph of the last pass's model; a mesh holds no memory until it is made.
+    std::vector<std::unique_ptr<KeptMesh>> m_meshes;
     std::vector<KeptImplicitMesh> m_implicitMeshes;  // by graph, once one is implicit
     ColourBarRanges m_barRanges;
     bool m_drawing = false;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "plot/head_light.h"
 #include "plot/kept_mesh.h"
@@ -330,7 +331,10 @@ void addViewBox(const ItemPlacing& placing, const ViewBox& m, std::uint8_t ink) 
 }
 
 std::string errorPictureText(const CompiledPlot& compiled) {
-    return std::string(kExpressionErrorText) + "\n" + describeGraphFault(0, compiled.fault(0));
+    SceneNote note;
+    note.expressionError = true;
+    note.add(0, compiled.fault(0));
+    return describeSceneNote(note);
 }
 
 // What a vector picture shows of a drawn plot: its faces and lines in the order of painting, and
@@ -395,16 +399,22 @@ bool addSmoothFaces(const ItemPlacing& placing, const Graph& graph, const Compil
 std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel& model,
                                           const CompiledPlot& compiled, const ViewOptions& options,
                                           bool smooth, ThreadPool* pool, VectorReport& report) {
-    // The grid lines each graph's walk takes, and the store of the faces and lines.
-    const bool drawn[2] = {true, compiled.draws(1)};
-    GridLines rows[2], columns[2];
+    // The grid lines each graph's walk takes, and the store of the faces and lines. Beyond two
+    // graphs, each has its share of what two would take, so that the picture's size stays
+    // bounded however many it draws.
+    const std::size_t count = model.graphs.size();
+    int drawnCount = 0;
+    for (std::size_t g = 0; g < count; ++g) drawnCount += compiled.draws(static_cast<int>(g));
+    const double mostFaces = kMostVectorFaces * std::min(1.0, 2.0 / std::max(drawnCount, 1));
+    std::vector<GridLines> rows(count), columns(count);
     int64_t needed = kBoxEdges * kEdgePieces + SceneLabels::kCapacity;
     int64_t corners = 0;
-    for (int g = 0; g < 2 && drawn[g]; ++g) {
+    for (std::size_t g = 0; g < count; ++g) {
+        if (!compiled.draws(static_cast<int>(g)) || compiled.graphs[g].implicit) continue;
         const MeshGrid grid = drawingGrid(model.graphs[g], model);
         rows[g].count = gridLineCount(grid.uDivisions);
         columns[g].count = gridLineCount(grid.vDivisions);
-        chooseSteps(rows[g], columns[g], kMostVectorFaces);
+        chooseSteps(rows[g], columns[g], mostFaces);
         if (model.wireframe) {
             needed += rows[g].taken() * columns[g].count + rows[g].count * columns[g].taken();
         } else {
@@ -434,21 +444,24 @@ std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel
     scene->gridLines = options.gridLines && !model.wireframe;
 
     report.scene.result = SceneResult::Drawn;
-    for (int g = 0; g < 2 && drawn[g]; ++g) {
-        const MeshGrid grid = drawingGrid(model.graphs[g], model);
+    for (std::size_t graph = 0; graph < count; ++graph) {
+        const int g = static_cast<int>(graph);
+        // An implicit graph has no grid for the vector pictures' walk yet: left out of them.
+        if (!compiled.draws(g) || compiled.graphs[graph].implicit) continue;
+        const Graph& shape = model.graphs[graph];
+        const MeshGrid grid = drawingGrid(shape, model);
         report.scene.effects.walking(g, grid);
-        report.scene.walked[g] = true;
+        report.scene.walked[graph] = true;
         if (smooth && !model.wireframe &&
-            addSmoothFaces(placing, model.graphs[g], compiled.graphs[g], grid,
-                           lit ? &light : nullptr, rows[g], columns[g], pool))
+            addSmoothFaces(placing, shape, compiled.graphs[graph], grid, lit ? &light : nullptr,
+                           rows[graph], columns[graph], pool))
             continue;
-        FaceCollector faces(placing, lit ? &light : nullptr, rows[g], columns[g],
+        FaceCollector faces(placing, lit ? &light : nullptr, rows[graph], columns[graph],
                             cornerStore.get(), sumStore.get());
-        LineCollector lines(placing, rows[g], columns[g]);
+        LineCollector lines(placing, rows[graph], columns[graph]);
         MeshReceiver& collector = model.wireframe ? static_cast<MeshReceiver&>(lines) : faces;
-        if (walkGraph(model.graphs[g], compiled.graphs[g], grid, collector, MeshColours::Evaluated,
-                      pool) ==
-            WalkResult::OutOfMemory) {
+        if (walkGraph(shape, compiled.graphs[graph], grid, collector, MeshColours::Evaluated,
+                      pool) == WalkResult::OutOfMemory) {
             report.scene.effects.outOfMemory = true;
             report.scene.result = SceneResult::OutOfMemory;
             break;
@@ -460,8 +473,8 @@ std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel
             markAxes(model.box, model.camera.eye, projection, scene->marks);
             for (const AxisTick& tick : scene->marks.allTicks())
                 addInkLine(placing, tick.from, tick.to, 1, scene->ink);
-            const bool walked[2] = {true, true};
-            ColourBarRanges().addBars(model, compiled, drawn, walked, pool, scene->marks.labels.bars);
+            ColourBarRanges().addBars(model, compiled, report.scene.walked, pool,
+                                      scene->marks.labels.bars);
         }
     }
     scene->marks.labels.ink = scene->ink;
@@ -599,8 +612,8 @@ VectorReport writePicture(Writer& writer, int width, int height, const PlotModel
     });
     writer.endShapes();
     writeLabels(writer, scene->marks.labels, width, height);
-    if (const GraphFault fault = compiled.fault(1); fault.part >= 0) {
-        writeErrorText(writer, QString::fromUtf8(describeGraphFault(1, fault).c_str()), kGraphNoteX,
+    if (const SceneNote note = graphFaultsNote(compiled); !note.empty()) {
+        writeErrorText(writer, QString::fromUtf8(describeSceneNote(note).c_str()), kGraphNoteX,
                        kGraphNoteY, height);
     }
     if (!writer.finish()) report.result = VectorResult::WriteFailed;

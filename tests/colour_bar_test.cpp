@@ -88,6 +88,10 @@ TEST(ColourBarLayout, BarsStandAtTheRightEdgeInTheMiddleOfThePicture) {
         {"one bar", barsOf({z}), 640, 480, {"z"}},
         {"one bar of graph 2", barsOf({u}), 640, 480, {"u"}},
         {"two bars name their graphs", barsOf({z, u}), 640, 480, {"1: z", "2: u"}},
+        {"bars of graphs after the second",
+         barsOf({z, {ColourMapName::Coolwarm, ColourQuantity::U, 0, 6.28, 2},
+                 {ColourMapName::Viridis, ColourQuantity::Z, -1, 1, 11}}),
+         640, 480, {"1: z", "3: u", "12: z"}},
         {"a graph without a map has no bar", barsOf({none, u}), 320, 240, {"u"}},
         {"a picture too narrow for them", barsOf({z, u}), 150, 480, {}},
     };

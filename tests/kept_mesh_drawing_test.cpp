@@ -97,7 +97,7 @@ class KeptMeshDrawingTest : public ::testing::Test {
         const SceneReport report = drawReport(renderer, model, options);
         EXPECT_EQ(report.result, SceneResult::Drawn);
         std::string names;
-        for (int g = 0; g < 2; ++g) {
+        for (std::size_t g = 0; g < model.graphs.size(); ++g) {
             if (!report.walked[g]) continue;
             names += (names.empty() ? "graph " : ", graph ") + std::to_string(g + 1);
         }
@@ -239,35 +239,57 @@ TEST_F(KeptMeshDrawingTest, CameraOnlyPassesWalkNothingAndWhatShapesAMeshMakesIt
     render(m_kept, *model, SceneResult::ExpressionError);
     EXPECT_FALSE(m_kept.keptMesh(0).isMade());
     EXPECT_FALSE(m_kept.keptMesh(1).isMade());
+
+    // A graph more is walked alone; the camera then walks none of the three.
+    model = readExample(ZRT_SOURCE_DIR "/examples/two-graphs.zrt");
+    model->graphs[1].show = true;
+    EXPECT_EQ(walks(m_kept, *model), "graph 1, graph 2");
+    model->graphs.push_back(model->graphs[0]);
+    copyText(model->graphs[2].zText, kSurfaceTextCapacity, "u*v");
+    EXPECT_EQ(walks(m_kept, *model), "graph 3");
+    stepCameraLeft(model->camera);
+    EXPECT_EQ(walks(m_kept, *model), "");
+    EXPECT_EQ(countDifferences(render(m_kept, *model), streamed(*model)), 0);
+    model->graphs.pop_back();
+    EXPECT_EQ(walks(m_kept, *model), "");
 }
 
 TEST_F(KeptMeshDrawingTest, MeshesBeyondTheBudgetAreStreamedWithTheSamePicture) {
     auto model = readExample(ZRT_SOURCE_DIR "/examples/two-graphs.zrt");
     model->graphs[1].show = true;
-    const std::size_t bytes[2] = {keptMeshBytes(drawingGrid(model->graphs[0]), false),
-                                  keptMeshBytes(drawingGrid(model->graphs[1]), false)};
+    // A third graph, smaller than graph 2, shares the budget with the other two.
+    model->graphs.push_back(model->graphs[0]);
+    model->graphs[2].uDivisions = 2;
+    model->graphs[2].vDivisions = 2;
+    std::size_t bytes[3];
+    for (int g = 0; g < 3; ++g) bytes[g] = keptMeshBytes(drawingGrid(model->graphs[g]), false);
+    ASSERT_LT(bytes[2], bytes[1]);
     struct Case {
         std::size_t budget;
-        bool kept1, kept2;
+        bool kept[3];
     };
     const Case cases[] = {
-        {bytes[0] + bytes[1], true, true},
-        {bytes[0] + bytes[1] - 1, true, false},  // graph 1 takes its share first
-        {bytes[0] - 1, false, true},
-        {0, false, false},
+        {bytes[0] + bytes[1] + bytes[2], {true, true, true}},
+        {bytes[0] + bytes[1] + bytes[2] - 1, {true, true, false}},  // in the graphs' order
+        {bytes[0] + bytes[2], {true, false, true}},  // graph 2 does not fit, graph 3 still does
+        {bytes[1] + bytes[2], {false, true, true}},
+        {0, {false, false, false}},
     };
     const QImage expected = streamed(*model);
     for (const Case& c : cases) {
         SceneRenderer renderer(machineThreadCount(), c.budget);
         for (int pass = 0; pass < 2; ++pass) {
             const SceneReport report = drawReport(renderer, *model);
-            EXPECT_EQ(report.walked[0], pass == 0 || !c.kept1) << c.budget;
-            EXPECT_EQ(report.walked[1], pass == 0 || !c.kept2) << c.budget;
+            for (int g = 0; g < 3; ++g)
+                EXPECT_EQ(report.walked[g], pass == 0 || !c.kept[g]) << c.budget << " graph " << g;
             EXPECT_EQ(countDifferences(m_target->image(), expected), 0) << c.budget;
         }
-        EXPECT_EQ(renderer.keptMesh(0).isMade(), c.kept1) << c.budget;
-        EXPECT_EQ(renderer.keptMesh(1).isMade(), c.kept2) << c.budget;
-        EXPECT_LE(renderer.keptMesh(0).bytes() + renderer.keptMesh(1).bytes(), c.budget);
+        std::size_t taken = 0;
+        for (int g = 0; g < 3; ++g) {
+            EXPECT_EQ(renderer.keptMesh(g).isMade(), c.kept[g]) << c.budget << " graph " << g;
+            taken += renderer.keptMesh(g).bytes();
+        }
+        EXPECT_LE(taken, c.budget);
     }
 }
 

@@ -43,6 +43,7 @@
 #include "tests/support/recording_prompts.h"
 #include "ui/about_dialog.h"
 #include "ui/example_gallery.h"
+#include "ui/guide_window.h"
 #include "ui/plot_editor.h"
 #include "ui/plot_view.h"
 #include "ui/recent_files.h"
@@ -107,6 +108,7 @@ const MenuRow kExpectedMenu[] = {
     {"&View", "actionWhiteBackground", "白い背景 (White Background)"},
     {"&View", nullptr, ""},
     {"&View", "actionPlayT", "t の再生 (Play t)\tCtrl+T"},
+    {"&Help", "actionGuide", "ZRT ガイド(&G)\tF1"},
     {"&Help", "actionAbout", "&About ZRT..."},
 };
 
@@ -211,6 +213,8 @@ QString effectOf(MainWindow* frame, RecordingPrompts& prompts, const std::functi
     if (view->isPlayingT()) seen << "playing t";
     if (frame->toolBar()->isHidden()) seen << "tool bar hidden";
     if (frame->editor()->isVisible()) seen << "editor shown";
+    if (auto* guide = frame->findChild<GuideWindow*>(); guide && guide->isVisible())
+        seen << "guide shown";
     if (!frame->isVisible()) seen << "closed";
     if (!QGuiApplication::clipboard()->image().isNull()) seen << "clipboard";
     if (view->lighting()) seen << "lighting";
@@ -281,6 +285,7 @@ const std::vector<MenuEffect>& menuEffects() {
         {"actionGridLines", "grid lines"},
         {"actionWhiteBackground", "white background"},
         {"actionPlayT", ""},  // a plot without t does not play
+        {"actionGuide", "guide shown"},
         {"actionAbout", "dialog About ZRT"},
     };
     return effects;

@@ -91,7 +91,7 @@ QRect lineCell(const QString& text, int x, int y) {
         text);
 }
 
-// picture with one line of error text painted over it, its cell's top-left corner at (x, y).
+// picture with error text painted over it where paintErrorText puts it for (x, y).
 QImage withLine(QImage picture, const QString& text, int x, int y) {
     QPainter painter(&picture);
     painter.setFont(pictureFont());
@@ -509,6 +509,60 @@ TEST_F(SceneTest, SecondGraphIsDrawnOnlyWhenShownAndCompiling) {
         // Only a graph that is drawn has its divisions made whole.
         EXPECT_EQ(model.graphs[1].uDivisions, c.green ? 3 : 3.5) << c.name;
     }
+    EXPECT_TRUE(m_prompts.messages.empty());
+}
+
+// Graphs after the second are drawn as graph 2 is; each one shown that does not compile is named
+// on a line of its own in the corner, in the graphs' order.
+TEST_F(SceneTest, EveryGraphIsDrawnAndEachOneThatDoesNotCompileIsNamed) {
+    struct Strip {
+        const char* colour[3];
+        Rgb rgb;
+    };
+    const Strip strips[] = {{{"1", "0", "0"}, kRed},
+                            {{"0", "1", "0"}, kGreen},
+                            {{"0", "0", "1"}, {0, 0, 255}},
+                            {{"1", "1", "0"}, {255, 255, 0}},
+                            {{"1", "0", "1"}, {255, 0, 255}}};
+    // Five strips side by side across the plane z = 0, each in a colour of its own; wrong[g]
+    // gives graph g an X that does not compile.
+    const auto stripsModel = [&](std::array<const char*, 5> wrong) {
+        PlotModel model;
+        model.graphs.resize(5);
+        model.graphs[1].show = 1;
+        for (std::size_t g = 0; g < 5; ++g) {
+            const std::string x = "u*0.3-0.8+" + std::to_string(0.32 * static_cast<double>(g));
+            setGraph(model, static_cast<int>(g), wrong[g] ? wrong[g] : x.c_str(), "v*2-1", "0");
+            for (int part = 0; part < 3; ++part)
+                copyText(model.graphs[g].text(kPartRed + part), kColourTextCapacity,
+                         strips[g].colour[part]);
+            model.graphs[g].uDivisions = 2.5;
+        }
+        return model;
+    };
+
+    PlotModel all = stripsModel({});
+    const QImage allDrawn = render(all);
+    for (std::size_t g = 0; g < 5; ++g) {
+        EXPECT_GT(countPixels(allDrawn, strips[g].rgb), 0) << "graph " << g + 1;
+        EXPECT_EQ(all.graphs[g].uDivisions, 2) << "graph " << g + 1;
+    }
+
+    PlotModel wrong = stripsModel({nullptr, nullptr, "u+", nullptr, ""});
+    const QImage image = render(wrong);
+    for (std::size_t g = 0; g < 5; ++g) {
+        const bool drawn = g != 2 && g != 4;
+        EXPECT_EQ(countPixels(image, strips[g].rgb) > 0, drawn) << "graph " << g + 1;
+        // Only a graph that is drawn has its divisions made whole.
+        EXPECT_EQ(wrong.graphs[g].uDivisions, drawn ? 2 : 2.5) << "graph " << g + 1;
+    }
+    // The picture of the three that draw, with the note of the two that do not.
+    PlotModel three = stripsModel({});
+    three.graphs.erase(three.graphs.begin() + 4);
+    three.graphs.erase(three.graphs.begin() + 2);
+    const QString note = QStringLiteral(
+        "graph 3 X, at 2: operator without operands\ngraph 5 X, at 1: empty text");
+    EXPECT_EQ(countDifferences(image, withLine(render(three), note, kGraphNoteX, kGraphNoteY)), 0);
     EXPECT_TRUE(m_prompts.messages.empty());
 }
 

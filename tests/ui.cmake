@@ -27,6 +27,12 @@ zrt_add_test(NAME plot_editor_test SOURCES plot_editor_test.cpp dialog_driver.h 
              QTEST)
 zrt_add_test(NAME translations_test SOURCES translations_test.cpp LIBS zrt_app GUI QTEST)
 zrt_add_test(NAME qt_prompts_test SOURCES qt_prompts_test.cpp LIBS zrt_ui GUI QTEST)
+# Help, ZRT Guide opens the guide that the build makes beside the programs.
+zrt_add_test(NAME guide_window_test SOURCES guide_window_test.cpp LIBS zrt_app GUI QTEST)
+if(NOT ZRT_CORE_ONLY)
+  add_dependencies(guide_window_test zrt_guide)
+  add_dependencies(main_window_test zrt_guide)
+endif()
 # On a screen of scale factor 2: the tool bar's icons are drawn at its pixels, and the clipboard
 # copy and the recording's frames have the view's device pixels.
 zrt_add_test(NAME tool_bar_icon_test SOURCES tool_bar_icon_test.cpp LIBS zrt_ui GUI QTEST)
@@ -54,8 +60,12 @@ if(NOT ZRT_CORE_ONLY)
   set_tests_properties(zrt_without_display PROPERTIES LABELS gui PASS_REGULAR_EXPRESSION
                        "zrt: no display could be opened.*\nstatus 1\n$")
 endif()
-# Not a test: draws the settings dialogs' pictures in docs/ for tools/make-pictures.
+# Not tests: draw the settings dialogs' and the window's pictures in docs/ for
+# tools/make-pictures.
 if(NOT ZRT_CORE_ONLY)
   add_executable(dialog_pictures dialog_pictures.cpp dialog_driver.h)
   target_link_libraries(dialog_pictures PRIVATE zrt_ui Qt6::Test)
+  add_executable(window_pictures window_pictures.cpp)
+  target_link_libraries(window_pictures PRIVATE zrt_app Qt6::Test)
+  add_dependencies(window_pictures zrt_guide)
 endif()

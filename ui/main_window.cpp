@@ -25,6 +25,7 @@
 #include "res/document_string.h"
 #include "ui/about_dialog.h"
 #include "ui/example_gallery.h"
+#include "ui/guide_window.h"
 #include "ui/language.h"
 #include "ui/messages.h"
 #include "ui/plot_editor.h"
@@ -357,6 +358,17 @@ void MainWindow::showAbout() {
     if (m_view->isPlaying()) return;
     AboutDialog dialog(this);
     dialog.runModal();
+}
+
+void MainWindow::showGuide() {
+    const QString page = guidePage(guideFolder(), currentLanguage());
+    if (page.isEmpty()) {
+        const QString text = tr("The ZRT guide is not installed (share/doc/zrt/guide.html).");
+        m_document->prompts().message(text.toUtf8().constData());
+        return;
+    }
+    if (!m_guide) m_guide = new GuideWindow(this);
+    m_guide->showPage(page);
 }
 
 void MainWindow::openRecentFile(const QString& path) {

@@ -14,6 +14,7 @@ class QToolBar;
 
 namespace zrt {
 
+class GuideWindow;
 class PlotDocument;
 class PlotEditor;
 class PlotView;
@@ -45,6 +46,8 @@ class MainWindow : public QMainWindow {
   public slots:
     // The About box; refused while the camera moves.
     void showAbout();
+    // Help, ZRT Guide: the installed guide in the window's language, in a window of its own.
+    void showGuide();
     // A Recent Files item: opens the file as Open does; one that is gone leaves the list, with a
     // message naming it. Nothing while playing.
     void openRecentFile(const QString& path);
@@ -82,6 +85,7 @@ class MainWindow : public QMainWindow {
     PlotDocument* m_document = nullptr;
     PlotView* m_view = nullptr;
     PlotEditor* m_editor = nullptr;
+    GuideWindow* m_guide = nullptr;  // made when first asked for
     std::unique_ptr<ViewHost> m_host;
     QLabel* m_fileStatus = nullptr;
     QToolBar* m_toolBar = nullptr;

@@ -77,7 +77,10 @@ class PlotView::PaintTarget : public SceneTarget {
     // The note in the window's language, made from its values. A new plot that nothing has
     // changed yet (the window started without a file) shows the way to the gallery under it.
     QString translatedNote(const SceneNote& note) const {
-        const QString fault = translatedGraphFault(note.graph, note.fault.part, note.fault.where);
+        QStringList lines;
+        for (const GraphNote& line : note.lines())
+            lines << translatedGraphFault(line.graph, line.fault.part, line.fault.where);
+        const QString fault = lines.join('\n');
         if (!note.expressionError) return fault;
         const QString text = translatedMessage(kExpressionErrorText) + '\n' + fault;
         const PlotDocument& document = m_view.m_document;

@@ -295,6 +295,12 @@ const WindowAction kWindowActions[] = {
      .needsParameter = true},
 
     {.menu = QT_TRANSLATE_NOOP("zrt::WindowActions", "&Help"),
+     .name = "actionGuide",
+     .text = QT_TRANSLATE_NOOP("zrt::WindowActions", "ZRT &Guide\tF1"),
+     .statusTip = QT_TRANSLATE_NOOP("zrt::WindowActions", "Open the guide to ZRT"),
+     .keys = {Qt::Key_F1},
+     .slot = &MainWindow::showGuide},
+    {.menu = QT_TRANSLATE_NOOP("zrt::WindowActions", "&Help"),
      .name = "actionAbout",
      .text = QT_TRANSLATE_NOOP("zrt::WindowActions", "&About ZRT..."),
      .statusTip = QT_TRANSLATE_NOOP("zrt::WindowActions",

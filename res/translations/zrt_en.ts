@@ -179,6 +179,10 @@ For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
 <context>
     <name>zrt::MainWindow</name>
     <message>
+        <source>The ZRT guide is not installed (share/doc/zrt/guide.html).</source>
+        <translation>The ZRT guide is not installed (share/doc/zrt/guide.html).</translation>
+    </message>
+    <message>
         <source>%1 no longer exists and is removed from Recent Files.</source>
         <translation>%1 no longer exists and is removed from Recent Files.</translation>
     </message>
@@ -963,6 +967,14 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>&amp;Help</translation>
     </message>
     <message>
+        <source>ZRT &amp;Guide	F1</source>
+        <translation>ZRT &amp;Guide	F1</translation>
+    </message>
+    <message>
+        <source>Open the guide to ZRT</source>
+        <translation>Open the guide to ZRT</translation>
+    </message>
+    <message>
         <source>&amp;About ZRT...</source>
         <translation>&amp;About ZRT...</translation>
     </message>
@@ -1123,6 +1135,50 @@ The screen should also show 16 bits per pixel or more.</translation>
 </context>
 <context>
     <name>zrt::PlotEditor</name>
+    <message>
+        <source>shown</source>
+        <translation>shown</translation>
+    </message>
+    <message>
+        <source>opacity</source>
+        <translation>opacity</translation>
+    </message>
+    <message>
+        <source>Graphs</source>
+        <translation>Graphs</translation>
+    </message>
+    <message>
+        <source>Graph %1</source>
+        <translation>Graph %1</translation>
+    </message>
+    <message>
+        <source>Add Graph</source>
+        <translation>Add Graph</translation>
+    </message>
+    <message>
+        <source>Copy Graph</source>
+        <translation>Copy Graph</translation>
+    </message>
+    <message>
+        <source>Remove Graph</source>
+        <translation>Remove Graph</translation>
+    </message>
+    <message>
+        <source>Add Graph %1</source>
+        <translation>Add Graph %1</translation>
+    </message>
+    <message>
+        <source>Copy Graph %1</source>
+        <translation>Copy Graph %1</translation>
+    </message>
+    <message>
+        <source>Remove Graph %1</source>
+        <translation>Remove Graph %1</translation>
+    </message>
+    <message>
+        <source>Graph 1 is always shown.</source>
+        <translation>Graph 1 is always shown.</translation>
+    </message>
     <message>
         <source>name</source>
         <translation>name</translation>
@@ -1310,10 +1366,6 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>z to</source>
         <translation>z to</translation>
-    </message>
-    <message>
-        <source>graph 2 shown</source>
-        <translation>graph 2 shown</translation>
     </message>
     <message>
         <source>wire frame</source>

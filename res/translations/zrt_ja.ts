@@ -179,6 +179,10 @@ X,Y,Zを媒介変数 u,v で表します。
 <context>
     <name>zrt::MainWindow</name>
     <message>
+        <source>The ZRT guide is not installed (share/doc/zrt/guide.html).</source>
+        <translation>ZRT ガイドがインストールされていません (share/doc/zrt/guide.html)。</translation>
+    </message>
+    <message>
         <source>%1 no longer exists and is removed from Recent Files.</source>
         <translation>%1 はもう存在しないため、最近使ったファイルから外しました。</translation>
     </message>
@@ -963,6 +967,14 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>&amp;Help</translation>
     </message>
     <message>
+        <source>ZRT &amp;Guide	F1</source>
+        <translation>ZRT ガイド(&amp;G)	F1</translation>
+    </message>
+    <message>
+        <source>Open the guide to ZRT</source>
+        <translation>ZRT の使い方の案内を開きます</translation>
+    </message>
+    <message>
         <source>&amp;About ZRT...</source>
         <translation>&amp;About ZRT...</translation>
     </message>
@@ -1123,6 +1135,50 @@ X,Y,Zを媒介変数 u,v で表します。
 </context>
 <context>
     <name>zrt::PlotEditor</name>
+    <message>
+        <source>shown</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Graphs</source>
+        <translation>グラフ一覧</translation>
+    </message>
+    <message>
+        <source>Graph %1</source>
+        <translation>グラフ %1</translation>
+    </message>
+    <message>
+        <source>Add Graph</source>
+        <translation>グラフを追加</translation>
+    </message>
+    <message>
+        <source>Copy Graph</source>
+        <translation>グラフを複製</translation>
+    </message>
+    <message>
+        <source>Remove Graph</source>
+        <translation>グラフを削除</translation>
+    </message>
+    <message>
+        <source>Add Graph %1</source>
+        <translation>グラフ %1 を追加</translation>
+    </message>
+    <message>
+        <source>Copy Graph %1</source>
+        <translation>グラフ %1 を複製</translation>
+    </message>
+    <message>
+        <source>Remove Graph %1</source>
+        <translation>グラフ %1 を削除</translation>
+    </message>
+    <message>
+        <source>Graph 1 is always shown.</source>
+        <translation>グラフ 1 は常に表示されます。</translation>
+    </message>
     <message>
         <source>name</source>
         <translation>名前</translation>
@@ -1310,10 +1366,6 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>z to</source>
         <translation>z の終わり</translation>
-    </message>
-    <message>
-        <source>graph 2 shown</source>
-        <translation>グラフ 2 を表示</translation>
     </message>
     <message>
         <source>wire frame</source>
