@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
 #include "expr/expr_block.h"
 #include "plot/thread_pool.h"
@@ -445,10 +444,8 @@ ImplicitResult meshImplicitSurface(const ExprProgram& program, const ImplicitBox
     const FreeArray<int64_t> planeCentres = allocateArray<int64_t>(double(planes) + 1);
     const FreeArray<double> xs = allocateArray<double>(double(lattice.points(0)));
     const int slots = pool ? pool->threadCount() : 1;
-    const std::unique_ptr<ExprBlockEvaluator[]> blocks(new (std::nothrow)
-                                                           ExprBlockEvaluator[slots]);
-    if (!samples || !firstVertex || !planeVertices || !planeTriangles || !planeCentres || !xs ||
-        !blocks)
+    const auto blocks = std::make_unique<ExprBlockEvaluator[]>(static_cast<std::size_t>(slots));
+    if (!samples || !firstVertex || !planeVertices || !planeTriangles || !planeCentres || !xs)
         return ImplicitResult::OutOfMemory;
     for (int64_t i = 0; i < lattice.points(0); ++i) xs[i] = lattice.coordinate(0, i);
     const CellTable& table = cellTable();
