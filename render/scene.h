@@ -17,6 +17,7 @@
 #include "plot/plot_model.h"
 #include "plot/thread_pool.h"
 #include "render/axes.h"
+#include "render/grid_lines.h"
 #include "render/view_options.h"
 
 namespace zrt {
@@ -67,10 +68,15 @@ class SceneTarget : public RowListener {
     virtual void drawNote(const SceneNote& note, int x, int y) = 0;
     // Paints the axes' numbers and names over the finished GL picture (see paintSceneLabels).
     virtual void drawLabels(const SceneLabels& labels) = 0;
+    // Before the pass draws graph g (0 for graph 1) over grid, so that a window can tell how
+    // far a long pass has come.
+    virtual void graphStarting(int /*g*/, const MeshGrid& /*grid*/) {}
 };
 
 // DialogGrey: drawView filled the plain grey of an open settings dialog and drew nothing else.
-enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn, DialogGrey };
+// Cancelled: the target stopped the pass half way (see RowListener::stopped); nothing was
+// presented.
+enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn, DialogGrey, Cancelled };
 
 // "X", "Y", "Z", "red", "green" or "blue" for a GraphPart, "implicit" for kPartImplicit.
 const char* graphPartName(int part);
@@ -165,6 +171,7 @@ class SceneRenderer {
     // One for each graph of the last pass's model; a mesh holds no memory until it is made.
     std::vector<std::unique_ptr<KeptMesh>> m_meshes;
     std::vector<KeptImplicitMesh> m_implicitMeshes;  // by graph, once one is implicit
+    KeptGridLines m_gridLines;
     ColourBarRanges m_barRanges;
     bool m_drawing = false;
     double m_lastRotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

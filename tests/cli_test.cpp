@@ -958,7 +958,7 @@ TEST_F(CliCheck, NamedParametersAreWrittenBackAndSet) {
         {{"--lang", "en", "dxf", beyond, out},
          0,
          "",
-         "zrt-cli dxf: warning: param=a has the value 5, outside its range 0 to 2; drawn all the "
+         "zrt-cli dxf: warning: param=a's value 5 lies outside its range 0 to 2; drawn all the "
          "same\n"},
         {{"dxf", beyond, out, "--set", "a=0.5"}, 0, "", ""},
     });
@@ -992,7 +992,8 @@ TEST(CliExamples, EveryExampleChecksAndIsWrittenAsSaveAsWould) {
     }
     for (const char* name :
          {"torus.zrt", "sphere-auto.zrt", "saddle.zrt", "two-graphs.zrt", "wireframe.zrt",
-          "logic.zrt", "swelling-torus.zrt", "travelling-wave.zrt"})
+          "logic.zrt", "swelling-torus.zrt", "travelling-wave.zrt", "five-spheres.zrt",
+          "see-through-sheet.zrt"})
         EXPECT_TRUE(std::find(names.begin(), names.end(), name) != names.end()) << "no " << name;
 }
 
