@@ -132,6 +132,21 @@ class SettingsFileTest : public ::testing::Test {
         return names;
     }
     // Reads content as a settings file into model; the messages land in prompts.
+    // saved written by Save As to a file of that name and read back: every line read, and the
+    // file what the plot read writes.
+    std::unique_ptr<PlotModel> savedAndOpened(const PlotModel& saved, const char* name) {
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(saveSettingsFile(path, saved, prompts));
+        auto read = freshModel();
+        std::vector<UnreadLine> unread;
+        EXPECT_EQ(
+            readSettingsFile(*read, path.c_str(), prompts, SettingsSource::RegularFile, unread),
+            ReadResult::Read);
+        EXPECT_TRUE(unread.empty());
+        EXPECT_EQ(contentOf(path), settingsOf(*read));
+        return read;
+    }
+
     ReadResult readText(PlotModel& model, const std::string& content) {
         return readSettingsFile(model, put("in.zrt", content).c_str(), prompts);
     }
@@ -1267,17 +1282,10 @@ TEST_F(SettingsFileTest, GraphsComeBackFromSaveAndOpen) {
         if (k == 5) graph.colourMap = {ColourMapName::Viridis, ColourQuantity::T};
         saved->graphs.push_back(graph);
     }
-    const std::string path = (dir / "graphs.zrt").string();
-    ASSERT_TRUE(saveSettingsFile(path, *saved, prompts));
-    auto read = freshModel();
-    std::vector<UnreadLine> unread;
-    ASSERT_EQ(readSettingsFile(*read, path.c_str(), prompts, SettingsSource::RegularFile, unread),
-              ReadResult::Read);
-    EXPECT_TRUE(unread.empty());
+    const std::unique_ptr<PlotModel> read = savedAndOpened(*saved, "graphs.zrt");
     ASSERT_EQ(read->graphs.size(), saved->graphs.size());
     for (std::size_t g = 0; g < saved->graphs.size(); ++g)
         EXPECT_EQ(graphOf(read->graphs[g]), graphOf(saved->graphs[g])) << "graph " << g + 1;
-    EXPECT_EQ(contentOf(path), settingsOf(*read));
 }
 
 // An implicit graph as the lines give it: "-" for a parametric one, else F, the box (or "view")
@@ -1374,15 +1382,7 @@ TEST_F(SettingsFileTest, ImplicitGraphsComeBackFromSaveAndOpen) {
     copyText(third.implicitText, kSurfaceTextCapacity, "x*x-y");
     third.autoColor = 1;
     saved->graphs.push_back(third);
-    const std::string path = (dir / "implicit.zrt").string();
-    ASSERT_TRUE(saveSettingsFile(path, *saved, prompts));
-    auto read = freshModel();
-    std::vector<UnreadLine> unread;
-    ASSERT_EQ(readSettingsFile(*read, path.c_str(), prompts, SettingsSource::RegularFile, unread),
-              ReadResult::Read);
-    EXPECT_TRUE(unread.empty());
-    EXPECT_TRUE(*read == *saved);
-    EXPECT_EQ(contentOf(path), settingsOf(*read));
+    EXPECT_TRUE(*savedAndOpened(*saved, "implicit.zrt") == *saved);
 }
 
 // A stream may go on after the end mark for ever, in lines or in one line: the reader stops
