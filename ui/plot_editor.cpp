@@ -931,6 +931,8 @@ void PlotEditor::buildChosenGraph() {
 }
 
 void PlotEditor::addGraph(bool copy) {
+    // What was typed into the graph to copy is part of the copy.
+    storeTypedChanges();
     const PlotModel& model = m_document.model();
     if (model.graphs.size() >= kGraphLimit) return;
     const int source = m_chosenGraph;
