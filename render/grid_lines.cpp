@@ -22,6 +22,7 @@ class GridLineReceiver : public MeshReceiver {
         glEnd();
         m_rows.rowDrawn();
     }
+    bool wantsMoreRows() const override { return !m_rows.stopped(); }
 
   private:
     static void send(const MeshPoint& p) {
@@ -46,7 +47,7 @@ void disableGridLineOffset() {
 WalkResult drawGridLines(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
                          ThreadPool* pool, RowListener& rows) {
     GridLineReceiver receiver(rows);
-    return walkGraph(graph, programs, grid, receiver, MeshColours::Evaluated, pool);
+    return walkGraph(graph, programs, grid, receiver, MeshColours::Evaluated, pool, &rows);
 }
 
 // As sendMeshPoint sends them for a wire frame: point k of a row after the first brings the

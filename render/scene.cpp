@@ -33,6 +33,7 @@ class SceneReceiver : public MeshReceiver {
         m_flush.rowSent(m_columns);
         m_target.rowDrawn();
     }
+    bool wantsMoreRows() const override { return !m_target.stopped(); }
 
   private:
     void beginMeshRow() { glBegin(m_wireframe ? GL_LINES : GL_QUAD_STRIP); }
@@ -228,6 +229,7 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const CompiledPlot& 
         if (!compiled.draws(g)) continue;
         const MeshGrid grid = drawingGrid(model.graphs[graph], model);
         report.effects.walking(g, grid);
+        target.graphStarting(g, grid);
         // The faces stand back a little, so that the grid lines over them win the depth test.
         if (gridLines) enableGridLineOffset();
         WalkResult walk =
@@ -247,6 +249,13 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const CompiledPlot& 
             report.effects.outOfMemory = true;
             endFrame(target, compiled);
             report.result = SceneResult::OutOfMemory;
+            return report;
+        }
+        // A pass stopped half way presents nothing: the target keeps the picture before.
+        if (target.stopped()) {
+            glPopMatrix();
+            glPopMatrix();
+            report.result = SceneResult::Cancelled;
             return report;
         }
     }
@@ -304,10 +313,12 @@ WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const Compile
     switch (keepMesh(g, model, compiled, grid, target, walked)) {
         case MeshMaking::Made: break;
         case MeshMaking::OutOfMemory: return WalkResult::OutOfMemory;
+        // The pass ends at its target's word (see drawPass).
+        case MeshMaking::Stopped: return WalkResult::Completed;
         case MeshMaking::TooLarge: {
             SceneReceiver receiver(model.wireframe, target);
             return walkGraph(model.graphs[g], compiled.graphs[g], grid, receiver,
-                             MeshColours::Evaluated, &m_pool);
+                             MeshColours::Evaluated, &m_pool, &target);
         }
     }
     drawKeptMesh(*m_meshes[static_cast<std::size_t>(g)]);
@@ -322,6 +333,7 @@ WalkResult SceneRenderer::drawLitGraph(int g, const PlotModel& model, const Comp
     KeptMesh& mesh = *m_meshes[static_cast<std::size_t>(g)];
     const MeshMaking making = keepMesh(g, model, compiled, grid, target, walked);
     if (making == MeshMaking::OutOfMemory) return WalkResult::OutOfMemory;
+    if (making == MeshMaking::Stopped) return WalkResult::Completed;
     if (making == MeshMaking::Made && mesh.keepNormals(programs, budgetFor(g), &m_pool)) {
         mesh.shade(light, &m_pool);
         drawKeptMesh(mesh, mesh.shadedColours());
@@ -330,7 +342,7 @@ WalkResult SceneRenderer::drawLitGraph(int g, const PlotModel& model, const Comp
     walked = true;
     LitStripReceiver receiver(light, programs, grid, &target);
     if (!receiver.ready()) return WalkResult::OutOfMemory;
-    return walkGraph(graph, programs, grid, receiver, MeshColours::Evaluated, &m_pool);
+    return walkGraph(graph, programs, grid, receiver, MeshColours::Evaluated, &m_pool, &target);
 }
 
 SceneReport SceneRenderer::drawScene(const PlotModel& model, const CompiledPlot& compiled,

@@ -126,7 +126,17 @@ class PlotEditorTest : public QObject {
     }
 
     // The screen as the user sees it, saved beside the build for a look.
+    // A section made or shown anew is laid out once the events it posted have run: the page as
+    // tall as its rows need, the dock within the window.
+    void settleEditor() {
+        if (!editor()->isVisible()) return;
+        const QWidget* page = editor()->findChild<QScrollArea*>()->widget();
+        QTRY_VERIFY(page->height() >= page->minimumSizeHint().height());
+        QTRY_VERIFY(editor()->geometry().right() < m_frame->width());
+    }
+
     void saveScreen(const char* name) {
+        settleEditor();
         // Painted at once, so that the grab shows the widgets as they stand (their layouts done,
         // a change of language taken in); the X server takes the pixels before it answers the
         // grab.
@@ -393,6 +403,8 @@ class PlotEditorTest : public QObject {
         QVERIFY(top("sectionDrawing") < top("boxXMin"));
         saveScreen(language == int(Language::English) ? "editor-layout-en.png"
                                                       : "editor-layout-ja.png");
+        // Laid out, the editor as wide as its fields need stands within the window.
+        QVERIFY(editor()->geometry().right() < m_frame->width());
 
         typeOver(line("graph1X"), "sin(u)");
         auto* fold = editor()->findChild<QToolButton*>("sectionGraph1");
@@ -882,13 +894,19 @@ class PlotEditorTest : public QObject {
         QVERIFY(!editor()->findChild<QLabel*>("sectionChosenGraphFault")->text().isEmpty());
         QVERIFY(editor()->findChild<QRadioButton*>("graph3Chosen")->styleSheet().contains("#d00000"));
         QVERIFY(editor()->findChild<QRadioButton*>("graph2Chosen")->styleSheet().isEmpty());
+        settleEditor();
+        editor()->findChild<QScrollArea*>()->ensureWidgetVisible(title);
+        saveScreen("editor-chosen-graph.png");
         document()->history().undo();
         QVERIFY(editor()->findChild<QRadioButton*>("graph3Chosen")->styleSheet().isEmpty());
 
+        // What was typed and not yet stored is copied too.
+        typeOver(line("graph3Opacity"), "0.75");
         button("copyGraph")->click();
         QCOMPARE(document()->history().undoText(), QString("Copy Graph 3"));
         QCOMPARE(document()->model().graphs.size(), std::size_t{6});
         QCOMPARE(xOf(5), third);
+        QCOMPARE(document()->model().graphs[5].opacity, 0.75);
         // The copy is chosen, and its own section shows it.
         QTRY_VERIFY(line("graph6X"));
         QCOMPARE(title->text(), QString("Graph 6"));
@@ -914,9 +932,9 @@ class PlotEditorTest : public QObject {
         QCOMPARE(xOf(2), third);
         QTRY_VERIFY(editor()->findChild<QRadioButton*>("graph7Chosen"));
         QCOMPARE(line("graph3X")->text(), QString::fromStdString(third));
-        // Copy, add and remove (the undone Z gave way to them), the remove undone.
-        QCOMPARE(document()->history().count(), 3);
-        QCOMPARE(document()->history().index(), 2);
+        // The opacity, copy, add and remove (the undone Z gave way to them), the remove undone.
+        QCOMPARE(document()->history().count(), 4);
+        QCOMPARE(document()->history().index(), 3);
     }
 
     // The file holds graphs 1 and 2 always: removing one of two leaves a fresh graph 2, hidden.
