@@ -298,7 +298,8 @@
   // are, its see-through ones blended unsorted as the picture's.
   function drawGraphs(seeThrough) {
     surface.forEach((bind) => bind());
-    if (seeThrough && lineCount === 0) sortSeeThrough();
+    // See-through graphs without a triangle have no sorted buffer to draw from.
+    if (seeThrough && sortedBuffer) sortSeeThrough();
     for (const graph of graphs) {
       if (graph.seeThrough !== seeThrough) continue;
       gl.uniform1f(where("opacity"), graph.opacity);
@@ -306,6 +307,7 @@
         gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, triangles);
         gl.drawElements(gl.LINES, 2 * graph.lines, gl.UNSIGNED_INT, 8 * graph.firstLine);
       } else if (seeThrough) {
+        if (!graph.sortedCount) continue;
         gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, sortedBuffer);
         gl.drawElements(gl.TRIANGLES, 3 * graph.sortedCount, gl.UNSIGNED_INT,
                         12 * graph.firstSorted);
