@@ -318,7 +318,7 @@ WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const Compile
         case MeshMaking::TooLarge: {
             SceneReceiver receiver(model.wireframe, target);
             return walkGraph(model.graphs[g], compiled.graphs[g], grid, receiver,
-                             MeshColours::Evaluated, &m_pool);
+                             MeshColours::Evaluated, &m_pool, &target);
         }
     }
     drawKeptMesh(*m_meshes[static_cast<std::size_t>(g)]);
@@ -342,7 +342,7 @@ WalkResult SceneRenderer::drawLitGraph(int g, const PlotModel& model, const Comp
     walked = true;
     LitStripReceiver receiver(light, programs, grid, &target);
     if (!receiver.ready()) return WalkResult::OutOfMemory;
-    return walkGraph(graph, programs, grid, receiver, MeshColours::Evaluated, &m_pool);
+    return walkGraph(graph, programs, grid, receiver, MeshColours::Evaluated, &m_pool, &target);
 }
 
 SceneReport SceneRenderer::drawScene(const PlotModel& model, const CompiledPlot& compiled,
