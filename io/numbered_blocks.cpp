@@ -28,8 +28,8 @@ void NumberedBlocks::Recorder::triangle(const MeshTriangle& triangle) {
 
 void NumberedBlocks::startGraph(GridSize size, int64_t firstVertex, int64_t firstCorner) {
     m_size = size;
-    m_vertices = firstVertex;
-    m_corners = firstCorner;
+    m_vertexNumbers.count = firstVertex;
+    m_cornerNumbers.count = firstCorner;
     const auto columns = static_cast<std::size_t>(std::max<int64_t>(size.columns, 0));
     for (std::vector<int64_t>* row : {&m_rowZero, &m_lastRow, &m_vertexBefore, &m_vertexAfter,
                                       &m_cornerBefore, &m_cornerAfter})
@@ -66,6 +66,29 @@ int64_t* NumberedBlocks::cornerSlot(int64_t point, bool recording, const CellRow
     return nullptr;
 }
 
+// The file's number of the next call of a point's kind in a block, and whether the call goes on
+// to the file: a point an earlier block handed out takes the number it had then; the far side of
+// a solid's point (its second call) goes as the near side went.
+bool NumberedBlocks::number(int64_t point, int64_t* had, int64_t* kept, Numbering& numbering) {
+    if (point >= 0 && point == numbering.lastPoint) {
+        numbering.lastPoint = -1;
+        if (numbering.lastHad) {
+            numbering.numbers.push_back(numbering.numbers.back() + 1);
+            return false;
+        }
+    } else {
+        numbering.lastPoint = point;
+        numbering.lastHad = had != nullptr && *had >= 0;
+        if (numbering.lastHad) {
+            numbering.numbers.push_back(*had);
+            return false;
+        }
+        if (kept != nullptr) *kept = numbering.count;
+    }
+    numbering.numbers.push_back(numbering.count++);
+    return true;
+}
+
 bool NumberedBlocks::takeBlock(int slot) {
     const Recorder& block = m_slots[static_cast<std::size_t>(slot)];
     const CellRows& cells = block.cells;
@@ -74,67 +97,32 @@ bool NumberedBlocks::takeBlock(int slot) {
     std::swap(m_cornerBefore, m_cornerAfter);
     std::fill(m_vertexAfter.begin(), m_vertexAfter.end(), -1);
     std::fill(m_cornerAfter.begin(), m_cornerAfter.end(), -1);
-    m_vertexNumbers.clear();
-    m_cornerNumbers.clear();
-    // A solid's point comes as two calls, its near side and its far side, of the same point; the
-    // far side goes as the near side went.
-    int64_t lastVertexPoint = -1, lastCornerPoint = -1;
-    bool lastVertexHad = false, lastCornerHad = false;
+    m_vertexNumbers.start();
+    m_cornerNumbers.start();
     for (const MeshCall& call : block.calls) {
         switch (call.kind) {
             case MeshCall::Kind::Vertex: {
                 const int64_t point = call.vertex.point;
-                if (point >= 0 && point == lastVertexPoint) {
-                    lastVertexPoint = -1;
-                    if (lastVertexHad) {
-                        m_vertexNumbers.push_back(m_vertexNumbers.back() + 1);
-                        continue;
-                    }
-                } else {
-                    lastVertexPoint = point;
-                    const int64_t* had = vertexSlot(point, false, cells);
-                    lastVertexHad = had != nullptr && *had >= 0;
-                    if (lastVertexHad) {
-                        m_vertexNumbers.push_back(*had);
-                        continue;
-                    }
-                    if (int64_t* kept = vertexSlot(point, true, cells)) *kept = m_vertices;
-                }
-                m_vertexNumbers.push_back(m_vertices++);
-                m_file.vertex(call.vertex);
+                if (number(point, vertexSlot(point, false, cells), vertexSlot(point, true, cells),
+                           m_vertexNumbers))
+                    m_file.vertex(call.vertex);
                 break;
             }
             case MeshCall::Kind::Corner: {
                 const int64_t point = call.corner.point;
-                if (point >= 0 && point == lastCornerPoint) {
-                    lastCornerPoint = -1;
-                    if (lastCornerHad) {
-                        m_cornerNumbers.push_back(m_cornerNumbers.back() + 1);
-                        continue;
-                    }
-                } else {
-                    lastCornerPoint = point;
-                    const int64_t* had = cornerSlot(point, false, cells);
-                    lastCornerHad = had != nullptr && *had >= 0;
-                    if (lastCornerHad) {
-                        m_cornerNumbers.push_back(*had);
-                        continue;
-                    }
-                    if (int64_t* kept = cornerSlot(point, true, cells)) *kept = m_corners;
+                if (number(point, cornerSlot(point, false, cells), cornerSlot(point, true, cells),
+                           m_cornerNumbers)) {
+                    MeshCorner corner = call.corner;
+                    corner.vertex = m_vertexNumbers.of(corner.vertex);
+                    m_file.corner(corner);
                 }
-                m_cornerNumbers.push_back(m_corners++);
-                MeshCorner corner = call.corner;
-                corner.vertex = m_vertexNumbers[static_cast<std::size_t>(corner.vertex)];
-                m_file.corner(corner);
                 break;
             }
             case MeshCall::Kind::Triangle: {
                 MeshTriangle triangle{};
                 for (int i = 0; i < 3; ++i) {
-                    triangle.index[i] =
-                        m_vertexNumbers[static_cast<std::size_t>(call.triangle.index[i])];
-                    triangle.cornerIndex[i] =
-                        m_cornerNumbers[static_cast<std::size_t>(call.triangle.cornerIndex[i])];
+                    triangle.index[i] = m_vertexNumbers.of(call.triangle.index[i]);
+                    triangle.cornerIndex[i] = m_cornerNumbers.of(call.triangle.cornerIndex[i]);
                 }
                 m_file.triangle(triangle);
                 break;

@@ -27,8 +27,8 @@ class NumberedBlocks : public TriangleBlocks {
     // graphs handed out.
     void startGraph(GridSize size, int64_t firstVertex, int64_t firstCorner);
     // The vertices and corners handed out so far, earlier graphs' included.
-    int64_t vertexCount() const { return m_vertices; }
-    int64_t cornerCount() const { return m_corners; }
+    int64_t vertexCount() const { return m_vertexNumbers.count; }
+    int64_t cornerCount() const { return m_cornerNumbers.count; }
 
     bool useSlots(int slots) override;
     MeshSink& startBlock(int slot, CellRows cells) override;
@@ -62,17 +62,30 @@ class NumberedBlocks : public TriangleBlocks {
     int64_t* vertexSlot(int64_t point, bool recording, const CellRows& cells);
     int64_t* cornerSlot(int64_t point, bool recording, const CellRows& cells);
 
+    // The numbers of one kind of call, vertices or corners.
+    struct Numbering {
+        int64_t count = 0;             // handed out so far, earlier graphs' included
+        std::vector<int64_t> numbers;  // the file's, by the block's own numbers
+        int64_t lastPoint = -1;        // of the call before
+        bool lastHad = false;          // it was handed out by an earlier block
+
+        void start() {
+            numbers.clear();
+            lastPoint = -1;
+            lastHad = false;
+        }
+        int64_t of(int64_t own) const { return numbers[static_cast<std::size_t>(own)]; }
+    };
+    static bool number(int64_t point, int64_t* had, int64_t* kept, Numbering& numbering);
+
     MeshSink& m_file;
     std::vector<Recorder> m_slots;
     GridSize m_size;
-    int64_t m_vertices = 0;
-    int64_t m_corners = 0;
     // By column: the file's number of each vertex of row 0 and of the last row, and of each
     // vertex and corner of the row before a block and of its last row; -1 for none yet.
     std::vector<int64_t> m_rowZero, m_lastRow;
     std::vector<int64_t> m_vertexBefore, m_vertexAfter, m_cornerBefore, m_cornerAfter;
-    // The file's numbers of the block's vertices and corners, by their numbers in the block.
-    std::vector<int64_t> m_vertexNumbers, m_cornerNumbers;
+    Numbering m_vertexNumbers, m_cornerNumbers;
 };
 
 }  // namespace zrt
