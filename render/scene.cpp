@@ -10,6 +10,7 @@
 #include "plot/mesh.h"
 #include "plot/vector3.h"
 #include "render/grid_lines.h"
+#include "render/implicit_drawing.h"
 #include "render/kept_mesh_drawing.h"
 #include "render/lit_strips.h"
 #include "render/stream_flush.h"
@@ -161,7 +162,8 @@ void setUpProjection(const Camera& c) {
 }
 
 const char* graphPartName(int part) {
-    static constexpr const char* kNames[kGraphParts] = {"X", "Y", "Z", "red", "green", "blue"};
+    static constexpr const char* kNames[kGraphTexts] = {"X",   "Y",     "Z",    "red",
+                                                        "green", "blue", "implicit"};
     return kNames[part];
 }
 
@@ -227,6 +229,10 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const CompiledPlot& 
     for (std::size_t graph = 0; graph < model.graphs.size(); ++graph) {
         const int g = static_cast<int>(graph);
         if (!compiled.draws(g)) continue;
+        if (compiled.graphs[graph].implicit) {
+            drawImplicitGraph(g, model, compiled, lit ? &light : nullptr);
+            continue;
+        }
         const MeshGrid grid = drawingGrid(model.graphs[graph], model);
         report.effects.walking(g, grid);
         target.graphStarting(g, grid);
@@ -288,6 +294,23 @@ void SceneRenderer::releaseStaleMeshes(const PlotModel& model, const CompiledPlo
              !mesh->isSizedFor(grid, model.wireframe)))
             mesh->release();
     }
+    m_implicitMeshes.resize(count);
+    for (std::size_t graph = 0; graph < count; ++graph)
+        if (!compiled.draws(0) || !compiled.draws(static_cast<int>(graph)) ||
+            !compiled.graphs[graph].implicit)
+            m_implicitMeshes[graph].release();
+}
+
+void SceneRenderer::drawImplicitGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
+                                      const HeadLight* light) {
+    KeptImplicitMesh& kept = m_implicitMeshes[g];
+    const Graph& graph = model.graphs[g];
+    if (!kept.isMadeFor(graph, model) &&
+        kept.make(graph, model, compiled.graphs[g], &m_pool,
+                  drawingGrid(model, compiled, g).pointsBefore) != ImplicitResult::Made)
+        return;
+    const bool shaded = light != nullptr && kept.shade(*light);
+    drawImplicitMesh(kept, model.wireframe != 0, shaded ? kept.shadedColours() : nullptr);
 }
 
 std::size_t SceneRenderer::budgetFor(int g) const {

@@ -167,6 +167,9 @@ TEST_F(VectorPictureTest, DrawnBackTheyLookLikeThePng) {
         {"wireframe.zrt", {}, true},
         {"saddle.zrt", {.axes = true, .background = {255, 255, 255, false}}, false, true},
         {"two-graphs.zrt", {.lighting = true}, false, false, true},
+        // Implicit graphs: their triangles drawn by the pass and as the pictures' faces.
+        {"implicit/metaballs.zrt", {.lighting = true}, false},
+        {"implicit/quartic.zrt", {.axes = true}, false},
     };
     for (const auto& c : cases) {
         for (const VectorFormat format : {VectorFormat::Svg, VectorFormat::Pdf}) {
