@@ -157,6 +157,7 @@ TEST_F(VectorPictureTest, DrawnBackTheyLookLikeThePng) {
         bool wire;
         bool mapped = false;  // coloured by a map, with its bar beside the surface
         bool third = false;   // a third graph, a red sheet over the other two
+        double opacity = 1;   // the sheet's
     } cases[] = {
         {"torus.zrt", {}, false},
         {"torus.zrt", {.lighting = true, .axes = true}, false},
@@ -166,12 +167,16 @@ TEST_F(VectorPictureTest, DrawnBackTheyLookLikeThePng) {
         {"wireframe.zrt", {}, true},
         {"saddle.zrt", {.axes = true, .background = {255, 255, 255, false}}, false, true},
         {"two-graphs.zrt", {.lighting = true}, false, false, true},
+        {"two-graphs.zrt", {.lighting = true}, false, false, true, 0.5},
+        {"two-graphs.zrt", {}, false, false, true, 0.5},
+        {"wireframe.zrt", {}, true, false, true, 0.5},
     };
     for (const auto& c : cases) {
         for (const VectorFormat format : {VectorFormat::Svg, VectorFormat::Pdf}) {
             SCOPED_TRACE(std::string(c.example) + (format == VectorFormat::Svg ? " svg" : " pdf") +
                          (c.options.lighting ? " lit" : "") + (c.mapped ? " mapped" : "") +
-                         (c.third ? " with a third graph" : ""));
+                         (c.third ? " with a third graph" : "") +
+                         (c.opacity < 1 ? " see-through" : ""));
             const auto model = example(c.example);
             if (c.third) {
                 model->graphs.push_back(model->graphs[0]);
@@ -180,6 +185,7 @@ TEST_F(VectorPictureTest, DrawnBackTheyLookLikeThePng) {
                 copyText(sheet.redText, kColourTextCapacity, "1");
                 copyText(sheet.greenText, kColourTextCapacity, "0");
                 copyText(sheet.blueText, kColourTextCapacity, "0");
+                sheet.opacity = c.opacity;
             }
             if (c.mapped) model->graphs[0].colourMap = {ColourMapName::Viridis, ColourQuantity::Z};
             const QImage picture = png(*model, c.options);
