@@ -33,9 +33,8 @@ struct AviOptions {
     int frames = kAviFrameCount;
     FrameRate rate = kAviFramesPerSecond;
     bool verbose = false;
-    int threads = machineThreadCount();
+    PlotOptions plot;
     ViewOptions view;
-    std::vector<NamedValue> set;
 };
 
 void printHelp() {
@@ -82,8 +81,7 @@ int aviCommand(CommandLine& line) {
     line.number("--frames", "N", options.frames, 1, 1000000);
     line.option("--fps", "R", kFrameRates,
                 [&options](const std::string& text) { return readFrameRate(text, options.rate); });
-    line.number("--threads", "T", options.threads, 1, kMaxPoolThreads);
-    declareSetOption(line, options.set);
+    declarePlotOptions(line, options.plot, "T");
     declareViewSwitches(line, options.view);
     line.flag("-v,--verbose", options.verbose);
     line.setMoreHelp(printHelp);
@@ -100,7 +98,7 @@ int aviCommand(CommandLine& line) {
 
     RecordingSetting setting;
     return runFileCommand(
-        {"avi", options.settingsPath, options.outputPath, ".avi", nullptr, &options.set},
+        {"avi", options.settingsPath, options.outputPath, ".avi", &options.plot},
         [&](ModelOwner& plot, CliPrompts&) {
             return prepareRecording("avi", plot, options.verbose, options.width, options.height,
                                     options.view.samples, setting);
@@ -115,7 +113,7 @@ int aviCommand(CommandLine& line) {
                              options.width, options.height);
                 return {2, false};
             }
-            ThreadPool pool(options.threads);
+            ThreadPool pool(options.plot.threads);
             HeadlessFrameCanvas canvas(*setting.context, pool, options.view);
             FixedChooser chooser(options.codec);
             AviRecorder writer(plot, canvas, chooser, prompts);

@@ -34,7 +34,7 @@ bool fitBox(PlotModel& model, const CompiledPlot& compiled, ViewBoxScale scale, 
 }
 
 // A division count of kDivisionLimit or more is refused by the first picture that draws its
-// graph, which gives that count 10 in both graphs; so it is written. As read, cut to six digits,
+// graph, which gives that count 10 in every graph; so it is written. As read, cut to six digits,
 // it would come back as a count just below the limit, which takes minutes to draw; so a hidden
 // graph's own refused count is written as 10 too.
 void applyRefusedCounts(PlotModel& model) {
@@ -97,7 +97,7 @@ int checkCommand(CommandLine& line) {
     if (fitPerAxis) fit = ViewBoxScale::PerAxis;
     if (fitEqual) fit = ViewBoxScale::Equal;
     return runFileCommand(
-        {"check", settingsPath, "", "", nullptr, nullptr, true, fit.has_value()}, nullptr,
+        {"check", settingsPath, "", "", nullptr, true, fit.has_value()}, nullptr,
         [fit](ModelOwner& plot, CliPrompts& prompts, const std::string&) -> FileCommandEnd {
             PlotModel& model = plot.setUp();
             applyRefusedCounts(model);

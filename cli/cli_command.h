@@ -34,7 +34,7 @@ struct CompiledPlot;
 // pass counts and that did not compile, each followed by its fault (printFault); false when
 // there was one.
 bool checkGraph(const PlotModel& model, const CompiledPlot& compiled, int g);
-// checkGraph for graph 1, and graph 2 while it is shown; false when either named a fault.
+// checkGraph for graph 1 and every other graph that is shown; false when one named a fault.
 bool checkShownGraphs(const PlotModel& model, const CompiledPlot& compiled);
 
 // png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] [--threads N] [--t VALUE] ...: writes

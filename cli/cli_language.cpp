@@ -36,4 +36,9 @@ int takeCliLanguage(int argc, char** argv) {
     return *glued == '=' ? 1 : 2;
 }
 
+const char* inCliLanguage(const char* japanese, const char* english) {
+    const char* language = std::getenv("LANGUAGE");
+    return language && std::strncmp(language, "en", 2) == 0 ? english : japanese;
+}
+
 }  // namespace zrt

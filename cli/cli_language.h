@@ -10,4 +10,8 @@ namespace zrt {
 // stderr, for a code other than "en" and "ja" or none.
 int takeCliLanguage(int argc, char** argv);
 
+// A line of zrt-cli's own in the language of the messages: english when LANGUAGE starts with
+// "en", else japanese.
+const char* inCliLanguage(const char* japanese, const char* english);
+
 }  // namespace zrt

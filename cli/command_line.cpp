@@ -101,6 +101,15 @@ void CommandLine::repeatedOption(const char* name, const char* valueName, const 
     m_switchWords.push_back(std::string("[") + name + " " + valueName + "]...");
 }
 
+void CommandLine::flagWithValue(const char* name, const char* valueName, const char* bare,
+                                const char* wants, Reader read) {
+    Value& value = addValue(name, wants, std::move(read));
+    value.glued = true;
+    // CLI11 gives a flag alone the value in braces after its name.
+    value.option = m_app->add_flag(std::string(name) + "{" + bare + "}", value.text);
+    m_switchWords.push_back(std::string("[") + name + "[=" + valueName + "]]");
+}
+
 void CommandLine::text(const char* name, const char* valueName, std::string& value) {
     option(name, valueName, "a name", [&value](const std::string& text) {
         value = text;
@@ -126,7 +135,7 @@ std::vector<std::string> CommandLine::switchesBeforeOperands(
     const auto isSwitch = [this](const std::string& word, bool& valueFollows) {
         for (const Value& value : m_values) {
             if (value.display.rfind("--", 0) != 0) continue;
-            valueFollows = word == value.display;
+            valueFollows = word == value.display && !value.glued;
             if (valueFollows || word.rfind(value.display + "=", 0) == 0) return true;
         }
         return false;

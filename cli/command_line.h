@@ -59,6 +59,10 @@ class CommandLine {
     // A switch that may be given many times, each value read by read in the order given; shown
     // as "[--set NAME=VALUE]...".
     void repeatedOption(const char* name, const char* valueName, const char* wants, Reader read);
+    // A switch given alone or with a value glued on by "=", which never takes the next word:
+    // "--sweep" reads as "--sweep=" bare, "--sweep=a" as "a"; shown as "[--sweep[=NAME]]".
+    void flagWithValue(const char* name, const char* valueName, const char* bare,
+                       const char* wants, Reader read);
     // A switch whose value is any text but the empty one.
     void text(const char* name, const char* valueName, std::string& value);
     // A switch whose value is a whole number from low to high.
@@ -87,6 +91,7 @@ class CommandLine {
         std::string text;
         std::vector<std::string> texts;  // of a repeated switch
         bool repeated = false;
+        bool glued = false;  // its value only after "=", never the next word
         Reader read;
         CLI::Option* option = nullptr;
     };

@@ -14,23 +14,19 @@ namespace zrt {
 int dxfCommand(CommandLine& line) {
     std::string settingsPath;
     std::string outputPath;
-    int threads = machineThreadCount();
+    PlotOptions options;
     line.operand("FILE", settingsPath);
     line.operand("OUT.dxf", outputPath);
-    line.number("--threads", "N", threads, 1, kMaxPoolThreads);
-    std::optional<double> t;
-    declareParameterOption(line, t);
-    std::vector<NamedValue> set;
-    declareSetOption(line, set);
+    declarePlotOptions(line, options);
     if (const std::optional<int> status = line.parse()) return *status;
-    const auto write = [threads](ModelOwner& plot, CliPrompts& prompts,
+    const auto write = [&options](ModelOwner& plot, CliPrompts& prompts,
                                  const std::string& path) -> FileCommandEnd {
-        ThreadPool pool(threads);
+        ThreadPool pool(options.threads);
         const DxfReport report = writeDxfFile(path, plot.model(), plot.compiled(), prompts, &pool);
         plot.applyWalkEffects(report.effects);
         return writerCommandEnd(report.result);
     };
-    return runFileCommand({"dxf", settingsPath, outputPath, ".dxf", &t, &set}, nullptr, write);
+    return runFileCommand({"dxf", settingsPath, outputPath, ".dxf", &options}, nullptr, write);
 }
 
 }  // namespace zrt

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/command_files.h"
+#include "cli/command_line.h"
 #include "cli/parameter_option.h"
 #include "cli/settings_input.h"
 #include "plot/mesh.h"
@@ -39,6 +40,12 @@ bool refuseGridsBeyondMemory(const char* command, const PlotModel& model) {
 
 }  // namespace
 
+void declarePlotOptions(CommandLine& line, PlotOptions& options, const char* valueName) {
+    line.number("--threads", valueName, options.threads, 1, kMaxPoolThreads);
+    declareParameterOption(line, options.t);
+    declareSetOption(line, options.set);
+}
+
 int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
                    const FileCommandWork& work) {
     PlotModel model;
@@ -49,8 +56,12 @@ int runFileCommand(const FileCommand& command, const FileCommandCheck& check,
     if (const std::optional<int> status =
             readCommandSettings(command.name, command.settingsPath, written, model, prompts))
         return *status;
-    if (command.t && !applyParameterOption(command.name, *command.t, model)) return 2;
-    if (command.set && !applySetOption(command.name, *command.set, model)) return 2;
+    if (const PlotOptions* options = command.plot) {
+        if (!applyParameterOption(command.name, options->t, model) ||
+            !applySetOption(command.name, options->set, model))
+            return 2;
+        warnNamedOutOfRange(command.name, model, options->set);
+    }
     if (command.walks && refuseGridsBeyondMemory(command.name, model)) return 1;
     ModelOwner plot(model, prompts);
     if (check) {

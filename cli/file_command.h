@@ -13,16 +13,32 @@
 #include "cli/parameter_option.h"
 #include "io/mesh_export.h"
 #include "plot/plot_owner.h"
+#include "plot/thread_pool.h"
 
 namespace zrt {
+
+class CommandLine;
+
+// The switches of every command that draws FILE's plot: how many threads evaluate its grids, and
+// the values of t and of its named parameters instead of the file's.
+struct PlotOptions {
+    int threads = machineThreadCount();
+    std::optional<double> t;
+    std::vector<NamedValue> set;
+};
+
+// Declares --threads N (T as valueName shows it), --t VALUE and --set NAME=VALUE on line, read
+// into options.
+void declarePlotOptions(CommandLine& line, PlotOptions& options, const char* valueName = "N");
 
 struct FileCommand {
     const char* name;                 // as the messages name the command: "dxf"
     const std::string& settingsPath;  // FILE
     const std::string& outputPath;    // OUT; empty for a command that writes no file
     std::string asideExtension;       // ends the name of the file aside for OUT "-": ".dxf"
-    const std::optional<double>* t = nullptr;  // --t, for a command that takes it
-    const std::vector<NamedValue>* set = nullptr;  // --set, for a command that takes it
+    // --t and --set, for a command that draws; its named parameters outside their ranges are
+    // then warned of.
+    const PlotOptions* plot = nullptr;
     // Whether a command without OUT writes standard output, which must then not be FILE.
     bool printsToStandardOutput = false;
     // Whether the command walks the grids, which are then held to the machine's memory.

@@ -21,7 +21,7 @@ int htmlCommand(CommandLine& line) {
     bool eyeGiven = false;
     double eye[3] = {};
     Background background;
-    int threads = machineThreadCount();
+    PlotOptions options;
     line.operand("FILE", settingsPath);
     line.operand("OUT.html", outputPath);
     line.option("--size", "WxH", "WxH in pixels", [&view](const std::string& text) {
@@ -38,11 +38,7 @@ int htmlCommand(CommandLine& line) {
                 [&background](const std::string& text) {
                     return parseBackground(text, background);
                 });
-    line.number("--threads", "N", threads, 1, kMaxPoolThreads);
-    std::optional<double> t;
-    declareParameterOption(line, t);
-    std::vector<NamedValue> set;
-    declareSetOption(line, set);
+    declarePlotOptions(line, options);
     if (const std::optional<int> status = line.parse()) return *status;
     view.background[0] = background.red;
     view.background[1] = background.green;
@@ -51,7 +47,7 @@ int htmlCommand(CommandLine& line) {
     view.lightInk = !background.isLight();
     view.title = std::filesystem::path(settingsPath).filename().string();
     return runFileCommand(
-        {"html", settingsPath, outputPath, ".html", &t, &set},
+        {"html", settingsPath, outputPath, ".html", &options},
         [&](ModelOwner& plot, CliPrompts&) -> std::optional<int> {
             PlotModel& model = plot.setUp();
             if (eyeGiven) {
@@ -61,11 +57,11 @@ int htmlCommand(CommandLine& line) {
             return std::nullopt;
         },
         [&](ModelOwner& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
-            ThreadPool pool(threads);
-            MeshOptions options;
-            options.pool = &pool;
+            ThreadPool pool(options.threads);
+            MeshOptions mesh;
+            mesh.pool = &pool;
             const MeshReport report =
-                writeWebPageFile(path, plot.model(), plot.compiled(), prompts, view, options);
+                writeWebPageFile(path, plot.model(), plot.compiled(), prompts, view, mesh);
             plot.applyWalkEffects(report.effects);
             return writerCommandEnd(report.result);
         });

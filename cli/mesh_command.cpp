@@ -36,7 +36,7 @@ int meshCommand(CommandLine& line) {
     std::string outputPath;
     MeshOptions options;
     bool noWeld = false;
-    int threads = machineThreadCount();
+    PlotOptions plotOptions;
     std::optional<MeshFormat> format;
     const std::string outputOperand = "OUT.{" + meshExtensions("", ",", ",") + "}";
     const std::string formatNames = meshExtensions("", "|", "|");
@@ -51,16 +51,12 @@ int meshCommand(CommandLine& line) {
                 lengthWithin(1e-6, 1e6, options.thickness));
     line.option("--size-mm", "N", "a length from 0.001 to 1000000",
                 lengthWithin(1e-3, 1e6, options.sizeMm));
-    line.number("--threads", "N", threads, 1, kMaxPoolThreads);
     line.option("--format", formatNames.c_str(), formatWants.c_str(),
                 [&format](const std::string& text) {
                     format = meshFormatOfPath("." + text);
                     return format.has_value();
                 });
-    std::optional<double> t;
-    declareParameterOption(line, t);
-    std::vector<NamedValue> set;
-    declareSetOption(line, set);
+    declarePlotOptions(line, plotOptions);
     if (const std::optional<int> status = line.parse()) return *status;
     if (!format) format = meshFormatOfPath(outputPath);
     if (!format && outputPath == kStandardStream) {
@@ -84,9 +80,9 @@ int meshCommand(CommandLine& line) {
     }
     options.weld = !noWeld;
     return runFileCommand(
-        {"mesh", settingsPath, outputPath, "", &t, &set}, nullptr,
+        {"mesh", settingsPath, outputPath, "", &plotOptions}, nullptr,
         [&](ModelOwner& plot, CliPrompts& prompts, const std::string& path) -> FileCommandEnd {
-            ThreadPool pool(threads);
+            ThreadPool pool(plotOptions.threads);
             options.pool = &pool;
             const MeshReport report =
                 writeMeshFile(path, *format, plot.model(), plot.compiled(), prompts, options);

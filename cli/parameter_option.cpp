@@ -1,10 +1,12 @@
 #include "cli/parameter_option.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "cli/cli_language.h"
 #include "expr/expr_program.h"
 #include "plot/plot_model.h"
 
@@ -40,24 +42,68 @@ void declareSetOption(CommandLine& line, std::vector<NamedValue>& values) {
                         });
 }
 
+void tellNoNamedParameter(const char* command, const char* option, char name) {
+    std::fprintf(
+        stderr,
+        inCliLanguage(
+            "zrt-cli %s: %s: パラメータ%cは定義されていません（param=%cの行がありません）\n",
+            "zrt-cli %s: %s: the plot defines no parameter %c (no param=%c line)\n"),
+        command, option, name, name);
+}
+
+namespace {
+
+// value in the fewest digits that read back as it.
+std::string shortest(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+bool inRange(const PlotParameter& range) {
+    return range.value >= std::min(range.from, range.to) &&
+           range.value <= std::max(range.from, range.to);
+}
+
+}  // namespace
+
 bool applySetOption(const char* command, const std::vector<NamedValue>& values, PlotModel& model) {
     for (const NamedValue& given : values) {
         NamedParameter* named = findNamed(model, given.name);
         if (!named) {
-            std::fprintf(stderr,
-                         "zrt-cli %s: --set: the plot defines no parameter %c (no param=%c line)\n",
-                         command, given.name, given.name);
+            tellNoNamedParameter(command, "--set", given.name);
             return false;
         }
         PlotParameter& r = named->range;
         r.value = given.value;
-        if (r.value >= std::min(r.from, r.to) && r.value <= std::max(r.from, r.to)) continue;
+        if (inRange(r)) continue;
         std::fprintf(stderr,
-                     "zrt-cli %s: warning: --set %c=%.17g lies outside its range %.17g to %.17g; "
-                     "drawn all the same\n",
-                     command, given.name, r.value, r.from, r.to);
+                     inCliLanguage("zrt-cli %s: 警告: --set %c=%s は範囲 %s～%s の外にありますが、"
+                                   "そのまま描きます\n",
+                                   "zrt-cli %s: warning: --set %c=%s lies outside its range %s to "
+                                   "%s; drawn all the same\n"),
+                     command, given.name, shortest(r.value).c_str(), shortest(r.from).c_str(),
+                     shortest(r.to).c_str());
     }
     return true;
+}
+
+void warnNamedOutOfRange(const char* command, const PlotModel& model,
+                         const std::vector<NamedValue>& set) {
+    for (const NamedParameter& named : model.named) {
+        const bool given = std::any_of(set.begin(), set.end(), [&named](const NamedValue& value) {
+            return value.name == named.name;
+        });
+        if (given || inRange(named.range)) continue;
+        const PlotParameter& r = named.range;
+        std::fprintf(stderr,
+                     inCliLanguage("zrt-cli %s: 警告: param=%c の値 %s は範囲 %s～%s の外にあります"
+                                   "が、そのまま描きます\n",
+                                   "zrt-cli %s: warning: param=%c has the value %s, outside its "
+                                   "range %s to %s; drawn all the same\n"),
+                     command, named.name, shortest(r.value).c_str(), shortest(r.from).c_str(),
+                     shortest(r.to).c_str());
+    }
 }
 
 bool applyParameterOption(const char* command, const std::optional<double>& t, PlotModel& model) {

@@ -28,8 +28,17 @@ void declareSetOption(CommandLine& line, std::vector<NamedValue>& values);
 
 // Gives the named parameters of model the values of --set, the last of one name counting.
 // False, told on stderr after "zrt-cli COMMAND: ", when a name is not one the plot defines; a
-// value outside its parameter's range is drawn and warned of on stderr.
+// value outside its parameter's range is drawn and warned of on stderr. In the language of the
+// messages, as the lines below.
 bool applySetOption(const char* command, const std::vector<NamedValue>& values, PlotModel& model);
+
+// Warns on stderr of each named parameter of model whose value lies outside its range, those
+// that set gives a value of their own (warned of by applySetOption) left out.
+void warnNamedOutOfRange(const char* command, const PlotModel& model,
+                         const std::vector<NamedValue>& set);
+
+// Tells on stderr that option (--set, --sweep=a) names a parameter the plot does not define.
+void tellNoNamedParameter(const char* command, const char* option, char name);
 
 // Declares --t VALUE on line, read into t.
 void declareParameterOption(CommandLine& line, std::optional<double>& t);

@@ -44,10 +44,8 @@ struct PngOptions {
     double eye[3] = {};
     bool wireframe = false;
     ViewOptions view;
-    int threads = machineThreadCount();
     std::optional<QByteArray> format;  // nullopt: from OUT's extension
-    std::optional<double> t;
-    std::vector<NamedValue> set;
+    PlotOptions plot;
 };
 
 // A file replacement's stream as the device that a vector picture is handed to as it is written.
@@ -139,7 +137,6 @@ int pngCommand(CommandLine& line) {
                     return options.eyeGiven = parseEye(text, options.eye);
                 });
     line.flag("--wire", options.wireframe);
-    line.number("--threads", "N", options.threads, 1, kMaxPoolThreads);
     declareViewSwitches(line, options.view);
     const std::string formats = pictureFormatNames("|");
     const std::string wanted = "one of " + pictureFormatNames(", ");
@@ -147,8 +144,7 @@ int pngCommand(CommandLine& line) {
         options.format = pictureFormatNamed(text);
         return options.format.has_value();
     });
-    declareParameterOption(line, options.t);
-    declareSetOption(line, options.set);
+    declarePlotOptions(line, options.plot);
     if (const std::optional<int> status = line.parse()) return *status;
     // Standard output takes PNG unless told otherwise; a file takes the format of its name.
     if (!options.format && options.outputPath == kStandardStream) options.format = "png";
@@ -160,7 +156,7 @@ int pngCommand(CommandLine& line) {
     }
 
     return runFileCommand(
-        {"png", options.settingsPath, options.outputPath, "", &options.t, &options.set},
+        {"png", options.settingsPath, options.outputPath, "", &options.plot},
         [&options](ModelOwner& plot, CliPrompts&) -> std::optional<int> {
             PlotModel& model = plot.setUp();
             if (options.eyeGiven) {
@@ -172,7 +168,7 @@ int pngCommand(CommandLine& line) {
         },
         [&options](ModelOwner& plot, CliPrompts&, const std::string& path) -> FileCommandEnd {
             const std::unique_ptr<QGuiApplication> application = makeOffscreenApplication();
-            ThreadPool pool(options.threads);
+            ThreadPool pool(options.plot.threads);
             if (isVectorPictureFormat(*options.format)) {
                 const int status = writeVectorFile(plot, options, path, pool);
                 return {status, status != 2};

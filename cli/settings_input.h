@@ -24,7 +24,7 @@ std::optional<int> readCommandSettings(const char* command, const std::string& s
                                        CliPrompts& prompts);
 
 // For a recording: when graph 1 does not compile, names every failing text as png does (those
-// of a shown graph 2 too) and gives the exit status 1, as a video of the error picture is worth
+// of the other shown graphs too) and gives the exit status 1, as a video of the error picture is worth
 // nothing and the old file stays. nullopt when graph 1 compiles.
 std::optional<int> faultyGraphStatus(const PlotModel& model, const CompiledPlot& compiled);
 

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "cli/command_files.h"
 #include "cli/file_command.h"
 #include "cli/offscreen_drawing.h"
+#include "cli/parameter_option.h"
 #include "io/video_file_writer.h"
 #include "io/video_format.h"
 #include "plot/camera.h"
@@ -36,12 +38,11 @@ struct VideoOptions {
     std::string settingsPath;
     std::string outputPath;
     VideoRequest request;
-    int threads = machineThreadCount();
+    PlotOptions plot;
     ViewOptions view;
     bool verbose = false;
     bool turnGiven = false;
     bool orbit = false;
-    std::vector<NamedValue> set;
 };
 
 bool parseDegrees(const std::string& text, int& steps) {
@@ -66,7 +67,9 @@ void printHelp() {
         "the encoders that have one, 0 to 100 (default %d); T threads evaluate the grids\n"
         "(default %d). With --sweep the parameter t runs from the start of its range (first\n"
         "frame) to its end (last frame) while the camera stays, unless --orbit or --turn turns\n"
-        "it too. The extension names the container; NAME is an FFmpeg encoder it holds:\n",
+        "it too; --sweep=P runs the parameter P so, t or the letter of a param= line (the \"=\"\n"
+        "is needed: the word after --sweep is FILE). The extension names the container; NAME\n"
+        "is an FFmpeg encoder it holds:\n",
         defaults.frameCount, defaults.width, defaults.height, defaults.frameRate.frames,
         kCameraStepAngle * 180 / std::numbers::pi, defaults.quality, machineThreadCount());
     for (const VideoContainer& container : videoContainers()) {
@@ -97,10 +100,15 @@ int videoCommand(CommandLine& line) {
                     return parseDegrees(text, options.request.turnSteps);
                 });
     line.number("--quality", "Q", request.quality, 0, 100);
-    line.number("--threads", "T", options.threads, 1, kMaxPoolThreads);
-    line.flag("--sweep", request.sweep);
+    declarePlotOptions(line, options.plot, "T");
+    line.flagWithValue("--sweep", "P", "t", "t or a named parameter's letter",
+                       [&request](const std::string& text) {
+                           request.sweep = true;
+                           request.swept = text.size() == 1 ? text[0] : '\0';
+                           return text == "t" ||
+                                  (text.size() == 1 && ExprVariables::canName(text[0]));
+                       });
     line.flag("--orbit", options.orbit);
-    declareSetOption(line, options.set);
     declareViewSwitches(line, options.view);
     const VideoContainer* container = nullptr;
     const std::string extensions = videoExtensionList("|");
@@ -127,16 +135,33 @@ int videoCommand(CommandLine& line) {
         return kUsageExit;
     }
 
+    // A sweep gives its parameter a value each frame, which no other switch may fix.
+    const bool swept =
+        std::any_of(options.plot.set.begin(), options.plot.set.end(),
+                    [&request](const NamedValue& given) { return given.name == request.swept; });
+    if (request.sweep && (swept || (request.swept == 't' && options.plot.t))) {
+        std::fprintf(stderr,
+                     "zrt-cli video: --sweep=%c runs %c over its range; %s gives it one "
+                     "value\n%s",
+                     request.swept, request.swept, swept ? "--set" : "--t", line.usage().c_str());
+        return kUsageExit;
+    }
+
     RecordingSetting setting;
     return runFileCommand(
-        {"video", options.settingsPath, options.outputPath,
-         std::string(".") + container->extension, nullptr, &options.set},
+        {"video", options.settingsPath, options.outputPath, std::string(".") + container->extension,
+         &options.plot},
         [&](ModelOwner& plot, CliPrompts&) -> std::optional<int> {
             const PlotModel& model = plot.model();
-            if (request.sweep && !model.t.defined) {
+            if (request.sweep && request.swept == 't' && !model.t.defined) {
                 std::fprintf(
                     stderr,
                     "zrt-cli video: --sweep: the plot defines no parameter t (no t= line)\n");
+                return 2;
+            }
+            if (request.sweep && request.swept != 't' && !findNamed(model, request.swept)) {
+                tellNoNamedParameter("video", ("--sweep=" + std::string(1, request.swept)).c_str(),
+                                     request.swept);
                 return 2;
             }
             if (request.sweep && !options.orbit && !options.turnGiven) request.turnSteps = 0;
@@ -144,7 +169,7 @@ int videoCommand(CommandLine& line) {
                                     options.view.samples, setting);
         },
         [&](ModelOwner& plot, CliPrompts&, const std::string& path) -> FileCommandEnd {
-            ThreadPool pool(options.threads);
+            ThreadPool pool(options.plot.threads);
             HeadlessFrameCanvas canvas(*setting.context, pool, options.view);
             VideoRecorder recorder(plot, canvas);
             if (isatty(fileno(stderr))) {

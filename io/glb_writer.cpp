@@ -52,16 +52,19 @@ uint16_t linearComponent(uint8_t value) {
 }  // namespace
 
 GlbWriter::GlbWriter(std::ostream& out, std::iostream& vertices, std::iostream& indices,
-                     bool textureCoordinates)
+                     bool textureCoordinates, ThreadPool* pool)
     : m_out(out),
       m_vertices(vertices),
       m_indices(indices),
       m_textured(textureCoordinates),
-      m_vertexBytes(textureCoordinates ? kTexturedVertexBytes : kPlainVertexBytes) {}
+      m_vertexBytes(textureCoordinates ? kTexturedVertexBytes : kPlainVertexBytes),
+      m_batch(*this, pool) {}
 
-void GlbWriter::beginGraph(int g) {
+void GlbWriter::beginGraph(int g, double opacity) {
+    if (!m_batch.flush()) return;
     Graph graph;
     graph.number = g + 1;
+    graph.opacity = std::clamp(opacity, 0.0, 1.0);
     graph.firstVertex = m_vertexCount;
     for (int i = 0; i < 3; ++i) {
         graph.min[i] = std::numeric_limits<float>::infinity();
@@ -71,17 +74,15 @@ void GlbWriter::beginGraph(int g) {
 }
 
 void GlbWriter::put(const float position[3], const float normal[3], const float* texture,
-                    const uint8_t colour[3]) {
-    if (!good() || m_graphs.empty()) return;
-    Graph& graph = m_graphs.back();
+                    const uint8_t colour[3], FormattedBlock& block) const {
     uint8_t bytes[kTexturedVertexBytes];
     uint8_t* at = bytes;
     float turned[3];
     toYUp(position, turned);
     for (int i = 0; i < 3; ++i) {
         at = putLittleFloat(at, turned[i]);
-        graph.min[i] = std::min(graph.min[i], turned[i]);
-        graph.max[i] = std::max(graph.max[i], turned[i]);
+        block.min[i] = std::min(block.min[i], turned[i]);
+        block.max[i] = std::max(block.max[i], turned[i]);
     }
     // A normal must have unit length; a vertex whose triangles have no area gets one up.
     constexpr float kUp[3] = {0, 0, 1};
@@ -93,39 +94,72 @@ void GlbWriter::put(const float position[3], const float normal[3], const float*
     }
     for (int i = 0; i < 3; ++i) at = putLittle16(at, linearComponent(colour[i]));
     at = putLittle16(at, 0);
-    m_vertices.write(reinterpret_cast<const char*>(bytes),
-                     static_cast<std::streamsize>(m_vertexBytes));
-    ++graph.vertices;
-    ++m_vertexCount;
+    block.bytes[0].append(reinterpret_cast<const char*>(bytes), m_vertexBytes);
+    ++block.vertices;
 }
 
 void GlbWriter::vertex(const MeshFileVertex& vertex) {
-    if (!m_textured) put(vertex.position, vertex.normal, nullptr, vertex.colour);
+    if (!m_textured && good() && !m_graphs.empty()) m_batch.vertex(vertex);
 }
 
 void GlbWriter::corner(const MeshCorner& corner) {
-    if (m_textured) put(corner.position, corner.normal, corner.texture, corner.colour);
+    if (m_textured && good() && !m_graphs.empty()) m_batch.corner(corner);
 }
 
 void GlbWriter::triangle(const MeshTriangle& triangle) {
-    if (!good() || m_graphs.empty()) return;
-    Graph& graph = m_graphs.back();
-    uint8_t bytes[12];
-    uint8_t* at = bytes;
-    for (int i = 0; i < 3; ++i) {
-        const int64_t index = m_textured ? triangle.cornerIndex[i] : triangle.index[i];
-        at = putLittle32(at,
-                         static_cast<uint32_t>(static_cast<uint64_t>(index) - graph.firstVertex));
+    if (good() && !m_graphs.empty()) m_batch.triangle(triangle);
+}
+
+void GlbWriter::format(std::span<const MeshCall> calls, FormattedBlock& block) const {
+    const uint64_t firstVertex = m_graphs.back().firstVertex;
+    for (const MeshCall& call : calls) {
+        switch (call.kind) {
+            case MeshCall::Kind::Vertex:
+                put(call.vertex.position, call.vertex.normal, nullptr, call.vertex.colour, block);
+                break;
+            case MeshCall::Kind::Corner:
+                put(call.corner.position, call.corner.normal, call.corner.texture,
+                    call.corner.colour, block);
+                break;
+            case MeshCall::Kind::Triangle: {
+                uint8_t bytes[12];
+                uint8_t* at = bytes;
+                for (int i = 0; i < 3; ++i) {
+                    const int64_t index =
+                        m_textured ? call.triangle.cornerIndex[i] : call.triangle.index[i];
+                    at = putLittle32(
+                        at, static_cast<uint32_t>(static_cast<uint64_t>(index) - firstVertex));
+                }
+                block.bytes[1].append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+                ++block.triangles;
+                break;
+            }
+        }
     }
-    m_indices.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-    graph.indices += 3;
+}
+
+std::size_t GlbWriter::callBytes(int s) const {
+    return s == 0 ? kTexturedVertexBytes : s == 1 ? 12 : 0;
+}
+
+bool GlbWriter::take(const FormattedBlock& block) {
+    Graph& graph = m_graphs.back();
+    for (int i = 0; i < 3; ++i) {
+        graph.min[i] = std::min(graph.min[i], block.min[i]);
+        graph.max[i] = std::max(graph.max[i], block.max[i]);
+    }
+    graph.vertices += block.vertices;
+    graph.indices += 3 * block.triangles;
+    m_vertexCount += block.vertices;
+    return writeInPieces(m_vertices, block.bytes[0].data(), block.bytes[0].size()) &&
+           writeInPieces(m_indices, block.bytes[1].data(), block.bytes[1].size());
 }
 
 void GlbWriter::finish() {
-    if (!good()) return;
+    if (!m_batch.flush() || !good()) return;
     using nlohmann::json;
     json views = json::array(), accessors = json::array(), meshes = json::array(),
-         nodes = json::array();
+         nodes = json::array(), materials = json::array();
     uint64_t indexBytes = 0;
     const uint64_t vertexBytes = m_vertexCount * m_vertexBytes;
     for (const Graph& g : m_graphs) {
@@ -168,6 +202,16 @@ void GlbWriter::finish() {
         json primitive = {{"attributes", attributes},
                           {"indices", accessors.size() - 1},
                           {"mode", kTriangles}};
+        // A see-through graph's colours are blended over what lies behind them, both of its
+        // sides shown; an opaque one keeps the default material.
+        if (g.opacity < 1) {
+            primitive["material"] = materials.size();
+            materials.push_back(
+                {{"name", name},
+                 {"pbrMetallicRoughness", {{"baseColorFactor", {1.0, 1.0, 1.0, g.opacity}}}},
+                 {"alphaMode", "BLEND"},
+                 {"doubleSided", true}});
+        }
         json mesh = {{"name", name}, {"primitives", json::array({primitive})}};
         meshes.push_back(mesh);
     }
@@ -180,6 +224,7 @@ void GlbWriter::finish() {
         scene["nodes"] = list;
         document["nodes"] = nodes;
         document["meshes"] = meshes;
+        if (!materials.empty()) document["materials"] = materials;
         document["accessors"] = accessors;
         document["bufferViews"] = views;
         document["buffers"] = json::array({{{"byteLength", binaryBytes}}});

@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "io/block_triangulation.h"
 #include "io/dxf_writer.h"
-#include "io/glb_writer.h"
-#include "io/obj_writer.h"
-#include "io/ply_writer.h"
 #include "io/replace_file.h"
-#include "io/stl_writer.h"
-#include "io/three_mf_writer.h"
 #include "io/welded_triangulator.h"
 #include "plot/mesh.h"
 #include "plot/thread_pool.h"
@@ -26,7 +22,7 @@ namespace {
 // block of it, whose terms are kept to be added in order.
 class SurveyBlock : public MeshSink {
   public:
-    void beginGraph(int) override {}
+    void beginGraph(int, double) override {}
     void vertex(const MeshFileVertex& vertex) override {
         for (int i = 0; i < 3; ++i) {
             m_min[i] = std::min(m_min[i], double(vertex.position[i]));
@@ -88,7 +84,7 @@ class SurveySink : public SurveyBlock, private TriangleBlocks {
   public:
     explicit SurveySink(std::size_t graphs) : m_volume(graphs, 0.0) {}
 
-    void beginGraph(int g) override { m_graph = static_cast<std::size_t>(g); }
+    void beginGraph(int g, double) override { m_graph = static_cast<std::size_t>(g); }
     void triangle(const MeshTriangle& t) override { m_volume[m_graph] += volumeTerm(t); }
     TriangleBlocks* triangleBlocks() override { return this; }
 
@@ -185,7 +181,7 @@ bool writeGraphs(MeshSink& sink, const PlotModel& model, const CompiledPlot& com
         if (!compiled.writes(g)) continue;
         const MeshGrid grid = wholeGrid(model.graphs[g], model);
         effects.walking(g, grid);
-        sink.beginGraph(static_cast<int>(g));
+        sink.beginGraph(static_cast<int>(g), model.graphs[g].opacity);
         // A graph whose every counted text compiled is coloured as the picture colours it.
         if (!triangulate(sink, g, model.graphs[g], compiled.graphs[g], grid, compiled.draws(g),
                          options, pass, vertices, corners, effects))
@@ -251,44 +247,19 @@ MeshReport writeCompiled(MeshSink& sink, const PlotModel& model, const CompiledP
     return {result, effects};
 }
 
-MeshReport writeFormat(std::ostream& file, const std::string& path, MeshFormat format,
-                       const PlotModel& model, const CompiledPlot& compiled,
-                       const MeshOptions& options) {
-    switch (format) {
-        case MeshFormat::Stl: {
-            if (options.asciiStl) {
-                StlTextWriter writer(file);
-                return writeCompiled(writer, model, compiled, options);
-            }
-            StlWriter writer(file);
-            return writeCompiled(writer, model, compiled, options);
-        }
-        case MeshFormat::Obj: {
-            ObjWriter writer(file, options.textureCoordinates);
-            return writeCompiled(writer, model, compiled, options);
-        }
-        case MeshFormat::Ply: {
-            ScratchFile faces(path);
-            PlyWriter writer(file, faces.stream());
-            return writeCompiled(writer, model, compiled, options);
-        }
-        case MeshFormat::Glb: {
-            ScratchFile vertices(path);
-            ScratchFile indices(path);
-            GlbWriter writer(file, vertices.stream(), indices.stream(), options.textureCoordinates);
-            return writeCompiled(writer, model, compiled, options);
-        }
-        case MeshFormat::ThreeMf: {
-            ScratchFile vertices(path), colours(path), triangles(path), deflated(path);
-            ThreeMfWriter writer(file,
-                                 {vertices.stream(), colours.stream(), triangles.stream(),
-                                  deflated.stream()},
-                                 options.pool);
-            return writeCompiled(writer, model, compiled, options);
-        }
+// Scratch files beside the file being written, each removed with the set.
+class ScratchFiles : public ScratchStreams {
+  public:
+    explicit ScratchFiles(const std::string& path) : m_path(path) {}
+    std::iostream& another() override {
+        m_files.push_back(std::make_unique<ScratchFile>(m_path));
+        return m_files.back()->stream();
     }
-    return {MeshResult::CannotWrite, {}};
-}
+
+  private:
+    const std::string m_path;
+    std::vector<std::unique_ptr<ScratchFile>> m_files;
+};
 
 }  // namespace
 
@@ -307,7 +278,10 @@ MeshReport writeMeshFile(const std::string& path, MeshFormat format, const PlotM
         prompts.message(kFileCannotBeOpenedMessage);
         return {MeshResult::CannotWrite, {}};
     }
-    MeshReport report = writeFormat(file.stream(), path, format, model, compiled, options);
+    ScratchFiles scratch(path);
+    const std::unique_ptr<MeshSink> writer = meshFormatRow(format).writer(
+        {file.stream(), scratch, options.asciiStl, options.textureCoordinates, options.pool});
+    MeshReport report = writeCompiled(*writer, model, compiled, options);
     if (report.result == MeshResult::Written && !file.commit())
         report.result = MeshResult::CannotWrite;
     if (report.result == MeshResult::CannotWrite) prompts.message(kFileCannotBeOpenedMessage);

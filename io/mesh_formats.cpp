@@ -2,16 +2,51 @@
 
 #include <cctype>
 
+#include "io/glb_writer.h"
+#include "io/obj_writer.h"
+#include "io/ply_writer.h"
+#include "io/stl_writer.h"
+#include "io/three_mf_writer.h"
+
 namespace zrt {
 
 namespace {
 
+std::unique_ptr<MeshSink> stlWriter(const MeshWriterSetup& setup) {
+    if (setup.asciiStl) return std::make_unique<StlTextWriter>(setup.file);
+    return std::make_unique<StlWriter>(setup.file);
+}
+
+std::unique_ptr<MeshSink> objWriter(const MeshWriterSetup& setup) {
+    return std::make_unique<ObjWriter>(setup.file, setup.textureCoordinates, setup.pool);
+}
+
+std::unique_ptr<MeshSink> plyWriter(const MeshWriterSetup& setup) {
+    return std::make_unique<PlyWriter>(setup.file, setup.scratch.another(), setup.pool);
+}
+
+std::unique_ptr<MeshSink> glbWriter(const MeshWriterSetup& setup) {
+    std::iostream& vertices = setup.scratch.another();
+    std::iostream& indices = setup.scratch.another();
+    return std::make_unique<GlbWriter>(setup.file, vertices, indices, setup.textureCoordinates,
+                                       setup.pool);
+}
+
+std::unique_ptr<MeshSink> threeMfWriter(const MeshWriterSetup& setup) {
+    std::iostream& vertices = setup.scratch.another();
+    std::iostream& colours = setup.scratch.another();
+    std::iostream& triangles = setup.scratch.another();
+    std::iostream& deflated = setup.scratch.another();
+    return std::make_unique<ThreeMfWriter>(
+        setup.file, ThreeMfScratch{vertices, colours, triangles, deflated}, setup.pool);
+}
+
 constexpr MeshFormatRow kMeshFormats[] = {
-    {MeshFormat::Stl, "stl", "STL file (*.stl)"},
-    {MeshFormat::Obj, "obj", "OBJ file (*.obj)"},
-    {MeshFormat::Ply, "ply", "PLY file (*.ply)"},
-    {MeshFormat::Glb, "glb", "glTF binary file (*.glb)"},
-    {MeshFormat::ThreeMf, "3mf", "3MF file (*.3mf)"},
+    {MeshFormat::Stl, "stl", "STL file (*.stl)", stlWriter},
+    {MeshFormat::Obj, "obj", "OBJ file (*.obj)", objWriter},
+    {MeshFormat::Ply, "ply", "PLY file (*.ply)", plyWriter},
+    {MeshFormat::Glb, "glb", "glTF binary file (*.glb)", glbWriter},
+    {MeshFormat::ThreeMf, "3mf", "3MF file (*.3mf)", threeMfWriter},
 };
 
 // Whether a, in any case, is b, which is in lower case.
@@ -32,6 +67,12 @@ std::string upperCase(std::string text) {
 
 std::span<const MeshFormatRow> meshFormats() {
     return kMeshFormats;
+}
+
+const MeshFormatRow& meshFormatRow(MeshFormat format) {
+    for (const MeshFormatRow& row : kMeshFormats)
+        if (row.format == format) return row;
+    return kMeshFormats[0];
 }
 
 std::optional<MeshFormat> meshFormatOfPath(std::string_view path) {

@@ -52,8 +52,9 @@ class TriangleBlocks;
 class MeshSink {
   public:
     virtual ~MeshSink() = default;
-    // Before the vertices and triangles of graph g, counted from 0.
-    virtual void beginGraph(int g) = 0;
+    // Before the vertices and triangles of graph g, counted from 0, whose opacity is from 0
+    // (wholly see-through) to 1 (opaque).
+    virtual void beginGraph(int g, double opacity) = 0;
     // The next vertex; it comes before every triangle that uses it.
     virtual void vertex(const MeshFileVertex& vertex) = 0;
     // The next corner of a welded mesh; it comes after its vertex and before every triangle

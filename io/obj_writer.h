@@ -9,26 +9,34 @@
 #include <cstdint>
 #include <ostream>
 
+#include "io/mesh_batch.h"
 #include "io/mesh_triangles.h"
 
 namespace zrt {
 
-class ObjWriter : public MeshSink {
+// The lines are put together on the pool's threads (see io/mesh_batch.h).
+class ObjWriter : public MeshSink, private MeshFormatter {
   public:
     // Writes the comment line that opens the file at once.
-    explicit ObjWriter(std::ostream& out, bool textureCoordinates = false);
+    explicit ObjWriter(std::ostream& out, bool textureCoordinates = false,
+                       ThreadPool* pool = nullptr);
 
-    void beginGraph(int g) override;
+    void beginGraph(int g, double) override;
     void vertex(const MeshFileVertex& vertex) override;
     void corner(const MeshCorner& corner) override;
     bool wantsCorners() const override { return m_textured; }
     void triangle(const MeshTriangle& triangle) override;
-    void finish() override { m_out.flush(); }
-    bool good() const override { return static_cast<bool>(m_out); }
+    void finish() override;
+    bool good() const override { return m_out && m_batch.good(); }
 
   private:
+    void format(std::span<const MeshCall> calls, FormattedBlock& block) const override;
+    bool take(const FormattedBlock& block) override;
+    std::size_t callBytes(int s) const override;
+
     std::ostream& m_out;
     const bool m_textured;
+    MeshBatch m_batch;
 };
 
 }  // namespace zrt

@@ -59,8 +59,8 @@ void writeHeader(std::ostream& out, uint64_t vertices, uint64_t triangles) {
 
 }  // namespace
 
-PlyWriter::PlyWriter(std::ostream& out, std::iostream& faces)
-    : m_out(out), m_faces(faces), m_start(out.tellp()) {
+PlyWriter::PlyWriter(std::ostream& out, std::iostream& faces, ThreadPool* pool)
+    : m_out(out), m_faces(faces), m_start(out.tellp()), m_batch(*this, pool) {
     if (m_start == std::ostream::pos_type(-1)) m_out.setstate(std::ios::failbit);
     writeHeader(m_out, 0, 0);
 }
@@ -72,12 +72,7 @@ void PlyWriter::vertex(const MeshFileVertex& vertex) {
         m_out.setstate(std::ios::failbit);
         return;
     }
-    uint8_t bytes[kVertexBytes];
-    uint8_t* at = bytes;
-    for (float c : vertex.position) at = putLittleFloat(at, c);
-    for (float c : vertex.normal) at = putLittleFloat(at, c);
-    for (uint8_t c : vertex.colour) *at++ = c;
-    m_out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    m_batch.vertex(vertex);
     ++m_vertices;
 }
 
@@ -87,16 +82,41 @@ void PlyWriter::triangle(const MeshTriangle& triangle) {
         m_out.setstate(std::ios::failbit);
         return;
     }
-    uint8_t bytes[kTriangleBytes];
-    uint8_t* at = bytes;
-    *at++ = 3;
-    for (int64_t index : triangle.index) at = putLittle32(at, static_cast<uint32_t>(index));
-    m_faces.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    m_batch.triangle(triangle);
     ++m_triangles;
 }
 
+void PlyWriter::format(std::span<const MeshCall> calls, FormattedBlock& block) const {
+    for (const MeshCall& call : calls) {
+        if (call.kind == MeshCall::Kind::Vertex) {
+            uint8_t bytes[kVertexBytes];
+            uint8_t* at = bytes;
+            for (float c : call.vertex.position) at = putLittleFloat(at, c);
+            for (float c : call.vertex.normal) at = putLittleFloat(at, c);
+            for (uint8_t c : call.vertex.colour) *at++ = c;
+            block.bytes[0].append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+        } else if (call.kind == MeshCall::Kind::Triangle) {
+            uint8_t bytes[kTriangleBytes];
+            uint8_t* at = bytes;
+            *at++ = 3;
+            for (int64_t index : call.triangle.index)
+                at = putLittle32(at, static_cast<uint32_t>(index));
+            block.bytes[1].append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+        }
+    }
+}
+
+std::size_t PlyWriter::callBytes(int s) const {
+    return s == 0 ? kVertexBytes : s == 1 ? kTriangleBytes : 0;
+}
+
+bool PlyWriter::take(const FormattedBlock& block) {
+    return writeInPieces(m_out, block.bytes[0].data(), block.bytes[0].size()) &&
+           writeInPieces(m_faces, block.bytes[1].data(), block.bytes[1].size());
+}
+
 void PlyWriter::finish() {
-    if (!good()) return;
+    if (!m_batch.flush() || !good()) return;
     if (!copyStreamBytes(m_faces, 0, m_triangles * kTriangleBytes, m_out)) {
         m_out.setstate(std::ios::failbit);
         return;

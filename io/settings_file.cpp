@@ -594,7 +594,9 @@ void readGraphLine(PlotModel& model, const GraphLine& row, std::size_t number,
     if (number > 2) read.graphLines.push_back({lineNumber, number});
     if (&row == &kGraphThereLine) read.there[number] = true;
     switch (row.kind) {
-        case LineKind::Text: readTextValue(text.c_str(), graph.text(row.field), Graph::textCapacity(row.field)); break;
+        case LineKind::Text:
+            readTextValue(text.c_str(), graph.text(row.field), Graph::textCapacity(row.field));
+            break;
         case LineKind::Parameter: {
             const auto target = parameterNumbers(graph, row.field);
             for (int i = 0; i < 3; ++i) *target[i] = numbers[i];
@@ -656,7 +658,8 @@ void readExtension(PlotModel& model, const std::string& text, std::size_t number
 // are named.
 void addGraphsRead(PlotModel& model, ExtensionRead& read) {
     for (std::size_t number = 3; number <= kGraphLimit; ++number)
-        if (read.there[number]) model.graphs.push_back(std::move(read.graphs[read.readInto[number]]));
+        if (read.there[number])
+            model.graphs.push_back(std::move(read.graphs[read.readInto[number]]));
     for (const auto& [line, number] : read.graphLines)
         if (!read.there[number]) read.unread.push_back({line, UnreadReason::GraphWithoutX});
 }

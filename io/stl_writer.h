@@ -16,7 +16,7 @@ class StlBlock : public MeshSink {
   public:
     explicit StlBlock(bool text) : m_text(text) {}
 
-    void beginGraph(int) override {}
+    void beginGraph(int, double) override {}
     void vertex(const MeshFileVertex&) override {}
     void triangle(const MeshTriangle& triangle) override;
     void finish() override {}
@@ -59,7 +59,7 @@ class StlWriter : public MeshSink {
     // Writes the header at once; out must be able to seek back to it, for the count.
     explicit StlWriter(std::ostream& out);
 
-    void beginGraph(int) override {}
+    void beginGraph(int, double) override {}
     void vertex(const MeshFileVertex&) override {}
     void triangle(const MeshTriangle& triangle) override;
     // Writes the number of triangles into the header and leaves out at the end of the file.
@@ -83,7 +83,7 @@ class StlTextWriter : public MeshSink {
     // Writes the first line at once.
     explicit StlTextWriter(std::ostream& out);
 
-    void beginGraph(int) override {}
+    void beginGraph(int, double) override {}
     void vertex(const MeshFileVertex&) override {}
     void triangle(const MeshTriangle& triangle) override;
     void finish() override;

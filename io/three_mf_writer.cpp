@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/stream_copy.h"
 
 namespace zrt {
 
@@ -56,10 +57,8 @@ class XmlLine {
         *m_end++ = kDigits[value & 15];
         return *this;
     }
-    // Writes the line to out and returns its length.
-    uint64_t writeTo(std::ostream& out) {
-        out.write(m_text, m_end - m_text);
-        return static_cast<uint64_t>(m_end - m_text);
+    void appendTo(std::string& out) const {
+        out.append(m_text, static_cast<std::size_t>(m_end - m_text));
     }
 
   private:
@@ -229,16 +228,19 @@ bool addText(zip_t* archive, const char* name, std::string_view text) {
 }  // namespace
 
 ThreeMfWriter::ThreeMfWriter(std::ostream& out, const ThreeMfScratch& scratch, ThreadPool* pool)
-    : m_out(out), m_scratch(scratch), m_pool(pool) {}
+    : m_out(out), m_scratch(scratch), m_pool(pool), m_batch(*this, pool) {}
 
 bool ThreeMfWriter::good() const {
     return m_out && m_scratch.vertices && m_scratch.colours && m_scratch.triangles &&
-           m_scratch.deflated;
+           m_scratch.deflated && m_batch.good();
 }
 
-void ThreeMfWriter::beginGraph(int g) {
+void ThreeMfWriter::beginGraph(int g, double opacity) {
+    if (!m_batch.flush()) return;
     Graph graph;
     graph.number = g + 1;
+    graph.seeThrough = opacity < 1;
+    graph.alpha = colourByte(std::clamp(opacity, 0.0, 1.0));
     graph.firstVertex = m_vertices;
     graph.vertexStart = static_cast<uint64_t>(m_scratch.vertices.tellp());
     graph.colourStart = static_cast<uint64_t>(m_scratch.colours.tellp());
@@ -248,32 +250,61 @@ void ThreeMfWriter::beginGraph(int g) {
 
 void ThreeMfWriter::vertex(const MeshFileVertex& vertex) {
     if (!good() || m_graphs.empty()) return;
-    Graph& graph = m_graphs.back();
-    XmlLine line;
-    line.text("    <vertex x=\"").number(vertex.position[0]);
-    line.text("\" y=\"").number(vertex.position[1]);
-    line.text("\" z=\"").number(vertex.position[2]).text("\"/>\n");
-    graph.vertexBytes += line.writeTo(m_scratch.vertices);
-    XmlLine colour;
-    colour.text("   <m:color color=\"#");
-    for (uint8_t c : vertex.colour) colour.hexByte(c);
-    colour.text("\"/>\n");
-    graph.colourBytes += colour.writeTo(m_scratch.colours);
+    m_batch.vertex(vertex);
     ++m_vertices;
 }
 
 void ThreeMfWriter::triangle(const MeshTriangle& triangle) {
     if (!good() || m_graphs.empty()) return;
+    m_batch.triangle(triangle);
+}
+
+void ThreeMfWriter::format(std::span<const MeshCall> calls, FormattedBlock& block) const {
+    const Graph& graph = m_graphs.back();
+    for (const MeshCall& call : calls) {
+        if (call.kind == MeshCall::Kind::Vertex) {
+            const MeshFileVertex& vertex = call.vertex;
+            XmlLine line;
+            line.text("    <vertex x=\"").number(vertex.position[0]);
+            line.text("\" y=\"").number(vertex.position[1]);
+            line.text("\" z=\"").number(vertex.position[2]).text("\"/>\n");
+            line.appendTo(block.bytes[0]);
+            XmlLine colour;
+            colour.text("   <m:color color=\"#");
+            for (uint8_t c : vertex.colour) colour.hexByte(c);
+            if (graph.seeThrough) colour.hexByte(graph.alpha);
+            colour.text("\"/>\n");
+            colour.appendTo(block.bytes[1]);
+        } else if (call.kind == MeshCall::Kind::Triangle) {
+            int64_t index[3];
+            for (int i = 0; i < 3; ++i) index[i] = call.triangle.index[i] - graph.firstVertex;
+            XmlLine line;
+            line.text("    <triangle v1=\"").number(index[0]).text("\" v2=\"").number(index[1]);
+            line.text("\" v3=\"").number(index[2]).text("\" pid=\"").number(2 * graph.number - 1);
+            line.text("\" p1=\"").number(index[0]).text("\" p2=\"").number(index[1]);
+            line.text("\" p3=\"").number(index[2]).text("\"/>\n");
+            line.appendTo(block.bytes[2]);
+            ++block.triangles;
+        }
+    }
+}
+
+// A vertex line of three shortest floats, a colour line, a triangle line of six 19-digit
+// indices.
+std::size_t ThreeMfWriter::callBytes(int s) const {
+    constexpr std::size_t kLines[3] = {80, 40, 220};
+    return kLines[s];
+}
+
+bool ThreeMfWriter::take(const FormattedBlock& block) {
     Graph& graph = m_graphs.back();
-    int64_t index[3];
-    for (int i = 0; i < 3; ++i) index[i] = triangle.index[i] - graph.firstVertex;
-    XmlLine line;
-    line.text("    <triangle v1=\"").number(index[0]).text("\" v2=\"").number(index[1]);
-    line.text("\" v3=\"").number(index[2]).text("\" pid=\"").number(2 * graph.number - 1);
-    line.text("\" p1=\"").number(index[0]).text("\" p2=\"").number(index[1]);
-    line.text("\" p3=\"").number(index[2]).text("\"/>\n");
-    graph.triangleBytes += line.writeTo(m_scratch.triangles);
-    ++graph.triangles;
+    graph.vertexBytes += block.bytes[0].size();
+    graph.colourBytes += block.bytes[1].size();
+    graph.triangleBytes += block.bytes[2].size();
+    graph.triangles += block.triangles;
+    return writeInPieces(m_scratch.vertices, block.bytes[0].data(), block.bytes[0].size()) &&
+           writeInPieces(m_scratch.colours, block.bytes[1].data(), block.bytes[1].size()) &&
+           writeInPieces(m_scratch.triangles, block.bytes[2].data(), block.bytes[2].size());
 }
 
 // The model read as one stream from its pieces in order: texts of its own and stretches of the
@@ -391,7 +422,7 @@ bool ThreeMfWriter::deflateModel() {
 }
 
 void ThreeMfWriter::finish() {
-    if (!good()) return;
+    if (!m_batch.flush() || !good()) return;
     if (!deflateModel() || !writeArchive()) m_out.setstate(std::ios::failbit);
 }
 

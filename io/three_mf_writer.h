@@ -2,13 +2,15 @@
 // The mesh as a 3MF file: a zip archive holding "[Content_Types].xml", the relationships in
 // "_rels/.rels" and the model in "3D/3dmodel.model", in millimetres. Each graph is one object
 // ("graph1", "graph2", ...) with its vertices, its triangles and a colour group of one colour per
-// vertex, which the triangles name corner by corner; the build places each object once.
+// vertex, which the triangles name corner by corner; the build places each object once. The
+// colours of a graph that is not opaque carry its opacity as their alpha ("#RRGGBBAA").
 
 #include <cstdint>
 #include <iostream>
 #include <vector>
 
 #include "io/block_deflate.h"
+#include "io/mesh_batch.h"
 #include "io/mesh_triangles.h"
 
 namespace zrt {
@@ -24,13 +26,13 @@ struct ThreeMfScratch {
     std::iostream& deflated;  // the model compressed, read from the pieces of the others
 };
 
-class ThreeMfWriter : public MeshSink {
+class ThreeMfWriter : public MeshSink, private MeshFormatter {
   public:
-    // out must be able to seek; nothing is written to it before finish. The model is compressed
-    // on pool when there is one.
+    // out must be able to seek; nothing is written to it before finish. The model is put
+    // together (see io/mesh_batch.h) and compressed on pool when there is one.
     ThreeMfWriter(std::ostream& out, const ThreeMfScratch& scratch, ThreadPool* pool = nullptr);
 
-    void beginGraph(int g) override;
+    void beginGraph(int g, double opacity) override;
     void vertex(const MeshFileVertex& vertex) override;
     void triangle(const MeshTriangle& triangle) override;
     bool holdsNormals() const override { return false; }
@@ -42,12 +44,18 @@ class ThreeMfWriter : public MeshSink {
     // Where each graph's pieces lie in the scratch streams.
     struct Graph {
         int number;
+        bool seeThrough;  // its colours carry an alpha
+        uint8_t alpha;
         int64_t firstVertex;
         uint64_t vertexStart = 0, vertexBytes = 0;
         uint64_t colourStart = 0, colourBytes = 0;
         uint64_t triangleStart = 0, triangleBytes = 0;
         uint64_t triangles = 0;
     };
+
+    void format(std::span<const MeshCall> calls, FormattedBlock& block) const override;
+    bool take(const FormattedBlock& block) override;
+    std::size_t callBytes(int s) const override;
 
     struct ModelPiece;
     class ModelPieces;
@@ -62,6 +70,7 @@ class ThreeMfWriter : public MeshSink {
     uint64_t m_modelBytes = 0;
     ThreadPool* const m_pool;
     DeflatedStream m_deflated;
+    MeshBatch m_batch;
 };
 
 }  // namespace zrt

@@ -35,7 +35,8 @@ struct VideoRequest {
     int frameCount = 120;
     FrameRate frameRate = 30;
     int turnSteps = 120;
-    bool sweep = false;   // t runs from the start of its range to its end over the frames
+    bool sweep = false;   // a parameter runs from the start of its range to its end over the frames
+    char swept = 't';     // which: t, or the letter of a named parameter
     std::string encoder;  // empty: the container's default
     int quality = 75;     // 0 (smallest file) to 100 (best picture), where the encoder has one
 };

@@ -26,7 +26,7 @@ class WebMeshSink : public MeshSink {
     // With lines, the page draws the grid's lines rather than its faces.
     explicit WebMeshSink(bool lines) : m_lines(lines) {}
 
-    void beginGraph(int) override {}
+    void beginGraph(int, double) override {}
     void vertex(const MeshFileVertex&) override {}
     void corner(const MeshCorner& corner) override {
         m_positions.insert(m_positions.end(), corner.position, corner.position + 3);

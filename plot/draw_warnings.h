@@ -28,15 +28,15 @@ bool drawsNothing(DrawWarningKind kind);
 
 struct DrawWarning {
     DrawWarningKind kind = DrawWarningKind::ViewBoxRange;
-    int graph = 0;  // Divisions: 0 or 1 for graph 1 or 2
+    int graph = 0;  // Divisions: the graph's index, 0 for graph 1
     int axis = 0;   // ViewBoxRange: 0, 1, 2 for x, y, z; Divisions: 0 for u, 1 for v
     // What is wrong, in the words of the settings ("the view box x range 1~1 has length 0").
     std::string text;
 };
 
 // Every setting of model that draws nothing, in the order of the settings file: the view box
-// ranges, the scale, the camera, then the division counts of graph 1 and, when it is shown, of
-// graph 2, then the parameter t's value, range and steps. Empty for a model that draws.
+// ranges, the scale, the camera, then the division counts of graph 1 and of every other graph
+// that is shown, then the parameter t's value, range and steps. Empty for a model that draws.
 std::vector<DrawWarning> drawWarnings(const PlotModel& model);
 
 }  // namespace zrt

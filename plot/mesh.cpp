@@ -607,6 +607,10 @@ double gridPoints(const MeshGrid& grid) {
     return double(gridLineCount(grid.uDivisions)) * double(gridLineCount(grid.vDivisions));
 }
 
+bool beyondBudget(const MeshGrid& grid) {
+    return gridPoints(grid) + grid.pointsBefore > gridPointBudget();
+}
+
 double wholeCount(double value) {
     // An infinite count would never end a walk; like a non-number it counts as no divisions.
     if (!std::isfinite(value)) return 0;
@@ -662,6 +666,14 @@ MeshGrid atParameters(MeshGrid grid, const Graph& graph, const PlotModel& model)
 
 MeshGrid drawingGrid(const Graph& graph, const PlotModel& model) {
     return atParameters(drawingGrid(graph), graph, model);
+}
+
+MeshGrid drawingGrid(const PlotModel& model, const CompiledPlot& compiled, std::size_t g) {
+    MeshGrid grid = drawingGrid(model.graphs[g], model);
+    for (std::size_t before = 0; before < g; ++before)
+        if (compiled.draws(static_cast<int>(before)))
+            grid.pointsBefore += gridPoints(drawingGrid(model.graphs[before]));
+    return grid;
 }
 
 MeshGrid wholeGrid(const Graph& graph, const PlotModel& model) {
@@ -721,7 +733,7 @@ bool walkOnPool(const Graph& graph, const CompiledGraph& programs, const MeshGri
 // points within the budget.
 bool walkable(const MeshGrid& grid) {
     return grid.uDivisions < kDivisionLimit && grid.vDivisions < kDivisionLimit &&
-           rowBufferBytes(grid.vDivisions) != 0 && gridPoints(grid) <= gridPointBudget();
+           rowBufferBytes(grid.vDivisions) != 0 && !beyondBudget(grid);
 }
 
 WalkResult walkTo(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
@@ -824,8 +836,7 @@ void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& pro
     // grid beyond the budget is too large in both counts.
     const MeshGrid failed = effects.walked(effects.last) ? *effects.grids[effects.last] : MeshGrid{};
     const bool overBudget = failed.uDivisions < kDivisionLimit &&
-                            failed.vDivisions < kDivisionLimit &&
-                            gridPoints(failed) > gridPointBudget();
+                            failed.vDivisions < kDivisionLimit && beyondBudget(failed);
     const bool rowsRefused = failed.uDivisions >= kDivisionLimit || overBudget;
     const bool columnsRefused = !rowsRefused || failed.vDivisions >= kDivisionLimit || overBudget;
     for (Graph& graph : model.graphs) {

@@ -118,6 +118,9 @@ struct MeshGrid {
     // The values of the named parameters, each at its place of an evaluation's table; the other
     // places are not read.
     ExprVars named{};
+    // The points of the grids walked before this one by the same pass, which share
+    // gridPointBudget() with it: a pass keeps the meshes of all the graphs it draws.
+    double pointsBefore = 0;
 
     // What is the same at every point of the walk: t and the named parameters.
     ExprVars fixed() const {
@@ -132,6 +135,9 @@ MeshGrid drawingGrid(const Graph& graph, double t = 0);
 // The same at the parameters of model: t with its range, and the named parameters that the
 // graph's texts name (the others left 0, which its programs never read).
 MeshGrid drawingGrid(const Graph& graph, const PlotModel& model);
+// The drawing grid of graph g of model as a pass over the graphs that compiled says a picture
+// draws walks it: at the model's parameters, after the points of those before it.
+MeshGrid drawingGrid(const PlotModel& model, const CompiledPlot& compiled, std::size_t g);
 // The grid the DXF writer walks: counts as whole numbers, truncated toward zero.
 MeshGrid wholeGrid(const Graph& graph, double t = 0);
 MeshGrid wholeGrid(const Graph& graph, const PlotModel& model);
@@ -167,17 +173,20 @@ constexpr double kDivisionLimit = 2147483648.0;
 constexpr double kGridPointBytes = 64;
 
 // The grid points that the walks of a plot may visit, all graphs together: as many as the
-// machine's memory holds at kGridPointBytes each. A grid beyond it could never be kept and would
-// hold a walk for hours or take the memory, so it is refused before anything is allocated.
+// machine's memory holds at kGridPointBytes each. A grid beyond it, with the points walked
+// before it (MeshGrid::pointsBefore), could never be kept and would hold a walk for hours or
+// take the memory, so it is refused before anything is allocated.
 double gridPointBudget();
 
 // The points a walk of grid visits.
 double gridPoints(const MeshGrid& grid);
+// Whether grid's points, with those walked before it, are more than gridPointBudget().
+bool beyondBudget(const MeshGrid& grid);
 
 // Walks grid over graph with its programs, of which those the walk evaluates must have compiled,
 // and hands every point to receiver; OutOfMemory, without walking, when the row buffer cannot be
-// had, a count of grid is kDivisionLimit or more, or its points are more than
-// gridPointBudget(). Reads the graph only.
+// had, a count of grid is kDivisionLimit or more, or its points and those before it are more
+// than gridPointBudget(). Reads the graph only.
 // With a pool of several threads, its threads evaluate the rows ahead while the calling thread
 // hands out the finished rows in order; the points and the calls to receiver are the same
 // whatever the pool.

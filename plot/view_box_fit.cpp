@@ -57,7 +57,7 @@ ViewBoxFit fitViewBox(const PlotModel& model, const CompiledPlot& compiled, View
     for (std::size_t g = 0; g < model.graphs.size(); ++g) {
         if (!compiled.draws(static_cast<int>(g))) continue;
         const Graph& graph = model.graphs[g];
-        if (walkExtent(graph, compiled.graphs[g], drawingGrid(graph, model), extent,
+        if (walkExtent(graph, compiled.graphs[g], drawingGrid(model, compiled, g), extent,
                        pool) == WalkResult::OutOfMemory)
             return {ViewBoxFitStatus::OutOfMemory, model.box};
     }

@@ -15,6 +15,15 @@ namespace {
 
 constexpr int kLargestSide = 32768;
 
+// The parameter of plot (a PlotModel, const or not) that request sweeps; nullptr when the plot
+// does not define it.
+template <typename Model>
+auto* sweptParameter(Model& plot, const VideoRequest& request) {
+    auto* named = findNamed(plot, request.swept);
+    if (request.swept == 't') return plot.t.defined ? &plot.t : nullptr;
+    return named ? &named->range : nullptr;
+}
+
 bool requestInRange(const VideoRequest& request) {
     return request.width > 0 && request.height > 0 && request.width <= kLargestSide &&
            request.height <= kLargestSide && request.frameCount > 0 && request.frameRate.valid();
@@ -42,8 +51,9 @@ std::string describeVideoOutcome(const VideoOutcome& outcome) {
         case VideoResult::Written: return "";
         case VideoResult::Cancelled: return "the recording was cancelled";
         case VideoResult::BadRequest:
-            return outcome.container ? "a size, frame count or rate out of range"
-                                     : "the file name ends in none of " + videoExtensionList();
+            return outcome.container
+                       ? "a size, frame count or rate out of range, or a sweep of no parameter"
+                       : "the file name ends in none of " + videoExtensionList();
         case VideoResult::EncoderMissing:
             return outcome.container ? missingEncoderText(outcome.encoder, *outcome.container)
                                      : "no encoder";
@@ -59,7 +69,8 @@ std::string describeVideoOutcome(const VideoOutcome& outcome) {
 
 VideoOutcome VideoRecorder::record(const std::string& path, const VideoRequest& request) {
     const VideoContainer* container = videoContainerForPath(path);
-    if (!container || !requestInRange(request))
+    if (!container || !requestInRange(request) ||
+        (request.sweep && !sweptParameter(m_plot.model(), request)))
         return failure(VideoResult::BadRequest, request, container);
     // A recording that ends early leaves the file as it was: the writer is not finished.
     VideoFileWriter writer;
@@ -89,8 +100,10 @@ VideoOutcome VideoRecorder::recordFrames(VideoFileWriter& writer, const std::str
         stepsTaken = wholeSteps;
         // The frame's own turn and t, on a copy: the plot keeps its t and its whole steps.
         PlotModel shown = m_plot.model();
-        if (request.sweep)
-            shown.t.value = parameterSweepValue(shown.t, frame - 1, request.frameCount);
+        if (request.sweep) {
+            PlotParameter& swept = *sweptParameter(shown, request);
+            swept.value = parameterSweepValue(swept, frame - 1, request.frameCount);
+        }
         if (partStep != 0) turnCamera(shown.camera, partStep * kCameraStepAngle);
 
         // White where the pass leaves the picture untouched, as the view's background is.

@@ -1,7 +1,7 @@
 #pragma once
 // Recording an orbit video: for each frame the camera turns its share of the orbit, and with a
-// sweep t takes its share of its range, the picture is drawn off screen at 24 bits and encoded,
-// in that order, into the video file writer.
+// sweep t (or a named parameter) takes its share of its range, the picture is drawn off screen at
+// 24 bits and encoded, in that order, into the video file writer.
 
 #include <cstdint>
 #include <functional>
@@ -45,9 +45,10 @@ class VideoRecorder {
 
     // Records request into path, its container taken from path's extension. Frame i (from 1)
     // shows the camera turned by i / frameCount of the request's steps; where those are whole
-    // steps they are the camera's right (or left) steps themselves. With a sweep, frame i shows t
-    // at (i - 1) / (frameCount - 1) of its range, from its start to its end; the plot's own t
-    // stays. The camera is left turned by every whole step of the orbit.
+    // steps they are the camera's right (or left) steps themselves. With a sweep, frame i shows
+    // the swept parameter at (i - 1) / (frameCount - 1) of its range, from its start to its end;
+    // the plot's own value stays. A sweep of a parameter the plot does not define is a
+    // BadRequest. The camera is left turned by every whole step of the orbit.
     // Anything but Written leaves no new file at path.
     VideoOutcome record(const std::string& path, const VideoRequest& request);
 

@@ -17,22 +17,39 @@ constexpr int kCatalog = 1;
 constexpr int kPages = 2;
 constexpr int kPage = 3;
 constexpr int kContent = 4;
-constexpr int kFirstShading = 5;
+// Written with the first run of triangles: the Lighten blend and the function that turns a
+// parameter into each colour part.
+constexpr int kLighten = 5;
+constexpr int kPartFunctions = 6;
+constexpr int kFirstRun = kPartFunctions + 3;
+// A run's objects: its shadings of red, green and blue.
+constexpr int kRunObjects = 3;
 
-// A shading's coordinates are 32-bit fractions of this range about the picture.
+// A shading's coordinates are 24-bit fractions of this range about the picture: a hundredth of
+// a pixel.
 constexpr double kReach = 1e5;
+constexpr int kCoordinateBytes = 3;
+// A corner as triangle() keeps it: its flag, x and y, then its red, green and blue.
+constexpr std::size_t kCornerPlace = 1 + 2 * kCoordinateBytes;
 
 std::string deflated(const std::string& data) {
-    // qCompress puts the length before zlib's stream, which is what FlateDecode reads.
+    // qCompress puts the length before zlib's stream, which is what FlateDecode reads. Its
+    // quickest level: a run's corners go out three times, and level 6 took twice as long for a
+    // tenth less.
     const QByteArray packed = qCompress(reinterpret_cast<const uchar*>(data.data()),
-                                        static_cast<qsizetype>(data.size()), 6);
+                                        static_cast<qsizetype>(data.size()), 1);
     return std::string(packed.constData() + 4, static_cast<std::size_t>(packed.size() - 4));
 }
 
-void putCoordinate(std::vector<unsigned char>& out, double value) {
+void putCoordinate(unsigned char* out, double value) {
     const double fraction = (std::clamp(value, -kReach, kReach) + kReach) / (2 * kReach);
-    const auto q = static_cast<std::uint32_t>(std::lround(fraction * 4294967295.0));
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(q >> shift));
+    const auto q = static_cast<std::uint32_t>(std::lround(fraction * 16777215.0));
+    for (int i = 0; i < kCoordinateBytes; ++i)
+        out[i] = static_cast<unsigned char>(q >> (8 * (kCoordinateBytes - 1 - i)));
+}
+
+std::string objectNumber(int number) {
+    return std::to_string(number) + " 0 R";
 }
 
 }  // namespace
@@ -110,14 +127,40 @@ void PdfWriter::line(double x0, double y0, double x1, double y1, Rgb8 colour) {
 }
 
 void PdfWriter::triangle(const float x[3], const float y[3], const Rgb8 colours[3]) {
+    static_assert(kCornerBytes == kCornerPlace + 3);
+    unsigned char corners[3][kCornerBytes];
     for (int i = 0; i < 3; ++i) {
-        m_triangles.push_back(0);  // each triangle on its own
-        putCoordinate(m_triangles, x[i]);
-        putCoordinate(m_triangles, y[i]);
-        m_triangles.push_back(colours[i].red);
-        m_triangles.push_back(colours[i].green);
-        m_triangles.push_back(colours[i].blue);
+        corners[i][0] = 0;
+        putCoordinate(corners[i] + 1, x[i]);
+        putCoordinate(corners[i] + 1 + kCoordinateBytes, y[i]);
+        corners[i][kCornerPlace] = colours[i].red;
+        corners[i][kCornerPlace + 1] = colours[i].green;
+        corners[i][kCornerPlace + 2] = colours[i].blue;
     }
+    // A triangle on an edge of the one before, as the second half of a cell lies on its first,
+    // names only its new corner: flag 1 for the edge of that one's second and third corners, 2
+    // for its first and third.
+    const auto same = [](const unsigned char* a, const unsigned char* b) {
+        return std::equal(a + 1, a + kCornerBytes, b + 1);
+    };
+    if (!m_triangles.empty()) {
+        const unsigned char* const third = &m_triangles[m_triangles.size() - kCornerBytes];
+        const unsigned char* const first = m_previous[0];
+        const unsigned char* const second = m_previous[1];
+        for (const unsigned char flag : {1, 2}) {
+            const unsigned char* const from = flag == 1 ? second : first;
+            if (!same(corners[0], from) || !same(corners[1], third)) continue;
+            if (flag == 1) std::copy(second, second + kCornerBytes, m_previous[0]);
+            std::copy(third, third + kCornerBytes, m_previous[1]);
+            corners[2][0] = flag;
+            m_triangles.insert(m_triangles.end(), corners[2], corners[2] + kCornerBytes);
+            return;
+        }
+    }
+    std::copy(corners[0], corners[0] + kCornerBytes, m_previous[0]);
+    std::copy(corners[1], corners[1] + kCornerBytes, m_previous[1]);
+    for (const auto& corner : corners)
+        m_triangles.insert(m_triangles.end(), corner, corner + kCornerBytes);
 }
 
 void PdfWriter::gradientStrip(double x, double y, double width, double height, const Rgb8* stops,
@@ -156,16 +199,17 @@ void PdfWriter::text(double x, double y, const QString& text, const QFont& font,
 bool PdfWriter::finish() {
     endTriangles();
     const std::string content = deflated(m_content);
-    m_offsets.resize(std::max<std::size_t>(m_offsets.size(), kFirstShading - 1));
+    m_offsets.resize(std::max<std::size_t>(m_offsets.size(), kContent));
     m_offsets[kContent - 1] = m_written;
     write(std::to_string(kContent) + " 0 obj\n");
     writeStream("<< /Filter /FlateDecode", content);
     std::string resources = "<< /Shading <<";
-    for (const int shading : m_shadings)
-        resources += " /Sh" + std::to_string(shading) + " " + std::to_string(shading) + " 0 R";
+    for (int shading = kFirstRun; shading < kFirstRun + m_runs * kRunObjects; ++shading)
+        resources += " /Sh" + std::to_string(shading) + " " + objectNumber(shading);
     resources += " >>";
-    if (!m_alphas.empty()) {
+    if (m_runs > 0 || !m_alphas.empty()) {
         resources += " /ExtGState <<";
+        if (m_runs > 0) resources += " /Lighten " + objectNumber(kLighten);
         for (const std::uint8_t alpha : m_alphas) {
             char state[64];
             std::snprintf(state, sizeof state, " /A%d << /ca %.4g /CA %.4g >>", alpha,
@@ -198,22 +242,47 @@ bool PdfWriter::finish() {
     return !m_failed;
 }
 
+void PdfWriter::writeRunResources() {
+    m_offsets.resize(kFirstRun - 1);
+    m_offsets[kLighten - 1] = m_written;
+    write(std::to_string(kLighten) + " 0 obj\n<< /Type /ExtGState /BM /Lighten >>\nendobj\n");
+    for (int part = 0; part < 3; ++part) {
+        m_offsets[static_cast<std::size_t>(kPartFunctions + part - 1)] = m_written;
+        const char* const ends[3] = {"1 0 0", "0 1 0", "0 0 1"};
+        write(std::to_string(kPartFunctions + part) +
+              " 0 obj\n<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0] /C1 [" + ends[part] +
+              "] /N 1 >>\nendobj\n");
+    }
+}
+
 void PdfWriter::endTriangles() {
     if (m_triangles.empty()) return;
-    const int number = kFirstShading + static_cast<int>(m_shadings.size());
-    m_offsets.resize(static_cast<std::size_t>(number));
-    m_offsets[static_cast<std::size_t>(number - 1)] = m_written;
+    if (m_runs == 0) writeRunResources();
+    const int first = kFirstRun + m_runs * kRunObjects;
+    ++m_runs;
+    m_offsets.resize(static_cast<std::size_t>(first + kRunObjects - 1));
     char range[64];
     std::snprintf(range, sizeof range, "%g %g %g %g", -kReach, kReach, -kReach, kReach);
-    const std::string data(m_triangles.begin(), m_triangles.end());
+    const std::size_t corners = m_triangles.size() / kCornerBytes;
+    std::string data(corners * (kCornerPlace + 1), '\0');
+    for (int part = 0; part < 3; ++part) {
+        for (std::size_t c = 0; c < corners; ++c) {
+            const unsigned char* const corner = &m_triangles[c * kCornerBytes];
+            char* const out = &data[c * (kCornerPlace + 1)];
+            std::copy(corner, corner + kCornerPlace, out);
+            out[kCornerPlace] = static_cast<char>(corner[kCornerPlace + part]);
+        }
+        m_offsets[static_cast<std::size_t>(first + part - 1)] = m_written;
+        write(std::to_string(first + part) + " 0 obj\n");
+        writeStream(std::string("<< /ShadingType 4 /ColorSpace /DeviceRGB /BitsPerCoordinate 24 "
+                                "/BitsPerComponent 8 /BitsPerFlag 8 /Decode [") +
+                        range + " 0 1] /Function " + objectNumber(kPartFunctions + part) +
+                        " /Filter /FlateDecode",
+                    deflated(data));
+    }
     m_triangles.clear();
-    write(std::to_string(number) + " 0 obj\n");
-    writeStream(std::string("<< /ShadingType 4 /ColorSpace /DeviceRGB /BitsPerCoordinate 32 "
-                            "/BitsPerComponent 8 /BitsPerFlag 8 /Decode [") +
-                    range + " 0 1 0 1 0 1] /Filter /FlateDecode",
-                deflated(data));
-    m_shadings.push_back(number);
-    m_content += "/Sh" + std::to_string(number) + " sh\n";
+    m_content += "/Sh" + std::to_string(first) + " sh\nq /Lighten gs /Sh" +
+                 std::to_string(first + 1) + " sh /Sh" + std::to_string(first + 2) + " sh Q\n";
 }
 
 void PdfWriter::fillColour(Rgb8 c) {

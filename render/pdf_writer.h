@@ -1,9 +1,15 @@
 #pragma once
 // A one-page PDF picture written by hand, in the picture's pixels from its top-left corner (a
 // pixel a point): filled and outlined shapes, lines a pixel wide, text as the outlines of its
-// glyphs, and runs of triangles whose colours run between their corners, each run one free-form
-// triangle shading (PDF's type 4), as smooth as OpenGL's shading of the same triangles. Its
-// streams are deflated.
+// glyphs, and runs of triangles whose colours run between their corners, as smooth as OpenGL's
+// shading of the same triangles. Its streams are deflated.
+//
+// A run of triangles is three free-form triangle shadings (PDF's type 4), one a colour part: each
+// corner holds its part as a parameter that a function turns into that part alone. Red is painted
+// over what lies below, then green and blue with the Lighten blend, which adds a part the run has
+// not painted yet. Readers interpolate a parameter at every pixel, where they often fill a shading
+// of three parts in flat steps; a shading is one object to the blend, its nearest triangle
+// painted last.
 
 #include <QFont>
 #include <QString>
@@ -48,6 +54,8 @@ class PdfWriter {
 
   private:
     void endTriangles();
+    // The objects every run of triangles refers to, written before the first run's.
+    void writeRunResources();
     // The colour a path is filled or stroked in, set only where it changes.
     struct KnownColour {
         Rgb8 colour;
@@ -67,8 +75,12 @@ class PdfWriter {
     QIODevice& m_device;
     int m_width, m_height;
     std::string m_content;
-    std::vector<unsigned char> m_triangles;  // the vertices of the run of triangles open
-    std::vector<int> m_shadings;             // the object numbers of the shadings painted
+    // The corners of the run of triangles open, each its flag, x and y, then red, green and blue.
+    std::vector<unsigned char> m_triangles;
+    // A corner as a run keeps it: its flag, x and y in three bytes each, red, green and blue.
+    static constexpr std::size_t kCornerBytes = 10;
+    unsigned char m_previous[2][kCornerBytes] = {};  // the run's last triangle's first corners
+    int m_runs = 0;
     std::vector<long long> m_offsets;        // of each object, from object 1 on
     long long m_written = 0;
     KnownColour m_fill, m_stroke;

@@ -403,6 +403,16 @@ Changes with(const Changes& more) {
     return all;
 }
 
+// Graph K's lines as Save As writes them: the surface u, v and z, its u line, red, show.
+std::string graphLines(int k, const std::string& x, const std::string& z,
+                       const std::string& u = "0,1/10", const std::string& red = "1",
+                       const std::string& show = "1") {
+    const std::string n = std::to_string(k);
+    return "x" + n + "=" + x + "\ny" + n + "=v\nz" + n + "=" + z + "\nu" + n + "=" + u + "\nv" + n +
+           "=0,1/10\nred" + n + "=" + red + "\ngreen" + n + "=0\nblue" + n + "=0\nautocolor" + n +
+           "=0\nshow" + n + "=" + show + "\n";
+}
+
 TEST_F(CliCheck, CountedExpressionsAndExitCodes) {
     const Changes& graph1 = kGraph1;
     const std::string kEmpty = fault("", "^ at 1: empty text");
@@ -508,6 +518,50 @@ TEST_F(CliCheck, ARefusedDivisionCountIsWrittenAsTheTenItBecomes) {
         const CliRun run = runCli({"check", settingsFile(c.read)});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, canonical(c.written));
+    }
+}
+
+// The graphs after the first two are checked and written back as graph 2 is: the faults of each
+// shown one named by its number, a refused count of a shown one 10 in every graph.
+TEST_F(CliCheck, GraphsFromTheThirdOn) {
+    const Changes u40 = with({{10, "u=0,1/40"}});
+    struct GraphsCase {
+        const char* what;
+        Changes read;
+        std::string after;  // the lines after the end mark
+        int exitCode;
+        Changes written;
+        std::string writtenAfter;
+        std::string err;
+    } cases[] = {
+        {"three more", kGraph1,
+         graphLines(3, "u", "1") + graphLines(4, "u", "2") + graphLines(5, "u", "3"), 0, kGraph1,
+         graphLines(3, "u", "1") + graphLines(4, "u", "2") + graphLines(5, "u", "3"), ""},
+        {"numbers that skip are written in order", kGraph1,
+         graphLines(9, "u", "2") + "x4=u\ny4=v\nz4=1\n", 0, kGraph1,
+         graphLines(3, "u", "1") + graphLines(4, "u", "2"), ""},
+        {"a shown graph 3 that does not compile", kGraph1,
+         graphLines(3, "?", "1", "0,1/10", "("), 1, kGraph1,
+         graphLines(3, "?", "1", "0,1/10", "("),
+         "graph 3 X: status 1\n" + fault("?", "^ at 1: unknown character") +
+             "graph 3 red: status 2\n" + fault("(", "^ at 1: nothing in the parentheses")},
+        {"a hidden one is not named", kGraph1, graphLines(3, "?", "1", "0,1/10", "(", "0"), 0,
+         kGraph1, graphLines(3, "?", "1", "0,1/10", "(", "0"), ""},
+        {"graph 4's refused count is 10 in every graph", u40,
+         graphLines(3, "u", "1", "0,1/5") + graphLines(4, "u", "1", "0,1/2147483648"), 0, kGraph1,
+         graphLines(3, "u", "1") + graphLines(4, "u", "1"), ""},
+        {"a hidden graph 4 keeps graph 1's count", u40,
+         graphLines(4, "u", "1", "0,1/2147483648", "1", "0"), 0, u40,
+         graphLines(3, "u", "1", "0,1/10", "1", "0"), ""},
+    };
+    for (const GraphsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = settingsFile(c.read);
+        std::ofstream(path, std::ios::app) << c.after;
+        const CliRun run = runCli({"check", path});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, canonical(c.written) + c.writtenAfter);
+        EXPECT_EQ(run.err, c.err);
     }
 }
 
@@ -630,13 +684,25 @@ TEST_F(CliCheck, GridsBeyondTheMemoryAreRefusedAtOnce) {
     const CliRun run = runCli({"check", huge});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
+    // A graph after the second counts as graph 2 does, named by its number; a hidden one not.
+    const std::string third = settingsFile(kGraph1);
+    std::ofstream(third, std::ios::app)
+        << graphLines(3, "u", "1", "0,1/1000000000") << "v3=0,1/1000000000\n"
+        << graphLines(4, "u", "1", "0,1/1000000000", "1", "0");
+    const CliRun mesh = runCli({"mesh", third, out + ".stl"});
+    EXPECT_EQ(mesh.exitCode, 1);
+    EXPECT_EQ(mesh.err.rfind("zrt-cli mesh: the grids hold 1e+18 points (graph 1 11 x 11, graph 3 "
+                             "1000000001 x 1000000001), more than the ",
+                             0),
+              0u)
+        << mesh.err;
 }
 
 TEST_F(CliCheck, MeshCommandWritesTheFormatOfTheName) {
     const std::string kUsage =
         "usage: zrt-cli mesh FILE OUT.{stl,obj,ply,glb,3mf} [--fit] [--no-weld] [--ascii]\n"
-        "                    [--uv] [--thickness T] [--size-mm N] [--threads N]\n"
-        "                    [--format stl|obj|ply|glb|3mf] [--t VALUE]\n"
+        "                    [--uv] [--thickness T] [--size-mm N]\n"
+        "                    [--format stl|obj|ply|glb|3mf] [--threads N] [--t VALUE]\n"
         "                    [--set NAME=VALUE]...\n";
     // Six cells of a saddle beyond the view box: twelve triangles of twelve points.
     const std::string saddle =
@@ -781,8 +847,8 @@ TEST_F(CliCheck, StandardInputAndOutput) {
     ASSERT_EQ(runCli({"mesh", torus, obj}).exitCode, 0);
     const std::string kMeshUsage =
         "usage: zrt-cli mesh FILE OUT.{stl,obj,ply,glb,3mf} [--fit] [--no-weld] [--ascii]\n"
-        "                    [--uv] [--thickness T] [--size-mm N] [--threads N]\n"
-        "                    [--format stl|obj|ply|glb|3mf] [--t VALUE]\n"
+        "                    [--uv] [--thickness T] [--size-mm N]\n"
+        "                    [--format stl|obj|ply|glb|3mf] [--threads N] [--t VALUE]\n"
         "                    [--set NAME=VALUE]...\n";
     struct Case {
         std::vector<std::string> args;
@@ -847,11 +913,14 @@ TEST_F(CliCheck, WritesTheParameterBack) {
 }
 
 // check writes the named parameters back; the commands that draw take --set for a name the plot
-// defines, draw a value outside its range with a warning, and refuse any other name.
+// defines, draw a value outside its range (given or in the file) with a warning, and refuse any
+// other name, telling it in the language of the messages.
 TEST_F(CliCheck, NamedParametersAreWrittenBackAndSet) {
     const Changes inA = {{7, "x1=a*u"}, {8, "y1=v"}, {9, "z1=u*v"}};
     const std::string file = settingsFile(inA);
     std::ofstream(file, std::ios::app) << "param=a,0,2/20,1\nparam=u,0,1/2,1\nparam=a,5,6/7,8\n";
+    const std::string beyond = settingsFile(inA);
+    std::ofstream(beyond, std::ios::app) << "param=a,0,2/20,5\n";
     const auto unreadLines = [](const std::string& command) {
         return "zrt-cli " + command + ": warning: line 29 is not read: its value does not read\n" +
                "zrt-cli " + command + ": warning: line 30 is not read: its value does not read\n";
@@ -869,11 +938,29 @@ TEST_F(CliCheck, NamedParametersAreWrittenBackAndSet) {
          2,
          "",
          unreadLines("dxf") +
+             "zrt-cli dxf: --set: パラメータqは定義されていません（param=qの行がありません）\n"},
+        {{"--lang", "en", "dxf", file, out, "--set", "q=1"},
+         2,
+         "",
+         unreadLines("dxf") +
              "zrt-cli dxf: --set: the plot defines no parameter q (no param=q line)\n"},
         {{"check", settingsFile(inA)},
          1,
          canonical(inA),
          "graph 1 X: status 1\n" + fault("a*u", "^ at 1: unknown character")},
+        // check writes the value as it stands; the commands that draw it warn of it, unless
+        // --set gives another.
+        {{"check", beyond}, 0, canonical(inA) + "param=a,0,2/20,5\n", ""},
+        {{"dxf", beyond, out},
+         0,
+         "",
+         "zrt-cli dxf: 警告: param=a の値 5 は範囲 0～2 の外にありますが、そのまま描きます\n"},
+        {{"--lang", "en", "dxf", beyond, out},
+         0,
+         "",
+         "zrt-cli dxf: warning: param=a has the value 5, outside its range 0 to 2; drawn all the "
+         "same\n"},
+        {{"dxf", beyond, out, "--set", "a=0.5"}, 0, "", ""},
     });
     ASSERT_EQ(runCli({"dxf", file, out, "--set", "a=0.25"}).exitCode, 0);
     EXPECT_TRUE(cliFileContent(out) == dxfOf({{7, "x1=0.25*u"}, {8, "y1=v"}, {9, "z1=u*v"}}));
@@ -883,8 +970,12 @@ TEST_F(CliCheck, NamedParametersAreWrittenBackAndSet) {
     EXPECT_EQ(outside.exitCode, 0);
     EXPECT_EQ(outside.err,
               unreadLines("dxf") +
-                  "zrt-cli dxf: warning: --set a=-3 lies outside its range 0 to 2; drawn all the same\n");
+                  "zrt-cli dxf: 警告: --set a=-3 は範囲 0～2 の外にありますが、そのまま描きます\n");
     EXPECT_TRUE(cliFileContent(out) == dxfOf({{7, "x1=-3*u"}, {8, "y1=v"}, {9, "z1=u*v"}}));
+    EXPECT_EQ(runCli({"--lang", "en", "dxf", file, out, "--set", "a=0.1e1000"}).err,
+              unreadLines("dxf") +
+                  "zrt-cli dxf: warning: --set a=inf lies outside its range 0 to 2; drawn all the "
+                  "same\n");
 }
 
 TEST(CliExamples, EveryExampleChecksAndIsWrittenAsSaveAsWould) {

@@ -85,14 +85,16 @@ cases=(
     "mesh torus.zrt part.stl --|--ascii --fit --format --help --no-weld --set --size-mm --t --thickness --threads --uv"
     "avi torus.zrt |plots turn.avi"
     "avi torus.zrt turn.avi --codec |$avi_encoders"
-    "avi torus.zrt turn.avi --|--axes --background --codec --fps --frames --grid-lines --help --light --samples --set --size --threads --verbose"
+    "avi torus.zrt turn.avi --|--axes --background --codec --fps --frames --grid-lines --help --light --samples --set --size --t --threads --verbose"
     "video torus.zrt |orbit.gif orbit.mp4 plots turn.avi"
     "video torus.zrt orbit.mp4 --codec |libx264"
     "video torus.zrt orbit.webm --codec |libvpx-vp9"
     "video torus.zrt orbit.GIF --codec |gif"
     "video torus.zrt --codec |apng ffv1 gif libvpx-vp9 libx264"
     "video torus.zrt --frames 60 orbit.mkv --codec lib|libx264"
-    "video torus.zrt orbit.mp4 --|--axes --background --codec --format --fps --frames --grid-lines --help --light --orbit --quality --samples --set --size --sweep --threads --turn --verbose"
+    "video torus.zrt orbit.mp4 --|--axes --background --codec --format --fps --frames --grid-lines --help --light --orbit --quality --samples --set --size --sweep --t --threads --turn --verbose"
+    "video torus.zrt --sweep |orbit.gif orbit.mp4 plots turn.avi"
+    "video --sweep=a torus.zrt |orbit.gif orbit.mp4 plots turn.avi"
     "render |"
 )
 

@@ -72,6 +72,15 @@ TEST(DrawWarnings, EachSettingThatDrawsNothing) {
              m.graphs[1].vDivisions = 0;
          },
          {"graph 2 v divisions 0 is below 1"}},
+        {"graphs from the third on, shown or hidden",
+         [](PlotModel& m) {
+             m.graphs.resize(5);
+             m.graphs[2].uDivisions = 0.5;
+             m.graphs[3].show = 0;
+             m.graphs[3].uDivisions = 0;
+             m.graphs[4].vDivisions = -1;
+         },
+         {"graph 3 u divisions 0.5 is below 1", "graph 5 v divisions -1 is below 1"}},
         {"no parameter, nothing of it",
          [](PlotModel& m) { m.t = {false, kNan, kInf, 0, kNan}; },
          {}},

@@ -564,7 +564,7 @@ int readBack(const fs::path& file, const std::string& checks, bool quiet = false
 
 // The area of the triangles a mesh file holds.
 struct MeshArea : MeshSink {
-    void beginGraph(int) override {}
+    void beginGraph(int, double) override {}
     void vertex(const MeshFileVertex&) override {}
     void triangle(const MeshTriangle& t) override {
         double ab[3], ac[3];

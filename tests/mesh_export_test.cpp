@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,7 +57,10 @@ struct RecordingSink : MeshSink {
         int64_t cornerIndex[3];
         int64_t cornersBefore;
     };
-    void beginGraph(int g) override { graphs.push_back(g); }
+    void beginGraph(int g, double opacity) override {
+        graphs.push_back(g);
+        opacities.push_back(opacity);
+    }
     void vertex(const MeshFileVertex& v) override { vertices.push_back(v); }
     void corner(const MeshCorner& c) override { corners.push_back(c); }
     void triangle(const MeshTriangle& t) override {
@@ -77,6 +81,7 @@ struct RecordingSink : MeshSink {
 
     bool normals = true;  // as OBJ, PLY and glTF; false as 3MF
     std::vector<int> graphs;
+    std::vector<double> opacities;  // of each graph
     std::vector<MeshFileVertex> vertices;
     std::vector<MeshCorner> corners;
     std::vector<Triangle> triangles;
@@ -283,33 +288,15 @@ class MeshTest : public ::testing::Test {
         EXPECT_EQ(applied(writeMesh(sink, *model, compilePlot(*model), prompts, options), *model, prompts), expected);
         return sink;
     }
-    // The file's bytes, written to memory.
+    // The file's bytes, written to memory by the format's writer.
     std::string bytesOf(MeshFormat format, MeshOptions options = kUnwelded) {
+        struct Scratch : ScratchStreams {
+            std::iostream& another() override { return streams.emplace_back(); }
+            std::deque<std::stringstream> streams;
+        } scratch;
         std::stringstream out;
-        std::stringstream scratch[4];
-        std::unique_ptr<MeshSink> writer;
-        switch (format) {
-            case MeshFormat::Stl:
-                if (options.asciiStl) {
-                    writer = std::make_unique<StlTextWriter>(out);
-                } else {
-                    writer = std::make_unique<StlWriter>(out);
-                }
-                break;
-            case MeshFormat::Obj:
-                writer = std::make_unique<ObjWriter>(out, options.textureCoordinates);
-                break;
-            case MeshFormat::Ply: writer = std::make_unique<PlyWriter>(out, scratch[0]); break;
-            case MeshFormat::Glb:
-                writer = std::make_unique<GlbWriter>(out, scratch[0], scratch[1],
-                                                     options.textureCoordinates);
-                break;
-            case MeshFormat::ThreeMf:
-                writer = std::make_unique<ThreeMfWriter>(
-                    out, ThreeMfScratch{scratch[0], scratch[1], scratch[2], scratch[3]},
-                    options.pool);
-                break;
-        }
+        const std::unique_ptr<MeshSink> writer = meshFormatRow(format).writer(
+            {out, scratch, options.asciiStl, options.textureCoordinates, options.pool});
         EXPECT_EQ(applied(writeMesh(*writer, *model, compilePlot(*model), prompts, options), *model, prompts), MeshResult::Written);
         return out.str();
     }
@@ -1051,10 +1038,10 @@ TEST_F(MeshTest, ThicknessMakesAnOpenSurfaceASolid) {
     EXPECT_EQ(bytesOf(MeshFormat::Stl, {.thickness = 0.1}), bytesOf(MeshFormat::Stl, {}));
 }
 
-// STL is triangulated in blocks of rows on a pool of several threads, and 3MF's model is
-// compressed in blocks on them: the files are those of one thread, byte for byte, over grids of
-// several blocks (more than the pools have slots) with seams, poles, rims, holes, two graphs and
-// the first pass of a closed surface.
+// STL is triangulated in blocks of rows on a pool of several threads, OBJ, PLY, glTF and 3MF are
+// formatted in blocks on them and 3MF's model compressed in blocks: the files are those of one
+// thread, byte for byte, over grids of several blocks (more than the pools have slots) with
+// seams, poles, rims, holes, two graphs and the first pass of a closed surface.
 TEST_F(MeshTest, BlocksAreTheSameOnEveryNumberOfThreads) {
     struct Case {
         const char* name;
@@ -1091,6 +1078,13 @@ TEST_F(MeshTest, BlocksAreTheSameOnEveryNumberOfThreads) {
         {"holed sheet unwelded, as text", holed, {.weld = false, .asciiStl = true}},
         {"torus and sphere as 3MF", twoGraphs, {}, MeshFormat::ThreeMf},
         {"holed sheet as a solid, as 3MF", holed, {.thickness = 0.1}, MeshFormat::ThreeMf},
+        {"torus and sphere as OBJ", twoGraphs, {}, MeshFormat::Obj},
+        {"holed sheet as a solid with texture coordinates, as OBJ", holed,
+         {.thickness = 0.1, .textureCoordinates = true}, MeshFormat::Obj},
+        {"torus and sphere unwelded, as PLY", twoGraphs, kUnwelded, MeshFormat::Ply},
+        {"torus and sphere as glTF", twoGraphs, {}, MeshFormat::Glb},
+        {"torus with texture coordinates, as glTF", torus, {.textureCoordinates = true},
+         MeshFormat::Glb},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1107,9 +1101,8 @@ TEST_F(MeshTest, BlocksAreTheSameOnEveryNumberOfThreads) {
     }
     // A file that fails while the blocks go out fails as on one thread.
     ThreadPool pool(8);
-    for (const char* name : {"too big.stl", "too big.3mf"}) {
-        const MeshFormat format = fs::path(name).extension() == ".stl" ? MeshFormat::Stl
-                                                                       : MeshFormat::ThreeMf;
+    for (const char* name : {"too big.stl", "too big.3mf", "too big.obj", "too big.ply"}) {
+        const MeshFormat format = *meshFormatOfPath(name);
         for (const rlim_t limit : {rlim_t{100000}, rlim_t{2000000}}) {
             EXPECT_EQ(writtenWithin(limit, dir / name, format, {.pool = &pool}),
                       MeshResult::CannotWrite);
@@ -1202,6 +1195,7 @@ struct ThreeMfReading {
         std::string name;
         uint32_t vertices = 0, triangles = 0;
         std::vector<std::array<int, 3>> colours;  // of each triangle's first corner
+        std::vector<int> alphas;                  // likewise
     };
     std::vector<Object> objects;
 };
@@ -1236,6 +1230,7 @@ ThreeMfReading readThreeMf(const fs::path& path) {
                 lib3mf_propertyhandler_getcolor(properties, t, &colour);
                 object.colours.push_back(
                     {colour.m_Colors[0].m_Red, colour.m_Colors[0].m_Green, colour.m_Colors[0].m_Blue});
+                object.alphas.push_back(colour.m_Colors[0].m_Alpha);
             }
             lib3mf_release(properties);
             lib3mf_release(mesh);
@@ -1425,6 +1420,57 @@ TEST_F(MeshTest, EveryWrittenGraphIsAMeshOfItsOwn) {
     EXPECT_EQ(report.substr(0, report.find('\n')), "errors=0 warnings=0 infos=0 hints=0")
         << report;
 #endif
+}
+
+// A half-opaque blue sheet over a red ball: the sheet's glTF material blends at its opacity and
+// its 3MF colours carry it as their alpha; the opaque ball keeps the default material and
+// colours without an alpha.
+TEST_F(MeshTest, SeeThroughGraphsCarryTheirOpacity) {
+    setSurface(0, "COS(u)*COS(v)", "SIN(u)*COS(v)", "SIN(v)");
+    setGrid(0, 0, 6.28319, 16, -1.5708, 1.5708, 8);
+    setSurface(1, "u", "v", "1.5");
+    setGrid(1, -2, 2, 4, -2, 2, 4);
+    setColours(*model, 1, "0", "0", "1");
+    model->graphs[1].show = 1;
+    model->graphs[1].opacity = 0.5;
+    EXPECT_EQ(recorded().opacities, (std::vector<double>{1, 0.5}));
+
+    const fs::path glbPath = dir / "sheet over ball.glb";
+    ASSERT_EQ(applied(writeMeshFile(glbPath.string(), MeshFormat::Glb, *model, compilePlot(*model),
+                                    prompts),
+                      *model, prompts),
+              MeshResult::Written);
+    const std::string glb = readFile(glbPath);
+    const nlohmann::json document = nlohmann::json::parse(glb.substr(20, uintAt(glb, 12)));
+    EXPECT_FALSE(document["meshes"][0]["primitives"][0].contains("material"));
+    EXPECT_EQ(document["meshes"][1]["primitives"][0]["material"], 0);
+    EXPECT_EQ(document["materials"],
+              nlohmann::json::parse(R"([{"name": "graph2", "alphaMode": "BLEND",
+                  "doubleSided": true,
+                  "pbrMetallicRoughness": {"baseColorFactor": [1.0, 1.0, 1.0, 0.5]}}])"));
+#if defined(ZRT_NODE) && defined(ZRT_GLTF_VALIDATOR)
+    const std::string report = validatorReport(glbPath);
+    EXPECT_EQ(report.substr(0, report.find('\n')), "errors=0 warnings=0 infos=0 hints=0")
+        << report;
+#endif
+
+    const fs::path threeMfPath = dir / "sheet over ball.3mf";
+    ASSERT_EQ(applied(writeMeshFile(threeMfPath.string(), MeshFormat::ThreeMf, *model,
+                                    compilePlot(*model), prompts),
+                      *model, prompts),
+              MeshResult::Written);
+    const ThreeMfReading reading = readThreeMf(threeMfPath);
+    ASSERT_TRUE(reading.read);
+    ASSERT_EQ(reading.objects.size(), 2u);
+    const std::array<int, 3> red{255, 0, 0}, blue{0, 0, 255};
+    for (std::size_t g = 0; g < 2; ++g) {
+        const ThreeMfReading::Object& object = reading.objects[g];
+        for (const auto& colour : object.colours) EXPECT_EQ(colour, g == 0 ? red : blue);
+        for (const int alpha : object.alphas) EXPECT_EQ(alpha, g == 0 ? 255 : 128);
+    }
+    const std::string model3mf = zipEntries(readFile(threeMfPath), "3D/3dmodel.model");
+    EXPECT_NE(model3mf.find("<m:color color=\"#0000FF80\"/>"), std::string::npos);
+    EXPECT_NE(model3mf.find("<m:color color=\"#FF0000\"/>"), std::string::npos);
 }
 
 TEST_F(MeshTest, ObjHasATextureCoordinatePerCorner) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -512,6 +513,57 @@ TEST_F(MeshTest, CountsFromTwoToTheThirtyFirstAreRefusedAndTheRefusedCountFallsB
                 }
             }
         }
+    }
+}
+
+// The graphs a pass draws share the budget: a grid that fits alone is refused after those drawn
+// before it, as one grid beyond it is, in both counts of every graph; a graph not drawn takes
+// none of it.
+TEST_F(MeshTest, TheGraphsDrawnShareTheBudget) {
+    // Four graphs of four tenths of the budget each, graph 2 hidden.
+    const double lines = std::ceil(0.4 * gridPointBudget() / 1000);
+    m_model->graphs.resize(4);
+    for (int g = 0; g < 4; ++g) {
+        setSurface(g, "u", "v", "0");
+        setGrid(g, 0, 1, lines - 1, 0, 1, 999);
+    }
+    m_model->graphs[1].show = 0;
+    const double points = lines * 1000;
+    struct Case {
+        const char* name;
+        const char* x3;
+        double before4;  // the points drawn before graph 4
+    } cases[] = {
+        {"graph 3 drawn", "u", 2 * points},
+        {"graph 3 not drawn", "u+", points},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::strcpy(m_model->graphs[2].xText, c.x3);
+        const CompiledPlot compiled = compilePlot(*m_model);
+        EXPECT_EQ(drawingGrid(*m_model, compiled, 0).pointsBefore, 0);
+        EXPECT_EQ(drawingGrid(*m_model, compiled, 2).pointsBefore, points);
+        const MeshGrid fourth = drawingGrid(*m_model, compiled, 3);
+        EXPECT_EQ(fourth.pointsBefore, c.before4);
+        EXPECT_FALSE(beyondBudget(drawingGrid(m_model->graphs[3])));
+        EXPECT_EQ(beyondBudget(fourth), c.before4 > points);
+    }
+    // Refused, the walk visits nothing, and every graph falls back as after one grid too large.
+    std::strcpy(m_model->graphs[2].xText, "u");
+    const CompiledPlot compiled = compilePlot(*m_model);
+    const MeshGrid fourth = drawingGrid(*m_model, compiled, 3);
+    FirstRowReceiver receiver;
+    ASSERT_EQ(walkGraph(m_model->graphs[3], compiled.graphs[3], fourth, receiver),
+              WalkResult::OutOfMemory);
+    EXPECT_EQ(receiver.points, 0);
+    WalkEffects effects;
+    for (int g : {0, 2, 3}) effects.walking(g, drawingGrid(*m_model, compiled, g));
+    effects.outOfMemory = true;
+    applyWalkEffects(*m_model, effects, m_prompts);
+    EXPECT_EQ(m_prompts.messages, std::vector<std::string>{kMeshUvOutOfMemoryMessage});
+    for (const Graph& graph : m_model->graphs) {
+        EXPECT_EQ(graph.uDivisions, 10);
+        EXPECT_EQ(graph.vDivisions, 10);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
@@ -763,6 +764,174 @@ class PlotEditorTest : public QObject {
         QCOMPARE(document()->model().named.back().name, 'p');
         QTRY_VERIFY(line("parameter16Name"));
         QCOMPARE(line("parameter16Name")->text(), QString("p"));
+    }
+
+    // Opens a plot of five spheres in a row, graph 2 shown, graph 4 half see-through.
+    void openFiveSpheres(const QTemporaryDir& dir) {
+        PlotModel model;
+        model.graphs.resize(5);
+        for (int g = 0; g < 5; ++g) {
+            Graph& graph = model.graphs[g];
+            const std::string x = "COS(u)*COS(v)*0.9+(" + std::to_string(2 * g - 4) + ")";
+            copyText(graph.xText, kSurfaceTextCapacity, x.c_str());
+            copyText(graph.yText, kSurfaceTextCapacity, "SIN(u)*COS(v)*0.9");
+            copyText(graph.zText, kSurfaceTextCapacity, "SIN(v)*0.9");
+            graph.uMax = 6.2832;
+            graph.vMin = -1.5708;
+            graph.vMax = 1.5708;
+            graph.uDivisions = graph.vDivisions = 24;
+            graph.autoColor = 1;
+            graph.show = 1;
+        }
+        model.graphs[3].opacity = 0.5;
+        model.box = {-5.5, 5.5, -5.5, 5.5, -5.5, 5.5};
+        const std::string path = dir.filePath("five.zrt").toStdString();
+        std::ofstream(path, std::ios::binary) << fileBytes(model);
+        cleanup();
+        open(path);
+    }
+
+    QCheckBox* box(const QString& name) const {
+        return qobject_cast<QCheckBox*>(editor()->control(qPrintable(name)));
+    }
+    QToolButton* button(const char* name) const {
+        return editor()->findChild<QToolButton*>(name);
+    }
+    void chooseGraph(int number) {
+        auto* choice = editor()->findChild<QRadioButton*>(QStringLiteral("graph%1Chosen").arg(number));
+        QVERIFY(choice);
+        choice->click();
+        QVERIFY(choice->isChecked());
+    }
+
+    // The list holds a line for each graph: its name, whether it is shown (graph 1 always) and
+    // its opacity; each change there is one step, drawn at once.
+    void theListShowsEachGraph() {
+        QTemporaryDir dir;
+        openFiveSpheres(dir);
+        const QImage before = view()->grabFramebuffer();
+        const QSize viewSize = view()->size();
+        showEditor();
+        for (int number = 1; number <= 5; ++number) {
+            QVERIFY(box(QStringLiteral("graph%1Shown").arg(number))->isChecked());
+            QCOMPARE(line(qPrintable(QStringLiteral("graph%1Opacity").arg(number)))->text(),
+                     number == 4 ? QString("0.5") : QString("1"));
+        }
+        QVERIFY(!editor()->findChild<QRadioButton*>("graph6Chosen"));
+        QVERIFY(!box("graph1Shown")->isEnabled());
+        QVERIFY(box("graph2Shown")->isEnabled());
+        QCOMPARE(editor()->findChild<QRadioButton*>("graph3Chosen")->text(), QString("Graph 3"));
+        // For the look, a window with room for the whole list beside the spheres.
+        m_frame->resize(1000, 700);
+        QTRY_VERIFY(editor()->geometry().right() < m_frame->width());
+        saveScreen("editor-five-graphs.png");
+        m_frame->resize(800, 600);
+        QTRY_COMPARE(m_frame->width(), 800);
+
+        box("graph5Shown")->click();
+        QCOMPARE(document()->model().graphs[4].show, 0);
+        QCOMPARE(document()->history().undoText(), QString("Graph 5, shown"));
+        box("graph2Shown")->click();
+        QCOMPARE(document()->model().graphs[1].show, 0);
+        QCOMPARE(document()->history().undoText(), QString("Graph 2, shown"));
+        typeOver(line("graph3Opacity"), "0.25");
+        editor()->storeTypedChanges();
+        QCOMPARE(document()->model().graphs[2].opacity, 0.25);
+        QCOMPARE(document()->history().undoText(), QString("Graph 3, opacity"));
+        // Beyond either end the graph is as opaque or as see-through as it may be.
+        typeOver(line("graph1Opacity"), "7");
+        editor()->storeTypedChanges();
+        QCOMPARE(document()->model().graphs[0].opacity, 1.0);
+        QCOMPARE(document()->history().count(), 3);
+        typeOver(line("graph1Opacity"), "-1");
+        editor()->storeTypedChanges();
+        QCOMPARE(document()->model().graphs[0].opacity, 0.0);
+        QCOMPARE(line("graph1Opacity")->text(), QString("0"));
+        QCOMPARE(document()->history().count(), 4);
+
+        toggleEditor();
+        QTRY_COMPARE(view()->size(), viewSize);
+        QTRY_VERIFY(view()->grabFramebuffer() != before);
+        while (document()->history().canUndo()) document()->history().undo();
+        QTRY_COMPARE(view()->grabFramebuffer(), before);
+        QVERIFY(box("graph5Shown")->isChecked());
+        QCOMPARE(line("graph3Opacity")->text(), QString("1"));
+    }
+
+    // Add Graph adds the fresh start's graph after the last, Copy Graph a copy of the chosen one,
+    // Remove Graph takes the chosen one out and the graphs after it take the numbers before
+    // theirs; each is one step. A graph from 3 on is edited in a section of its own once chosen.
+    void graphsAreAddedCopiedAndRemoved() {
+        QTemporaryDir dir;
+        openFiveSpheres(dir);
+        showEditor();
+        QVERIFY(!editor()->findChild<QWidget*>("sectionChosenGraph")->isVisible());
+        const auto xOf = [this](int g) { return std::string(document()->model().graphs[g].xText); };
+        const std::string third = xOf(2);
+        const std::string fourth = xOf(3);
+
+        chooseGraph(3);
+        auto* title = editor()->findChild<QToolButton*>("sectionChosenGraph");
+        QTRY_VERIFY(title->isVisible());
+        QCOMPARE(title->text(), QString("Graph 3"));
+        QCOMPARE(line("graph3X")->text(), QString::fromStdString(third));
+        typeOver(line("graph3Z"), "(");
+        editor()->storeTypedChanges();
+        QCOMPARE(document()->history().undoText(), QString("Graph 3, Z"));
+        QVERIFY(!document()->compiled().draws(2));
+        QVERIFY(!editor()->findChild<QLabel*>("sectionChosenGraphFault")->text().isEmpty());
+        QVERIFY(editor()->findChild<QRadioButton*>("graph3Chosen")->styleSheet().contains("#d00000"));
+        QVERIFY(editor()->findChild<QRadioButton*>("graph2Chosen")->styleSheet().isEmpty());
+        document()->history().undo();
+        QVERIFY(editor()->findChild<QRadioButton*>("graph3Chosen")->styleSheet().isEmpty());
+
+        button("copyGraph")->click();
+        QCOMPARE(document()->history().undoText(), QString("Copy Graph 3"));
+        QCOMPARE(document()->model().graphs.size(), std::size_t{6});
+        QCOMPARE(xOf(5), third);
+        // The copy is chosen, and its own section shows it.
+        QTRY_VERIFY(line("graph6X"));
+        QCOMPARE(title->text(), QString("Graph 6"));
+        QVERIFY(!line("graph3X"));
+
+        button("addGraph")->click();
+        QCOMPARE(document()->history().undoText(), QString("Add Graph 7"));
+        QCOMPARE(document()->model().graphs.size(), std::size_t{7});
+        QVERIFY(document()->model().graphs[6] == Graph{});
+        QCOMPARE(line("graph7X")->text(), QString());
+
+        chooseGraph(3);
+        button("removeGraph")->click();
+        QCOMPARE(document()->history().undoText(), QString("Remove Graph 3"));
+        QCOMPARE(document()->model().graphs.size(), std::size_t{6});
+        QCOMPARE(xOf(2), fourth);
+        QCOMPARE(document()->model().graphs[2].opacity, 0.5);
+        QTRY_VERIFY(!editor()->findChild<QRadioButton*>("graph7Chosen"));
+        QCOMPARE(line("graph3Opacity")->text(), QString("0.5"));
+        QCOMPARE(line("graph3X")->text(), QString::fromStdString(fourth));
+
+        document()->history().undo();
+        QCOMPARE(xOf(2), third);
+        QTRY_VERIFY(editor()->findChild<QRadioButton*>("graph7Chosen"));
+        QCOMPARE(line("graph3X")->text(), QString::fromStdString(third));
+        // Copy, add and remove (the undone Z gave way to them), the remove undone.
+        QCOMPARE(document()->history().count(), 3);
+        QCOMPARE(document()->history().index(), 2);
+    }
+
+    // The file holds graphs 1 and 2 always: removing one of two leaves a fresh graph 2, hidden.
+    void removingOneOfTwoGraphsLeavesAFreshGraph2() {
+        showEditor();
+        const Graph torus = document()->model().graphs[0];
+        const Graph second = document()->model().graphs[1];
+        button("removeGraph")->click();
+        QCOMPARE(document()->history().undoText(), QString("Remove Graph 1"));
+        QCOMPARE(document()->model().graphs.size(), std::size_t{2});
+        QVERIFY(document()->model().graphs[0] == second);
+        QVERIFY(document()->model().graphs[1] == freshGraphs()[1]);
+        QVERIFY(!box("graph2Shown")->isChecked());
+        document()->history().undo();
+        QVERIFY(document()->model().graphs[0] == torus);
     }
 
     // Picks item of the choice named name with the mouse, as a user opens its list and clicks

@@ -132,12 +132,16 @@ TEST_F(SceneCliTest, PngHelpIsTheUsage) {
     const CliRun help = run({"png", "--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out.rfind("usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire]\n"
-                             "                   [--threads N] [--light] [--samples N] [--axes]\n"
+    EXPECT_EQ(help.out.rfind("usage: zrt-cli png FILE OUT.png [--size WxH] [--eye X,Y,Z] [--wire] "
+                             "[--light]\n"
+                             "                   [--samples N] [--axes]\n"
                              "                   [--background black|white|transparent|#rrggbb] "
                              "[--grid-lines]\n"
                              "                   [--format " +
-                                 pictureFormats() + "]",
+                                 pictureFormats() +
+                                 "]\n"
+                                 "                   [--threads N] [--t VALUE] "
+                                 "[--set NAME=VALUE]...\n",
                              0),
               0u)
         << help.out;
@@ -269,7 +273,7 @@ TEST_F(SceneCliTest, TDrawsTheSurfaceAtItsValue) {
          "--t=0.5", "--t=0", "--t=1", ": --t: the plot defines no parameter t (no t= line)\n"},
         {"a", settingsFileWith("tilted-a.zrt", "u*2-1", "v*2-1", "a*(u-0.5)", "param=a,0,1/10,0.5\n"),
          "--set=a=0.5", "--set=a=0", "--set=a=1",
-         ": --set: the plot defines no parameter a (no param=a line)\n"},
+         ": --set: パラメータaは定義されていません（param=aの行がありません）\n"},
     };
     const std::string written = settingsFile("written.zrt", "u*2-1", "v*2-1", "0.5*(u-0.5)");
     const std::string flat = settingsFile("flat.zrt", "u*2-1", "v*2-1", "0*(u-0.5)");
@@ -303,7 +307,7 @@ TEST_F(SceneCliTest, TDrawsTheSurfaceAtItsValue) {
     const CliRun beyond = run({"png", ways[1].file, out("beyond.png"), "--set", "a=2"});
     EXPECT_EQ(beyond.exitCode, 0);
     EXPECT_EQ(beyond.err,
-              "zrt-cli png: warning: --set a=2 lies outside its range 0 to 1; drawn all the same\n");
+              "zrt-cli png: 警告: --set a=2 は範囲 0～1 の外にありますが、そのまま描きます\n");
     ASSERT_EQ(run({"png", steep, out("steep.png")}).exitCode, 0);
     EXPECT_EQ(cliFileContent(out("beyond.png")), cliFileContent(out("steep.png")));
     // Without its definition t is the error it always was.

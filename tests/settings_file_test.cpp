@@ -1144,7 +1144,8 @@ TEST_F(SettingsFileTest, GraphLines) {
           "opacity3=-0"},
          {"u|||1|0|0|u0,1/10 v0,1/10 auto0 show1 a-0 none"},
          {{29, BadValue}, {30, BadValue}, {31, BadValue}, {32, BadValue}, {33, BadValue}}},
-        {"the last of two counts", {"x3=a", "x3=b", "opacity3=0.5", "opacity3=0.25", "show3=0", "show3=7"},
+        {"the last of two counts",
+         {"x3=a", "x3=b", "opacity3=0.5", "opacity3=0.25", "show3=0", "show3=7"},
          {"b|||1|0|0|u0,1/10 v0,1/10 auto0 show7 a0.25 none"}, {}},
         {"blanks before numbers, CR LF", {"x3=u\r", "u3= 1, 2/ 3\r", "opacity3= 0.5\r"},
          {"u|||1|0|0|u1,2/3 v0,1/10 auto0 show1 a0.5 none"}, {}},
@@ -1184,7 +1185,8 @@ TEST_F(SettingsFileTest, OpacitiesOfGraphsOneAndTwo) {
         std::vector<std::string> lines = splitLines(kDefaultsText);
         lines.insert(lines.end(), c.after.begin(), c.after.end());
         auto model = freshModel();
-        model->graphs[0].opacity = model->graphs[1].opacity = 0.125;  // what the file does not define goes
+        // What the file does not define goes.
+        model->graphs[0].opacity = model->graphs[1].opacity = 0.125;
         ASSERT_EQ(readText(*model, joinLines(lines)), ReadResult::Read);
         EXPECT_EQ(model->graphs[0].opacity, c.first);
         EXPECT_EQ(model->graphs[1].opacity, c.second);

@@ -24,6 +24,7 @@
 #include "plot/thread_pool.h"
 #include "render/headless_context.h"
 #include "render/headless_target.h"
+#include "render/pdf_writer.h"
 #include "render/scene.h"
 #include "tests/support/model_setup.h"
 #include "tests/support/qt_environment.h"
@@ -265,9 +266,9 @@ std::vector<double> roughness(const std::vector<QImage>& pictures) {
     return sums;
 }
 
-// A PDF's faces are triangles whose colours run between their corners (a free-form triangle
-// shading), so a lit surface drawn back reads smooth, as the PNG does, where the flat faces of an
-// SVG show their cells.
+// A PDF's faces are triangles whose colours run between their corners, so a lit surface drawn back
+// reads smooth, within twice the roughness of the PNG, where the flat faces of an SVG show their
+// cells.
 TEST_F(VectorPictureTest, PdfFacesRunBetweenTheColoursOfTheirCorners) {
     const auto model = example("torus.zrt");
     const ViewOptions lit{.lighting = true};
@@ -276,10 +277,43 @@ TEST_F(VectorPictureTest, PdfFacesRunBetweenTheColoursOfTheirCorners) {
     const std::vector<double> rough = roughness(
         {png(*model, lit), drawnBack(pdf, VectorFormat::Pdf),
          drawnBack(vector(*model, VectorFormat::Svg, lit), VectorFormat::Svg)});
-    // pdftoppm fills a shading in flat pieces up to 3/256 apart, which leaves it some way from
-    // OpenGL's; flat faces are rougher still.
     EXPECT_LT(rough[1], 0.75 * rough[2]) << "PNG " << rough[0];
-    EXPECT_LT(rough[1], 4 * rough[0]);
+    EXPECT_LT(rough[1], 2 * rough[0]) << "SVG " << rough[2];
+}
+
+// A run's colour parts are laid on one another with the Lighten blend; where its triangles
+// overlap, drawn back, the nearest one's colour shows, not the brightest of each part.
+TEST_F(VectorPictureTest, PdfTrianglesOfARunPaintOverThoseBefore) {
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    PdfWriter pdf(device, kWidth, kHeight);
+    pdf.rect(0, 0, kWidth, kHeight, {255, 255, 255});
+    const Rgb8 back{0, 250, 0}, front{250, 0, 100};
+    const float bx[3] = {20, 200, 20}, by[3] = {20, 20, 200};
+    const float fx[3] = {100, 300, 100}, fy[3] = {20, 20, 200};
+    const Rgb8 backs[3] = {back, back, back}, fronts[3] = {front, front, front};
+    pdf.triangle(bx, by, backs);
+    pdf.triangle(fx, fy, fronts);
+    ASSERT_TRUE(pdf.finish());
+    const QImage drawn = drawnBack(bytes, VectorFormat::Pdf);
+    const struct {
+        int x, y;
+        QRgb colour;
+    } points[] = {
+        {40, 40, qRgb(0, 250, 0)},      // the back one alone
+        {120, 40, qRgb(250, 0, 100)},   // both
+        {250, 40, qRgb(250, 0, 100)},   // the front one alone
+        {250, 200, qRgb(255, 255, 255)},
+    };
+    for (const auto& point : points) {
+        const QRgb p = drawn.pixel(point.x, point.y);
+        const QRgb c = point.colour;
+        EXPECT_LE(std::abs(qRed(p) - qRed(c)) + std::abs(qGreen(p) - qGreen(c)) +
+                      std::abs(qBlue(p) - qBlue(c)),
+                  3)
+            << point.x << "," << point.y << ": " << std::hex << p;
+    }
 }
 
 TEST_F(VectorPictureTest, FacesMeetWithoutSeams) {

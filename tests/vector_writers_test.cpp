@@ -125,7 +125,7 @@ std::vector<std::string> inflatedStreams(const QByteArray& pdf) {
     return streams;
 }
 
-TEST(PdfWriter, WritesEachElementAndAShadingForEachRunOfTriangles) {
+TEST(PdfWriter, WritesEachElementAndThreeShadingsForEachRunOfTriangles) {
     QByteArray bytes;
     QBuffer device(&bytes);
     device.open(QIODevice::WriteOnly);
@@ -138,36 +138,50 @@ TEST(PdfWriter, WritesEachElementAndAShadingForEachRunOfTriangles) {
     pdf.line(0, 0, 1, 1, kInk);
     ASSERT_TRUE(pdf.finish());
     const std::vector<std::string> streams = inflatedStreams(bytes);
-    // The strip's and the two triangles' shadings, then the page's content.
-    ASSERT_EQ(streams.size(), 3u);
-    // Three bands of two triangles in the strip, three corners of 12 bytes each.
-    EXPECT_EQ(streams[0].size(), 3u * 2 * 3 * 12);
-    ASSERT_EQ(streams[1].size(), 2u * 3 * 12);
-    // A corner: its flag, x and y as 32-bit fractions of -1e5 to 1e5, and its colour.
-    const std::string corner = streams[1].substr(12, 12);
-    EXPECT_EQ(corner[0], '\0');
-    EXPECT_EQ(corner.substr(1, 4), std::string("\x80\x0d\x1b\x71", 4));  // 40
-    EXPECT_EQ(corner.substr(5, 4), std::string("\x80\x00\x00\x00", 4));  // 0
-    EXPECT_EQ(corner.substr(9, 3), std::string("\x00\xff\x00", 3));
-    EXPECT_EQ(streams[2],
+    // The strip's red, green and blue shadings, the two triangles', then the page's content.
+    ASSERT_EQ(streams.size(), 7u);
+    // Three bands in the strip, each a triangle and the corner that makes its second; corners of
+    // 8 bytes.
+    for (int part = 0; part < 3; ++part) {
+        EXPECT_EQ(streams[part].size(), 3u * 4 * 8) << part;
+        ASSERT_EQ(streams[3 + part].size(), 2u * 3 * 8) << part;
+    }
+    // A corner: its flag, x and y as 24-bit fractions of -1e5 to 1e5, and the part of its colour
+    // that its shading paints.
+    for (int part = 0; part < 3; ++part) {
+        const std::string corner = streams[3 + part].substr(8, 8);
+        EXPECT_EQ(corner[0], '\0');
+        EXPECT_EQ(corner.substr(1, 3), std::string("\x80\x0d\x1b", 3));  // 40
+        EXPECT_EQ(corner.substr(4, 3), std::string("\x80\x00\x00", 3));  // 0
+        EXPECT_EQ(static_cast<unsigned char>(corner[7]), part == 1 ? 255 : 0) << part;
+    }
+    EXPECT_EQ(streams[6],
               "1 0 0 -1 0 30 cm\n1 w\n2 j\n"
               "1 1 1 rg\n0 0 40 30 re f\n"
               "1 0 0 rg\n1 0 0 RG\n10 5 m 20 5 l 20 15.3 l 9.5 14.9 l b\n"
               "0.549 0 0 RG\n10 5 m 20 5 l 20 15.3 l 9.5 14.9 l b\n"
               "0 0 0 RG\n0.5 29.5 m 39.5 -0.3 l S\n"
-              "/Sh5 sh\n"
+              "/Sh9 sh\nq /Lighten gs /Sh10 sh /Sh11 sh Q\n"
               "30 2 4 20 re S\n"
-              "/Sh6 sh\n"
+              "/Sh12 sh\nq /Lighten gs /Sh13 sh /Sh14 sh Q\n"
               "0 0 m 1 1 l S\n");
     const QString text = QString::fromLatin1(bytes);
-    EXPECT_TRUE(text.contains("/Resources << /Shading << /Sh5 5 0 R /Sh6 6 0 R >> >>"));
+    EXPECT_TRUE(text.contains("5 0 obj\n<< /Type /ExtGState /BM /Lighten >>\nendobj\n"));
+    EXPECT_TRUE(text.contains(
+        "7 0 obj\n<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0] /C1 [0 1 0] /N 1 >>\nendobj\n"));
+    EXPECT_TRUE(text.contains("/ShadingType 4 /ColorSpace /DeviceRGB /BitsPerCoordinate 24 "
+                              "/BitsPerComponent 8 /BitsPerFlag 8 /Decode [-100000 100000 "
+                              "-100000 100000 0 1] /Function 8 0 R"));
+    EXPECT_TRUE(text.contains("/Resources << /Shading << /Sh9 9 0 R /Sh10 10 0 R /Sh11 11 0 R "
+                              "/Sh12 12 0 R /Sh13 13 0 R /Sh14 14 0 R >> /ExtGState << /Lighten "
+                              "5 0 R >> >>"));
     EXPECT_TRUE(text.contains("/MediaBox [0 0 40 30]"));
     // Each entry of the cross-reference table points at its object.
     const qsizetype xref = bytes.lastIndexOf("\nxref\n") + 1;
     const QList<QByteArray> lines = bytes.mid(xref).split('\n');
-    ASSERT_GT(lines.size(), 9);
-    EXPECT_EQ(lines[1], "0 7");
-    for (int object = 1; object <= 6; ++object) {
+    ASSERT_GT(lines.size(), 17);
+    EXPECT_EQ(lines[1], "0 15");
+    for (int object = 1; object <= 14; ++object) {
         const qsizetype offset = lines[2 + object].left(10).toLongLong();
         EXPECT_TRUE(bytes.mid(offset).startsWith(QByteArray::number(object) + " 0 obj\n"))
             << object;
@@ -224,6 +238,43 @@ TEST(VectorWriters, SeeThroughShapesCarryTheirOpacity) {
     EXPECT_TRUE(QString::fromLatin1(pdfBytes).contains(
         "/Resources << /Shading << >> /ExtGState << /A128 << /ca 0.502 /CA 0.502 >> "
         "/A255 << /ca 1 /CA 1 >> >> >>"));
+}
+
+TEST(PdfWriter, ATriangleOnAnEdgeOfTheOneBeforeNamesOnlyItsNewCorner) {
+    // After A B C: A C D is a cell's second half (flag 2), B C D the next of a strip (flag 1);
+    // C B D and an A C D of another colour at A share no edge in the order the flags name.
+    const float x[5] = {0, 10, 10, 0, 5}, y[5] = {0, 0, 10, 10, 5};
+    const Rgb8 grey{128, 128, 128};
+    const struct {
+        int corners[3];
+        Rgb8 firstColour;
+        std::size_t bytes;  // of the red shading
+        char flag;          // of the last corner
+    } cases[] = {
+        {{0, 2, 3}, grey, 4 * 8, 2},
+        {{1, 2, 3}, grey, 4 * 8, 1},
+        {{2, 1, 3}, grey, 6 * 8, 0},
+        {{0, 2, 3}, {0, 0, 0}, 6 * 8, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.corners[0] * 100 + c.corners[1] * 10 + c.corners[2]);
+        QByteArray bytes;
+        QBuffer device(&bytes);
+        device.open(QIODevice::WriteOnly);
+        PdfWriter pdf(device, 10, 10);
+        const float ax[3] = {x[0], x[1], x[2]}, ay[3] = {y[0], y[1], y[2]};
+        const Rgb8 greys[3] = {grey, grey, grey};
+        pdf.triangle(ax, ay, greys);
+        const float bx[3] = {x[c.corners[0]], x[c.corners[1]], x[c.corners[2]]};
+        const float by[3] = {y[c.corners[0]], y[c.corners[1]], y[c.corners[2]]};
+        const Rgb8 second[3] = {c.firstColour, grey, grey};
+        pdf.triangle(bx, by, second);
+        ASSERT_TRUE(pdf.finish());
+        const std::vector<std::string> streams = inflatedStreams(bytes);
+        ASSERT_EQ(streams.size(), 4u);
+        ASSERT_EQ(streams[0].size(), c.bytes);
+        EXPECT_EQ(streams[0][c.bytes - 8], c.flag);
+    }
 }
 
 }  // namespace

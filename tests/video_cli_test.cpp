@@ -257,6 +257,59 @@ TEST_F(VideoCliTest, SweepRunsTFromItsStartToItsEnd) {
     EXPECT_FALSE(fs::exists(pathOf("none.mkv")));
 }
 
+// --sweep=P runs a named parameter over its range as --sweep runs t, "--sweep" before FILE still
+// sweeps t, and a sweep refuses a name the plot lacks and a value that --t or --set fixes.
+TEST_F(VideoCliTest, SweepOfANamedParameterRunsItFromItsStartToItsEnd) {
+    const std::string shape =
+        std::string(ZRT_SOURCE_DIR) + "/examples/classic/superellipsoid-exponents.zrt";
+    const std::string wave = std::string(ZRT_SOURCE_DIR) + "/examples/travelling-wave.zrt";
+    const std::vector<std::string> size = {"--size", "64x48", "--frames", "5", "--codec", "ffv1"};
+    const auto record = [&](std::vector<std::string> args, const char* name) {
+        args.push_back(pathOf(name));
+        args.insert(args.end(), size.begin(), size.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return decodeVideoFrames(pathOf(name));
+    };
+    const auto picture = [&](const char* name, const char* set) {
+        EXPECT_EQ(runCli({"png", shape, pathOf(name), "--size", "64x48", "--set", set}).exitCode,
+                  0);
+        return decodeVideoFrames(pathOf(name))[0];
+    };
+    const std::vector<std::vector<uint8_t>> swept = record({"--sweep=e", shape}, "e.mkv");
+    ASSERT_EQ(swept.size(), 5u);
+    const std::vector<uint8_t> start = picture("start.png", "e=0.1");
+    const std::vector<uint8_t> end = picture("end.png", "e=3");
+    EXPECT_LT(distance(swept[0], start) * 4, distance(swept[0], end));
+    EXPECT_LT(distance(swept[4], end) * 4, distance(swept[4], start));
+    // Another parameter stays at the file's value, as t does.
+    EXPECT_GT(distance(record({shape, "--sweep=n"}, "n.mkv")[0], swept[0]), 0);
+    EXPECT_EQ(record({"--sweep", wave}, "t.mkv"), record({wave, "--sweep=t"}, "t2.mkv"));
+
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } refusals[] = {
+        {{shape, pathOf("none.mkv"), "--sweep=q"},
+         "zrt-cli video: --sweep=q: パラメータqは定義されていません（param=qの行がありません）\n"},
+        {{"--lang", "en", "video", shape, pathOf("none.mkv"), "--sweep=q"},
+         "zrt-cli video: --sweep=q: the plot defines no parameter q (no param=q line)\n"},
+        {{shape, pathOf("none.mkv"), "--sweep=e", "--set", "e=1"},
+         "zrt-cli video: --sweep=e runs e over its range; --set gives it one value\n"},
+        {{wave, pathOf("none.mkv"), "--sweep", "--t", "1"},
+         "zrt-cli video: --sweep=t runs t over its range; --t gives it one value\n"},
+        {{shape, pathOf("none.mkv"), "--sweep=uv"},
+         "zrt-cli video: --sweep wants t or a named parameter's letter, not \"uv\"\n"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.args.back());
+        const CliRun r = refusal.args[0] == "--lang" ? runCli(refusal.args) : run(refusal.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.substr(0, r.err.find("usage:")), refusal.err);
+        EXPECT_FALSE(fs::exists(pathOf("none.mkv")));
+    }
+}
+
 // On a terminal the count of frames written stands on one line, each count over the one before.
 TEST_F(VideoCliTest, ProgressLineOnATerminal) {
     const std::string command = std::string("script -qec \"") + ZRT_CLI_PATH + " video " + m_torus +

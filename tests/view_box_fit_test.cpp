@@ -172,20 +172,26 @@ void expectBox(const ViewBox& actual, const ViewBox& expected, double tolerance)
 
 TEST(ViewBoxFit, BoxesOfTheDrawnGraphs) {
     ThreadPool pool(3);
+    // The second surface as graph 2 and, graph 2 hidden, as graph 4 after a graph 3 whose empty
+    // texts do not compile.
     for (const FitCase& c : kFitCases) {
-        for (ThreadPool* walkedOn : {static_cast<ThreadPool*>(nullptr), &pool}) {
-            SCOPED_TRACE(std::string(c.what) + (walkedOn ? " (on 3 threads)" : ""));
-            const auto model = std::make_unique<PlotModel>();
-            model->box = kOldBox;
-            setGraph(*model, 0, c.graph1);
-            if (c.graph2) setGraph(*model, 1, *c.graph2);
-            model->graphs[1].show = c.graph2.has_value();
-            const ViewBoxFit fit = fitViewBox(*model, compilePlot(*model), c.scale, walkedOn);
-            EXPECT_EQ(fit.status, c.status);
-            expectBox(fit.box, c.box, c.status == ViewBoxFitStatus::Fitted ? 1e-6 : 0);
-            expectBox(model->box, kOldBox, 0);
-            EXPECT_EQ(viewBoxFitMessage(fit.status) == nullptr,
-                      c.status == ViewBoxFitStatus::Fitted);
+        for (const int other : {1, 3}) {
+            for (ThreadPool* walkedOn : {static_cast<ThreadPool*>(nullptr), &pool}) {
+                SCOPED_TRACE(std::string(c.what) + (walkedOn ? " (on 3 threads)" : "") +
+                             ", graph " + std::to_string(other + 1));
+                const auto model = std::make_unique<PlotModel>();
+                model->box = kOldBox;
+                model->graphs.resize(other + 1);
+                setGraph(*model, 0, c.graph1);
+                if (c.graph2) setGraph(*model, other, *c.graph2);
+                model->graphs[other].show = c.graph2.has_value();
+                const ViewBoxFit fit = fitViewBox(*model, compilePlot(*model), c.scale, walkedOn);
+                EXPECT_EQ(fit.status, c.status);
+                expectBox(fit.box, c.box, c.status == ViewBoxFitStatus::Fitted ? 1e-6 : 0);
+                expectBox(model->box, kOldBox, 0);
+                EXPECT_EQ(viewBoxFitMessage(fit.status) == nullptr,
+                          c.status == ViewBoxFitStatus::Fitted);
+            }
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -22,9 +23,12 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "document/plot_document.h"
 #include "document/plot_state.h"
@@ -157,11 +161,6 @@ const EditorField kEditorFields[] = {
      .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "z to"),
      .kind = EditorFieldKind::Number,
      .boxNumber = &ViewBox::zMax},
-    {.name = "showGraph2",
-     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "graph 2 shown"),
-     .kind = EditorFieldKind::Check,
-     .graph = 1,
-     .graphFlag = &Graph::show},
     {.name = "wireframe",
      .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "wire frame"),
      .kind = EditorFieldKind::Check,
@@ -213,28 +212,56 @@ constexpr EditorField kNamedFields[] = {
      .graph = kParameterGroup,
      .parameterNumber = &PlotParameter::steps},
 };
+// The fields of each graph's line in the list of graphs, which take its index.
+constexpr EditorField kGraphLineFields[] = {
+    {.name = "Shown",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "shown"),
+     .kind = EditorFieldKind::Check,
+     .graph = 0,
+     .graphFlag = &Graph::show},
+    {.name = "Opacity",
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "opacity"),
+     .kind = EditorFieldKind::Number,
+     .graph = 0,
+     .graphNumber = &Graph::opacity},
+};
+
 // The objectNames of named parameter i's controls are these with i + 1 and the field's name:
 // "parameter1Name", "parameter1Value", ...
 constexpr const char* kNamedPrefix = "parameter";
 
 // What the steps of the groups' fields are called by: graph 1, graph 2, the drawing settings
-// (graph -1) and t; a named parameter's by kNamedStep.
+// (graph -1) and t, the list of graphs, and the graph chosen in it from graph 3 on; a named
+// parameter's by kNamedStep.
 const char* const kGroupTitles[] = {
     QT_TRANSLATE_NOOP("zrt::PlotEditor", "Graph 1"),
     QT_TRANSLATE_NOOP("zrt::PlotEditor", "Graph 2"),
     QT_TRANSLATE_NOOP("zrt::PlotEditor", "Drawing"),
     QT_TRANSLATE_NOOP("zrt::PlotEditor", "Parameter t"),
+    QT_TRANSLATE_NOOP("zrt::PlotEditor", "Graphs"),
+    QT_TRANSLATE_NOOP("zrt::PlotEditor", "Graph %1"),
 };
+constexpr int kParametersGroup = 3;
+constexpr int kGraphListGroup = 4;
+constexpr int kChosenGraphGroup = 5;
 const char* const kNamedStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Parameter %1");
 // The parameters' section holds t and the named ones.
 const char* const kParametersTitle = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Parameters");
 const char* const kAddParameter = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Add Parameter");
 const char* const kAddParameterStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Add Parameter %1");
 const char* const kRemoveParameter = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Remove Parameter %1");
-constexpr int kGroups = 4;
+const char* const kAddGraph = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Add Graph");
+const char* const kCopyGraph = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Copy Graph");
+const char* const kRemoveGraph = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Remove Graph");
+const char* const kAddGraphStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Add Graph %1");
+const char* const kCopyGraphStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Copy Graph %1");
+const char* const kRemoveGraphStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Remove Graph %1");
+const char* const kAlwaysShownTip =
+    QT_TRANSLATE_NOOP("zrt::PlotEditor", "Graph 1 is always shown.");
+constexpr int kGroups = 6;
 // The objectNames of the groups' titles, which fold them.
-const char* const kGroupNames[] = {"sectionGraph1", "sectionGraph2", "sectionDrawing",
-                                   "sectionParameters"};
+const char* const kGroupNames[] = {"sectionGraph1",     "sectionGraph2", "sectionDrawing",
+                                   "sectionParameters", "sectionGraphs", "sectionChosenGraph"};
 const char* const kSliderLabel = QT_TRANSLATE_NOOP("zrt::PlotEditor", "t");
 const char* const kValueStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "value");
 const char* const kStepPattern = QT_TRANSLATE_NOOP("zrt::PlotEditor", "%1, %2");
@@ -251,8 +278,15 @@ QString translated(const char* text) {
 }
 
 int groupOf(const EditorField& field) {
-    if (field.graph == kParameterGroup) return 3;
+    if (field.graph == kParameterGroup) return kParametersGroup;
+    if (field.graph >= 2) return kChosenGraphGroup;
     return field.graph >= 0 ? field.graph : 2;
+}
+
+// The name of graph g's control for field, a field of graph 1: "graph3X" for its X.
+QString graphControlName(const EditorField& field, int g) {
+    return QStringLiteral("graph%1").arg(g + 1) +
+           QString::fromUtf8(field.name + std::strlen("graph1"));
 }
 
 // Whether warning is about the number field shows.
@@ -466,7 +500,15 @@ void storeValue(const EditorField& field, const std::string& text, PlotModel& mo
             return;
         }
         case EditorFieldKind::Number:
-        case EditorFieldKind::Divisions: readNumberField(text, *numberOf(field, model)); return;
+        case EditorFieldKind::Divisions: {
+            double& number = *numberOf(field, model);
+            const double before = number;
+            readNumberField(text, number);
+            // A graph is at most opaque and at least wholly see-through.
+            if (field.graphNumber == &Graph::opacity)
+                number = std::isnan(number) ? before : std::clamp(number, 0.0, 1.0);
+            return;
+        }
         case EditorFieldKind::Check: {
             const bool on = text == "1";
             if (field.parameterFlag) {
@@ -496,6 +538,7 @@ PlotEditor::PlotEditor(PlotDocument& document, QWidget* parent)
     m_delay.setSingleShot(true);
     m_delay.setInterval(kDelayMilliseconds);
     connect(&m_delay, &QTimer::timeout, this, &PlotEditor::storeTypedChanges);
+    connect(&m_graphChoice, &QButtonGroup::idClicked, this, &PlotEditor::chooseGraph);
     connect(&document, &PlotDocument::plotChanged, this, &PlotEditor::showDocument);
     // A command that is about to change the plot finds what was typed stored.
     connect(&document, &PlotDocument::aboutToChange, this, [this] {
@@ -512,9 +555,10 @@ void PlotEditor::buildRows() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     QFormLayout* forms[kGroups] = {};
-    // The plot's parameters come first, as the graphs' texts use them; then each graph, then the
-    // drawing settings. Each section folds under its title; its fault line stays in sight.
-    for (int group : {3, 0, 1, 2}) {
+    // The plot's parameters come first, as the graphs' texts use them; then the list of graphs,
+    // each graph, the one chosen in the list from graph 3 on, then the drawing settings. Each
+    // section folds under its title; its fault line stays in sight.
+    for (int group : {kParametersGroup, kGraphListGroup, 0, 1, kChosenGraphGroup, 2}) {
         auto* title = new QToolButton(page);
         title->setObjectName(QString::fromUtf8(kGroupNames[group]));
         title->setCheckable(true);
@@ -535,6 +579,7 @@ void PlotEditor::buildRows() {
         makeFaultLine(m_faults[group]);
         column->addWidget(m_faults[group]);
         auto* body = new QWidget(page);
+        m_sectionBodies[group] = body;
         forms[group] = new QFormLayout(body);
         forms[group]->setContentsMargins(0, 0, 0, 0);
         column->addWidget(body);
@@ -543,8 +588,9 @@ void PlotEditor::buildRows() {
             body->setVisible(open);
         });
     }
-    // The parameters' fields have no fault to name.
-    m_faults[3]->hide();
+    // The parameters' fields and the list have no fault to name.
+    m_faults[kParametersGroup]->hide();
+    m_faults[kGraphListGroup]->hide();
     QWidget* previous = nullptr;
     for (const EditorField& field : editorFields()) {
         Row& row = addRow(field, page);
@@ -552,8 +598,8 @@ void PlotEditor::buildRows() {
         if (previous) setTabOrder(previous, row.control);
         previous = row.control;
     }
-    m_fixedRows = m_rows.size();
-    m_parameterForm = forms[3];
+    m_fixedRows = m_namedRowsEnd = m_listRowsEnd = m_rows.size();
+    m_parameterForm = forms[kParametersGroup];
     buildSlider(page, forms[3]);
     setTabOrder(previous, m_slider.slider);
     m_addParameter = new QToolButton(page);
@@ -561,6 +607,22 @@ void PlotEditor::buildRows() {
     m_addParameter->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(m_addParameter, &QToolButton::clicked, this, &PlotEditor::addNamedParameter);
     forms[3]->addRow(m_addParameter);
+    m_graphForm = forms[kGraphListGroup];
+    m_chosenForm = forms[kChosenGraphGroup];
+    auto* buttons = new QHBoxLayout;
+    for (auto [button, name, copy] :
+         {std::tuple{&m_addGraph, "addGraph", false}, std::tuple{&m_copyGraph, "copyGraph", true}}) {
+        *button = new QToolButton(page);
+        (*button)->setObjectName(name);
+        connect(*button, &QToolButton::clicked, this, [this, copy] { addGraph(copy); });
+        buttons->addWidget(*button);
+    }
+    m_removeGraph = new QToolButton(page);
+    m_removeGraph->setObjectName("removeGraph");
+    connect(m_removeGraph, &QToolButton::clicked, this, &PlotEditor::removeGraph);
+    buttons->addWidget(m_removeGraph);
+    buttons->addStretch();
+    m_graphForm->addRow(buttons);
     column->addStretch();
 
     auto* scroll = new QScrollArea(this);
@@ -573,7 +635,7 @@ void PlotEditor::buildRows() {
 }
 
 PlotEditor::Row& PlotEditor::addRow(const EditorField& field, QWidget* parent,
-                                    const QString& objectName) {
+                                    const QString& objectName, bool narrow) {
     Row& row = m_rows.emplace_back(Row{field, nullptr, new QLabel(parent)});
     if (field.kind == EditorFieldKind::Check) {
         row.control = new QCheckBox(parent);
@@ -584,10 +646,11 @@ PlotEditor::Row& PlotEditor::addRow(const EditorField& field, QWidget* parent,
     } else {
         auto* line = new QLineEdit(parent);
         const int character = line->fontMetrics().averageCharWidth();
-        if (field.named < 0) {
+        if (!narrow) {
             line->setMinimumWidth(character * 24);
         } else {
-            // A parameter's name and numbers stand four to a line, below its slider.
+            // A parameter's name and numbers stand four to a line, below its slider, and a
+            // graph's opacity beside its name in the list.
             line->setMaximumWidth(character * (field.kind == EditorFieldKind::Name ? 4 : 10));
         }
         row.control = line;
@@ -707,19 +770,26 @@ void PlotEditor::buildSlider(QWidget* page, QFormLayout* form) {
     connect(&m_document, &PlotDocument::parameterMoved, this, &PlotEditor::showParameter);
 }
 
-void PlotEditor::buildNamedParameters() {
-    // Whatever shows the parameters now goes, its connections first, as a click on one of its
-    // buttons may be what runs this.
-    while (m_rows.size() > m_fixedRows) {
+void PlotEditor::dropRows(std::size_t first) {
+    // Their connections go first, as a click on one of their buttons may be what runs this.
+    while (m_rows.size() > first) {
         m_rows.back().control->disconnect(this);
         m_rows.pop_back();
     }
+}
+
+void PlotEditor::discard(QWidget* body) {
+    // Out of the editor's children at once, and deleted once the click is over.
+    body->hide();
+    body->setParent(nullptr);
+    body->deleteLater();
+}
+
+void PlotEditor::buildNamedParameters() {
+    dropRows(m_fixedRows);
     for (NamedBlock& block : m_namedBlocks) {
         block.slider.slider->disconnect(this);
-        // Out of the editor's children at once, and deleted once the click is over.
-        block.body->hide();
-        block.body->setParent(nullptr);
-        block.body->deleteLater();
+        discard(block.body);
     }
     m_namedBlocks.clear();
     const std::size_t count = m_document.model().named.size();
@@ -756,7 +826,7 @@ void PlotEditor::buildNamedParameters() {
         for (const EditorField& shape : kNamedFields) {
             EditorField field = shape;
             field.named = index;
-            Row& row = addRow(field, body, prefix + QString::fromUtf8(shape.name));
+            Row& row = addRow(field, body, prefix + QString::fromUtf8(shape.name), true);
             grid->addWidget(row.label, 1, column++);
             grid->addWidget(row.control, 1, column++);
             setTabOrder(previous, row.control);
@@ -768,7 +838,112 @@ void PlotEditor::buildNamedParameters() {
         m_namedBlocks.push_back(block);
     }
     setTabOrder(previous, m_addParameter);
+    m_namedRowsEnd = m_rows.size();
+    buildGraphList();
+}
+
+void PlotEditor::buildGraphList() {
+    dropRows(m_namedRowsEnd);
+    for (const GraphLine& line : m_graphLines) discard(line.body);
+    m_graphLines.clear();
+    QWidget* previous = m_addParameter;
+    const int count = static_cast<int>(m_document.model().graphs.size());
+    for (int g = 0; g < count; ++g) {
+        auto* body = new QWidget;
+        auto* layout = new QHBoxLayout(body);
+        layout->setContentsMargins(0, 0, 0, 0);
+        GraphLine line{body, new QRadioButton(body)};
+        line.choice->setObjectName(QStringLiteral("graph%1Chosen").arg(g + 1));
+        line.choice->setChecked(g == m_chosenGraph);
+        m_graphChoice.addButton(line.choice, g);
+        layout->addWidget(line.choice, 1);
+        setTabOrder(previous, line.choice);
+        previous = line.choice;
+        for (const EditorField& shape : kGraphLineFields) {
+            EditorField field = shape;
+            field.graph = g;
+            Row& row = addRow(field, body, QStringLiteral("graph%1").arg(g + 1) + shape.name, true);
+            layout->addWidget(row.label);
+            layout->addWidget(row.control);
+            setTabOrder(previous, row.control);
+            previous = row.control;
+        }
+        m_graphForm->insertRow(m_graphForm->rowCount() - 1, body);
+        m_graphLines.push_back(line);
+    }
+    // Graph 1 is in every picture: the file has no line that could hide it.
+    QWidget* shown = control("graph1Shown");
+    shown->setEnabled(false);
+    shown->setToolTip(translated(kAlwaysShownTip));
+    for (QToolButton* button : {m_addGraph, m_copyGraph, m_removeGraph}) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
+    m_listRowsEnd = m_rows.size();
+    m_chosenShown = -1;
+    buildChosenGraph();
+}
+
+void PlotEditor::buildChosenGraph() {
+    dropRows(m_listRowsEnd);
+    if (m_chosenBody) discard(std::exchange(m_chosenBody, nullptr));
+    m_chosenShown = m_chosenGraph;
+    // Graphs 1 and 2 have sections of their own.
+    const bool own = m_chosenGraph >= 2;
+    for (QWidget* part : {static_cast<QWidget*>(m_groupTitles[kChosenGraphGroup]),
+                          static_cast<QWidget*>(m_faults[kChosenGraphGroup])})
+        part->setVisible(own);
+    m_sectionBodies[kChosenGraphGroup]->setVisible(
+        own && m_groupTitles[kChosenGraphGroup]->isChecked());
+    if (own) {
+        m_chosenBody = new QWidget;
+        auto* form = new QFormLayout(m_chosenBody);
+        form->setContentsMargins(0, 0, 0, 0);
+        QWidget* previous = m_removeGraph;
+        for (const EditorField& shape : editorFields()) {
+            if (shape.graph != 0) continue;
+            EditorField field = shape;
+            field.graph = m_chosenGraph;
+            Row& row = addRow(field, m_chosenBody, graphControlName(shape, m_chosenGraph));
+            form->addRow(row.label, row.control);
+            setTabOrder(previous, row.control);
+            previous = row.control;
+        }
+        m_chosenForm->addRow(m_chosenBody);
+        m_groupTitles[kChosenGraphGroup]->setText(
+            translated(kGroupTitles[kChosenGraphGroup]).arg(m_chosenGraph + 1));
+    }
     fitWidth();
+}
+
+void PlotEditor::addGraph(bool copy) {
+    const PlotModel& model = m_document.model();
+    if (model.graphs.size() >= kGraphLimit) return;
+    const int source = m_chosenGraph;
+    const int added = static_cast<int>(model.graphs.size());
+    Graph graph = copy ? model.graphs[source] : Graph{};
+    // A graph added is meant to be seen, whatever hid the one it copies.
+    graph.show = 1;
+    m_chosenGraph = added;
+    m_document.edit(copy ? translated(kCopyGraphStep).arg(source + 1)
+                         : translated(kAddGraphStep).arg(added + 1),
+                    [&](PlotModel& changed) { changed.graphs.push_back(graph); });
+}
+
+void PlotEditor::removeGraph() {
+    const int g = m_chosenGraph;
+    m_document.edit(translated(kRemoveGraphStep).arg(g + 1), [g](PlotModel& model) {
+        model.graphs.erase(model.graphs.begin() + g);
+        // The file always holds graphs 1 and 2: the one that takes graph 2's place is a fresh
+        // start's, hidden, as in a new plot.
+        if (model.graphs.size() < 2) model.graphs.push_back(freshGraphs()[1]);
+    });
+}
+
+void PlotEditor::chooseGraph(int g) {
+    if (g == m_chosenGraph) return;
+    m_chosenGraph = g;
+    showDocument();
 }
 
 void PlotEditor::addNamedParameter() {
@@ -787,9 +962,11 @@ void PlotEditor::removeNamedParameter(int index) {
 }
 
 QString PlotEditor::stepName(const EditorField& field) const {
-    const QString group = field.named >= 0
-                              ? translated(kNamedStep).arg(m_document.model().named[field.named].name)
-                              : translated(kGroupTitles[groupOf(field)]);
+    QString group = translated(kGroupTitles[groupOf(field)]);
+    if (field.named >= 0)
+        group = translated(kNamedStep).arg(m_document.model().named[field.named].name);
+    else if (field.graph >= 2)
+        group = group.arg(field.graph + 1);
     return translated(kStepPattern).arg(group, translated(field.label));
 }
 
@@ -834,8 +1011,34 @@ void PlotEditor::showParameter() {
     m_addParameter->setEnabled(freeParameterName(model).has_value());
 }
 
+void PlotEditor::showGraphList() {
+    const PlotModel& model = m_document.model();
+    const CompiledPlot& compiled = m_document.compiled();
+    for (std::size_t g = 0; g < m_graphLines.size(); ++g) {
+        QRadioButton* choice = m_graphLines[g].choice;
+        choice->setText(translated(kGroupTitles[kChosenGraphGroup]).arg(g + 1));
+        choice->setChecked(static_cast<int>(g) == m_chosenGraph);
+        // A shown graph that does not draw is named, as its own section names it.
+        const GraphFault fault = compiled.fault(static_cast<int>(g));
+        markButton(choice, fault.part >= 0);
+        choice->setToolTip(fault.part >= 0 ? translatedPartFault(fault.part, fault.where)
+                                           : QString());
+    }
+    const bool room = model.graphs.size() < kGraphLimit;
+    m_addGraph->setEnabled(room);
+    m_copyGraph->setEnabled(room);
+}
+
 void PlotEditor::showDocument() {
-    if (m_namedBlocks.size() != m_document.model().named.size()) buildNamedParameters();
+    const PlotModel& model = m_document.model();
+    m_chosenGraph = std::min(m_chosenGraph, static_cast<int>(model.graphs.size()) - 1);
+    if (m_namedBlocks.size() != model.named.size())
+        buildNamedParameters();
+    else if (m_graphLines.size() != model.graphs.size())
+        buildGraphList();
+    else if (m_chosenShown != m_chosenGraph)
+        buildChosenGraph();
+    showGraphList();
     for (Row& row : m_rows) showRow(row, true);
     showParameter();
     markTexts();
@@ -900,10 +1103,12 @@ void PlotEditor::markTexts() {
     // as the fields show; only a text typed and not yet stored is compiled here.
     const CompiledPlot& compiled = m_document.compiled();
     const ExprVariables variables = plotVariables(m_document.model());
-    QString first[2];
+    // Graph 1's, graph 2's, and the chosen graph's from graph 3 on.
+    QString first[3];
     for (Row& row : m_rows) {
         const EditorField& field = row.field;
         if (field.kind != EditorFieldKind::Text) continue;
+        const int slot = std::min(field.graph, 2);
         auto* line = qobject_cast<QLineEdit*>(row.control);
         const CompiledGraph& graph = compiled.graphs[field.graph];
         const std::string text = lineEditText(*line, limitOf(field));
@@ -914,12 +1119,13 @@ void PlotEditor::markTexts() {
         // The hint goes on a line of its own, so that the fault's line reads as in the dialogs.
         const QString hint = wrong ? translatedHint(text.c_str(), where, variables) : QString();
         line->setToolTip(hint);
-        if (wrong && first[field.graph].isEmpty()) {
-            first[field.graph] = translatedPartFault(field.part, where);
-            if (!hint.isEmpty()) first[field.graph] += '\n' + hint;
+        if (wrong && first[slot].isEmpty()) {
+            first[slot] = translatedPartFault(field.part, where);
+            if (!hint.isEmpty()) first[slot] += '\n' + hint;
         }
     }
     for (int g = 0; g < 2; ++g) m_faults[g]->setText(first[g]);
+    m_faults[kChosenGraphGroup]->setText(first[2]);
     showColouring();
 }
 
@@ -930,10 +1136,12 @@ void PlotEditor::showColouring() {
         const bool mapPart = field.mapPart != MapPart::None && field.mapPart != MapPart::Name;
         const bool autoBox = field.graphFlag == &Graph::autoColor;
         if (!colourText && !mapPart && !autoBox) continue;
-        const char* const autoName = field.graph == 0 ? "graph1AutoColor" : "graph2AutoColor";
-        const char* const mapName = field.graph == 0 ? "graph1ColourMap" : "graph2ColourMap";
-        const bool automatic = qobject_cast<QCheckBox*>(control(autoName))->isChecked();
-        const bool mapped = qobject_cast<QComboBox*>(control(mapName))->currentText() != kNoMap;
+        const QString prefix = QStringLiteral("graph%1").arg(field.graph + 1);
+        const bool automatic =
+            qobject_cast<QCheckBox*>(control(qPrintable(prefix + "AutoColor")))->isChecked();
+        const bool mapped =
+            qobject_cast<QComboBox*>(control(qPrintable(prefix + "ColourMap")))->currentText() !=
+            kNoMap;
         // A map colours the graph whatever automatic colour says; automatic colour, the texts.
         const char* unusedBecause = nullptr;
         if (mapPart && !mapped) unusedBecause = kNoMapTip;
@@ -951,10 +1159,21 @@ void PlotEditor::showColouring() {
 void PlotEditor::retranslate() {
     setWindowTitle(translated("Editor"));
     for (int group = 0; group < kGroups; ++group)
-        m_groupTitles[group]->setText(translated(group == 3 ? kParametersTitle : kGroupTitles[group]));
+        if (group != kChosenGraphGroup)
+            m_groupTitles[group]->setText(
+                translated(group == kParametersGroup ? kParametersTitle : kGroupTitles[group]));
     m_sliderLabel->setText(translated(kSliderLabel));
     m_addParameter->setText(translated(kAddParameter));
+    m_addGraph->setText(translated(kAddGraph));
+    m_copyGraph->setText(translated(kCopyGraph));
+    m_removeGraph->setText(translated(kRemoveGraph));
+    if (m_chosenGraph >= 2)
+        m_groupTitles[kChosenGraphGroup]->setText(
+            translated(kGroupTitles[kChosenGraphGroup]).arg(m_chosenGraph + 1));
+    // Before the first showing the lists are not made yet.
+    if (QWidget* shown = control("graph1Shown")) shown->setToolTip(translated(kAlwaysShownTip));
     showParameter();
+    showGraphList();
     for (Row& row : m_rows) row.label->setText(translated(row.field.label));
     markTexts();
     markNumbers();

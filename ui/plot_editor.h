@@ -7,6 +7,7 @@
 // fields follow the document whatever changes it. The window's undo, redo and editor keys stay
 // the window's in a field (see leaveKeyToWindow).
 
+#include <QButtonGroup>
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QList>
@@ -25,6 +26,7 @@ class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QSlider;
 class QToolButton;
 
@@ -123,7 +125,11 @@ class PlotEditor : public QDockWidget {
     void buildRows();
     // A row of field with its control in parent, named objectName (else the field's name),
     // storing what is typed or chosen in it; the caller lays it out.
-    Row& addRow(const EditorField& field, QWidget* parent, const QString& objectName = {});
+    Row& addRow(const EditorField& field, QWidget* parent, const QString& objectName = {},
+                bool narrow = false);
+    // Takes the rows from first on out of the editor, and body out of its page.
+    void dropRows(std::size_t first);
+    static void discard(QWidget* body);
     // Typing in row: its mark now, its change when the keys stop.
     void typedInto(Row& row);
     // Stores row as one step of the history.
@@ -154,9 +160,20 @@ class PlotEditor : public QDockWidget {
     // The slider of t's value beside its fields.
     void buildSlider(QWidget* page, QFormLayout* form);
     Slider makeSlider(QWidget* parent, int parameter);
-    // The named parameters' fields and sliders, made again when their number changes, and the
-    // button that adds one.
+    // The lists, each made again when its number changes: the named parameters' fields and
+    // sliders, then a line of each graph (chosen, shown, its opacity), then the section of the
+    // graph chosen in that list from graph 3 on, made again when another is chosen. Each builds
+    // those after it too, as their rows follow its own.
     void buildNamedParameters();
+    void buildGraphList();
+    void buildChosenGraph();
+    // Shows each graph's name in the list, red for a graph shown that does not draw.
+    void showGraphList();
+    // Adds a graph after the last: a copy of the chosen one, or the fresh start's; removes the
+    // chosen one, the graphs after it taking the numbers before theirs.
+    void addGraph(bool copy);
+    void removeGraph();
+    void chooseGraph(int g);
     void addNamedParameter();
     void removeNamedParameter(int index);
     // The step that storing field makes is called by.
@@ -173,8 +190,9 @@ class PlotEditor : public QDockWidget {
     std::deque<Row> m_rows;
     std::size_t m_fixedRows = 0;
     // A fault line under each group: the texts' of the graphs, the drawing settings' warnings.
-    QLabel* m_faults[4] = {};
-    QToolButton* m_groupTitles[4] = {};
+    QLabel* m_faults[6] = {};
+    QToolButton* m_groupTitles[6] = {};
+    QWidget* m_sectionBodies[6] = {};
     Slider m_slider{kParameterT, nullptr, nullptr};
     QLabel* m_sliderLabel = nullptr;
     QFormLayout* m_parameterForm = nullptr;
@@ -187,6 +205,24 @@ class PlotEditor : public QDockWidget {
     };
     std::vector<NamedBlock> m_namedBlocks;
     QToolButton* m_addParameter = nullptr;
+    std::size_t m_namedRowsEnd = 0;
+    // The list of graphs, a line each, and the section of the one chosen there.
+    struct GraphLine {
+        QWidget* body;
+        QRadioButton* choice;
+    };
+    std::vector<GraphLine> m_graphLines;
+    QButtonGroup m_graphChoice;
+    QFormLayout* m_graphForm = nullptr;
+    QToolButton* m_addGraph = nullptr;
+    QToolButton* m_copyGraph = nullptr;
+    QToolButton* m_removeGraph = nullptr;
+    std::size_t m_listRowsEnd = 0;
+    int m_chosenGraph = 0;
+    // The graph whose fields the chosen graph's section holds; -1 before it is built.
+    int m_chosenShown = -1;
+    QFormLayout* m_chosenForm = nullptr;
+    QWidget* m_chosenBody = nullptr;
     bool m_showingParameter = false;
     QTimer m_delay;
     bool m_storing = false;

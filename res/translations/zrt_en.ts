@@ -1120,6 +1120,50 @@ The screen should also show 16 bits per pixel or more.</translation>
 <context>
     <name>zrt::PlotEditor</name>
     <message>
+        <source>shown</source>
+        <translation>shown</translation>
+    </message>
+    <message>
+        <source>opacity</source>
+        <translation>opacity</translation>
+    </message>
+    <message>
+        <source>Graphs</source>
+        <translation>Graphs</translation>
+    </message>
+    <message>
+        <source>Graph %1</source>
+        <translation>Graph %1</translation>
+    </message>
+    <message>
+        <source>Add Graph</source>
+        <translation>Add Graph</translation>
+    </message>
+    <message>
+        <source>Copy Graph</source>
+        <translation>Copy Graph</translation>
+    </message>
+    <message>
+        <source>Remove Graph</source>
+        <translation>Remove Graph</translation>
+    </message>
+    <message>
+        <source>Add Graph %1</source>
+        <translation>Add Graph %1</translation>
+    </message>
+    <message>
+        <source>Copy Graph %1</source>
+        <translation>Copy Graph %1</translation>
+    </message>
+    <message>
+        <source>Remove Graph %1</source>
+        <translation>Remove Graph %1</translation>
+    </message>
+    <message>
+        <source>Graph 1 is always shown.</source>
+        <translation>Graph 1 is always shown.</translation>
+    </message>
+    <message>
         <source>name</source>
         <translation>name</translation>
     </message>
@@ -1306,10 +1350,6 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>z to</source>
         <translation>z to</translation>
-    </message>
-    <message>
-        <source>graph 2 shown</source>
-        <translation>graph 2 shown</translation>
     </message>
     <message>
         <source>wire frame</source>

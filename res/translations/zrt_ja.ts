@@ -1120,6 +1120,50 @@ X,Y,Zを媒介変数 u,v で表します。
 <context>
     <name>zrt::PlotEditor</name>
     <message>
+        <source>shown</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Graphs</source>
+        <translation>グラフ一覧</translation>
+    </message>
+    <message>
+        <source>Graph %1</source>
+        <translation>グラフ %1</translation>
+    </message>
+    <message>
+        <source>Add Graph</source>
+        <translation>グラフを追加</translation>
+    </message>
+    <message>
+        <source>Copy Graph</source>
+        <translation>グラフを複製</translation>
+    </message>
+    <message>
+        <source>Remove Graph</source>
+        <translation>グラフを削除</translation>
+    </message>
+    <message>
+        <source>Add Graph %1</source>
+        <translation>グラフ %1 を追加</translation>
+    </message>
+    <message>
+        <source>Copy Graph %1</source>
+        <translation>グラフ %1 を複製</translation>
+    </message>
+    <message>
+        <source>Remove Graph %1</source>
+        <translation>グラフ %1 を削除</translation>
+    </message>
+    <message>
+        <source>Graph 1 is always shown.</source>
+        <translation>グラフ 1 は常に表示されます。</translation>
+    </message>
+    <message>
         <source>name</source>
         <translation>名前</translation>
     </message>
@@ -1306,10 +1350,6 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>z to</source>
         <translation>z の終わり</translation>
-    </message>
-    <message>
-        <source>graph 2 shown</source>
-        <translation>グラフ 2 を表示</translation>
     </message>
     <message>
         <source>wire frame</source>
