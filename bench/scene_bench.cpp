@@ -334,6 +334,7 @@ enum class Repaint {
     Lit,         // the kept mesh is shaded for the new eye and drawn, as at a step of lit Play
     PlayT,       // t one step further and the mesh made at it, as at every step of Play t
     Slider,      // a named parameter one step further and the mesh made at it, as a slider step
+    GridLines,   // the kept mesh is drawn with its grid lines, as at a step of Play with them on
 };
 
 // The bench model with its ripple moving along u as t runs from 0 to 2 pi in 60 steps.
@@ -400,8 +401,10 @@ void BM_Repaint(benchmark::State& state) {
         if (repaint == Repaint::Full) reshape(*model, ++pass);
         const bool walks =
             repaint == Repaint::Full || repaint == Repaint::PlayT || repaint == Repaint::Slider;
-        const SceneReport report = renderer.drawScene(*model, compilePlot(*model), target,
-                                                      {.lighting = repaint == Repaint::Lit});
+        const SceneReport report =
+            renderer.drawScene(*model, compilePlot(*model), target,
+                               {.lighting = repaint == Repaint::Lit,
+                                .gridLines = repaint == Repaint::GridLines});
         if (report.result != SceneResult::Drawn || report.walked[0] != walks) {
             state.SkipWithError("the pass did not draw as it should");
             return;
@@ -416,7 +419,8 @@ BENCHMARK(BM_Repaint)
     ->ArgsProduct({{200, 500},
                    {static_cast<int>(Repaint::Full), static_cast<int>(Repaint::CameraOnly),
                     static_cast<int>(Repaint::Lit), static_cast<int>(Repaint::Floor),
-                    static_cast<int>(Repaint::PlayT), static_cast<int>(Repaint::Slider)}})
+                    static_cast<int>(Repaint::PlayT), static_cast<int>(Repaint::Slider),
+                    static_cast<int>(Repaint::GridLines)}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

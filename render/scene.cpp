@@ -280,7 +280,11 @@ bool SceneRenderer::drawGraphs(bool seeThroughGraphs, const PlotModel& model,
                 : drawGraph(g, model, compiled, grid, target, report.walked[graph]);
         if (gridLines) {
             disableGridLineOffset();
-            if (walk == WalkResult::Completed)
+            // A kept mesh has the lines' points already; a streamed one is walked again.
+            const KeptMesh& mesh = m_meshes[graph]->mesh;
+            if (walk == WalkResult::Completed && mesh.isMadeFor(model.graphs[graph], grid, false))
+                m_gridLines.draw(mesh);
+            else if (walk == WalkResult::Completed)
                 walk = drawGridLines(model.graphs[graph], compiled.graphs[graph], grid, &m_pool,
                                      target);
         }

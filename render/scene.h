@@ -17,6 +17,7 @@
 #include "plot/see_through_order.h"
 #include "plot/thread_pool.h"
 #include "render/axes.h"
+#include "render/grid_lines.h"
 #include "render/view_options.h"
 
 namespace zrt {
@@ -180,6 +181,7 @@ class SceneRenderer {
     };
     // One for each graph of the last pass's model; a mesh holds no memory until it is made.
     std::vector<std::unique_ptr<KeptGraph>> m_meshes;
+    KeptGridLines m_gridLines;
     ColourBarRanges m_barRanges;
     bool m_drawing = false;
     double m_lastRotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -30,6 +30,7 @@
 #include "render/headless_target.h"
 #include "render/picture_font.h"
 #include "render/scene.h"
+#include "tests/support/model_setup.h"
 #include "tests/support/qt_environment.h"
 #include "tests/support/recording_prompts.h"
 #include "tests/support/scene_frame.h"
@@ -378,6 +379,37 @@ TEST_F(ViewOptionsTest, GridLinesShadeTheFacesAlongTheWireFrame) {
     // The wire frame itself is drawn as it is.
     model.wireframe = true;
     EXPECT_EQ(render(model, {.gridLines = true}), wire);
+}
+
+// Drawn from the kept mesh, grid lines stand at the pixels of those a walk draws, in the same
+// shades: over a saddle coloured along it, a sheet with holes and two graphs, plain and lit, and
+// again on a second frame, which walks nothing.
+TEST_F(ViewOptionsTest, GridLinesFromTheKeptMeshAreThoseOfAWalk) {
+    PlotModel model = redSaddle();
+    setColours(model, 0, "(u+1)/2", "(v+1)/2", "0.3");
+    copyText(model.graphs[1].xText, kSurfaceTextCapacity, "u");
+    copyText(model.graphs[1].yText, kSurfaceTextCapacity, "v");
+    copyText(model.graphs[1].zText, kSurfaceTextCapacity, "SQR(1-u*u-v*v)");
+    model.graphs[1].uMin = model.graphs[1].vMin = -1;
+    model.graphs[1].uDivisions = model.graphs[1].vDivisions = 25;
+    model.graphs[1].show = 1;
+    ThreadPool pool(2);
+    SceneRenderer streaming(pool, 0);
+    for (const ViewOptions& options : {ViewOptions{.gridLines = true},
+                                       ViewOptions{.lighting = true, .gridLines = true}}) {
+        SCOPED_TRACE(options.lighting ? "lit" : "plain");
+        m_context->prepare(model.camera);
+        HeadlessTarget walked(*m_context);
+        const CompiledPlot compiled = compilePlot(model);
+        ASSERT_EQ(streaming.drawView(model, compiled, walked, options, false).result,
+                  SceneResult::Drawn);
+        EXPECT_FALSE(streaming.keptMesh(0).isMade());
+        const QImage expected = walked.image();
+        for (int frame = 0; frame < 2; ++frame) {
+            EXPECT_EQ(render(model, options), expected) << "frame " << frame;
+            EXPECT_TRUE(m_renderer.keptMesh(0).isMade());
+        }
+    }
 }
 
 TEST_F(ViewOptionsTest, ALightBackgroundTurnsTheBoxAndTheAxesDark) {
