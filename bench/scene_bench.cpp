@@ -335,6 +335,9 @@ enum class Repaint {
     PlayT,       // t one step further and the mesh made at it, as at every step of Play t
     Slider,      // a named parameter one step further and the mesh made at it, as a slider step
     GridLines,   // the kept mesh is drawn with its grid lines, as at a step of Play with them on
+    // a named parameter that only a small second graph names one step further: the sheet's kept
+    // mesh is drawn as it stands and only the small graph is walked
+    SliderOther,
 };
 
 // The bench model with its ripple moving along u as t runs from 0 to 2 pi in 60 steps.
@@ -354,6 +357,20 @@ std::unique_ptr<PlotModel> benchModelInA(double side) {
     return model;
 }
 
+// The bench model beside a small graph 2 whose height is the named parameter a, which the sheet
+// does not name.
+std::unique_ptr<PlotModel> benchModelBesideA(double side) {
+    auto model = benchModel(side, side);
+    Graph& small = model->graphs[1];
+    copyText(small.xText, kSurfaceTextCapacity, "u*0.5");
+    copyText(small.yText, kSurfaceTextCapacity, "v*0.5");
+    copyText(small.zText, kSurfaceTextCapacity, "a*SIN(u*6.28)");
+    small.uDivisions = small.vDivisions = 20;
+    small.show = 1;
+    model->named = {{'a', {true, 0.1, 1, 60, 0.5}}};
+    return model;
+}
+
 // Repaints of a side x side grid at the window's view size, the camera one step further right
 // each time (t or a one step further for Play t or a slider, the camera still), on this
 // machine's threads.
@@ -364,11 +381,13 @@ void BM_Repaint(benchmark::State& state) {
     }
     const double side = static_cast<double>(state.range(0));
     const auto repaint = static_cast<Repaint>(state.range(1));
-    auto model = repaint == Repaint::PlayT    ? benchModelInT(side)
-                 : repaint == Repaint::Slider ? benchModelInA(side)
-                                              : benchModel(side, side);
+    const bool slider = repaint == Repaint::Slider || repaint == Repaint::SliderOther;
+    auto model = repaint == Repaint::PlayT         ? benchModelInT(side)
+                 : repaint == Repaint::Slider      ? benchModelInA(side)
+                 : repaint == Repaint::SliderOther ? benchModelBesideA(side)
+                                                   : benchModel(side, side);
     ParameterPlay play;
-    play.start(repaint == Repaint::Slider ? model->named[0].range : model->t);
+    play.start(slider ? model->named[0].range : model->t);
     context()->prepare(model->camera);
     DiscardingTarget target;
     QuietPrompts prompts;
@@ -390,7 +409,7 @@ void BM_Repaint(benchmark::State& state) {
     for (auto _ : state) {
         if (repaint == Repaint::PlayT)
             model->t.value = play.advance(model->t);
-        else if (repaint == Repaint::Slider)
+        else if (slider)
             model->named[0].range.value = play.advance(model->named[0].range);
         else
             stepCameraRight(model->camera);
@@ -405,7 +424,8 @@ void BM_Repaint(benchmark::State& state) {
             renderer.drawScene(*model, compilePlot(*model), target,
                                {.lighting = repaint == Repaint::Lit,
                                 .gridLines = repaint == Repaint::GridLines});
-        if (report.result != SceneResult::Drawn || report.walked[0] != walks) {
+        if (report.result != SceneResult::Drawn || report.walked[0] != walks ||
+            (repaint == Repaint::SliderOther && !report.walked[1])) {
             state.SkipWithError("the pass did not draw as it should");
             return;
         }
@@ -420,7 +440,7 @@ BENCHMARK(BM_Repaint)
                    {static_cast<int>(Repaint::Full), static_cast<int>(Repaint::CameraOnly),
                     static_cast<int>(Repaint::Lit), static_cast<int>(Repaint::Floor),
                     static_cast<int>(Repaint::PlayT), static_cast<int>(Repaint::Slider),
-                    static_cast<int>(Repaint::GridLines)}})
+                    static_cast<int>(Repaint::GridLines), static_cast<int>(Repaint::SliderOther)}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

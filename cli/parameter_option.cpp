@@ -65,6 +65,16 @@ bool inRange(const PlotParameter& range) {
            range.value <= std::max(range.from, range.to);
 }
 
+// Warns that the value which what names ("--set a=2") lies outside range.
+void warnOutside(const char* command, const std::string& what, const PlotParameter& range) {
+    std::fprintf(
+        stderr,
+        inCliLanguage("zrt-cli %s: 警告: %s は範囲 %s～%s の外にありますが、そのまま描きます\n",
+                      "zrt-cli %s: warning: %s lies outside its range %s to %s; drawn all "
+                      "the same\n"),
+        command, what.c_str(), shortest(range.from).c_str(), shortest(range.to).c_str());
+}
+
 }  // namespace
 
 bool applySetOption(const char* command, const std::vector<NamedValue>& values, PlotModel& model) {
@@ -76,14 +86,9 @@ bool applySetOption(const char* command, const std::vector<NamedValue>& values, 
         }
         PlotParameter& r = named->range;
         r.value = given.value;
-        if (inRange(r)) continue;
-        std::fprintf(stderr,
-                     inCliLanguage("zrt-cli %s: 警告: --set %c=%s は範囲 %s～%s の外にありますが、"
-                                   "そのまま描きます\n",
-                                   "zrt-cli %s: warning: --set %c=%s lies outside its range %s to "
-                                   "%s; drawn all the same\n"),
-                     command, given.name, shortest(r.value).c_str(), shortest(r.from).c_str(),
-                     shortest(r.to).c_str());
+        if (!inRange(r))
+            warnOutside(command, "--set " + std::string(1, given.name) + "=" + shortest(r.value),
+                        r);
     }
     return true;
 }
@@ -95,14 +100,10 @@ void warnNamedOutOfRange(const char* command, const PlotModel& model,
             return value.name == named.name;
         });
         if (given || inRange(named.range)) continue;
-        const PlotParameter& r = named.range;
-        std::fprintf(stderr,
-                     inCliLanguage("zrt-cli %s: 警告: param=%c の値 %s は範囲 %s～%s の外にあります"
-                                   "が、そのまま描きます\n",
-                                   "zrt-cli %s: warning: param=%c has the value %s, outside its "
-                                   "range %s to %s; drawn all the same\n"),
-                     command, named.name, shortest(r.value).c_str(), shortest(r.from).c_str(),
-                     shortest(r.to).c_str());
+        warnOutside(command,
+                    "param=" + std::string(1, named.name) + inCliLanguage(" の値 ", "'s value ") +
+                        shortest(named.range.value),
+                    named.range);
     }
 }
 

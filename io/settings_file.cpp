@@ -241,9 +241,21 @@ void appendColourMap(std::string& out, const ColourMap& map) {
     out += ',';
     out += colourQuantityLetter(map.quantity);
     if (!map.ranged) return;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, kColourRangeFormat, map.from, map.to);
-    out += buffer;
+    if (!map.fromName && !map.toName) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, kColourRangeFormat, map.from, map.to);
+        out += buffer;
+        return;
+    }
+    // An end that names a parameter is its letter.
+    for (const auto& [name, value] : {std::pair{map.fromName, map.from}, {map.toName, map.to}}) {
+        char buffer[32];
+        if (name)
+            std::snprintf(buffer, sizeof buffer, ",%c", name);
+        else
+            std::snprintf(buffer, sizeof buffer, ",%lg", value);
+        out += buffer;
+    }
 }
 
 // One line for each named parameter, in the model's order.
@@ -473,7 +485,8 @@ void readLines(PlotModel& model, const ReadLines& lines) {
 }
 
 // The map of a colour map line's value: a map's name and a quantity's letter, and optionally the
-// two ends of its range, both finite; nullopt for anything else, and why.
+// two ends of its range, each a finite number or the letter of a named parameter (which the
+// plot's param= lines must define); nullopt for anything else, and why.
 std::optional<ColourMap> scanColourMap(std::string_view text, UnreadReason& why) {
     why = UnreadReason::BadValue;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
@@ -486,13 +499,21 @@ std::optional<ColourMap> scanColourMap(std::string_view text, UnreadReason& why)
     ColourMap map{*name, *quantity};
     text.remove_prefix(1);
     if (text.empty()) return map;
-    // The rest is the range, its two numbers each after a comma, and nothing after them.
+    // The rest is the range, its two ends each after a comma, and nothing after them.
     double range[2] = {};
-    for (double& end : range) {
+    char names[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        if (text.empty() || text[0] != ',') return std::nullopt;
+        text.remove_prefix(1);
+        if (!text.empty() && ExprVariables::canName(text[0]) &&
+            (text.size() == 1 || text[1] == ',')) {
+            names[i] = text[0];
+            text.remove_prefix(1);
+            continue;
+        }
         std::size_t used = 0;
-        if (text.empty() || text[0] != ',' || !scanNumber(text.substr(1), end, used))
-            return std::nullopt;
-        text.remove_prefix(used + 1);
+        if (!scanNumber(text, range[i], used)) return std::nullopt;
+        text.remove_prefix(used);
     }
     if (!text.empty()) return std::nullopt;
     if (!std::isfinite(range[0]) || !std::isfinite(range[1])) {
@@ -502,6 +523,8 @@ std::optional<ColourMap> scanColourMap(std::string_view text, UnreadReason& why)
     map.ranged = true;
     map.from = range[0];
     map.to = range[1];
+    map.fromName = names[0];
+    map.toName = names[1];
     return map;
 }
 
@@ -696,6 +719,16 @@ void readExtensionLines(std::FILE* file, PlotModel& model, std::vector<UnreadLin
         }
     } else if (!read.tValueRead) {
         model.t.value = model.t.from;
+    }
+    // A map's range may name a parameter that a param= line defines, wherever it stands.
+    for (std::size_t number = 1; number <= kGraphLimit; ++number) {
+        Graph* graph = read.graphRead(model, number);
+        if (!graph) continue;
+        const ColourMap& map = graph->colourMap;
+        const auto undefined = [&model](char name) { return name && !findNamed(model, name); };
+        if (!undefined(map.fromName) && !undefined(map.toName)) continue;
+        graph->colourMap = ColourMap{};
+        unread.push_back({read.colourMapLine[number], UnreadReason::BadValue});
     }
     addGraphsRead(model, read);
     std::sort(unread.begin(), unread.end(),

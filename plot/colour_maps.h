@@ -17,6 +17,8 @@ struct ColourMap {
     ColourQuantity quantity = ColourQuantity::Z;
     bool ranged = false;  // from and to are given; otherwise the quantity's own extent
     double from = 0, to = 1;
+    // The letter of a named parameter whose value stands for from (to); 0 where the number does.
+    char fromName = 0, toName = 0;
 
     bool isSet() const { return name != ColourMapName::None; }
     bool operator==(const ColourMap&) const = default;

@@ -164,6 +164,11 @@ MeshMaking KeptMesh::make(const Graph& graph, const CompiledGraph& programs, con
         release();
         return MeshMaking::OutOfMemory;
     }
+    // A stopped walk may have left rows out anywhere.
+    if (rows && rows->stopped()) {
+        release();
+        return MeshMaking::Stopped;
+    }
     for (int part = kPartX; part <= kPartZ; ++part)
         std::memcpy(m_texts.surface[part - kPartX], graph.text(part), kSurfaceTextCapacity);
     for (int part = kPartRed; part <= kPartBlue; ++part)

@@ -116,6 +116,8 @@ enum class MeshMaking {
     TooLarge,
     // The walk could not have its row buffer.
     OutOfMemory,
+    // The rows' listener stopped the walk; nothing is kept.
+    Stopped,
 };
 
 class KeptMesh {
@@ -132,7 +134,8 @@ class KeptMesh {
 
     // Walks grid over graph with its programs, which must have compiled, on pool and keeps what the
     // drawing pass would send, in place of what the mesh held (in the same memory when the sizes
-    // agree); at most budget bytes are taken. rows, when given, is told of each row kept.
+    // agree); at most budget bytes are taken. rows, when given, is told of each row kept and
+    // may stop the walk.
     MeshMaking make(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
                     bool wireframe, std::size_t budget, ThreadPool* pool,
                     RowListener* rows = nullptr);

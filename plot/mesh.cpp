@@ -448,6 +448,7 @@ class RowsToSink : public MeshReceiver {
         if (m_seen) m_sink.rowFinished(m_row, m_rows);
         if (m_listener) m_listener->rowDrawn();
     }
+    bool wantsMoreRows() const override { return !(m_listener && m_listener->stopped()); }
 
   private:
     MeshRowSink& m_sink;
@@ -520,6 +521,9 @@ class StripWalk {
             RowsToSink::rowEnd();
             m_walk.m_rowsDone.fetch_add(1, std::memory_order_release);
             if (m_onCaller) m_walk.tellListener();
+        }
+        bool wantsMoreRows() const override {
+            return !(m_walk.m_listener && m_walk.m_listener->stopped());
         }
 
       private:
@@ -642,9 +646,11 @@ MeshGrid drawingGrid(const Graph& graph, double t) {
 
 namespace {
 
-// Whether a text of graph names the letter c: a small letter outside the names of functions
-// is a variable wherever it compiles.
+// Whether a text of graph, or an end of its map's range, names the letter c: a small letter
+// outside the names of functions is a variable wherever it compiles.
 bool namesLetter(const Graph& graph, char c) {
+    const ColourMap& map = graph.colourMap;
+    if (map.ranged && (map.fromName == c || map.toName == c)) return true;
     for (int part = kPartX; part < kGraphParts; ++part)
         if (std::memchr(graph.text(part), c, strnlen(graph.text(part), Graph::textCapacity(part))))
             return true;
@@ -689,7 +695,12 @@ MeshGrid wholeGrid(const Graph& graph, double t) {
 MapRange colourMapRange(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
                         ThreadPool* pool) {
     const ColourMap& map = graph.colourMap;
-    if (map.ranged) return {map.from, map.to};
+    if (map.ranged) {
+        const auto end = [&grid](char name, double value) {
+            return name ? grid.named[exprNamedVar(name)] : value;
+        };
+        return {end(map.fromName, map.from), end(map.toName, map.to)};
+    }
     switch (map.quantity) {
         case ColourQuantity::U: return {grid.uMin, grid.uMax};
         case ColourQuantity::V: return {grid.vMin, grid.vMax};

@@ -58,11 +58,14 @@ struct MeshRows {
 };
 
 // Told after each grid row that a pass has drawn or kept, on the thread of the pass, so that a
-// window can show that a long pass still runs.
+// window can show that a long pass still runs, and asked whether the pass is to stop.
 class RowListener {
   public:
     virtual ~RowListener() = default;
     virtual void rowDrawn() {}
+    // Whether the pass is to end where it is, its picture no longer wanted: the walks that tell
+    // of their rows end at the next row. Asked on any thread of a walk.
+    virtual bool stopped() const { return false; }
 };
 
 // What a walk hands its points to; it may read the rows of the walk while it runs.
@@ -230,8 +233,8 @@ struct WalkScratch;
 
 // Walks grid over graph as walkGraph does, handing every row to sink once it and the row before
 // it are finished; listener, when given, is told of each row in order, on the
-// calling thread, once it has been handed over whole. The rows are held in scratch when given,
-// so that walking a grid no larger again takes no memory.
+// calling thread, once it has been handed over whole, and ends the walk once it says stopped. The
+// rows are held in scratch when given, so that walking a grid no larger again takes no memory.
 WalkResult walkGraphRows(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
                          MeshRowSink& sink, MeshColours colours, ThreadPool* pool,
                          RowListener* listener = nullptr, WalkScratch* scratch = nullptr);

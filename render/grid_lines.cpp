@@ -22,6 +22,7 @@ class GridLineReceiver : public MeshReceiver {
         glEnd();
         m_rows.rowDrawn();
     }
+    bool wantsMoreRows() const override { return !m_rows.stopped(); }
 
   private:
     static void send(const MeshPoint& p) {

@@ -30,6 +30,7 @@ class LitStripReceiver : public MeshReceiver {
     void rowStart() override {}
     void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override;
     void rowEnd() override;
+    bool wantsMoreRows() const override { return !(m_listener && m_listener->stopped()); }
 
   private:
     MeshVertex* vertexRow(int64_t j) const { return m_vertices.get() + (j % 3) * m_columns; }

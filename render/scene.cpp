@@ -38,6 +38,7 @@ class SceneReceiver : public MeshReceiver {
         m_flush.rowSent(m_columns);
         m_target.rowDrawn();
     }
+    bool wantsMoreRows() const override { return !m_target.stopped(); }
 
   private:
     void beginMeshRow() { glBegin(m_wireframe ? GL_LINES : GL_QUAD_STRIP); }
@@ -272,6 +273,7 @@ bool SceneRenderer::drawGraphs(bool seeThroughGraphs, const PlotModel& model,
         if (!compiled.draws(g) || seeThrough(model.graphs[graph]) != seeThroughGraphs) continue;
         const MeshGrid grid = drawingGrid(model.graphs[graph], model);
         report.effects.walking(graph, grid);
+        target.graphStarting(g, grid);
         if (seeThroughGraphs) beginSeeThrough();
         // The faces stand back a little, so that the grid lines over them win the depth test.
         if (gridLines) enableGridLineOffset();
@@ -293,6 +295,13 @@ bool SceneRenderer::drawGraphs(bool seeThroughGraphs, const PlotModel& model,
             report.effects.outOfMemory = true;
             endFrame(target, compiled);
             report.result = SceneResult::OutOfMemory;
+            return false;
+        }
+        // A pass stopped half way presents nothing: the target keeps the picture before.
+        if (target.stopped()) {
+            glPopMatrix();
+            glPopMatrix();
+            report.result = SceneResult::Cancelled;
             return false;
         }
     }
@@ -358,6 +367,8 @@ WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const Compile
     const Graph& graph = model.graphs[static_cast<std::size_t>(g)];
     const MeshMaking making = keepMesh(g, model, compiled, grid, target, walked);
     if (making == MeshMaking::OutOfMemory) return WalkResult::OutOfMemory;
+    // The pass ends at its target's word (see drawPass).
+    if (making == MeshMaking::Stopped) return WalkResult::Completed;
     if (making == MeshMaking::Made && drawKept(g, model, nullptr)) return WalkResult::Completed;
     walked = true;
     SceneReceiver receiver(model.wireframe, target, seeThrough(graph) ? graph.opacity : 1);
@@ -372,6 +383,7 @@ WalkResult SceneRenderer::drawLitGraph(int g, const PlotModel& model, const Comp
     KeptMesh& mesh = m_meshes[static_cast<std::size_t>(g)]->mesh;
     const MeshMaking making = keepMesh(g, model, compiled, grid, target, walked);
     if (making == MeshMaking::OutOfMemory) return WalkResult::OutOfMemory;
+    if (making == MeshMaking::Stopped) return WalkResult::Completed;
     if (making == MeshMaking::Made && mesh.keepNormals(programs, budgetFor(g), &m_pool)) {
         mesh.shade(light, &m_pool);
         if (drawKept(g, model, mesh.shadedColours())) return WalkResult::Completed;

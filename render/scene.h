@@ -68,10 +68,15 @@ class SceneTarget : public RowListener {
     virtual void drawNote(const SceneNote& note, int x, int y) = 0;
     // Paints the axes' numbers and names over the finished GL picture (see paintSceneLabels).
     virtual void drawLabels(const SceneLabels& labels) = 0;
+    // Before the pass draws graph g (0 for graph 1) over grid, so that a window can tell how
+    // far a long pass has come.
+    virtual void graphStarting(int /*g*/, const MeshGrid& /*grid*/) {}
 };
 
 // DialogGrey: drawView filled the plain grey of an open settings dialog and drew nothing else.
-enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn, DialogGrey };
+// Cancelled: the target stopped the pass half way (see RowListener::stopped); nothing was
+// presented.
+enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn, DialogGrey, Cancelled };
 
 // "X", "Y", "Z", "red", "green" or "blue" for a GraphPart.
 const char* graphPartName(int part);

@@ -958,7 +958,7 @@ TEST_F(CliCheck, NamedParametersAreWrittenBackAndSet) {
         {{"--lang", "en", "dxf", beyond, out},
          0,
          "",
-         "zrt-cli dxf: warning: param=a has the value 5, outside its range 0 to 2; drawn all the "
+         "zrt-cli dxf: warning: param=a's value 5 lies outside its range 0 to 2; drawn all the "
          "same\n"},
         {{"dxf", beyond, out, "--set", "a=0.5"}, 0, "", ""},
     });

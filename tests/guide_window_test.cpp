@@ -115,9 +115,15 @@ class GuideWindowTest : public QObject {
             guide->browser()->loadResource(QTextDocument::ImageResource, QUrl("zrt-window.png"));
         QVERIFY(!QImage::fromData(picture.toByteArray()).isNull());
 
-        // Chosen again, the one window comes back to the first page.
+        // A link followed, Alt+Left goes back to the page before it and Alt+Right forward again.
+        const QUrl first = guide->browser()->source();
         guide->browser()->setSource(QUrl("cli.html"));
         QCOMPARE(guide->windowTitle(), QString("zrt-cli: the reference"));
+        QTest::keyClick(guide->browser(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(guide->browser()->source(), first);
+        QTest::keyClick(guide->browser(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(guide->windowTitle(), QString("zrt-cli: the reference"));
+        // Chosen again, the one window comes back to the first page.
         item->trigger();
         QCOMPARE(window->findChildren<GuideWindow*>().size(), 1);
         QCOMPARE(guide->windowTitle(), title);

@@ -315,4 +315,73 @@ TEST_F(KeptMeshDrawingTest, OutOfMemoryEndsTheFrameAfterTheKeptGraph1AsTheStream
     EXPECT_EQ(countDifferences(render(m_kept, *model), streamed(*model)), 0);
 }
 
+// A target that stops its pass once it has been told of stopAfter rows, as the window does when
+// Esc is pressed during a long pass.
+class StoppingTarget : public HeadlessTarget {
+  public:
+    StoppingTarget(const HeadlessContext& context, int stopAfter)
+        : HeadlessTarget(context), m_stopAfter(stopAfter) {}
+
+    void rowDrawn() override { ++rowsTold; }
+    bool stopped() const override { return rowsTold >= m_stopAfter; }
+    void present() override {
+        presented = true;
+        HeadlessTarget::present();
+    }
+
+    int rowsTold = 0;
+    bool presented = false;
+
+  private:
+    const int m_stopAfter;
+};
+
+// A stopped pass ends at the row it was stopped at, on every path a graph is drawn by (the mesh
+// made and kept, streamed plain or lit, the streamed grid lines), presents nothing and keeps no
+// half made mesh: the next pass walks again and draws what a pass never stopped draws.
+TEST_F(KeptMeshDrawingTest, AStoppedPassEndsAtOnceAndKeepsNothingHalfMade) {
+    auto model = readExample(ZRT_SOURCE_DIR "/examples/torus.zrt");
+    model->graphs[0].uDivisions = 400;
+    model->graphs[0].vDivisions = 40;
+    const int rows = 401;
+    struct Case {
+        const char* name;
+        std::size_t budget;
+        int threads;
+        ViewOptions options;
+        int stopAfter;
+    };
+    const Case cases[] = {
+        {"kept", kKeptMeshBudget, machineThreadCount(), {}, 1},
+        {"kept, one thread", kKeptMeshBudget, 1, {}, 1},
+        {"kept, stopped late", kKeptMeshBudget, machineThreadCount(), {}, rows - 10},
+        {"streamed", 0, machineThreadCount(), {}, 1},
+        {"streamed, one thread", 0, 1, {}, 1},
+        {"streamed lit", 0, machineThreadCount(), {.lighting = true}, 1},
+        // The surface walked whole, the pass stops in the walk of its grid lines.
+        {"streamed grid lines", 0, machineThreadCount(), {.gridLines = true}, rows + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneRenderer renderer(c.threads, c.budget);
+        m_context->prepare(model->camera);
+        StoppingTarget target(*m_context, c.stopAfter);
+        const CompiledPlot compiled = compilePlot(*model);
+        const SceneReport stopped = renderer.drawView(*model, compiled, target, c.options, false);
+        EXPECT_EQ(stopped.result, SceneResult::Cancelled);
+        EXPECT_FALSE(target.presented);
+        // Rows under way on other threads when it stopped are finished, no more.
+        const int walks = c.options.gridLines ? 2 : 1;
+        EXPECT_LT(target.rowsTold, c.stopAfter + rows * walks / 4) << target.rowsTold;
+        EXPECT_FALSE(renderer.keptMesh(0).isMade());
+
+        const SceneReport again = drawReport(renderer, *model, c.options);
+        EXPECT_EQ(again.result, SceneResult::Drawn);
+        EXPECT_TRUE(again.walked[0]);
+        EXPECT_EQ(
+            countDifferences(m_target->image(), streamed(*model, SceneResult::Drawn, c.options)),
+            0);
+    }
+}
+
 }  // namespace

@@ -352,6 +352,9 @@ class MainWindowTest : public QObject {
     std::unique_ptr<Application> m_app;
     MainWindow* m_window = nullptr;
     QTemporaryDir m_settingsDir;
+    QTemporaryDir m_files;
+    // The status bar's message at the first word of a long pass's progress.
+    QString m_progressShown;
 
     // Opens path through File, Open...; "" cancels the dialog.
     void openThroughTheMenu(const QString& path) {
@@ -366,7 +369,128 @@ class MainWindowTest : public QObject {
         return nullptr;
     }
 
+    // What the screen shows of the view once the window system has taken in what was asked of
+    // it: synced until a round of its events paints no frame and changes nothing there.
+    QImage settledView() {
+        PlotView* view = m_window->view();
+        QImage shown;
+        for (;;) {
+            const int frames = view->framesPainted();
+            QGuiApplication::sync();
+            QCoreApplication::processEvents();
+            const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
+            QImage now = view->screen()
+                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+            if (now == shown && frames == view->framesPainted()) return now;
+            shown = std::move(now);
+        }
+    }
+
+    // Opens, through File, Open..., a torus of so many rows that its pass is still under way
+    // when it first answers, the view answering from the first row on; act runs at its first
+    // word of progress, inside the pass.
+    void openLargeGrid(const std::function<void()>& act) {
+        const std::string path = m_files.filePath("large.zrt").toStdString();
+        PlotModel model;
+        QCOMPARE(readSettingsFile(model, examplePath("torus.zrt").c_str(), m_prompts),
+                 ReadResult::Read);
+        model.graphs[0].uDivisions = 3000;
+        model.graphs[0].vDivisions = 300;
+        QVERIFY(saveSettingsFile(path, model, m_prompts));
+        PlotView* view = m_window->view();
+        view->setAnsweringPassAfter(0);
+        bool acted = false;
+        const QMetaObject::Connection progress =
+            connect(view, &PlotView::drawingProgress, m_window, [&] {
+                if (std::exchange(acted, true)) return;
+                m_progressShown = m_window->statusBar()->currentMessage();
+                act();
+            });
+        openThroughTheMenu(QString::fromStdString(path));
+        QTRY_VERIFY_WITH_TIMEOUT(acted, 120000);
+        disconnect(progress);
+        view->setAnsweringPassAfter(kAnsweringPassMilliseconds);
+    }
+
   private slots:
+    // A pass that runs long shows its progress in the status bar and Esc stops it: the view
+    // keeps the picture before, also where a window covered it during the pass, the status bar
+    // says that it was stopped, and a change (here a turn of the camera) draws again.
+    void escapeStopsALongPassAndLeavesThePictureBefore() {
+        PlotView* view = m_window->view();
+        QTRY_VERIFY(view->framesPainted() > 0);
+        const QImage before = settledView();
+        QSignalSpy ended(view, &PlotView::drawingEnded);
+        openLargeGrid([this, view] {
+            QWidget cover;
+            cover.setWindowFlags(Qt::ToolTip);
+            cover.setGeometry(QRect(view->mapToGlobal(QPoint(20, 20)), QSize(200, 150)));
+            cover.setStyleSheet("background: red");
+            cover.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&cover));
+            cover.hide();
+            QTest::keyClick(m_window, Qt::Key_Escape);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 120000);
+        QCOMPARE(ended[0][0].toBool(), true);
+        QCOMPARE(m_progressShown,
+                 MainWindow::tr("Drawing graph %1: %2% (Esc stops)").arg(1).arg(0));
+        QVERIFY(view->isPassStopped());
+        QCOMPARE(
+            m_window->statusBar()->currentMessage(),
+            MainWindow::tr("Drawing stopped: the picture is the one before; a change draws again"));
+        QVERIFY(settledView() == before);
+
+        view->cameraRight();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 120000);
+        QCOMPARE(ended[1][0].toBool(), false);
+        QVERIFY(!view->isPassStopped());
+        QCOMPARE(m_window->statusBar()->currentMessage(), QString());
+        QVERIFY(settledView() != before);
+    }
+
+    // Closing the window while a long pass runs stops the pass, and the window goes once the
+    // pass has ended.
+    void closingTheWindowDuringALongPassClosesIt() {
+        openLargeGrid([this] { m_window->close(); });
+        QVERIFY(m_window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), 120000);
+        QVERIFY(m_window->view()->isPassStopped());
+    }
+
+    // Every line of a file that is not read is named by the status bar's button, in its tip and
+    // in the message it shows when clicked, until the plot is saved.
+    void theLinesNotReadAreNamedEach() {
+        const QString path = m_files.filePath("unread.zrt");
+        QFile::remove(path);
+        QVERIFY(QFile::copy(QString::fromStdString(examplePath("torus.zrt")), path));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("colormap1=rainbow,w\nnothing=1\n");
+        }
+        QToolButton* button = m_window->unreadLinesButton();
+        QVERIFY(!button->isVisible());
+        openThroughTheMenu(path);
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->text(),
+                 QCoreApplication::translate("zrt::Messages", "Lines not read: %1").arg(2));
+        const QStringList lines = button->toolTip().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].contains("28") && lines[1].contains("29") && lines[0] != lines[1],
+                 qPrintable(button->toolTip()));
+        m_prompts.messages.clear();
+        button->click();
+        QCOMPARE(m_prompts.messages.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(m_prompts.messages[0]), button->toolTip());
+        // Saved, the file holds no line that is not read.
+        m_prompts.paths.push_back(m_files.filePath("saved.zrt").toStdString());
+        actionNamed(m_window, "actionSaveAs")->trigger();
+        QVERIFY(!button->isVisible());
+    }
+
     void initTestCase() {
         QVERIFY(m_settingsDir.isValid());
         useOwnSettings(m_settingsDir.path());

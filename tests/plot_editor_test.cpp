@@ -126,7 +126,17 @@ class PlotEditorTest : public QObject {
     }
 
     // The screen as the user sees it, saved beside the build for a look.
+    // A section made or shown anew is laid out once the events it posted have run: the page as
+    // tall as its rows need, the dock within the window.
+    void settleEditor() {
+        if (!editor()->isVisible()) return;
+        const QWidget* page = editor()->findChild<QScrollArea*>()->widget();
+        QTRY_VERIFY(page->height() >= page->minimumSizeHint().height());
+        QTRY_VERIFY(editor()->geometry().right() < m_frame->width());
+    }
+
     void saveScreen(const char* name) {
+        settleEditor();
         // Painted at once, so that the grab shows the widgets as they stand (their layouts done,
         // a change of language taken in); the X server takes the pixels before it answers the
         // grab.
@@ -882,6 +892,9 @@ class PlotEditorTest : public QObject {
         QVERIFY(!editor()->findChild<QLabel*>("sectionChosenGraphFault")->text().isEmpty());
         QVERIFY(editor()->findChild<QRadioButton*>("graph3Chosen")->styleSheet().contains("#d00000"));
         QVERIFY(editor()->findChild<QRadioButton*>("graph2Chosen")->styleSheet().isEmpty());
+        settleEditor();
+        editor()->findChild<QScrollArea*>()->ensureWidgetVisible(title);
+        saveScreen("editor-chosen-graph.png");
         document()->history().undo();
         QVERIFY(editor()->findChild<QRadioButton*>("graph3Chosen")->styleSheet().isEmpty());
 

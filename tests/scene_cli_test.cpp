@@ -127,6 +127,26 @@ TEST_F(SceneCliTest, PngExitsAndTellsWhatWasDrawn) {
     EXPECT_NE(run({"png", broken, out("b.png")}).err.find("graph 1 Z: status"), std::string::npos);
 }
 
+// A map's range that names a parameter spans that parameter's value: --set moves it as it moves
+// the surfaces, and the picture is that of the range written as numbers.
+TEST_F(SceneCliTest, AColourMapRangeTakesTheValueOfTheParameterItNames) {
+    const std::string named = settingsFileWith("named.zrt", "u*2-1", "v*2-1", "u-0.5",
+                                               "param=a,0,2/20,1\ncolormap1=viridis,z,-0.5,a\n");
+    const std::string numbers = settingsFileWith("numbers.zrt", "u*2-1", "v*2-1", "u-0.5",
+                                                 "colormap1=viridis,z,-0.5,2\n");
+    const auto picture = [&](const std::string& file, const char* name,
+                             std::vector<std::string> more) {
+        std::vector<std::string> args = {"png", file, out(name), "--size", "160x120"};
+        args.insert(args.end(), more.begin(), more.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return cliFileContent(out(name));
+    };
+    const std::string atTwo = picture(named, "at-two.png", {"--set", "a=2"});
+    EXPECT_EQ(atTwo, picture(numbers, "numbers.png", {}));
+    EXPECT_NE(atTwo, picture(named, "at-file.png", {}));
+}
+
 // Help wherever it stands, and nothing written; --format lists what Qt's image writer has here.
 TEST_F(SceneCliTest, PngHelpIsTheUsage) {
     const CliRun help = run({"png", "--help"});

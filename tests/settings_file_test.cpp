@@ -135,6 +135,15 @@ class SettingsFileTest : public ::testing::Test {
     ReadResult readText(PlotModel& model, const std::string& content) {
         return readSettingsFile(model, put("in.zrt", content).c_str(), prompts);
     }
+    // Reads the default lines and after them the lines after (from line 28 on) into model, the
+    // lines not read into unread.
+    ReadResult readAfterEndMark(PlotModel& model, const std::vector<std::string>& after,
+                                std::vector<UnreadLine>& unread) {
+        std::vector<std::string> lines = splitLines(kDefaultsText);
+        lines.insert(lines.end(), after.begin(), after.end());
+        return readSettingsFile(model, put("in.zrt", joinLines(lines)).c_str(), prompts,
+                                SettingsSource::RegularFile, unread);
+    }
 
     fs::path dir;
     RecordingPrompts prompts;
@@ -875,6 +884,50 @@ TEST_F(SettingsFileTest, ColourMapLines) {
     }
 }
 
+// An end of a map's range may be the letter of a named parameter that a param= line defines,
+// before the map's line or after it, and is written back as that letter; a letter the plot does
+// not define, or that can name no parameter, leaves the line unread.
+TEST_F(SettingsFileTest, ColourMapRangesMayNameParameters) {
+    using enum UnreadReason;
+    struct Case {
+        const char* name;
+        std::vector<std::string> after;  // the lines from line 28 on
+        char fromName, toName;           // of graph 1's map, read
+        std::vector<UnreadLine> unread;
+    };
+    const Case cases[] = {
+        {"the top named", {"param=a,0,2/20,1", "colormap1=viridis,z,-1,a"}, 0, 'a', {}},
+        {"both named, defined after", {"colormap1=viridis,z,b,a", "param=a,0,2/20,1",
+                                       "param=b,-2,0/20,-1"}, 'b', 'a', {}},
+        {"a name the plot lacks", {"param=a,0,2/20,1", "colormap1=viridis,z,0,q"}, 0, 0,
+         {{29, BadValue}}},
+        {"two letters", {"param=a,0,2/20,1", "colormap1=viridis,z,0,aa"}, 0, 0, {{29, BadValue}}},
+        {"t, which names no such parameter", {"t=0,1/4", "colormap1=viridis,z,0,t"}, 0, 0,
+         {{29, BadValue}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = freshModel();
+        std::vector<UnreadLine> unread;
+        ASSERT_EQ(readAfterEndMark(*model, c.after, unread), ReadResult::Read);
+        EXPECT_EQ(unread, c.unread);
+        const ColourMap& map = model->graphs[0].colourMap;
+        EXPECT_EQ(map.isSet(), c.unread.empty());
+        EXPECT_EQ(map.fromName, c.fromName);
+        EXPECT_EQ(map.toName, c.toName);
+        if (!map.isSet()) continue;
+        // Written back with its letters, and read again as it was.
+        const std::string written = settingsOf(*model);
+        const std::string expected = std::string("colormap1=viridis,z,") +
+                                     (c.fromName ? std::string(1, c.fromName) : "-1") + "," +
+                                     c.toName + "\n";
+        EXPECT_NE(written.find(expected), std::string::npos) << written;
+        auto again = freshModel();
+        ASSERT_EQ(readText(*again, written), ReadResult::Read);
+        EXPECT_EQ(again->graphs[0].colourMap, map);
+    }
+}
+
 // Each line after the end mark that is not read is named by its number and why; the plot is
 // read without it, and blank lines are none of them.
 TEST_F(SettingsFileTest, LinesAfterTheEndMarkThatDoNotReadAreNamed) {
@@ -902,13 +955,9 @@ TEST_F(SettingsFileTest, LinesAfterTheEndMarkThatDoNotReadAreNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> lines = splitLines(kDefaultsText);
-        lines.insert(lines.end(), c.after.begin(), c.after.end());
         auto model = freshModel();
         std::vector<UnreadLine> unread = {{1, TooLong}};
-        ASSERT_EQ(readSettingsFile(*model, put("in.zrt", joinLines(lines)).c_str(), prompts,
-                                   SettingsSource::RegularFile, unread),
-                  ReadResult::Read);
+        ASSERT_EQ(readAfterEndMark(*model, c.after, unread), ReadResult::Read);
         EXPECT_EQ(unread, c.unread);
         EXPECT_TRUE(prompts.messages.empty());
     }

@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 #include <cstring>
 
@@ -105,16 +106,53 @@ MainWindow::MainWindow(Prompts& prompts, ThreadPool& pool, int argc, char** argv
     connect(m_document, &PlotDocument::modifiedChanged, this, &MainWindow::showFileStatus);
     connect(m_document, &PlotDocument::filePathChanged, this, &MainWindow::showFileStatus);
     showFileStatus();
-    // The lines a file opened did not read are told for a while, beside the file's name.
+    // The lines a file opened did not read are told for a while, beside the file's name, and
+    // stay named at the right until the plot is saved or another opened.
+    m_unreadLinesButton = new QToolButton(this);
+    m_unreadLinesButton->setObjectName("unreadLines");
+    m_unreadLinesButton->setAutoRaise(true);
+    m_unreadLinesButton->hide();
+    statusBar()->addPermanentWidget(m_unreadLinesButton);
+    connect(m_unreadLinesButton, &QToolButton::clicked, this, [this] {
+        m_document->prompts().message(
+            translatedUnreadLineList(m_document->unreadLines()).toUtf8().constData());
+    });
     const auto tellUnreadLines = [this] {
         statusBar()->showMessage(translatedUnreadLines(m_document->unreadLines()), 20000);
+        showUnreadLines(true);
     };
+    connect(m_document, &PlotDocument::filePathChanged, this, [this] { showUnreadLines(false); });
+    connect(m_document, &PlotDocument::settingsFileUsed, this, [this] { showUnreadLines(false); });
     connect(m_document, &PlotDocument::linesNotRead, this, tellUnreadLines);
     // The file of the command line was read before the status bar was shown, which hides the
     // file's name under the message only once it is.
     if (!m_document->unreadLines().empty()) QTimer::singleShot(0, this, tellUnreadLines);
+    followLongPasses();
     setAcceptDrops(true);
     resize(800, 600);
+}
+
+void MainWindow::showUnreadLines(bool shown) {
+    const std::vector<UnreadLine>& unread = m_document->unreadLines();
+    m_unreadLinesButton->setVisible(shown && !unread.empty());
+    if (!m_unreadLinesButton->isVisible()) return;
+    m_unreadLinesButton->setText(translatedUnreadLineCount(unread));
+    m_unreadLinesButton->setToolTip(translatedUnreadLineList(unread));
+}
+
+void MainWindow::followLongPasses() {
+    connect(m_view, &PlotView::drawingProgress, this, [this](int graph, int percent) {
+        statusBar()->showMessage(
+            tr("Drawing graph %1: %2% (Esc stops)").arg(graph + 1).arg(percent));
+    });
+    connect(m_view, &PlotView::drawingEnded, this, [this](bool stopped) {
+        if (!stopped) {
+            statusBar()->clearMessage();
+            return;
+        }
+        statusBar()->showMessage(
+            tr("Drawing stopped: the picture is the one before; a change draws again"));
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -275,7 +313,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) retranslate();
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        showUnreadLines(m_unreadLinesButton->isVisible());
+    }
     QMainWindow::changeEvent(event);
 }
 

@@ -11,6 +11,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolBar;
+class QToolButton;
 
 namespace zrt {
 
@@ -42,6 +43,9 @@ class MainWindow : public QMainWindow {
     PlotEditor* editor() const { return m_editor; }
     // The status bar's field naming the file and whether it has unsaved changes.
     QLabel* fileStatus() const { return m_fileStatus; }
+    // The status bar's button naming how many lines of the file read were not read; its tip
+    // names each, and it shows them all in a message when clicked. Hidden when there are none.
+    QToolButton* unreadLinesButton() const { return m_unreadLinesButton; }
 
   public slots:
     // The About box; refused while the camera moves.
@@ -81,6 +85,11 @@ class MainWindow : public QMainWindow {
     // The gallery's plots as they are in their folder now, with titles in the window's language.
     void rebuildExamplesMenu();
     void showFileStatus();
+    // The unread lines button for the document's lines not read, or hidden.
+    void showUnreadLines(bool shown);
+    // Passes that run long say how far they have come, and a stopped one that the picture is
+    // the one before.
+    void followLongPasses();
 
     PlotDocument* m_document = nullptr;
     PlotView* m_view = nullptr;
@@ -88,6 +97,7 @@ class MainWindow : public QMainWindow {
     GuideWindow* m_guide = nullptr;  // made when first asked for
     std::unique_ptr<ViewHost> m_host;
     QLabel* m_fileStatus = nullptr;
+    QToolButton* m_unreadLinesButton = nullptr;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_recentFilesMenu = nullptr;
     QMenu* m_examplesMenu = nullptr;

@@ -149,6 +149,13 @@ const char* const kUnreadReasonSourceTexts[] = {
 const char* const kUnreadLinePattern = QT_TRANSLATE_NOOP("zrt::Messages", "Line %1 is not read: %2");
 const char* const kUnreadLinesPattern =
     QT_TRANSLATE_NOOP("zrt::Messages", "Line %1 is not read: %2 (and %3 more lines not read)");
+const char* const kUnreadCountPattern = QT_TRANSLATE_NOOP("zrt::Messages", "Lines not read: %1");
+
+QString translatedUnreadLine(const UnreadLine& line) {
+    return translatedMessage(kUnreadLinePattern)
+        .arg(QString::number(line.line),
+             translatedMessage(kUnreadReasonSourceTexts[static_cast<int>(line.reason)]));
+}
 
 }  // namespace
 
@@ -159,12 +166,21 @@ std::span<const char* const> unreadReasonSourceTexts() {
 QString translatedUnreadLines(const std::vector<UnreadLine>& unread) {
     if (unread.empty()) return {};
     const UnreadLine& first = unread.front();
+    if (unread.size() == 1) return translatedUnreadLine(first);
     const QString reason =
         translatedMessage(kUnreadReasonSourceTexts[static_cast<int>(first.reason)]);
-    if (unread.size() == 1)
-        return translatedMessage(kUnreadLinePattern).arg(QString::number(first.line), reason);
     return translatedMessage(kUnreadLinesPattern)
         .arg(QString::number(first.line), reason, QString::number(unread.size() - 1));
+}
+
+QString translatedUnreadLineList(const std::vector<UnreadLine>& unread) {
+    QStringList lines;
+    for (const UnreadLine& line : unread) lines << translatedUnreadLine(line);
+    return lines.join('\n');
+}
+
+QString translatedUnreadLineCount(const std::vector<UnreadLine>& unread) {
+    return translatedMessage(kUnreadCountPattern).arg(QString::number(unread.size()));
 }
 
 QString translatedDrawWarning(const DrawWarning& warning, const PlotModel& model) {

@@ -55,5 +55,9 @@ std::span<const char* const> unreadReasonSourceTexts();
 // The first line of a settings file that was not read and why, with how many more were not, in
 // the language of the window; empty when every line was read.
 QString translatedUnreadLines(const std::vector<UnreadLine>& unread);
+// Each of them on a line of its own: "Line 28 is not read: its value does not read".
+QString translatedUnreadLineList(const std::vector<UnreadLine>& unread);
+// How many there are: "Lines not read: 3".
+QString translatedUnreadLineCount(const std::vector<UnreadLine>& unread);
 
 }  // namespace zrt

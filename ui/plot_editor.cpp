@@ -844,7 +844,10 @@ void PlotEditor::buildNamedParameters() {
 
 void PlotEditor::buildGraphList() {
     dropRows(m_namedRowsEnd);
-    for (const GraphLine& line : m_graphLines) discard(line.body);
+    for (const GraphLine& line : m_graphLines) {
+        m_graphChoice.removeButton(line.choice);
+        discard(line.body);
+    }
     m_graphLines.clear();
     QWidget* previous = m_addParameter;
     const int count = static_cast<int>(m_document.model().graphs.size());

@@ -1,7 +1,9 @@
 #pragma once
 // The editor: a dock beside the picture holding every field of the parameters, t and the named
-// ones, each with a slider that moves its value, of the two graphs (their colour maps among them)
-// and of the drawing settings, in that order, each group a section that folds. A typed change is stored about 300 ms after the
+// ones, each with a slider that moves its value, the list of graphs (each shown or hidden, its
+// opacity, one added, copied or removed), the fields of graphs 1 and 2 (their colour maps among
+// them) and of the graph chosen in the list from graph 3 on, and the drawing settings, in that
+// order, each group a section that folds. A typed change is stored about 300 ms after the
 // last key, each field as one step of the document's history; a text that does not compile is
 // framed in red and named at the top of its graph's section, with a hint where one helps. The
 // fields follow the document whatever changes it. The window's undo, redo and editor keys stay

@@ -63,7 +63,22 @@ class PlotView::PaintTarget : public SceneTarget {
         m_view.restoreFixedFunctionState();
     }
 
-    void rowDrawn() override { m_cursor.stillRunning(); }
+    void rowDrawn() override {
+        m_cursor.stillRunning();
+        m_view.m_longPass.rowDrawn();
+    }
+
+    bool stopped() const override { return m_view.m_longPass.stopped(); }
+
+    // The rows of a graph's walks: its surface's, and the grid lines' over a surface too large
+    // to keep, which are walked again (a kept one's are drawn from it).
+    void graphStarting(int g, const MeshGrid& grid) override {
+        const bool wireframe = m_view.model().wireframe;
+        const std::size_t bytes = keptMeshBytes(grid, wireframe);
+        const bool walkedAgain = m_view.m_viewOptions.gridLines && !wireframe &&
+                                 (bytes == 0 || bytes > kKeptMeshBudget);
+        m_view.m_longPass.startGraph(g, gridLineCount(grid.uDivisions) * (walkedAgain ? 2 : 1));
+    }
 
     void drawNote(const SceneNote& note, int x, int y) override {
         paintOverFrame(m_view.pixelSize(), m_view.devicePixelRatioF(), m_view.viewFont(),
@@ -125,7 +140,10 @@ PlotView::PlotView(PlotDocument& document, ThreadPool& pool, QWidget* parent)
     : QWidget(parent),
       m_document(document),
       m_viewOptions(storedViewOptions()),
-      m_renderer(pool) {
+      m_renderer(pool),
+      m_longPass([this](const PassProgress& progress) {
+          emit drawingProgress(progress.graph, progress.percent);
+      }) {
     m_context.setFormat(requestedFormat());
     m_contextUsable = m_context.create() && m_context.isValid();
     if (!m_contextUsable) prompts().message(kChoosePixelFormatFailedMessage);
@@ -148,6 +166,7 @@ PlotView::~PlotView() {
     // The framebuffer's names belong to the view's context.
     makeViewContextCurrent();
     m_smoothFrame.release();
+    m_keptFrame.release();
     doneViewContextCurrent();
 }
 
@@ -174,6 +193,7 @@ QSize PlotView::pixelSize() const {
 }
 
 void PlotView::redraw() {
+    m_frameAsked = true;
     m_window->requestFrame();
 }
 
@@ -220,20 +240,63 @@ void PlotView::applyClientSize(int w, int h) {
     const bool smaller = m_clientRect.right > w || m_clientRect.bottom > h;
     m_clientRect.right = w;
     m_clientRect.bottom = h;
-    m_document.camera().aspect = aspectOf(w, h);
-    if (makeViewContextCurrent()) setUpProjection(model().camera);
-    // A smaller window shows its new picture at once instead of a cut-off old one.
-    if (smaller) drawOnWindow();
+    // A long pass keeps the projection it began with; the frame after it has the new one.
+    if (!m_longPass.isRunning()) {
+        m_document.camera().aspect = aspectOf(w, h);
+        if (makeViewContextCurrent()) setUpProjection(model().camera);
+        // A smaller window shows its new picture at once instead of a cut-off old one.
+        if (smaller) {
+            m_frameAsked = true;
+            drawOnWindow();
+        }
+    }
     redraw();
 }
 
 void PlotView::drawOnWindow() {
+    // While a long pass draws behind it, the window shows the frame before; a frame asked for
+    // meanwhile follows the pass.
+    if (m_longPass.isRunning()) {
+        if (m_context.surface() == m_window)
+            m_keptFrame.show(m_context.defaultFramebufferObject(), pixelSize(),
+                             WindowBuffer::Front);
+        return;
+    }
     if (!m_window->isExposed() || !makeViewContextCurrent() || m_context.surface() != m_window)
         return;
     m_framebuffer = m_context.defaultFramebufferObject();
     m_context.functions()->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    paintFrame();
-    m_context.swapBuffers(m_window);
+    // After a stopped pass only a change draws again, and the window shows the picture before.
+    if (m_passStopped && !m_frameAsked) {
+        showKeptFrame();
+        return;
+    }
+    m_frameAsked = false;
+    m_longPass.begin(*window());
+    const SceneResult result = paintFrame();
+    const bool answered = m_longPass.isAnswering();
+    m_longPass.end();
+    const bool stoppedBefore = m_passStopped;
+    m_passStopped = result == SceneResult::Cancelled;
+    if (!m_passStopped) {
+        m_keptFrame.keep(m_framebuffer, pixelSize());
+        m_context.swapBuffers(m_window);
+    } else {
+        // Nothing goes on while the picture is not the plot's; what Play t's end stores, or a
+        // change during the pass, waits for the next change to be drawn.
+        if (isPlaying()) togglePlay();
+        if (isPlayingT()) stopPlayT();
+        m_frameAsked = false;
+        showKeptFrame();
+    }
+    if (answered || m_passStopped || stoppedBefore) emit drawingEnded(m_passStopped);
+    // The events a long pass answered took a frame asked for meanwhile.
+    if (m_frameAsked) m_window->requestFrame();
+}
+
+void PlotView::showKeptFrame() {
+    if (m_keptFrame.show(m_framebuffer, pixelSize(), WindowBuffer::Back))
+        m_context.swapBuffers(m_window);
 }
 
 QImage PlotView::grabFramebuffer() {
@@ -248,7 +311,7 @@ QImage PlotView::grabFramebuffer() {
     return picture;
 }
 
-void PlotView::paintFrame() {
+SceneResult PlotView::paintFrame() {
     // The texts were compiled when they changed; the pass only draws.
     const CompiledPlot& compiled = m_document.compiled();
     const QSize pixels = pixelSize();
@@ -272,6 +335,7 @@ void PlotView::paintFrame() {
     m_document.applyWalkEffects(report.effects, deferred);
     ++m_framesPainted;
     m_parameterStepDrawn = true;
+    return report.result;
 }
 
 QFont PlotView::viewFont() const {

@@ -12,10 +12,12 @@
 #include <numbers>
 
 #include "plot/plot_model.h"
+#include "render/kept_frame.h"
 #include "render/scene.h"
 #include "render/smooth_frame.h"
 #include "render/view_context.h"
 #include "render/view_options.h"
+#include "ui/long_pass.h"
 
 namespace zrt {
 
@@ -102,6 +104,11 @@ class PlotView : public QWidget, public ViewContext {
     const ClientRect& clientRect() const { return m_clientRect; }
     // Frames painted since the window was created.
     int framesPainted() const { return m_framesPainted; }
+    // How long a pass runs before it shows its progress and answers Esc and a close, which stop
+    // it; tests ask for 0.
+    void setAnsweringPassAfter(int milliseconds) { m_longPass.setAnsweringAfter(milliseconds); }
+    // Whether the last pass was stopped, so that the window shows the picture before it.
+    bool isPassStopped() const { return m_passStopped; }
     // Whether a GL context could be made for the view.
     bool hasRenderingContext() const { return m_contextUsable; }
     // The view's context, made with the view.
@@ -138,6 +145,10 @@ class PlotView : public QWidget, public ViewContext {
     void axesChanged(bool on);
     void gridLinesChanged(bool on);
     void whiteBackgroundChanged(bool on);
+    // A pass that runs long has drawn percent of graph g's rows (0 for graph 1).
+    void drawingProgress(int graph, int percent);
+    // A pass that ran long, or was stopped, has ended.
+    void drawingEnded(bool stopped);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -158,8 +169,10 @@ class PlotView : public QWidget, public ViewContext {
     void initRenderingContext();
     // A frame of the view on its window, shown once drawn.
     void drawOnWindow();
+    // The kept frame on the window again, when it is of the window's size.
+    void showKeptFrame();
     // The frame into the framebuffer bound, m_framebuffer.
-    void paintFrame();
+    SceneResult paintFrame();
     // The view's size in device pixels.
     QSize pixelSize() const;
     // Puts back the fixed-function state that QPainter's GL engine changes.
@@ -185,6 +198,8 @@ class PlotView : public QWidget, public ViewContext {
     bool m_settingsDialogOpen = false;
     ViewOptions m_viewOptions;
     SmoothFrame m_smoothFrame;
+    // The frame last put on the window, shown again after a stopped pass.
+    KeptFrame m_keptFrame;
     SceneRenderer m_renderer;
     ClientRect m_clientRect;
     QBasicTimer m_motionTimer;
@@ -193,6 +208,10 @@ class PlotView : public QWidget, public ViewContext {
     ParameterPlay m_parameterPlay;
     bool m_parameterStepDrawn = true;
     int m_framesPainted = 0;
+    LongPass m_longPass;
+    // Asked for by a change since the last pass; the window's exposures are not.
+    bool m_frameAsked = false;
+    bool m_passStopped = false;
     bool m_contextUsable = false;
     bool m_dragging = false;
     QPointF m_dragFrom;

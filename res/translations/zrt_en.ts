@@ -175,6 +175,14 @@ For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
 <context>
     <name>zrt::MainWindow</name>
     <message>
+        <source>Drawing graph %1: %2% (Esc stops)</source>
+        <translation>Drawing graph %1: %2% (Esc stops)</translation>
+    </message>
+    <message>
+        <source>Drawing stopped: the picture is the one before; a change draws again</source>
+        <translation>Drawing stopped: the picture is the one before; a change draws again</translation>
+    </message>
+    <message>
         <source>The ZRT guide is not installed (share/doc/zrt/guide.html).</source>
         <translation>The ZRT guide is not installed (share/doc/zrt/guide.html).</translation>
     </message>
@@ -232,6 +240,10 @@ For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
 </context>
 <context>
     <name>zrt::Messages</name>
+    <message>
+        <source>Lines not read: %1</source>
+        <translation>Lines not read: %1</translation>
+    </message>
     <message>
         <source>Vの分割数が大きすぎ、メモリが不足しました</source>
         <translation>Too many divisions of v: there is not enough memory.</translation>

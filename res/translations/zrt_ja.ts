@@ -175,6 +175,14 @@ X,Y,Zを媒介変数 u,v で表します。
 <context>
     <name>zrt::MainWindow</name>
     <message>
+        <source>Drawing graph %1: %2% (Esc stops)</source>
+        <translation>グラフ %1 を描いています: %2% (Esc で中止)</translation>
+    </message>
+    <message>
+        <source>Drawing stopped: the picture is the one before; a change draws again</source>
+        <translation>描画を中止しました: 絵は前のままです。変更すると描き直します</translation>
+    </message>
+    <message>
         <source>The ZRT guide is not installed (share/doc/zrt/guide.html).</source>
         <translation>ZRT ガイドがインストールされていません (share/doc/zrt/guide.html)。</translation>
     </message>
@@ -232,6 +240,10 @@ X,Y,Zを媒介変数 u,v で表します。
 </context>
 <context>
     <name>zrt::Messages</name>
+    <message>
+        <source>Lines not read: %1</source>
+        <translation>読まれない行: %1</translation>
+    </message>
     <message>
         <source>Vの分割数が大きすぎ、メモリが不足しました</source>
         <translation>Vの分割数が大きすぎ、メモリが不足しました</translation>
