@@ -34,6 +34,7 @@ class GlbWriter : public MeshSink, private MeshFormatter {
     void corner(const MeshCorner& corner) override;
     bool wantsCorners() const override { return m_textured; }
     void triangle(const MeshTriangle& triangle) override;
+    bool holdsFacetNormals() const override { return false; }
     // Writes the header, then the vertices and the indices.
     void finish() override;
     bool good() const override { return m_out && m_vertices && m_indices && m_batch.good(); }

@@ -33,6 +33,7 @@ class SurveyBlock : public MeshSink {
     void finish() override {}
     bool good() const override { return true; }
     bool holdsNormals() const override { return false; }
+    bool holdsFacetNormals() const override { return false; }
 
     // The signed volume under triangle t, as seen from the origin.
     static double volumeTerm(const MeshTriangle& t) {

@@ -80,6 +80,7 @@ MeshTriangulator::MeshTriangulator(MeshSink& sink, const MeshPlacement& placemen
       m_placement(placement),
       m_colours(colours),
       m_normals(sink.holdsNormals()),
+      m_facetNormals(sink.holdsFacetNormals()),
       m_rows(rows.corners.get()),
       m_columns(rows.columns),
       m_cells(cells),
@@ -204,7 +205,8 @@ void MeshTriangulator::writeTriangles(int64_t j) {
                                   {a.position, second.position, third.position},
                                   {},
                                   {a.index, second.index, third.index}};
-            facetNormal(a.position, second.position, third.position, triangle.normal);
+            if (m_facetNormals)
+                facetNormal(a.position, second.position, third.position, triangle.normal);
             m_sink.triangle(triangle);
         }
     }

@@ -40,7 +40,8 @@ struct MeshTriangle {
     int64_t index[3];
     // The corners' positions, in the order of the grid's orientation.
     const float* corner[3];
-    // The unit normal of the corners, or 0, 0, 0 when they lie on a line.
+    // The unit normal of the corners, or 0, 0, 0 when they lie on a line (or the sink keeps
+    // none, see MeshSink::holdsFacetNormals).
     float normal[3];
     // Of the corners handed to the sink so far; the vertex indices again when none are.
     int64_t cornerIndex[3];
@@ -68,6 +69,9 @@ class MeshSink {
     // walls have vertices of their own with the walls' normal, where a format without normals
     // (STL, 3MF) keeps every edge between two triangles of the same two vertices.
     virtual bool holdsNormals() const { return true; }
+    // Whether the format keeps each triangle's own normal (STL's facets): only then is it worked
+    // out, else a triangle's normal is 0, 0, 0.
+    virtual bool holdsFacetNormals() const { return true; }
     virtual void triangle(const MeshTriangle& triangle) = 0;
     // After the last graph: completes the file.
     virtual void finish() = 0;
@@ -175,6 +179,7 @@ class MeshTriangulator : public MeshReceiver {
     const MeshPlacement m_placement;
     const bool m_colours;
     const bool m_normals;  // for a sink that holds them; else the sums stay 0, 0, 0
+    const bool m_facetNormals;
     GridCorner* const m_rows;
     const int64_t m_columns;
     const CellRows m_cells;

@@ -26,6 +26,7 @@ class ObjWriter : public MeshSink, private MeshFormatter {
     void corner(const MeshCorner& corner) override;
     bool wantsCorners() const override { return m_textured; }
     void triangle(const MeshTriangle& triangle) override;
+    bool holdsFacetNormals() const override { return false; }
     void finish() override;
     bool good() const override { return m_out && m_batch.good(); }
 

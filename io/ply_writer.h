@@ -23,6 +23,7 @@ class PlyWriter : public MeshSink, private MeshFormatter {
     void beginGraph(int, double) override {}
     void vertex(const MeshFileVertex& vertex) override;
     void triangle(const MeshTriangle& triangle) override;
+    bool holdsFacetNormals() const override { return false; }
     // Copies the triangles after the vertices and writes both counts into the header.
     void finish() override;
     bool good() const override { return m_out && m_faces && m_batch.good(); }

@@ -35,6 +35,7 @@ class ThreeMfWriter : public MeshSink, private MeshFormatter {
     void beginGraph(int g, double opacity) override;
     void vertex(const MeshFileVertex& vertex) override;
     void triangle(const MeshTriangle& triangle) override;
+    bool holdsFacetNormals() const override { return false; }
     bool holdsNormals() const override { return false; }
     // Puts the model together and writes the archive, its model compressed.
     void finish() override;

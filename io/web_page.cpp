@@ -35,6 +35,7 @@ class WebMeshSink : public MeshSink {
         if (m_lines) m_textures.insert(m_textures.end(), corner.texture, corner.texture + 2);
     }
     bool wantsCorners() const override { return true; }
+    bool holdsFacetNormals() const override { return false; }
     void triangle(const MeshTriangle& t) override {
         for (const int64_t corner : t.cornerIndex) m_indices.push_back(static_cast<uint32_t>(corner));
         if (!m_lines) return;

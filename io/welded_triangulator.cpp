@@ -339,7 +339,7 @@ void WeldedTriangulator::textureOf(GridPointIndex g, float out[2]) const {
 
 void WeldedTriangulator::writeTriangle(const Point* const p[3], const int64_t corner[3],
                                        const bool far[3]) {
-    MeshTriangle triangle;
+    MeshTriangle triangle{};
     for (int i = 0; i < 3; ++i) {
         // Turned over, the second and third corners change places.
         const int to = m_turnOver && i > 0 ? 3 - i : i;
@@ -347,7 +347,8 @@ void WeldedTriangulator::writeTriangle(const Point* const p[3], const int64_t co
         triangle.cornerIndex[to] = corner[i] + (far[i] ? 1 : 0);
         triangle.corner[to] = far[i] ? p[i]->farSide : p[i]->nearSide;
     }
-    facetNormal(triangle.corner[0], triangle.corner[1], triangle.corner[2], triangle.normal);
+    if (m_sink.holdsFacetNormals())
+        facetNormal(triangle.corner[0], triangle.corner[1], triangle.corner[2], triangle.normal);
     m_sink.triangle(triangle);
 }
 
@@ -440,13 +441,15 @@ void WeldedTriangulator::writeWall(const RimEnd& e, const RimEnd& f) {
     }
     for (int t = 1; t <= 2; ++t) {
         const int order[3] = {0, t, t + 1};
-        MeshTriangle triangle;
+        MeshTriangle triangle{};
         for (int i = 0; i < 3; ++i) {
             triangle.index[i] = firstVertex + order[i];
             triangle.cornerIndex[i] = firstCorner + order[i];
             triangle.corner[i] = quad[order[i]];
         }
-        facetNormal(triangle.corner[0], triangle.corner[1], triangle.corner[2], triangle.normal);
+        if (m_sink.holdsFacetNormals())
+            facetNormal(triangle.corner[0], triangle.corner[1], triangle.corner[2],
+                        triangle.normal);
         m_sink.triangle(triangle);
     }
 }

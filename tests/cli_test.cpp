@@ -992,7 +992,8 @@ TEST(CliExamples, EveryExampleChecksAndIsWrittenAsSaveAsWould) {
     }
     for (const char* name :
          {"torus.zrt", "sphere-auto.zrt", "saddle.zrt", "two-graphs.zrt", "wireframe.zrt",
-          "logic.zrt", "swelling-torus.zrt", "travelling-wave.zrt"})
+          "logic.zrt", "swelling-torus.zrt", "travelling-wave.zrt", "five-spheres.zrt",
+          "see-through-sheet.zrt"})
         EXPECT_TRUE(std::find(names.begin(), names.end(), name) != names.end()) << "no " << name;
 }
 

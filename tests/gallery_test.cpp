@@ -132,6 +132,7 @@ class GalleryMeshTest : public ::testing::Test {
 const char* const kClosed[] = {
     "torus.zrt",
     "sphere-auto.zrt",
+    "five-spheres.zrt",
     "swelling-torus.zrt",
     "classic/bohemian-dome.zrt",
     "classic/dupin-cyclide.zrt",

@@ -1175,7 +1175,7 @@ class MainWindowTest : public QObject {
         QMenu* examples = actionNamed(m_window, "menuExamples")->menu();
         QStringList items;
         for (QAction* item : examples->actions()) items << item->text();
-        QCOMPARE(items.mid(0, 3), (QStringList{"logic", "saddle-viridis", "saddle"}));
+        QCOMPARE(items.mid(0, 3), (QStringList{"five-spheres", "logic", "saddle-viridis"}));
         QCOMPARE(items.mid(items.size() - 5),
                  (QStringList{"向き付け不可能な曲面", "極小曲面", "古典的な曲面",
                               "結び目・管・貝殻", "t で動く曲面"}));
