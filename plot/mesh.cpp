@@ -692,8 +692,15 @@ MeshGrid wholeGrid(const Graph& graph, double t) {
             t};
 }
 
+bool mapsOverExtent(const Graph& graph) {
+    const ColourMap& map = graph.colourMap;
+    return map.isSet() && !map.ranged &&
+           (map.quantity == ColourQuantity::X || map.quantity == ColourQuantity::Y ||
+            map.quantity == ColourQuantity::Z);
+}
+
 MapRange colourMapRange(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
-                        ThreadPool* pool) {
+                        ThreadPool* pool, RowListener* rows) {
     const ColourMap& map = graph.colourMap;
     if (map.ranged) {
         const auto end = [&grid](char name, double value) {
@@ -708,7 +715,7 @@ MapRange colourMapRange(const Graph& graph, const CompiledGraph& programs, const
         default: break;
     }
     PointExtent extent;
-    if (walkExtent(graph, programs, grid, extent, pool) == WalkResult::OutOfMemory ||
+    if (walkExtent(graph, programs, grid, extent, pool, rows) == WalkResult::OutOfMemory ||
         extent.empty) {
         MapRange none;
         none.known = false;
@@ -753,7 +760,7 @@ WalkResult walkTo(const Graph& graph, const CompiledGraph& programs, const MeshG
     if (!walkable(grid)) return WalkResult::OutOfMemory;
     WalkColours colours{meshColours, {}};
     if (meshColours == MeshColours::Evaluated && graph.colourMap.isSet())
-        colours.range = colourMapRange(graph, programs, grid, pool);
+        colours.range = colourMapRange(graph, programs, grid, pool, to.listener);
     const int64_t stride = static_cast<int64_t>(grid.vDivisions) + 2;
     if (pool && pool->threadCount() > 1 &&
         walkOnPool(graph, programs, grid, colours, to, *pool, stride, scratch))
@@ -764,6 +771,7 @@ WalkResult walkTo(const Graph& graph, const CompiledGraph& programs, const MeshG
         return WalkResult::OutOfMemory;
     GridWalk walk(graph, programs, grid, colours, buffer, stride, 2);
     if (to.receiver) {
+        // A receiver tells of its own rows; the listener was told of the extent's.
         walk.run(*to.receiver);
     } else if (to.runs) {
         RowsToRuns rows(*to.runs);
@@ -775,19 +783,24 @@ WalkResult walkTo(const Graph& graph, const CompiledGraph& programs, const MeshG
     return WalkResult::Completed;
 }
 
-// Gathers the finite points of walks.
+// Gathers the finite points of walks, telling listener of each row.
 class ExtentReceiver : public MeshReceiver {
   public:
-    explicit ExtentReceiver(PointExtent& extent) : m_extent(extent) {}
+    ExtentReceiver(PointExtent& extent, RowListener* listener)
+        : m_extent(extent), m_listener(listener) {}
     void rowStart() override {}
     void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
         const MeshPoint& p = rows.at(j, k);
         m_extent.add(p.x, p.y, p.z);
     }
-    void rowEnd() override {}
+    void rowEnd() override {
+        if (m_listener) m_listener->rowDrawn();
+    }
+    bool wantsMoreRows() const override { return !(m_listener && m_listener->stopped()); }
 
   private:
     PointExtent& m_extent;
+    RowListener* const m_listener;
 };
 
 }  // namespace
@@ -814,13 +827,14 @@ void GridPartWalks::walk(int64_t first, int64_t end, MeshReceiver& receiver,
 }
 
 WalkResult walkGraph(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
-                     MeshReceiver& receiver, MeshColours colours, ThreadPool* pool) {
-    return walkTo(graph, programs, grid, colours, {.receiver = &receiver}, pool);
+                     MeshReceiver& receiver, MeshColours colours, ThreadPool* pool,
+                     RowListener* rows) {
+    return walkTo(graph, programs, grid, colours, {.receiver = &receiver, .listener = rows}, pool);
 }
 
 WalkResult walkExtent(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
-                      PointExtent& extent, ThreadPool* pool) {
-    ExtentReceiver receiver(extent);
+                      PointExtent& extent, ThreadPool* pool, RowListener* rows) {
+    ExtentReceiver receiver(extent, rows);
     return walkGraph(graph, programs, grid, receiver, MeshColours::Left, pool);
 }
 

@@ -163,9 +163,13 @@ struct MapRange {
 
 // The range graph's colour map spans on grid: its own, the grid's for u and v, t's for t and, for
 // x, y and z, the extent of the graph's finite points, walked on pool (whose surface programs
-// must have compiled).
+// must have compiled); rows, when given, is told of that walk's rows and may stop it.
 MapRange colourMapRange(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
-                        ThreadPool* pool);
+                        ThreadPool* pool, RowListener* rows = nullptr);
+
+// Whether graph's colour map spans the extent of its points, which a walk that evaluates colours
+// finds first in a walk of its own.
+bool mapsOverExtent(const Graph& graph);
 
 // Division counts from 2^31 on are refused as if their rows could not be had: a walk over so many
 // rows would hold the window for hours, and a 32-bit count would not hold them.
@@ -192,14 +196,17 @@ bool beyondBudget(const MeshGrid& grid);
 // than gridPointBudget(). Reads the graph only.
 // With a pool of several threads, its threads evaluate the rows ahead while the calling thread
 // hands out the finished rows in order; the points and the calls to receiver are the same
-// whatever the pool.
+// whatever the pool. The receiver is told of the walk's own rows; rows, when given, of those of
+// the walk that finds the colour map's extent first (see mapsOverExtent), which it may stop.
 WalkResult walkGraph(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
                      MeshReceiver& receiver, MeshColours colours = MeshColours::Evaluated,
-                     ThreadPool* pool = nullptr);
+                     ThreadPool* pool = nullptr, RowListener* rows = nullptr);
 
-// Takes into extent the finite points of graph, whose surface must have compiled, over grid.
+// Takes into extent the finite points of graph, whose surface must have compiled, over grid;
+// rows, when given, is told of each row and may stop the walk.
 WalkResult walkExtent(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
-                      PointExtent& extent, ThreadPool* pool = nullptr);
+                      PointExtent& extent, ThreadPool* pool = nullptr,
+                      RowListener* rows = nullptr);
 
 // Walks grid over graph as walkGraph does, handing its rows to sink in runs: with a pool of
 // several threads, the runs are worked on by its threads as they are evaluated.

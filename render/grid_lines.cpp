@@ -47,7 +47,7 @@ void disableGridLineOffset() {
 WalkResult drawGridLines(const Graph& graph, const CompiledGraph& programs, const MeshGrid& grid,
                          ThreadPool* pool, RowListener& rows) {
     GridLineReceiver receiver(rows);
-    return walkGraph(graph, programs, grid, receiver, MeshColours::Evaluated, pool);
+    return walkGraph(graph, programs, grid, receiver, MeshColours::Evaluated, pool, &rows);
 }
 
 // As sendMeshPoint sends them for a wire frame: point k of a row after the first brings the

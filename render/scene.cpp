@@ -372,7 +372,8 @@ WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const Compile
     if (making == MeshMaking::Made && drawKept(g, model, nullptr)) return WalkResult::Completed;
     walked = true;
     SceneReceiver receiver(model.wireframe, target, seeThrough(graph) ? graph.opacity : 1);
-    return walkGraph(graph, compiled.graphs[g], grid, receiver, MeshColours::Evaluated, &m_pool);
+    return walkGraph(graph, compiled.graphs[g], grid, receiver, MeshColours::Evaluated, &m_pool,
+                     &target);
 }
 
 WalkResult SceneRenderer::drawLitGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
@@ -392,7 +393,7 @@ WalkResult SceneRenderer::drawLitGraph(int g, const PlotModel& model, const Comp
     LitStripReceiver receiver(light, programs, grid, &target,
                               seeThrough(graph) ? static_cast<float>(graph.opacity) : 1.0f);
     if (!receiver.ready()) return WalkResult::OutOfMemory;
-    return walkGraph(graph, programs, grid, receiver, MeshColours::Evaluated, &m_pool);
+    return walkGraph(graph, programs, grid, receiver, MeshColours::Evaluated, &m_pool, &target);
 }
 
 SceneReport SceneRenderer::drawScene(const PlotModel& model, const CompiledPlot& compiled,

@@ -392,4 +392,29 @@ TEST_F(KeptMeshDrawingTest, AStoppedPassEndsAtOnceAndKeepsNothingHalfMade) {
     }
 }
 
+// A colour map over the extent of z walks that extent first: its rows are told of as well, on
+// the kept and the streamed paths, and a stop there ends the pass before the surface is walked.
+TEST_F(KeptMeshDrawingTest, TheWalkOfAColourMapsExtentIsToldOfAndStopped) {
+    auto model = readExample(ZRT_SOURCE_DIR "/examples/torus.zrt");
+    model->graphs[0].uDivisions = 400;
+    model->graphs[0].vDivisions = 40;
+    model->graphs[0].colourMap.name = ColourMapName::Viridis;
+    const int rows = 401;
+    const CompiledPlot compiled = compilePlot(*model);
+    for (const std::size_t budget : {kKeptMeshBudget, std::size_t{0}}) {
+        SCOPED_TRACE(budget);
+        SceneRenderer whole(machineThreadCount(), budget);
+        m_context->prepare(model->camera);
+        StoppingTarget never(*m_context, 4 * rows);
+        EXPECT_EQ(whole.drawView(*model, compiled, never, {}, false).result, SceneResult::Drawn);
+        EXPECT_EQ(never.rowsTold, 2 * rows);
+
+        SceneRenderer stopped(machineThreadCount(), budget);
+        StoppingTarget early(*m_context, 1);
+        EXPECT_EQ(stopped.drawView(*model, compiled, early, {}, false).result,
+                  SceneResult::Cancelled);
+        EXPECT_LT(early.rowsTold, rows / 4);
+    }
+}
+
 }  // namespace

@@ -403,6 +403,8 @@ class PlotEditorTest : public QObject {
         QVERIFY(top("sectionDrawing") < top("boxXMin"));
         saveScreen(language == int(Language::English) ? "editor-layout-en.png"
                                                       : "editor-layout-ja.png");
+        // Laid out, the editor as wide as its fields need stands within the window.
+        QVERIFY(editor()->geometry().right() < m_frame->width());
 
         typeOver(line("graph1X"), "sin(u)");
         auto* fold = editor()->findChild<QToolButton*>("sectionGraph1");

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -1187,6 +1188,11 @@ void PlotEditor::fitWidth() {
     auto* scroll = qobject_cast<QScrollArea*>(widget());
     scroll->setMinimumWidth(scroll->widget()->sizeHint().width() +
                             scroll->verticalScrollBar()->sizeHint().width());
+    // The window keeps a docked editor as wide as it was laid out; one that needs more room
+    // takes it from the picture, rather than running past the window's edge.
+    auto* window = qobject_cast<QMainWindow*>(parentWidget());
+    if (window && isVisible() && !isFloating() && width() < minimumSizeHint().width())
+        window->resizeDocks({this}, {minimumSizeHint().width()}, Qt::Horizontal);
 }
 
 void PlotEditor::showEvent(QShowEvent* event) {

@@ -44,7 +44,8 @@ enum class EditorFieldKind { Text, Number, Divisions, Check, Choice, Name };
 enum class MapPart { None, Name, Quantity, From, To };
 
 // One field of the editor, and the value of the model it shows. Exactly one of the members
-// matching kind is set: a text part or a number or flag of graph `graph` (0 or 1), a number of
+// matching kind is set: a text part or a number or flag of graph `graph` (0 or 1 in the table;
+// the list of graphs and the chosen graph's section make such fields for any graph), a number of
 // the view box or a flag of the model for the drawing settings (graph -1), or a number of t or
 // whether it is defined (graph kParameterGroup), or a part of graph `graph`'s colour map.
 struct EditorField {

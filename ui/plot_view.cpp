@@ -50,14 +50,17 @@ class PlotView::PaintTarget : public SceneTarget {
 
     bool stopped() const override { return m_view.m_longPass.stopped(); }
 
-    // The rows of a graph's walks: its surface's, and the grid lines' over a surface too large
-    // to keep, which are walked again (a kept one's are drawn from it).
+    // The rows of a graph's walks: its surface's, after the walk of its extent for a colour
+    // map that spans it, and the same again for the grid lines over a surface too large to keep
+    // (a kept one's are drawn from it).
     void graphStarting(int g, const MeshGrid& grid) override {
-        const bool wireframe = m_view.model().wireframe;
-        const std::size_t bytes = keptMeshBytes(grid, wireframe);
-        const bool walkedAgain = m_view.m_viewOptions.gridLines && !wireframe &&
+        const PlotModel& model = m_view.model();
+        const std::size_t bytes = keptMeshBytes(grid, model.wireframe);
+        const bool walkedAgain = m_view.m_viewOptions.gridLines && !model.wireframe &&
                                  (bytes == 0 || bytes > kKeptMeshBudget);
-        m_view.m_longPass.startGraph(g, gridLineCount(grid.uDivisions) * (walkedAgain ? 2 : 1));
+        const bool extent = mapsOverExtent(model.graphs[static_cast<std::size_t>(g)]);
+        m_view.m_longPass.startGraph(
+            g, gridLineCount(grid.uDivisions) * (extent ? 2 : 1) * (walkedAgain ? 2 : 1));
     }
 
     void drawNote(const SceneNote& note, int x, int y) override {
