@@ -592,6 +592,10 @@ bool walkInStrips(const Graph& graph, const CompiledGraph& programs, const MeshG
 }  // namespace
 
 int64_t gridLineCount(double divisions) {
+    // A count below -1 (or not a number) visits no line, and one beyond what int64_t holds more
+    // than any walk takes (they refuse such grids): held there rather than cast out of range.
+    if (!(divisions >= -1)) return 0;
+    if (divisions >= 0x1p62) return std::numeric_limits<int64_t>::max();
     int64_t last = std::max<int64_t>(static_cast<int64_t>(std::floor(divisions + 0.001)), -1);
     while (last >= 0 && !withinCount(last, divisions, 0.001)) --last;
     while (withinCount(last + 1, divisions, 0.001)) ++last;

@@ -388,17 +388,25 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // A torus of so many rows that its pass is still under way when it first answers; "" when
+    // it could not be written.
+    std::string largeGridFile() {
+        const std::string path = m_files.filePath("large.zrt").toStdString();
+        PlotModel model;
+        if (readSettingsFile(model, examplePath("torus.zrt").c_str(), m_prompts) !=
+            ReadResult::Read)
+            return {};
+        model.graphs[0].uDivisions = 3000;
+        model.graphs[0].vDivisions = 300;
+        return saveSettingsFile(path, model, m_prompts) ? path : std::string();
+    }
+
     // Opens, through File, Open..., a torus of so many rows that its pass is still under way
     // when it first answers, the view answering from the first row on; act runs at its first
     // word of progress, inside the pass.
     void openLargeGrid(const std::function<void()>& act) {
-        const std::string path = m_files.filePath("large.zrt").toStdString();
-        PlotModel model;
-        QCOMPARE(readSettingsFile(model, examplePath("torus.zrt").c_str(), m_prompts),
-                 ReadResult::Read);
-        model.graphs[0].uDivisions = 3000;
-        model.graphs[0].vDivisions = 300;
-        QVERIFY(saveSettingsFile(path, model, m_prompts));
+        const std::string path = largeGridFile();
+        QVERIFY(!path.empty());
         PlotView* view = m_window->view();
         view->setAnsweringPassAfter(0);
         bool acted = false;
@@ -437,7 +445,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(ended[0][0].toBool(), true);
         QCOMPARE(m_progressShown,
                  MainWindow::tr("Drawing graph %1: %2% (Esc stops)").arg(1).arg(0));
-        QVERIFY(view->isPassStopped());
+        QVERIFY(view->showsPictureBefore());
         QCOMPARE(
             m_window->statusBar()->currentMessage(),
             MainWindow::tr("Drawing stopped: the picture is the one before; a change draws again"));
@@ -449,6 +457,26 @@ class MainWindowTest : public QObject {
         QVERIFY(!view->isPassStopped());
         QCOMPARE(m_window->statusBar()->currentMessage(), QString());
         QVERIFY(settledView() != before);
+    }
+
+    // A window that starts on a large grid and stops its first pass has no picture before it,
+    // and says only that the drawing was stopped.
+    void aStoppedFirstPassHasNoPictureBefore() {
+        const std::string path = largeGridFile();
+        QVERIFY(!path.empty());
+        CommandLine line({path});
+        MainWindow started(m_prompts, m_pool, line.argc(), line.argv());
+        PlotView* view = started.view();
+        view->setAnsweringPassAfter(0);
+        connect(view, &PlotView::drawingProgress, &started,
+                [&started] { QTest::keyClick(&started, Qt::Key_Escape); });
+        QSignalSpy ended(view, &PlotView::drawingEnded);
+        started.show();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 120000);
+        QVERIFY(view->isPassStopped());
+        QVERIFY(!view->showsPictureBefore());
+        QCOMPARE(started.statusBar()->currentMessage(),
+                 MainWindow::tr("Drawing stopped; a change draws again"));
     }
 
     // Closing the window while a long pass runs stops the pass, and the window goes once the

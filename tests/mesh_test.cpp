@@ -157,6 +157,19 @@ TEST_F(MeshTest, GridValuesFollowTheBoundsInTheirOrder) {
     }
 }
 
+TEST(GridLineCount, CountsTheLinesOfAnyDivisions) {
+    const struct {
+        double divisions;
+        int64_t lines;
+    } cases[] = {
+        {0, 1},      {4, 5},         {2.9995, 4}, {-0.5, 0},
+        {-1e300, 0}, {-INFINITY, 0}, {NAN, 0},    {1e15, 1000000000000001},
+        // Beyond what the count holds: as many as it holds, not a value cast out of range.
+        {2.83e32, INT64_MAX}, {INFINITY, INT64_MAX},
+    };
+    for (const auto& c : cases) EXPECT_EQ(gridLineCount(c.divisions), c.lines) << c.divisions;
+}
+
 TEST_F(MeshTest, DivisionsAreNormalisedAndKept) {
     struct Case {
         double in, out;

@@ -900,10 +900,13 @@ class PlotEditorTest : public QObject {
         document()->history().undo();
         QVERIFY(editor()->findChild<QRadioButton*>("graph3Chosen")->styleSheet().isEmpty());
 
+        // What was typed and not yet stored is copied too.
+        typeOver(line("graph3Opacity"), "0.75");
         button("copyGraph")->click();
         QCOMPARE(document()->history().undoText(), QString("Copy Graph 3"));
         QCOMPARE(document()->model().graphs.size(), std::size_t{6});
         QCOMPARE(xOf(5), third);
+        QCOMPARE(document()->model().graphs[5].opacity, 0.75);
         // The copy is chosen, and its own section shows it.
         QTRY_VERIFY(line("graph6X"));
         QCOMPARE(title->text(), QString("Graph 6"));
@@ -929,9 +932,9 @@ class PlotEditorTest : public QObject {
         QCOMPARE(xOf(2), third);
         QTRY_VERIFY(editor()->findChild<QRadioButton*>("graph7Chosen"));
         QCOMPARE(line("graph3X")->text(), QString::fromStdString(third));
-        // Copy, add and remove (the undone Z gave way to them), the remove undone.
-        QCOMPARE(document()->history().count(), 3);
-        QCOMPARE(document()->history().index(), 2);
+        // The opacity, copy, add and remove (the undone Z gave way to them), the remove undone.
+        QCOMPARE(document()->history().count(), 4);
+        QCOMPARE(document()->history().index(), 3);
     }
 
     // The file holds graphs 1 and 2 always: removing one of two leaves a fresh graph 2, hidden.

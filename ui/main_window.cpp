@@ -151,7 +151,9 @@ void MainWindow::followLongPasses() {
             return;
         }
         statusBar()->showMessage(
-            tr("Drawing stopped: the picture is the one before; a change draws again"));
+            m_view->showsPictureBefore()
+                ? tr("Drawing stopped: the picture is the one before; a change draws again")
+                : tr("Drawing stopped; a change draws again"));
     });
 }
 

@@ -359,7 +359,12 @@ void storeMapPart(const EditorField& field, const std::string& text, ColourMap& 
                 return;
             }
             double& end = field.mapPart == MapPart::From ? map.from : map.to;
-            if (readNumberField(text, end)) map.ranged = true;
+            // A number typed over a parameter's letter (a file's colormap line may name one)
+            // takes its place.
+            char& name = field.mapPart == MapPart::From ? map.fromName : map.toName;
+            if (!readNumberField(text, end)) return;
+            map.ranged = true;
+            name = 0;
             return;
         }
     }
@@ -371,8 +376,13 @@ std::string shownMapPart(const EditorField& field, const ColourMap& map) {
         case MapPart::Name:
             return map.isSet() ? std::string(colourMapText(map.name)) : std::string(kNoMap);
         case MapPart::Quantity: return std::string(1, colourQuantityLetter(map.quantity));
-        case MapPart::From: return map.ranged ? formatNumber(map.from) : std::string();
-        case MapPart::To: return map.ranged ? formatNumber(map.to) : std::string();
+        case MapPart::From:
+        case MapPart::To: {
+            if (!map.ranged) return {};
+            const bool from = field.mapPart == MapPart::From;
+            const char name = from ? map.fromName : map.toName;
+            return name ? std::string(1, name) : formatNumber(from ? map.from : map.to);
+        }
     }
     return {};
 }
@@ -921,6 +931,8 @@ void PlotEditor::buildChosenGraph() {
 }
 
 void PlotEditor::addGraph(bool copy) {
+    // What was typed into the graph to copy is part of the copy.
+    storeTypedChanges();
     const PlotModel& model = m_document.model();
     if (model.graphs.size() >= kGraphLimit) return;
     const int source = m_chosenGraph;

@@ -236,16 +236,17 @@ void PlotView::drawOnWindow() {
         if (isPlaying()) togglePlay();
         if (isPlayingT()) stopPlayT();
         m_frameAsked = false;
-        showKeptFrame();
+        m_pictureBeforeShown = showKeptFrame();
     }
     if (answered || m_passStopped || stoppedBefore) emit drawingEnded(m_passStopped);
     // The events a long pass answered took a frame asked for meanwhile.
     if (m_frameAsked) m_window->requestFrame();
 }
 
-void PlotView::showKeptFrame() {
-    if (m_keptFrame.show(m_framebuffer, pixelSize(), WindowBuffer::Back))
-        m_surface.swapBuffers(m_window);
+bool PlotView::showKeptFrame() {
+    if (!m_keptFrame.show(m_framebuffer, pixelSize(), WindowBuffer::Back)) return false;
+    m_surface.swapBuffers(m_window);
+    return true;
 }
 
 QImage PlotView::grabFramebuffer() {

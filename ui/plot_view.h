@@ -106,6 +106,9 @@ class PlotView : public QWidget, public ViewContext {
     void setAnsweringPassAfter(int milliseconds) { m_longPass.setAnsweringAfter(milliseconds); }
     // Whether the last pass was stopped, so that the window shows the picture before it.
     bool isPassStopped() const { return m_passStopped; }
+    // Whether the window shows the picture before the stopped pass; there is none before the
+    // first, or of another size.
+    bool showsPictureBefore() const { return m_passStopped && m_pictureBeforeShown; }
     // Whether a GL context could be made for the view.
     bool hasRenderingContext() const { return m_surface.usable(); }
     // The view's context, made with the view; nullptr when none could be.
@@ -164,8 +167,8 @@ class PlotView : public QWidget, public ViewContext {
 
     // A frame of the view on its window, shown once drawn.
     void drawOnWindow();
-    // The kept frame on the window again, when it is of the window's size.
-    void showKeptFrame();
+    // The kept frame on the window again, when there is one of the window's size.
+    bool showKeptFrame();
     // The frame into the framebuffer bound, m_framebuffer.
     SceneResult paintFrame();
     // The view's size in device pixels.
@@ -204,6 +207,7 @@ class PlotView : public QWidget, public ViewContext {
     // Asked for by a change since the last pass; the window's exposures are not.
     bool m_frameAsked = false;
     bool m_passStopped = false;
+    bool m_pictureBeforeShown = false;
     bool m_dragging = false;
     QPointF m_dragFrom;
     // What the wheel has turned short of a whole notch, for the kind of step it was turned for.

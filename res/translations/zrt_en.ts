@@ -175,6 +175,10 @@ For an ordinary graph z=f(x,y), enter X=u, Y=v, Z=f(u,v).</translation>
 <context>
     <name>zrt::MainWindow</name>
     <message>
+        <source>Drawing stopped; a change draws again</source>
+        <translation>Drawing stopped; a change draws again</translation>
+    </message>
+    <message>
         <source>Drawing graph %1: %2% (Esc stops)</source>
         <translation>Drawing graph %1: %2% (Esc stops)</translation>
     </message>

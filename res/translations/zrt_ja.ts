@@ -175,6 +175,10 @@ X,Y,Zを媒介変数 u,v で表します。
 <context>
     <name>zrt::MainWindow</name>
     <message>
+        <source>Drawing stopped; a change draws again</source>
+        <translation>描画を中止しました。変更すると描き直します</translation>
+    </message>
+    <message>
         <source>Drawing graph %1: %2% (Esc stops)</source>
         <translation>グラフ %1 を描いています: %2% (Esc で中止)</translation>
     </message>
