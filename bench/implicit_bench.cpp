@@ -1,10 +1,10 @@
 // From text to STL, whole process against whole process: the gyroid
 // SIN(x)*COS(y)+SIN(y)*COS(z)+SIN(z)*COS(x) over [-6.3, 6.3] on every axis at 200 cells a side,
-// compiled, sampled on every thread, cut into a welded mesh and written as a binary STL file by
-// this program run as a child of its own, against bench/implicit_peer.py: numpy sampling the same
-// lattice and scikit-image's marching cubes (Lewiner) cutting it, written as binary STL by numpy.
-// Beside the wall times of the two processes (medians of the runs), the counters compare what
-// they wrote: the ratio of the triangles and of the areas.
+// as a plot's lines, written by `zrt-cli mesh` as a binary STL file (read, compiled, sampled on
+// every thread, cut into a welded mesh, written), against bench/implicit_peer.py: numpy sampling
+// the same lattice and scikit-image's marching cubes (Lewiner) cutting it, written as binary STL
+// by numpy. Beside the wall times of the two processes (medians of the runs), the counters compare
+// what they wrote: the ratio of the triangles and of the areas.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -20,37 +20,21 @@
 #include <string>
 #include <vector>
 
-#include "expr/expression.h"
-#include "io/implicit_triangles.h"
-#include "io/stl_writer.h"
-#include "plot/implicit_surface.h"
-#include "plot/thread_pool.h"
-
 extern char** environ;
-
-using namespace zrt;
 
 namespace {
 
-constexpr const char* kGyroid = "SIN(x)*COS(y)+SIN(y)*COS(z)+SIN(z)*COS(x)";
 constexpr const char* kLimit = "6.3";
 constexpr const char* kCells = "200";
 
-// The child: the text to the STL file at out, on every thread the machine gives.
-int writeStl(const char* text, double limit, double cells, const char* out) {
-    ExprProgram program;
-    if (compileExpression(program, text, ExprVariables::XYZ) != kExprOk) return 2;
-    ThreadPool pool(machineThreadCount());
-    ImplicitMesh mesh;
-    const ImplicitBox box{{-limit, -limit, -limit}, {limit, limit, limit}};
-    if (meshImplicitSurface(program, box, cells, ExprVars{}, mesh, &pool) != ImplicitResult::Made)
-        return 3;
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    StlWriter stl(file);
-    writeImplicitMesh(stl, mesh, kSurfacePlacement, {}, 0);
-    stl.finish();
-    return stl.good() ? 0 : 4;
-}
+// The plot: graph 1 the gyroid over the lattice, nothing else.
+constexpr const char* kPlot =
+    "ZRT_DOC-version 1.0\nxrange:-6.3~6.3\nyrange:-6.3~6.3\nzrange:-6.3~6.3\nscale:1.2\n"
+    "camera:(2.2,-3.2,2.6)\nx1=\ny1=\nz1=\nu=0,1/10\nv=0,1/10\nred=1\ngreen=0\nblue=0\n"
+    "x2=\ny2=\nz2=\nu=0,1/10\nv=0,1/10\nred=1\ngreen=0\nblue=0\ndraw=0\nwire=0\n"
+    "autocolor1=0\nautocolor2=0\nEOF......\n"
+    "implicit1=SIN(x)*COS(y)+SIN(y)*COS(z)+SIN(z)*COS(x)\n"
+    "box1=-6.3~6.3,-6.3~6.3,-6.3~6.3\ncells1=200\n";
 
 // Runs argv to its end; its wall time in seconds, or -1 when it did not exit with 0.
 double runProcess(const std::vector<std::string>& args) {
@@ -104,10 +88,11 @@ double median(std::vector<double> values) {
 
 void BM_GyroidToStl(benchmark::State& state) {
     const std::string folder = ZRT_BINARY_DIR "/bench";
+    const std::string plot = folder + "/implicit_bench_gyroid.zrt";
     const std::string ours = folder + "/implicit_bench_zrt.stl";
     const std::string theirs = folder + "/implicit_bench_peer.stl";
-    const std::vector<std::string> child = {"/proc/self/exe", "--child", kGyroid,
-                                            kLimit,           kCells,    ours};
+    std::ofstream(plot, std::ios::trunc) << kPlot;
+    const std::vector<std::string> child = {ZRT_CLI, "mesh", plot, ours};
     const std::vector<std::string> peer = {python(), ZRT_SOURCE_DIR "/bench/implicit_peer.py",
                                            kCells, kLimit, theirs};
     std::vector<double> zrtTimes, peerTimes;
@@ -115,7 +100,7 @@ void BM_GyroidToStl(benchmark::State& state) {
         const double zrt = runProcess(child);
         const double other = runProcess(peer);
         if (zrt < 0 || other < 0) {
-            state.SkipWithError(zrt < 0 ? "the child failed"
+            state.SkipWithError(zrt < 0 ? "zrt-cli failed"
                                         : "the peer failed (python3-skimage installed?)");
             return;
         }
@@ -140,11 +125,4 @@ BENCHMARK(BM_GyroidToStl)->Iterations(5)->UseManualTime()->Unit(benchmark::kMill
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc == 6 && std::strcmp(argv[1], "--child") == 0)
-        return writeStl(argv[2], std::atof(argv[3]), std::atof(argv[4]), argv[5]);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

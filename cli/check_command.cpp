@@ -18,7 +18,8 @@ namespace zrt {
 
 namespace {
 
-constexpr const char* kPartNames[kGraphParts] = {"X", "Y", "Z", "red", "green", "blue"};
+constexpr const char* kPartNames[kGraphTexts] = {"X",     "Y",    "Z",       "red",
+                                                 "green", "blue", "implicit"};
 
 // Fits the model's box as the window's Set menu does; false, the box kept and the reason told,
 // when it cannot be fitted.
@@ -68,7 +69,7 @@ void printFault(std::FILE* out, const char* text, const ExprDiagnostic& where,
 bool checkGraph(const PlotModel& model, const CompiledPlot& compiled, int g) {
     const CompiledGraph& graph = compiled.graphs[g];
     bool ok = true;
-    for (int part = kPartX; part < kGraphParts; ++part) {
+    for (int part = kPartX; part < kGraphTexts; ++part) {
         if (!graph.counts(part) || graph.partCompiles(part)) continue;
         const char* text = model.graphs[g].text(part);
         const ExprDiagnostic& where = graph.where[part];

@@ -2,8 +2,8 @@
 // reader takes them without a fault and without a message, names the lines it does not read in
 // order, they change nothing of the 27 lines, what it reads is written back as a file that reads
 // to the same file again with every line read, the plot keeps graphs 1 and 2 and at most 64, the
-// steps of t stay within its range, and a walk of each graph, coloured by its map, gives colours
-// from 0 to 1.
+// steps of t stay within its range, and a walk of each graph (a mesh at a few cells of an
+// implicit one), coloured by its map, gives colours from 0 to 1.
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "fuzz/settings_bytes.h"
 #include "io/settings_file.h"
 #include "plot/compiled_plot.h"
+#include "plot/implicit_graph.h"
 #include "plot/mesh.h"
 #include "plot/plot_parameter.h"
 
@@ -113,8 +114,21 @@ class ColourReceiver : public MeshReceiver {
 // divisions, whose walks could otherwise take the run's time.
 constexpr double kWalkedPointLimit = 1e5;
 
+// An implicit graph at a few cells: its colours from 0 to 1, its indices within its vertices.
+void meshColoured(Graph graph, const CompiledGraph& programs, const PlotModel& model) {
+    graph.implicitCells = 6;
+    ColouredImplicitMesh made;
+    if (meshImplicitGraph(graph, model, programs, true, nullptr, made) != ImplicitResult::Made)
+        return;
+    for (int64_t c = 0; c < 3 * made.mesh.vertexCount; ++c)
+        fuzzCheck(made.colours[c] >= 0 && made.colours[c] <= 1);
+    for (int64_t i = 0; i < 3 * made.mesh.triangleCount; ++i)
+        fuzzCheck(made.mesh.triangles[i] < made.mesh.vertexCount);
+}
+
 void walkColoured(const Graph& graph, const CompiledGraph& programs, const PlotModel& model) {
     if (!programs.compiles()) return;
+    if (programs.implicit) return meshColoured(graph, programs, model);
     const MeshGrid grid = drawingGrid(graph, model);
     if (gridPoints(grid) > kWalkedPointLimit) return;
     ColourReceiver receiver;

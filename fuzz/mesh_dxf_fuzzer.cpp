@@ -65,7 +65,7 @@ bool samePoints(const std::vector<MeshPoint>& a, const std::vector<MeshPoint>& b
 
 void walkAsTheDrawingPass(const Graph& graph, const CompiledGraph& programs, const PlotParameter& t,
                           ThreadPool& pool) {
-    if (!programs.compiles()) return;
+    if (!programs.compiles() || programs.implicit) return;
     const MeshGrid grid = drawingGrid(graph, t.value);
     RecordingReceiver alone;
     RecordingReceiver shared;
@@ -114,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (Graph& graph : model.graphs) {
         graph.uDivisions = smallCount(graph.uDivisions);
         graph.vDivisions = smallCount(graph.vDivisions);
+        graph.implicitCells = smallCount(graph.implicitCells.value_or(kImplicitCellsDefault));
     }
     // The walk first: the export makes the counts whole, fractions and all.
     const CompiledPlot compiled = compilePlot(model);

@@ -14,6 +14,7 @@
 #include "expr/expression.h"
 #include "io/replace_file.h"
 #include "io/stream_copy.h"
+#include "plot/implicit_graph.h"
 #include "plot/mesh.h"
 
 namespace zrt {
@@ -48,6 +49,12 @@ void writeLines(std::ostream& out, std::initializer_list<std::string_view> lines
     for (const std::string_view line : lines) dxf.line(line);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
+
+// Nothing told: a caller without prompts learns of a refusal by the result alone.
+class QuietPrompts : public Prompts {
+  public:
+    void message(const char*, const char*) override {}
+};
 
 bool isFinite(const MeshPoint& point) {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
@@ -238,15 +245,52 @@ class DxfMeshRuns : public MeshRunSink {
     std::vector<Slot> m_slots;  // one for each slot of the walk
 };
 
+// An implicit surface's triangles as 3-D faces whose fourth corner is their third, in pieces of
+// many faces at a time.
+bool writeImplicitFaces(std::ostream& out, const char* layer, const ImplicitMesh& mesh) {
+    std::string entity;
+    DxfText dxf(entity);
+    dxf.entity("3DFACE", layer);
+    static constexpr std::string_view kCodes[4][3] = {{"10\r\n", "20\r\n", "30\r\n"},
+                                                      {"11\r\n", "21\r\n", "31\r\n"},
+                                                      {"12\r\n", "22\r\n", "32\r\n"},
+                                                      {"13\r\n", "23\r\n", "33\r\n"}};
+    constexpr int64_t kFacesAtOnce = 4096;
+    TextBuffer text;
+    for (int64_t first = 0; first < mesh.triangleCount; first += kFacesAtOnce) {
+        text.clear();
+        for (int64_t t = first; t < std::min(mesh.triangleCount, first + kFacesAtOnce); ++t) {
+            text.makeRoom(entity.size() + 4 * 3 * (4 + TextBuffer::kNumberRoom));
+            text.put(entity);
+            const uint32_t* v = mesh.triangle(t);
+            const uint32_t corners[4] = {v[0], v[1], v[2], v[2]};
+            for (int c = 0; c < 4; ++c) {
+                const float* p = mesh.position(corners[c]);
+                for (int axis = 0; axis < 3; ++axis) {
+                    text.put(kCodes[c][axis]);
+                    text.putNumber(p[axis]);
+                }
+            }
+        }
+        if (!writeInPieces(out, text.data(), text.size())) return false;
+    }
+    return true;
+}
+
 // The file after graph 1 has compiled; the other graphs are written where they compiled.
 DxfResult writeCompiled(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
-                        WalkEffects& effects, ThreadPool* pool) {
+                        const std::vector<ColouredImplicitMesh>& implicit, WalkEffects& effects,
+                        ThreadPool* pool) {
     writeLines(out, {"0", "SECTION", "2", "ENTITIES", "999", "ZRT user"});
 
     for (std::size_t g = 0; g < compiled.graphs.size(); ++g) {
         if (!compiled.writes(g)) continue;
         const std::string name = "the3Dobj" + std::to_string(g + 1);
         const char* layer = name.c_str();
+        if (compiled.graphs[g].implicit) {
+            if (!writeImplicitFaces(out, layer, implicit[g].mesh)) return DxfResult::CannotWrite;
+            continue;
+        }
         MeshGrid grid = wholeGrid(model.graphs[g], model);
         effects.walking(g, grid);
         const bool polyline = grid.vDivisions < 1;
@@ -280,15 +324,24 @@ bool graph1SurfaceCompilesOrTell(const CompiledPlot& compiled, Prompts& prompts)
 
 DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
                        ThreadPool* pool) {
+    QuietPrompts quiet;
+    return writeDxfMesh(out, model, compiled, quiet, pool);
+}
+
+DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
+                       Prompts& prompts, ThreadPool* pool) {
     DxfReport report;
-    report.result = writeCompiled(out, model, compiled, report.effects, pool);
+    std::vector<ColouredImplicitMesh> implicit;
+    if (!meshImplicitGraphs(model, compiled, pool, prompts, implicit))
+        return {DxfResult::OutOfMemory, {}};
+    report.result = writeCompiled(out, model, compiled, implicit, report.effects, pool);
     return report;
 }
 
 DxfReport writeDxf(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
                    Prompts& prompts, ThreadPool* pool) {
     if (!graph1SurfaceCompilesOrTell(compiled, prompts)) return {DxfResult::ExpressionError, {}};
-    return writeDxfMesh(out, model, compiled, pool);
+    return writeDxfMesh(out, model, compiled, prompts, pool);
 }
 
 DxfReport writeDxfFile(const std::string& path, const PlotModel& model,
@@ -299,7 +352,12 @@ DxfReport writeDxfFile(const std::string& path, const PlotModel& model,
         prompts.message(kFileCannotBeOpenedMessage);
         return {DxfResult::CannotWrite, {}};
     }
-    DxfReport report = writeDxfMesh(file.stream(), model, compiled, pool);
+    // The implicit graphs are meshed before the file is made, so that a refusal leaves it.
+    std::vector<ColouredImplicitMesh> implicit;
+    if (!meshImplicitGraphs(model, compiled, pool, prompts, implicit))
+        return {DxfResult::OutOfMemory, {}};
+    DxfReport report;
+    report.result = writeCompiled(file.stream(), model, compiled, implicit, report.effects, pool);
     if (report.result == DxfResult::Written && !file.commit())
         report.result = DxfResult::CannotWrite;
     if (report.result == DxfResult::CannotWrite) prompts.message(kFileCannotBeOpenedMessage);

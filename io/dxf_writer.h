@@ -30,6 +30,10 @@ struct DxfReport {
 // its own ("the3Dobj1", "the3Dobj2", ...), their grids evaluated on pool when there is one. Reads the model only; never ExpressionError.
 DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
                        ThreadPool* pool = nullptr);
+// The same, telling through prompts why an implicit graph cannot be meshed (then OutOfMemory,
+// nothing written).
+DxfReport writeDxfMesh(std::ostream& out, const PlotModel& model, const CompiledPlot& compiled,
+                       Prompts& prompts, ThreadPool* pool = nullptr);
 
 // Writes the whole file to out: graph 1, then the other shown graphs whose surfaces compiled.
 // An expression error of graph 1 writes nothing and is told through prompts. CannotWrite means

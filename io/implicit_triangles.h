@@ -1,7 +1,8 @@
 #pragma once
 // An implicit surface's mesh as the vertices and triangles that the mesh files hold: the mesh is
-// welded already, so each of its vertices is one vertex of the file (and one corner, with no
-// texture coordinates of its own), placed as the writers place a grid's points.
+// welded already, so each of its vertices is one vertex of the file (and one corner, without
+// texture coordinates, which an implicit surface has none of), placed as the writers place a
+// grid's points.
 
 #include <cstdint>
 
@@ -10,15 +11,12 @@
 
 namespace zrt {
 
-// The colour of every vertex, three bytes to a vertex, or one colour for all.
-struct ImplicitColours {
-    const uint8_t* perVertex = nullptr;
-    uint8_t all[3] = {255, 255, 255};
-};
-
-// Hands mesh to sink after firstVertex vertices (and as many corners) of earlier graphs: every
-// vertex, then every triangle. Returns the vertices handed over.
-int64_t writeImplicitMesh(MeshSink& sink, const ImplicitMesh& mesh, const MeshPlacement& placement,
-                          const ImplicitColours& colours, int64_t firstVertex);
+// Hands mesh to sink after firstVertex vertices and firstCorner corners of earlier graphs: every
+// vertex, each followed by its corner as a welded mesh's are, then every triangle. colours holds three
+// components from 0 to 1 for each vertex, or is null for white. turnOver reverses every triangle
+// and normal (a closed surface whose F grows inward).
+void writeImplicitMesh(MeshSink& sink, const ImplicitMesh& mesh, const float* colours,
+                       const MeshPlacement& placement, bool turnOver, int64_t firstVertex,
+                       int64_t firstCorner);
 
 }  // namespace zrt

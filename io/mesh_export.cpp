@@ -8,8 +8,10 @@
 
 #include "io/block_triangulation.h"
 #include "io/dxf_writer.h"
+#include "io/implicit_triangles.h"
 #include "io/replace_file.h"
 #include "io/welded_triangulator.h"
+#include "plot/implicit_graph.h"
 #include "plot/mesh.h"
 #include "plot/thread_pool.h"
 #include "plot/vector3.h"
@@ -119,6 +121,8 @@ struct MeshPass {
     double thickness = 0;
     const std::vector<WeldedGrid>* welds = nullptr;  // each graph's, when the pass welds
     std::vector<char> turnOver;                       // by graph
+    // Each implicit graph's mesh, made once for every pass.
+    const std::vector<ColouredImplicitMesh>* implicit = nullptr;
 };
 
 // One graph's triangles; false, with effects told so, when its rows cannot be had.
@@ -180,6 +184,16 @@ bool writeGraphs(MeshSink& sink, const PlotModel& model, const CompiledPlot& com
     int64_t corners = 0;
     for (std::size_t g = 0; g < compiled.graphs.size(); ++g) {
         if (!compiled.writes(g)) continue;
+        if (compiled.graphs[g].implicit) {
+            sink.beginGraph(static_cast<int>(g), model.graphs[g].opacity);
+            const ColouredImplicitMesh& made = (*pass.implicit)[g];
+            writeImplicitMesh(sink, made.mesh, made.colours.get(), pass.placement,
+                              pass.turnOver[g] != 0, vertices, corners);
+            vertices += made.mesh.vertexCount;
+            corners += made.mesh.vertexCount;
+            if (!sink.good()) return true;
+            continue;
+        }
         const MeshGrid grid = wholeGrid(model.graphs[g], model);
         effects.walking(g, grid);
         sink.beginGraph(static_cast<int>(g), model.graphs[g].opacity);
@@ -194,16 +208,19 @@ bool writeGraphs(MeshSink& sink, const PlotModel& model, const CompiledPlot& com
 
 // The file after graph 1's surface has compiled.
 MeshReport writeCompiled(MeshSink& sink, const PlotModel& model, const CompiledPlot& compiled,
+                         const std::vector<ColouredImplicitMesh>& implicit,
                          const MeshOptions& options) {
     const std::size_t graphs = compiled.graphs.size();
     MeshPass pass{options.fit ? viewBoxPlacement(model.box) : kSurfacePlacement,
-                  options.thickness, nullptr, std::vector<char>(graphs, 0)};
+                  options.thickness, nullptr, std::vector<char>(graphs, 0), &implicit};
     // The grid as it was written before welding, byte for byte, where nothing asks for more.
     std::vector<WeldedGrid> welds(graphs);
     const bool welded = options.weld || options.thickness > 0 || sink.wantsCorners();
     bool anyClosed = false;
+    for (std::size_t g = 0; g < graphs; ++g)
+        anyClosed = anyClosed || (compiled.writes(g) && implicit[g].mesh.closed);
     for (std::size_t g = 0; g < graphs && welded; ++g) {
-        if (!compiled.writes(g)) continue;
+        if (!compiled.writes(g) || compiled.graphs[g].implicit) continue;
         const MeshGrid grid = wholeGrid(model.graphs[g], model);
         // A grid that no walk takes has no weld to find: its lines alone could fill the memory.
         if (!(grid.uDivisions >= 1 && grid.vDivisions >= 1) || rowBufferBytes(grid.vDivisions) == 0 ||
@@ -233,7 +250,8 @@ MeshReport writeCompiled(MeshSink& sink, const PlotModel& model, const CompiledP
             for (double& extent : pass.placement.extent) extent *= side / options.sizeMm;
         }
         for (std::size_t g = 0; g < graphs; ++g)
-            pass.turnOver[g] = welds[g].weld.isClosed() && survey.volume(g) < 0;
+            pass.turnOver[g] = (welds[g].weld.isClosed() || implicit[g].mesh.closed) &&
+                               survey.volume(g) < 0;
     }
     MeshResult result = MeshResult::Written;
     if (!enoughMemory || !writeGraphs(sink, model, compiled, options, pass, effects)) {
@@ -267,13 +285,20 @@ class ScratchFiles : public ScratchStreams {
 MeshReport writeMesh(MeshSink& sink, const PlotModel& model, const CompiledPlot& compiled,
                      Prompts& prompts, const MeshOptions& options) {
     if (!graph1SurfaceCompilesOrTell(compiled, prompts)) return {MeshResult::ExpressionError, {}};
-    return writeCompiled(sink, model, compiled, options);
+    std::vector<ColouredImplicitMesh> implicit;
+    if (!meshImplicitGraphs(model, compiled, options.pool, prompts, implicit))
+        return {MeshResult::OutOfMemory, {}};
+    return writeCompiled(sink, model, compiled, implicit, options);
 }
 
 MeshReport writeMeshFile(const std::string& path, MeshFormat format, const PlotModel& model,
                          const CompiledPlot& compiled, Prompts& prompts,
                          const MeshOptions& options) {
     if (!graph1SurfaceCompilesOrTell(compiled, prompts)) return {MeshResult::ExpressionError, {}};
+    // The implicit graphs are meshed before the file is made, so that a refusal leaves it.
+    std::vector<ColouredImplicitMesh> implicit;
+    if (!meshImplicitGraphs(model, compiled, options.pool, prompts, implicit))
+        return {MeshResult::OutOfMemory, {}};
     FileReplacement file(path);
     if (!file.isOpen()) {
         prompts.message(kFileCannotBeOpenedMessage);
@@ -282,7 +307,7 @@ MeshReport writeMeshFile(const std::string& path, MeshFormat format, const PlotM
     ScratchFiles scratch(path);
     const std::unique_ptr<MeshSink> writer = meshFormatRow(format).writer(
         {file.stream(), scratch, options.asciiStl, options.textureCoordinates, options.pool});
-    MeshReport report = writeCompiled(*writer, model, compiled, options);
+    MeshReport report = writeCompiled(*writer, model, compiled, implicit, options);
     if (report.result == MeshResult::Written && !file.commit())
         report.result = MeshResult::CannotWrite;
     if (report.result == MeshResult::CannotWrite) prompts.message(kFileCannotBeOpenedMessage);

@@ -44,6 +44,9 @@ enum class LineKind {
     ColourMap,
     Opacity,
     NamedParameter,
+    ImplicitText,
+    ImplicitBox,
+    ImplicitCells,
 };
 
 enum Axis { kAxisX, kAxisY, kAxisZ };
@@ -115,13 +118,16 @@ struct GraphLine {
     std::size_t firstGraph = 3;
 };
 
-// In the order written; a graph K >= 3 is there when its x line is.
+// In the order written; a graph K >= 3 is there when its x line or its implicit line is.
 constexpr GraphLine kGraphLines[] = {
     {LineKind::Text, "x", kPartX},
     {LineKind::Text, "y", kPartY},
     {LineKind::Text, "z", kPartZ},
     {LineKind::Parameter, "u", kParameterU},
     {LineKind::Parameter, "v", kParameterV},
+    {LineKind::ImplicitText, "implicit", kPartImplicit, 1},
+    {LineKind::ImplicitBox, "box", 0, 1},
+    {LineKind::ImplicitCells, "cells", 0, 1},
     {LineKind::Text, "red", kPartRed},
     {LineKind::Text, "green", kPartGreen},
     {LineKind::Text, "blue", kPartBlue},
@@ -148,6 +154,8 @@ constexpr const char* kFlagFormat = "%ld";
 constexpr const char* kNamedParameterFormat = ",%lg,%lg/%lg,%lg";
 // What follows a colour map's name and quantity when it spans a range of its own.
 constexpr const char* kColourRangeFormat = ",%lg,%lg";
+// An implicit graph's box: x, y and z, each as from~to.
+constexpr const char* kImplicitBoxFormat = "%lg~%lg,%lg~%lg,%lg~%lg";
 
 // How the numbers of a line follow its key, and what they read as when the line does not match.
 struct NumberLayout {
@@ -165,6 +173,7 @@ constexpr NumberLayout numberLayout(LineKind kind) {
         case LineKind::TRange: return {"%lg,%lg/%lg", 3, {}};
         case LineKind::TValue: return {"%lg", 1, {}};
         case LineKind::Opacity: return {"%lg", 1, {}};
+        case LineKind::ImplicitCells: return {"%lg", 1, {}};
         default: return {"", 0, {}};
     }
 }
@@ -301,6 +310,15 @@ std::string graphKey(const GraphLine& row, std::size_t number) {
     return row.stem + std::to_string(number) + "=";
 }
 
+// Whether graph's X, Y, Z and u, v lines hold nothing but what a graph starts with.
+bool isBareSurface(const Graph& graph) {
+    const Graph fresh;
+    return graph.xText[0] == '\0' && graph.yText[0] == '\0' && graph.zText[0] == '\0' &&
+           graph.uMin == fresh.uMin && graph.uMax == fresh.uMax &&
+           graph.uDivisions == fresh.uDivisions && graph.vMin == fresh.vMin &&
+           graph.vMax == fresh.vMax && graph.vDivisions == fresh.vDivisions;
+}
+
 // Whether graph number has a line of row and holds what it stores: a graph K >= 3 has all its
 // lines but the map and the opacity always, any graph those when it is so coloured or
 // see-through.
@@ -309,6 +327,15 @@ bool isWritten(const GraphLine& row, const Graph& graph, std::size_t number) {
     switch (row.kind) {
         case LineKind::ColourMap: return graph.colourMap.isSet();
         case LineKind::Opacity: return graph.opacity != 1;
+        case LineKind::ImplicitText: return graph.implicit;
+        case LineKind::ImplicitBox: return graph.implicit && graph.implicitBox.has_value();
+        case LineKind::ImplicitCells: return graph.implicit && graph.implicitCells.has_value();
+        // An implicit graph K >= 3 made by its implicit line alone has no surface of its own
+        // to keep.
+        case LineKind::Text:
+        case LineKind::Parameter:
+            return (row.kind == LineKind::Text && row.field > kPartZ) || !graph.implicit ||
+                   !isBareSurface(graph);
         default: return true;
     }
 }
@@ -318,11 +345,24 @@ void appendGraphLine(std::string& out, const Graph& graph, const GraphLine& row,
     out += graphKey(row, number);
     char buffer[128];
     switch (row.kind) {
-        case LineKind::Text: {
+        case LineKind::Text:
+        case LineKind::ImplicitText: {
             const char* text = graph.text(row.field);
             out.append(text, strnlen(text, Graph::textCapacity(row.field)));
             break;
         }
+        case LineKind::ImplicitBox: {
+            const ImplicitBox& box = *graph.implicitBox;
+            std::snprintf(buffer, sizeof buffer, kImplicitBoxFormat, box.min[0], box.max[0],
+                          box.min[1], box.max[1], box.min[2], box.max[2]);
+            out += buffer;
+            break;
+        }
+        case LineKind::ImplicitCells:
+            std::snprintf(buffer, sizeof buffer, numberLayout(row.kind).format,
+                          *graph.implicitCells);
+            out += buffer;
+            break;
         case LineKind::Parameter: {
             const auto numbers = parameterNumbers(graph, row.field);
             std::snprintf(buffer, sizeof buffer, numberLayout(row.kind).format, *numbers[0],
@@ -589,11 +629,18 @@ void readGraphLine(PlotModel& model, const GraphLine& row, std::size_t number,
     if (number < row.firstGraph || number > kGraphLimit) return refuse(UnreadReason::UnknownKey);
     const char* value = text.c_str() + keyLength;
     std::array<double, 3> numbers{};
+    std::array<double, 6> box{};
     long flag = 0;
     std::optional<ColourMap> map;
     switch (row.kind) {
-        case LineKind::Text: break;
+        case LineKind::Text:
+        case LineKind::ImplicitText: break;
+        case LineKind::ImplicitBox:
+            if (scanPattern(value, kImplicitBoxFormat, box) != 6)
+                return refuse(UnreadReason::BadValue);
+            break;
         case LineKind::Parameter:
+        case LineKind::ImplicitCells:
         case LineKind::Opacity: {
             const NumberLayout layout = numberLayout(row.kind);
             if (scanPattern(value, layout.format, numbers) != layout.count)
@@ -615,11 +662,19 @@ void readGraphLine(PlotModel& model, const GraphLine& row, std::size_t number,
     }
     Graph& graph = read.graph(model, number);
     if (number > 2) read.graphLines.push_back({lineNumber, number});
-    if (&row == &kGraphThereLine) read.there[number] = true;
+    if (&row == &kGraphThereLine || row.kind == LineKind::ImplicitText) read.there[number] = true;
     switch (row.kind) {
         case LineKind::Text:
             readTextValue(text.c_str(), graph.text(row.field), Graph::textCapacity(row.field));
             break;
+        case LineKind::ImplicitText:
+            graph.implicit = true;
+            readTextValue(text.c_str(), graph.text(row.field), Graph::textCapacity(row.field));
+            break;
+        case LineKind::ImplicitBox:
+            graph.implicitBox = ImplicitBox{{box[0], box[2], box[4]}, {box[1], box[3], box[5]}};
+            break;
+        case LineKind::ImplicitCells: graph.implicitCells = numbers[0]; break;
         case LineKind::Parameter: {
             const auto target = parameterNumbers(graph, row.field);
             for (int i = 0; i < 3; ++i) *target[i] = numbers[i];
@@ -773,6 +828,10 @@ ReadResult readSettings(std::FILE* file, PlotModel& model, Prompts& prompts,
             for (Graph& graph : model.graphs) {
                 graph.colourMap = ColourMap{};
                 graph.opacity = 1;
+                graph.implicit = false;
+                graph.implicitText[0] = '\0';
+                graph.implicitBox.reset();
+                graph.implicitCells.reset();
             }
             model.named.clear();
             if (count == lines.size()) {

@@ -5,21 +5,23 @@
 namespace zrt {
 
 bool textCounts(const Graph& graph, int part) {
-    return part <= kPartZ || graph.usesColourPrograms();
+    if (part <= kPartZ) return !graph.implicit;
+    return part == kPartImplicit ? graph.implicit : graph.usesColourPrograms();
 }
 
 bool CompiledGraph::surfaceCompiles() const {
+    if (implicit) return partCompiles(kPartImplicit);
     return partCompiles(kPartX) && partCompiles(kPartY) && partCompiles(kPartZ);
 }
 
 bool CompiledGraph::compiles() const {
-    for (int part = kPartX; part < kGraphParts; ++part)
+    for (int part = kPartX; part < kGraphTexts; ++part)
         if (counts(part) && !partCompiles(part)) return false;
     return true;
 }
 
 GraphFault CompiledGraph::fault() const {
-    for (int part = kPartX; part < kGraphParts; ++part)
+    for (int part = kPartX; part < kGraphTexts; ++part)
         if (counts(part) && !partCompiles(part)) return {part, where[part]};
     return {};
 }
@@ -32,9 +34,14 @@ CompiledGraph compileGraph(const Graph& graph, ExprVariables variables, bool sho
     CompiledGraph compiled;
     compiled.shown = shown;
     compiled.coloursCount = textCounts(graph, kPartRed);
-    for (int part = kPartX; part < kGraphParts; ++part)
+    compiled.implicit = graph.implicit;
+    // F is in x, y and z, and so are the colours of the surface it makes.
+    const ExprVariables inSpace = variables.inSpace();
+    for (int part = kPartX; part < kGraphTexts; ++part) {
+        const bool spatial = part == kPartImplicit || (graph.implicit && part > kPartZ);
         compileExpression(compiled.programs[part], graph.text(part), compiled.where[part],
-                          variables);
+                          spatial ? inSpace : variables);
+    }
     return compiled;
 }
 

@@ -13,28 +13,33 @@
 namespace zrt {
 
 // The first text of a graph that counts and does not compile, in the order X, Y, Z, red, green,
-// blue.
+// blue, implicit.
 struct GraphFault {
-    int part = -1;  // a GraphPart, -1 while there is none
+    int part = -1;  // a GraphPart or kPartImplicit, -1 while there is none
     ExprDiagnostic where;
 };
 
-// Whether text part of graph counts: X, Y and Z always, the colours only while they colour it
-// (neither automatic colouring nor a colour map). Only the texts that count must compile.
+// Whether text part of graph counts: X, Y and Z of a parametric graph, F of an implicit one, the
+// colours only while they colour it (neither automatic colouring nor a colour map). Only the
+// texts that count must compile.
 bool textCounts(const Graph& graph, int part);
 
-// One graph's six texts compiled with the plot's variables, each with its status and the place
-// and reason of its fault.
+// One graph's texts compiled with the plot's variables (in x, y and z for an implicit graph's F
+// and colours), each with its status and the place and reason of its fault.
 struct CompiledGraph {
-    std::array<ExprProgram, kGraphParts> programs;  // valid for evaluation where status is 0
-    std::array<ExprDiagnostic, kGraphParts> where;
+    std::array<ExprProgram, kGraphTexts> programs;  // valid for evaluation where status is 0
+    std::array<ExprDiagnostic, kGraphTexts> where;
     bool shown = false;         // graph 1, or another while the plot shows it
     bool coloursCount = false;  // textCounts for the colours, as the graph stood
+    bool implicit = false;      // the graph's, as it stood
 
     const ExprProgram& program(int part) const { return programs[part]; }
     bool partCompiles(int part) const { return where[part].status == kExprOk; }
-    bool counts(int part) const { return part <= kPartZ || coloursCount; }
-    // X, Y and Z compiled: the surface can be walked.
+    bool counts(int part) const {
+        if (part <= kPartZ) return !implicit;
+        return part == kPartImplicit ? implicit : coloursCount;
+    }
+    // The surface's texts compiled: X, Y and Z, so that the grid can be walked, or F.
     bool surfaceCompiles() const;
     // Every text that counts compiled.
     bool compiles() const;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "plot/implicit_graph.h"
 #include "plot/mesh.h"
 #include "plot/plot_parameter.h"
 
@@ -41,6 +42,25 @@ void checkDivisions(std::vector<DrawWarning>& warnings, int graph, int axis, dou
     warnings.push_back({DrawWarningKind::Divisions, graph, axis, what + why});
 }
 
+void checkImplicit(std::vector<DrawWarning>& warnings, int graph, const Graph& g,
+                   const ViewBox& view) {
+    ImplicitLattice lattice;
+    const std::string what = "graph " + std::to_string(graph + 1);
+    const double cells = implicitCellsOf(g);
+    switch (implicitLatticeOf(implicitBoxOf(g, view), cells, lattice)) {
+        case ImplicitResult::BadCells:
+            warnings.push_back({DrawWarningKind::ImplicitCells, graph, 0,
+                                what + " cells " + numberText(cells) +
+                                    " are not a whole number from 2 to 1024"});
+            break;
+        case ImplicitResult::BadBox:
+            warnings.push_back({DrawWarningKind::ImplicitBox, graph, 0,
+                                what + " box has a side of no length or not finite"});
+            break;
+        default: break;
+    }
+}
+
 void checkParameter(std::vector<DrawWarning>& warnings, const PlotParameter& t) {
     if (!t.defined) return;
     if (!std::isfinite(t.value)) {
@@ -63,7 +83,8 @@ void checkParameter(std::vector<DrawWarning>& warnings, const PlotParameter& t) 
 
 bool drawsNothing(DrawWarningKind kind) {
     return kind != DrawWarningKind::ParameterValue && kind != DrawWarningKind::ParameterRange &&
-           kind != DrawWarningKind::ParameterSteps;
+           kind != DrawWarningKind::ParameterSteps && kind != DrawWarningKind::ImplicitCells &&
+           kind != DrawWarningKind::ImplicitBox;
 }
 
 std::vector<DrawWarning> drawWarnings(const PlotModel& model) {
@@ -93,6 +114,10 @@ std::vector<DrawWarning> drawWarnings(const PlotModel& model) {
 
     for (std::size_t g = 0; g < model.graphs.size(); ++g) {
         if (!graphShown(model, g)) continue;
+        if (model.graphs[g].implicit) {
+            checkImplicit(warnings, int(g), model.graphs[g], model.box);
+            continue;
+        }
         checkDivisions(warnings, int(g), 0, model.graphs[g].uDivisions);
         checkDivisions(warnings, int(g), 1, model.graphs[g].vDivisions);
     }

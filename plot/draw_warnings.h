@@ -20,6 +20,10 @@ enum class DrawWarningKind {
     ParameterValue,
     ParameterRange,
     ParameterSteps,
+    // An implicit graph's cells outside 2 to 1024 or not whole, or its box with a side of no
+    // length or not finite: that graph is not drawn.
+    ImplicitCells,
+    ImplicitBox,
 };
 
 // Whether the warning is of a setting that draws nothing at all; a parameter's warnings are of
@@ -28,7 +32,7 @@ bool drawsNothing(DrawWarningKind kind);
 
 struct DrawWarning {
     DrawWarningKind kind = DrawWarningKind::ViewBoxRange;
-    int graph = 0;  // Divisions: the graph's index, 0 for graph 1
+    int graph = 0;  // Divisions and the implicit graphs' warnings: the graph's index, 0 for graph 1
     int axis = 0;   // ViewBoxRange: 0, 1, 2 for x, y, z; Divisions: 0 for u, 1 for v
     // What is wrong, in the words of the settings ("the view box x range 1~1 has length 0").
     std::string text;
@@ -36,7 +40,8 @@ struct DrawWarning {
 
 // Every setting of model that draws nothing, in the order of the settings file: the view box
 // ranges, the scale, the camera, then the division counts of graph 1 and of every other graph
-// that is shown, then the parameter t's value, range and steps. Empty for a model that draws.
+// that is shown (the cells and box of an implicit graph instead), then the parameter t's value,
+// range and steps. Empty for a model that draws.
 std::vector<DrawWarning> drawWarnings(const PlotModel& model);
 
 }  // namespace zrt

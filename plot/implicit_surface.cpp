@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
 #include "expr/expr_block.h"
 #include "plot/thread_pool.h"
@@ -219,6 +218,11 @@ bool isOutside(double f) {
     return !(f < 0);
 }
 
+// The bits set among the three of cutEdges.
+int cutCount(int edges) {
+    return (edges & 1) + (edges >> 1 & 1) + (edges >> 2 & 1);
+}
+
 template <typename T>
 FreeArray<T> allocateArray(double count) {
     const double bytes = count * sizeof(T);
@@ -327,6 +331,20 @@ class Lattice {
         for (int c = 0; c < 3; ++c) normal[c] = static_cast<float>(g[c] / length);
     }
 
+    // Whether the samples on the box's faces are all inside or all outside.
+    bool facesAlike() const {
+        const bool first = isOutside(m_f[0]);
+        for (int64_t k = 0; k < m_points[2]; ++k) {
+            const bool kFace = k == 0 || k == m_cells[2];
+            for (int64_t j = 0; j < m_points[1]; ++j) {
+                const bool jFace = kFace || j == 0 || j == m_cells[1];
+                for (int64_t i = 0; i < m_points[0]; i += jFace ? 1 : m_cells[0])
+                    if (isOutside(m_f[index(i, j, k)]) != first) return false;
+            }
+        }
+        return true;
+    }
+
     bool isCell(int64_t i, int64_t j, int64_t k) const {
         return i < m_cells[0] && j < m_cells[1] && k < m_cells[2];
     }
@@ -423,11 +441,11 @@ ImplicitResult meshImplicitSurface(const ExprProgram& program, const ImplicitBox
     const int64_t planes = lattice.points(2);
     const FreeArray<int64_t> planeVertices = allocateArray<int64_t>(double(planes) + 1);
     const FreeArray<int64_t> planeTriangles = allocateArray<int64_t>(double(planes) + 1);
+    const FreeArray<int64_t> planeCentres = allocateArray<int64_t>(double(planes) + 1);
     const FreeArray<double> xs = allocateArray<double>(double(lattice.points(0)));
     const int slots = pool ? pool->threadCount() : 1;
-    const std::unique_ptr<ExprBlockEvaluator[]> blocks(new (std::nothrow)
-                                                           ExprBlockEvaluator[slots]);
-    if (!samples || !firstVertex || !planeVertices || !planeTriangles || !xs || !blocks)
+    const auto blocks = std::make_unique<ExprBlockEvaluator[]>(static_cast<std::size_t>(slots));
+    if (!samples || !firstVertex || !planeVertices || !planeTriangles || !planeCentres || !xs)
         return ImplicitResult::OutOfMemory;
     for (int64_t i = 0; i < lattice.points(0); ++i) xs[i] = lattice.coordinate(0, i);
     const CellTable& table = cellTable();
@@ -446,24 +464,27 @@ ImplicitResult meshImplicitSurface(const ExprProgram& program, const ImplicitBox
     forEachPiece(pool, lattice.points(1) * planes, sample);
     const auto count = [&](int64_t begin, int64_t end, int) {
         for (int64_t k = begin; k < end; ++k) {
-            int64_t vertices = 0, triangles = 0;
+            int64_t vertices = 0, triangles = 0, centres = 0;
             for (int64_t j = 0; j < lattice.points(1); ++j) {
                 for (int64_t i = 0; i < lattice.points(0); ++i) {
-                    vertices += std::popcount(static_cast<unsigned>(lattice.cutEdges(i, j, k)));
+                    vertices += cutCount(lattice.cutEdges(i, j, k));
                     if (lattice.isCell(i, j, k)) {
                         const CellCut& cut = lattice.cellCut(i, j, k, table);
                         triangles += cut.count;
-                        vertices += cut.centreLength != 0 ? 1 : 0;
+                        centres += cut.centreLength != 0 ? 1 : 0;
                     }
                 }
             }
-            planeVertices[k] = vertices;
+            planeVertices[k] = vertices + centres;
             planeTriangles[k] = triangles;
+            planeCentres[k] = centres;
         }
     };
     forEachPiece(pool, planes, count);
     // Each plane's vertices and triangles follow those of the planes before it.
     int64_t vertexCount = 0, triangleCount = 0;
+    ImplicitMesh made;
+    made.closed = lattice.facesAlike();
     for (int64_t k = 0; k < planes; ++k) {
         const int64_t vertices = planeVertices[k], triangles = planeTriangles[k];
         planeVertices[k] = vertexCount;
@@ -472,7 +493,6 @@ ImplicitResult meshImplicitSurface(const ExprProgram& program, const ImplicitBox
         triangleCount += triangles;
     }
     if (vertexCount >= int64_t{UINT32_MAX}) return ImplicitResult::TooLarge;
-    ImplicitMesh made;
     made.vertexCount = vertexCount;
     made.triangleCount = triangleCount;
     made.positions = allocateArray<float>(3.0 * double(vertexCount));
@@ -493,7 +513,7 @@ ImplicitResult meshImplicitSurface(const ExprProgram& program, const ImplicitBox
                                        made.normals.get() + 3 * next);
                         ++next;
                     }
-                    if (!lattice.isCell(i, j, k)) continue;
+                    if (planeCentres[k] == 0 || !lattice.isCell(i, j, k)) continue;
                     const CellCut& cut = lattice.cellCut(i, j, k, table);
                     if (cut.centreLength == 0) continue;
                     lattice.centre(i, j, k, cut, made.positions.get() + 3 * next,
@@ -512,20 +532,24 @@ ImplicitResult meshImplicitSurface(const ExprProgram& program, const ImplicitBox
                 for (int64_t i = 0; i < lattice.cells(0); ++i) {
                     const CellCut& cut = lattice.cellCut(i, j, k, table);
                     if (cut.count == 0) continue;
-                    for (int e = 0; e < kCellEdges; ++e) {
-                        // The edges cut from a point are numbered x, y, z after its first.
-                        const int c = edgeEnds(e).from;
-                        const int64_t oi = i + (c & 1), oj = j + (c >> 1 & 1), ok = k + (c >> 2);
-                        const unsigned earlier = static_cast<unsigned>(
-                            lattice.cutEdges(oi, oj, ok) & ((1 << (e / 4)) - 1));
-                        vertexOf[e] = firstVertex[lattice.index(oi, oj, ok)] +
-                                      static_cast<uint32_t>(std::popcount(earlier));
+                    // The vertex of each edge the cut uses, found once: the edges cut from a
+                    // point are numbered x, y, z after its first, and a cell's own vertex
+                    // follows those of its first corner.
+                    unsigned found = 0;
+                    for (int n = 0; n < 3 * cut.count; ++n) {
+                        const int e = cut.edges[n];
+                        if ((found >> e & 1) == 0) {
+                            found |= 1u << e;
+                            const int c = e == kCentre ? 0 : edgeEnds(e).from;
+                            const int64_t oi = i + (c & 1), oj = j + (c >> 1 & 1),
+                                          ok = k + (c >> 2);
+                            const int edges = lattice.cutEdges(oi, oj, ok);
+                            const int earlier = e == kCentre ? edges : edges & ((1 << (e / 4)) - 1);
+                            vertexOf[e] = firstVertex[lattice.index(oi, oj, ok)] +
+                                          static_cast<uint32_t>(cutCount(earlier));
+                        }
+                        *out++ = vertexOf[e];
                     }
-                    // A cell's own vertex follows those of the edges cut from its first corner.
-                    vertexOf[kCentre] = firstVertex[lattice.index(i, j, k)] +
-                                        static_cast<uint32_t>(std::popcount(
-                                            static_cast<unsigned>(lattice.cutEdges(i, j, k))));
-                    for (int n = 0; n < 3 * cut.count; ++n) *out++ = vertexOf[cut.edges[n]];
                 }
             }
         }

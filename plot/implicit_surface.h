@@ -13,24 +13,11 @@
 
 #include "expr/expr_program.h"
 #include "plot/mesh.h"
+#include "plot/plot_model.h"
 
 namespace zrt {
 
 class ThreadPool;
-
-// Where F is sampled: from min to max on each axis.
-struct ImplicitBox {
-    double min[3] = {-1, -1, -1};
-    double max[3] = {1, 1, 1};
-
-    bool operator==(const ImplicitBox&) const = default;
-};
-
-// The cells along the box's longest side a plot may ask for, and what it gets when it asks for
-// none.
-constexpr int kImplicitCellsMin = 2;
-constexpr int kImplicitCellsMax = 1024;
-constexpr int kImplicitCellsDefault = 64;
 
 // The cells of a lattice along x, y and z.
 struct ImplicitLattice {
@@ -63,6 +50,9 @@ struct ImplicitMesh {
     FreeArray<uint32_t> triangles;
     int64_t vertexCount = 0;
     int64_t triangleCount = 0;
+    // No sample on the box's faces is inside, or every one is: the surface does not leave the
+    // box, and the mesh is closed.
+    bool closed = false;
 
     const float* position(int64_t vertex) const { return positions.get() + 3 * vertex; }
     const float* normal(int64_t vertex) const { return normals.get() + 3 * vertex; }

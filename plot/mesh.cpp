@@ -19,6 +19,7 @@
 
 #include "expr/expr_block.h"
 #include "expr/expression.h"
+#include "plot/implicit_graph.h"
 #include "plot/thread_pool.h"
 #include "plot/vector3.h"
 
@@ -655,7 +656,7 @@ namespace {
 bool namesLetter(const Graph& graph, char c) {
     const ColourMap& map = graph.colourMap;
     if (map.ranged && (map.fromName == c || map.toName == c)) return true;
-    for (int part = kPartX; part < kGraphParts; ++part)
+    for (int part = kPartX; part < kGraphTexts; ++part)
         if (std::memchr(graph.text(part), c, strnlen(graph.text(part), Graph::textCapacity(part))))
             return true;
     return false;
@@ -682,7 +683,9 @@ MeshGrid drawingGrid(const PlotModel& model, const CompiledPlot& compiled, std::
     MeshGrid grid = drawingGrid(model.graphs[g], model);
     for (std::size_t before = 0; before < g; ++before)
         if (compiled.draws(static_cast<int>(before)))
-            grid.pointsBefore += gridPoints(drawingGrid(model.graphs[before]));
+            grid.pointsBefore += compiled.graphs[before].implicit
+                                     ? implicitSamplesOf(model.graphs[before], model.box)
+                                     : gridPoints(drawingGrid(model.graphs[before]));
     return grid;
 }
 
@@ -719,6 +722,12 @@ MapRange colourMapRange(const Graph& graph, const CompiledGraph& programs, const
         default: break;
     }
     PointExtent extent;
+    // An implicit graph has no grid to walk: its extent is its mesh's (see implicit_graph.h).
+    if (programs.implicit) {
+        MapRange none;
+        none.known = false;
+        return none;
+    }
     if (walkExtent(graph, programs, grid, extent, pool, rows) == WalkResult::OutOfMemory ||
         extent.empty) {
         MapRange none;

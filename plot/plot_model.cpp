@@ -15,6 +15,7 @@ char* Graph::text(int part) {
         case kPartZ: return zText;
         case kPartRed: return redText;
         case kPartGreen: return greenText;
+        case kPartImplicit: return implicitText;
         default: return blueText;
     }
 }
@@ -50,13 +51,14 @@ NamedParameter* findNamed(PlotModel& model, char name) {
 }
 
 bool Graph::operator==(const Graph& other) const {
-    for (int part = 0; part < kGraphParts; ++part) {
+    for (int part = 0; part < kGraphTexts; ++part) {
         if (std::strcmp(text(part), other.text(part)) != 0) return false;
     }
     return std::tie(uMin, uMax, uDivisions, vMin, vMax, vDivisions, autoColor, colourMap, show,
-                    opacity) == std::tie(other.uMin, other.uMax, other.uDivisions, other.vMin,
-                                         other.vMax, other.vDivisions, other.autoColor,
-                                         other.colourMap, other.show, other.opacity);
+                    opacity, implicit, implicitBox, implicitCells) ==
+           std::tie(other.uMin, other.uMax, other.uDivisions, other.vMin, other.vMax,
+                    other.vDivisions, other.autoColor, other.colourMap, other.show, other.opacity,
+                    other.implicit, other.implicitBox, other.implicitCells);
 }
 
 void Camera::reset() {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "plot/colour_maps.h"
@@ -16,6 +17,12 @@ constexpr std::size_t kSurfaceTextCapacity = 1000;  // X, Y, Z texts, NUL includ
 constexpr std::size_t kColourTextCapacity = 200;    // red, green, blue texts, NUL included
 // The most graphs a plot holds: graphs 1 and 2 of the 27 lines and graphs 3 to 64 after them.
 constexpr std::size_t kGraphLimit = 64;
+
+// The cells along an implicit graph's longest side that a plot may ask for, and what it gets when
+// it asks for none.
+constexpr int kImplicitCellsMin = 2;
+constexpr int kImplicitCellsMax = 1024;
+constexpr int kImplicitCellsDefault = 64;
 
 // A flag of what the file stores: any value but 0 means on. The value itself is kept as the file
 // gave it (normally 0 or 1), so that a file read and saved again keeps its bytes.
@@ -29,6 +36,18 @@ constexpr void setFlag(Flag& flag, bool on) {
 
 // The six texts of a graph, in this order everywhere.
 enum GraphPart { kPartX = 0, kPartY, kPartZ, kPartRed, kPartGreen, kPartBlue, kGraphParts };
+// An implicit graph's F, after the six: what is compiled and named of a graph's texts runs to
+// kGraphTexts.
+constexpr int kPartImplicit = kGraphParts;
+constexpr int kGraphTexts = kGraphParts + 1;
+
+// Where an implicit graph's F is sampled: from min to max on each axis.
+struct ImplicitBox {
+    double min[3] = {-1, -1, -1};
+    double max[3] = {1, 1, 1};
+
+    bool operator==(const ImplicitBox&) const = default;
+};
 
 // One surface: its parameter ranges and divisions, the six expression texts, whether it is
 // coloured by its orientation or a colour map instead of by expressions, whether it is shown and
@@ -54,14 +73,25 @@ struct Graph {
     // 1 is opaque, 0 wholly see-through; read from the file within 0 to 1.
     double opacity = 1.0;
 
+    // An implicit graph is the surface where F(x, y, z) is 0, its X, Y and Z texts and u and v
+    // ranges kept as they are and unused; its colour texts are in x, y and z.
+    bool implicit = false;
+    char implicitText[kSurfaceTextCapacity] = {};
+    // Where F is sampled: the view box while there is none.
+    std::optional<ImplicitBox> implicitBox;
+    // The cells along the box's longest side: kImplicitCellsDefault while there is none. Kept as
+    // read; the sampler refuses a count outside kImplicitCellsMin..kImplicitCellsMax.
+    std::optional<double> implicitCells;
+
     // Whether the colour programs colour the graph, so that their texts must compile.
     bool usesColourPrograms() const { return !autoColor && !colourMap.isSet(); }
 
-    // Capacity of text part p, NUL included.
+    // Capacity of text part p (up to kPartImplicit), NUL included.
     static constexpr std::size_t textCapacity(int part) {
-        return part <= kPartZ ? kSurfaceTextCapacity : kColourTextCapacity;
+        return part <= kPartZ || part == kPartImplicit ? kSurfaceTextCapacity
+                                                       : kColourTextCapacity;
     }
-    // The text of part p.
+    // The text of part p, up to kPartImplicit.
     char* text(int part);
     const char* text(int part) const;
 

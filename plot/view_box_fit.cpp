@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/implicit_graph.h"
 #include "plot/mesh.h"
 
 namespace zrt {
@@ -57,6 +58,18 @@ ViewBoxFit fitViewBox(const PlotModel& model, const CompiledPlot& compiled, View
     for (std::size_t g = 0; g < model.graphs.size(); ++g) {
         if (!compiled.draws(static_cast<int>(g))) continue;
         const Graph& graph = model.graphs[g];
+        if (compiled.graphs[g].implicit) {
+            // The surface as sampled in its box, which the view box is while it has none.
+            ColouredImplicitMesh made;
+            if (meshImplicitGraph(graph, model, compiled.graphs[g], false, pool, made) !=
+                ImplicitResult::Made)
+                return {ViewBoxFitStatus::OutOfMemory, model.box};
+            for (int64_t v = 0; v < made.mesh.vertexCount; ++v) {
+                const float* p = made.mesh.position(v);
+                extent.add(p[0], p[1], p[2]);
+            }
+            continue;
+        }
         if (walkExtent(graph, compiled.graphs[g], drawingGrid(model, compiled, g), extent,
                        pool) == WalkResult::OutOfMemory)
             return {ViewBoxFitStatus::OutOfMemory, model.box};

@@ -13,6 +13,7 @@
 #include "plot/mesh.h"
 #include "plot/vector3.h"
 #include "render/grid_lines.h"
+#include "render/implicit_drawing.h"
 #include "render/kept_mesh_drawing.h"
 #include "render/lit_strips.h"
 #include "render/stream_flush.h"
@@ -190,7 +191,8 @@ void setUpProjection(const Camera& c) {
 }
 
 const char* graphPartName(int part) {
-    static constexpr const char* kNames[kGraphParts] = {"X", "Y", "Z", "red", "green", "blue"};
+    static constexpr const char* kNames[kGraphTexts] = {"X",   "Y",     "Z",    "red",
+                                                        "green", "blue", "implicit"};
     return kNames[part];
 }
 
@@ -270,7 +272,14 @@ bool SceneRenderer::drawGraphs(bool seeThroughGraphs, const PlotModel& model,
     const HeadLight light(model.box, model.camera.eye);
     for (std::size_t graph = 0; graph < model.graphs.size(); ++graph) {
         const int g = static_cast<int>(graph);
-        if (!compiled.draws(g) || seeThrough(model.graphs[graph]) != seeThroughGraphs) continue;
+        // An implicit graph's triangles are drawn opaque, in the order they were meshed.
+        const bool implicit = compiled.graphs[graph].implicit;
+        const bool blended = seeThrough(model.graphs[graph]) && !implicit;
+        if (!compiled.draws(g) || blended != seeThroughGraphs) continue;
+        if (implicit) {
+            drawImplicitGraph(g, model, compiled, lit ? &light : nullptr);
+            continue;
+        }
         const MeshGrid grid = drawingGrid(model.graphs[graph], model);
         report.effects.walking(graph, grid);
         target.graphStarting(g, grid);
@@ -325,6 +334,23 @@ void SceneRenderer::releaseStaleMeshes(const PlotModel& model, const CompiledPlo
             kept->mesh.release();
         if (!kept->mesh.isMade() || !seeThrough(shape)) kept->order.release();
     }
+    m_implicitMeshes.resize(count);
+    for (std::size_t graph = 0; graph < count; ++graph)
+        if (!compiled.draws(0) || !compiled.draws(static_cast<int>(graph)) ||
+            !compiled.graphs[graph].implicit)
+            m_implicitMeshes[graph].release();
+}
+
+void SceneRenderer::drawImplicitGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
+                                      const HeadLight* light) {
+    KeptImplicitMesh& kept = m_implicitMeshes[g];
+    const Graph& graph = model.graphs[g];
+    if (!kept.isMadeFor(graph, model) &&
+        kept.make(graph, model, compiled.graphs[g], &m_pool,
+                  drawingGrid(model, compiled, g).pointsBefore) != ImplicitResult::Made)
+        return;
+    const bool shaded = light != nullptr && kept.shade(*light);
+    drawImplicitMesh(kept, model.wireframe != 0, shaded ? kept.shadedColours() : nullptr);
 }
 
 std::size_t SceneRenderer::budgetFor(int g) const {

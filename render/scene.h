@@ -11,6 +11,7 @@
 #include "expr/expr_diagnostic.h"
 #include "plot/compiled_plot.h"
 #include "plot/head_light.h"
+#include "plot/implicit_graph.h"
 #include "plot/kept_mesh.h"
 #include "plot/mesh.h"
 #include "plot/plot_model.h"
@@ -78,7 +79,7 @@ class SceneTarget : public RowListener {
 // presented.
 enum class SceneResult { Busy, ExpressionError, OutOfMemory, Drawn, DialogGrey, Cancelled };
 
-// "X", "Y", "Z", "red", "green" or "blue" for a GraphPart.
+// "X", "Y", "Z", "red", "green" or "blue" for a GraphPart, "implicit" for kPartImplicit.
 const char* graphPartName(int part);
 
 // "Z, at 4: unknown name": a field's fault as people count, the position from 1.
@@ -169,6 +170,11 @@ class SceneRenderer {
     // fit beside the meshes.
     bool drawKept(int g, const PlotModel& model, const float* colours);
 
+    // Draws graph g, an implicit one, from the mesh kept of it, made again when what it was
+    // made from has changed, shaded by light when given; one that cannot be meshed is left out.
+    void drawImplicitGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
+                           const HeadLight* light);
+
     // What graph g's mesh may take beside the others'.
     std::size_t budgetFor(int g) const;
     // Makes graph g's mesh over grid unless the one kept was made for it; sets walked when it
@@ -186,6 +192,7 @@ class SceneRenderer {
     };
     // One for each graph of the last pass's model; a mesh holds no memory until it is made.
     std::vector<std::unique_ptr<KeptGraph>> m_meshes;
+    std::vector<KeptImplicitMesh> m_implicitMeshes;  // by graph, once one is implicit
     KeptGridLines m_gridLines;
     ColourBarRanges m_barRanges;
     bool m_drawing = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plot/head_light.h"
+#include "plot/implicit_graph.h"
 #include "plot/kept_mesh.h"
 #include "plot/mesh.h"
 #include "plot/vector3.h"
@@ -297,6 +298,55 @@ class LineCollector : public MeshReceiver {
     GridLines m_rows, m_columns;
 };
 
+// An implicit graph's mesh as items: each triangle in the mean of its corners' colours, lit by
+// light at each corner when given, or in wire frame its three edges.
+void addImplicitItems(const ItemPlacing& placing, const ColouredImplicitMesh& made,
+                      const HeadLight* light, bool wireframe) {
+    const ImplicitMesh& mesh = made.mesh;
+    for (int64_t t = 0; t < mesh.triangleCount; ++t) {
+        MeshPoint corners[3];
+        double mean[3] = {0, 0, 0};
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t v = mesh.triangle(t)[c];
+            const float* p = mesh.position(v);
+            const float* colour = made.colours.get() + 3 * v;
+            float shaded[3] = {colour[0], colour[1], colour[2]};
+            if (light) light->shade(p, mesh.normal(v), colour, shaded);
+            corners[c] = {p[0], p[1], p[2], shaded[0], shaded[1], shaded[2]};
+            for (int i = 0; i < 3; ++i) mean[i] += shaded[i] / 3;
+        }
+        if (!wireframe) {
+            const MeshPoint* points[3] = {&corners[0], &corners[1], &corners[2]};
+            placing.add(points, 3, mean);
+            continue;
+        }
+        for (int e = 0; e < 3; ++e) {
+            const MeshPoint& a = corners[e];
+            const MeshPoint& b = corners[(e + 1) % 3];
+            const MeshPoint* points[2] = {&a, &b};
+            const double colour[3] = {(a.red + b.red) / 2, (a.green + b.green) / 2,
+                                      (a.blue + b.blue) / 2};
+            placing.add(points, 2, colour);
+        }
+    }
+}
+
+// The mesh of graph g, an implicit one, for a picture of at most most faces: sampled more coarsely
+// when its own cells would give more.
+ImplicitResult implicitMeshWithin(const PlotModel& model, const CompiledPlot& compiled,
+                                  std::size_t g, double most, ThreadPool* pool,
+                                  ColouredImplicitMesh& out) {
+    const ImplicitResult result =
+        meshImplicitGraph(model.graphs[g], model, compiled.graphs[g], true, pool, out);
+    const double triangles = double(out.mesh.triangleCount);
+    if (result != ImplicitResult::Made || triangles <= most) return result;
+    // Triangles grow with the square of the cells.
+    Graph coarser = model.graphs[g];
+    coarser.implicitCells = std::max<double>(
+        kImplicitCellsMin, std::floor(implicitCellsOf(coarser) * std::sqrt(most / triangles)));
+    return meshImplicitGraph(coarser, model, compiled.graphs[g], true, pool, out);
+}
+
 // A line of ink from a to b in the box's values, cut into pieces.
 void addInkLine(const ItemPlacing& placing, const double a[3], const double b[3], int pieces,
                 std::uint8_t ink) {
@@ -413,8 +463,16 @@ std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel
     std::vector<GridLines> rows(count), columns(count);
     int64_t needed = kBoxEdges * kEdgePieces + SceneLabels::kCapacity;
     int64_t corners = 0;
+    std::vector<ColouredImplicitMesh> implicit(count);
     for (std::size_t g = 0; g < count; ++g) {
         if (!compiled.draws(static_cast<int>(g))) continue;
+        if (compiled.graphs[g].implicit) {
+            // One that cannot be meshed is left out, as the drawing pass leaves it.
+            if (implicitMeshWithin(model, compiled, g, mostFaces, pool, implicit[g]) ==
+                ImplicitResult::Made)
+                needed += (model.wireframe ? 3 : 1) * implicit[g].mesh.triangleCount;
+            continue;
+        }
         const MeshGrid grid = drawingGrid(model.graphs[g], model);
         rows[g].count = gridLineCount(grid.uDivisions);
         columns[g].count = gridLineCount(grid.vDivisions);
@@ -451,6 +509,10 @@ std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel
     for (std::size_t graph = 0; graph < count; ++graph) {
         const int g = static_cast<int>(graph);
         if (!compiled.draws(g)) continue;
+        if (compiled.graphs[graph].implicit) {
+            addImplicitItems(placing, implicit[graph], lit ? &light : nullptr, model.wireframe != 0);
+            continue;
+        }
         const Graph& shape = model.graphs[graph];
         const MeshGrid grid = drawingGrid(shape, model);
         report.scene.effects.walking(graph, grid);

@@ -57,10 +57,49 @@ TEST(CompiledPlot, CountedTextsDecideWhatIsDrawnAndWritten) {
             EXPECT_EQ(compiled.draws(g), c.draws2);
             EXPECT_EQ(compiled.writes(g), c.writes2);
             EXPECT_EQ(compiled.fault(g).part, c.fault2);
-            for (int part = kPartX; part < kGraphParts; ++part)
+            for (int part = kPartX; part < kGraphTexts; ++part)
                 EXPECT_EQ(compiled.graphs[g].counts(part), textCounts(model->graphs[g], part))
                     << part;
         }
+    }
+}
+
+// An implicit graph counts its F instead of X, Y and Z (kept, and not compiled for it), and its
+// F and colours are in x, y and z, where u and v are unknown; t and the named parameters stay.
+TEST(CompiledPlot, ImplicitGraphsCountTheirFInXYZ) {
+    struct Case {
+        const char* name;
+        const char* f;
+        const char* red;
+        bool implicit;
+        bool draws, writes;
+        int fault;
+        std::size_t position;  // of the fault
+    };
+    const Case cases[] = {
+        {"F in x, y and z", "x*x+y*y+z*z-1", "0.5+0.5*z", true, true, true, -1, 0},
+        {"F with t and a", "x-t*a", "t", true, true, true, -1, 0},
+        {"F in u", "x+u", "1", true, false, false, kPartImplicit, 2},
+        {"an empty F", "", "1", true, false, false, kPartImplicit, 0},
+        {"a colour in v", "x", "v", true, false, true, kPartRed, 0},
+        {"X, Y and Z do not count", "z", "1", true, true, true, -1, 0},
+        {"a parametric graph does not count its F", "u+", "1", false, true, true, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = std::make_unique<PlotModel>();
+        model->t.defined = true;
+        model->named = {{'a', {true, 0, 1, 10, 0.5}}};
+        setSurface(*model, 0, c.implicit ? "(" : "u", "v", "u");
+        setColours(*model, 0, c.red, "0", "0");
+        model->graphs[0].implicit = c.implicit;
+        copyText(model->graphs[0].implicitText, kSurfaceTextCapacity, c.f);
+        const CompiledPlot compiled = compilePlot(*model);
+        EXPECT_EQ(compiled.draws(0), c.draws);
+        EXPECT_EQ(compiled.writes(0), c.writes);
+        EXPECT_EQ(compiled.fault(0).part, c.fault);
+        EXPECT_EQ(compiled.fault(0).where.position, c.position);
+        EXPECT_EQ(compiled.graphs[0].implicit, c.implicit);
     }
 }
 

@@ -339,18 +339,25 @@ TEST(ExprBlock, SquaresGiveTheBitsOfPow) {
     }
 }
 
-// The surface and colour texts of the example documents, by their keys.
-std::vector<std::string> exampleTexts() {
+// The surface and colour texts of the example documents, by their keys: those of the parametric
+// examples, or with inSpace those of the implicit ones (F and the colours, in x, y and z).
+std::vector<std::string> exampleTexts(bool inSpace = false) {
     std::vector<std::string> texts;
-    const char* const keys[] = {
-        "x1=", "y1=", "z1=", "x2=", "y2=", "z2=", "red=", "green=", "blue="};
+    const char* const keys[] = {"x1=",  "y1=",    "z1=",   "x2=",       "y2=", "z2=",
+                                "red=", "green=", "blue=", "implicit1="};
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(std::filesystem::path(ZRT_SOURCE_DIR) / "examples")) {
         if (entry.path().extension() != ".zrt") continue;
         std::ifstream in(entry.path());
-        std::string line;
-        while (std::getline(in, line)) {
+        std::vector<std::string> lines;
+        bool implicit = false;
+        for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
+            implicit = implicit || line.starts_with("implicit1=");
+            lines.push_back(line);
+        }
+        if (implicit != inSpace) continue;
+        for (const std::string& line : lines) {
             for (const char* key : keys) {
                 const std::string prefix = key;
                 if (line.size() > prefix.size() && line.compare(0, prefix.size(), prefix) == 0) {
@@ -572,6 +579,12 @@ TEST(ExprBlock, CoordinatesGiveTheSameBitsInEveryEvaluator) {
         expectSameBitsInSpace(text, evenlySpaced(-1, 1, 301), evenlySpaced(-1, 1, 7),
                               evenlySpaced(-1, 1, 5), variables, fixed);
     }
+    // The implicit examples' texts.
+    const std::vector<std::string> examples = exampleTexts(true);
+    ASSERT_GE(examples.size(), 8u) << "the implicit examples were not found";
+    for (const std::string& text : examples)
+        expectSameBitsInSpace(text, evenlySpaced(-2, 2, 61), evenlySpaced(-2, 2, 7), few,
+                              variables, fixed);
     // The grammar's random texts, with x and z where they name u and v.
     TextGenerator generator(20270105);
     const std::vector<double> grid = evenlySpaced(-4, 4, 9);

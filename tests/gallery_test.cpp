@@ -144,6 +144,9 @@ const char* const kClosed[] = {
     "tubes/torus-knot.zrt",
     "tubes/torus-knot-windings.zrt",
     "tubes/figure-eight-knot.zrt",
+    "implicit/genus-two.zrt",
+    "implicit/metaballs.zrt",
+    "implicit/quartic.zrt",
 };
 
 TEST_F(GalleryMeshTest, ClosedSurfacesExportClosedMeshes) {

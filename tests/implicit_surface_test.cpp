@@ -78,6 +78,7 @@ TEST(ImplicitSurface, BallIsClosedWithItsVolume) {
         const ImplicitMesh mesh = meshOf(kBall, kUnitBox, cells);
         const Shape shape = shapeOf(mesh);
         EXPECT_TRUE(shape.closed) << cells;
+        EXPECT_TRUE(mesh.closed) << cells;
         EXPECT_EQ(shape.euler, 2) << cells;
         EXPECT_NEAR(shape.volume / volume, 1, tolerance) << cells;
         EXPECT_EQ(shape.inwardNormals, 0) << cells;
@@ -166,6 +167,7 @@ TEST(ImplicitSurface, SurfaceLeavingTheBoxIsOpenOnlyAtTheBox) {
     const ImplicitMesh mesh = meshOf("z-0.3*x", kUnitBox, 20);
     const Shape shape = shapeOf(mesh);
     EXPECT_FALSE(shape.closed);
+    EXPECT_FALSE(mesh.closed);
     EXPECT_NEAR(shape.area, 4 * std::sqrt(1 + 0.09), 1e-4);
     EXPECT_EQ(shape.euler, 1);  // a disc
 }

@@ -1204,9 +1204,9 @@ class MainWindowTest : public QObject {
         QStringList items;
         for (QAction* item : examples->actions()) items << item->text();
         QCOMPARE(items.mid(0, 3), (QStringList{"five-spheres", "logic", "saddle-viridis"}));
-        QCOMPARE(items.mid(items.size() - 5),
+        QCOMPARE(items.mid(items.size() - 6),
                  (QStringList{"向き付け不可能な曲面", "極小曲面", "古典的な曲面",
-                              "結び目・管・貝殻", "t で動く曲面"}));
+                              "結び目・管・貝殻", "t で動く曲面", "陰関数曲面"}));
         const QString path = QString::fromStdString(examplePath("one-sided/cross-cap.zrt"));
         QAction* crossCap = exampleItem(m_window, "one-sided/cross-cap.zrt");
         QVERIFY(crossCap);

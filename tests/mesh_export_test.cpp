@@ -935,6 +935,75 @@ TEST_F(MeshTest, ClosedSurfacesBecomeClosedMeshes) {
     EXPECT_EQ(readBack(path, "closed", true), 1);
 }
 
+// An implicit graph is written from its mesh: welded and closed where the surface does not
+// leave its box, facing where F grows or, closed, turned outward; coloured as drawn; the
+// graphs after it numbered on from its vertices; a lattice that cannot be had refused and told.
+TEST_F(MeshTest, ImplicitGraphsAreWrittenFromTheirMesh) {
+    const double ball = kSphereVolume * 0.512;
+    struct Case {
+        const char* f;
+        double cells;
+        double volume;  // 0 for an open surface
+    } cases[] = {
+        {"x*x+y*y+z*z-0.64", 32, ball},
+        {"0.64-(x*x+y*y+z*z)", 32, ball},  // F grows inward: turned over
+        {"x*x+y*y-0.25", 24, 0},           // a cylinder through the box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.f);
+        model = std::make_unique<PlotModel>();
+        model->graphs[0].implicit = true;
+        copyText(model->graphs[0].implicitText, kSurfaceTextCapacity, c.f);
+        model->graphs[0].implicitCells = c.cells;
+        ::setColours(*model, 0, "0.5+0.5*x", "z*z", "1");
+        // Graph 2, parametric, follows with its own vertices.
+        setSurface(1, "u", "v", "2");
+        model->graphs[1].show = 1;
+        const RecordingSink sink = recorded(MeshResult::Written, {});
+        expectWeldedSound(sink);
+        ASSERT_EQ(sink.graphs, (std::vector<int>{0, 1}));
+        for (const MeshFileVertex& v : sink.vertices) {
+            if (v.position[2] == 2) continue;  // graph 2's
+            EXPECT_EQ(v.colour[0], colourByte(0.5 + 0.5 * v.position[0]));
+            EXPECT_EQ(v.colour[2], 255);
+        }
+        // Graph 2, the square at z = 2, has a rim of its own: graph 1's triangles alone.
+        RecordingSink first = sink;
+        first.triangles.erase(std::remove_if(first.triangles.begin(), first.triangles.end(),
+                                             [](const RecordingSink::Triangle& t) {
+                                                 return t.corner[0][2] == 2;
+                                             }),
+                              first.triangles.end());
+        EXPECT_EQ(unpairedEdges(first) == 0, c.volume > 0);
+        if (c.volume == 0) continue;
+        EXPECT_NEAR(volumeOf(first), c.volume, 0.02 * c.volume);
+        EXPECT_EQ(cornersAgainstTheirFace(first), 0);
+    }
+    // The files read back closed, with the ball's volume.
+    model = std::make_unique<PlotModel>();
+    model->graphs[0].implicit = true;
+    copyText(model->graphs[0].implicitText, kSurfaceTextCapacity, "0.64-(x*x+y*y+z*z)");
+    for (const char* extension : {"stl", "ply", "obj"}) {
+        const fs::path path = dir / (std::string("ball.") + extension);
+        ASSERT_EQ(applied(writeMeshFile(path.string(), *meshFormatOfPath(path.string()), *model,
+                                        compilePlot(*model), prompts),
+                          *model, prompts),
+                  MeshResult::Written);
+        const std::string checks = "closed slivers=0 unit volume=" + std::to_string(ball);
+        EXPECT_EQ(readBack(path, checks), 0) << extension << " " << checks;
+    }
+    // A lattice that cannot be had is told, and nothing is written.
+    for (const double cells : {1.0, 2048.0, 7.5}) {
+        model->graphs[0].implicitCells = cells;
+        prompts.messages.clear();
+        const RecordingSink refused = recorded(MeshResult::OutOfMemory, {});
+        EXPECT_TRUE(refused.triangles.empty());
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0],
+                  "graph 1 implicit: the cells must be a whole number from 2 to 1024");
+    }
+}
+
 TEST_F(MeshTest, WeldedNormalsAreAlikeOnBothSidesOfASeam) {
     // The torus's vertices on the seam u = 0 point straight away from the tube's centre circle,
     // as those a quarter turn on do, where one side alone was some 7 degrees off.

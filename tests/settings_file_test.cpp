@@ -132,6 +132,21 @@ class SettingsFileTest : public ::testing::Test {
         return names;
     }
     // Reads content as a settings file into model; the messages land in prompts.
+    // saved written by Save As to a file of that name and read back: every line read, and the
+    // file what the plot read writes.
+    std::unique_ptr<PlotModel> savedAndOpened(const PlotModel& saved, const char* name) {
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(saveSettingsFile(path, saved, prompts));
+        auto read = freshModel();
+        std::vector<UnreadLine> unread;
+        EXPECT_EQ(
+            readSettingsFile(*read, path.c_str(), prompts, SettingsSource::RegularFile, unread),
+            ReadResult::Read);
+        EXPECT_TRUE(unread.empty());
+        EXPECT_EQ(contentOf(path), settingsOf(*read));
+        return read;
+    }
+
     ReadResult readText(PlotModel& model, const std::string& content) {
         return readSettingsFile(model, put("in.zrt", content).c_str(), prompts);
     }
@@ -1267,17 +1282,107 @@ TEST_F(SettingsFileTest, GraphsComeBackFromSaveAndOpen) {
         if (k == 5) graph.colourMap = {ColourMapName::Viridis, ColourQuantity::T};
         saved->graphs.push_back(graph);
     }
-    const std::string path = (dir / "graphs.zrt").string();
-    ASSERT_TRUE(saveSettingsFile(path, *saved, prompts));
-    auto read = freshModel();
-    std::vector<UnreadLine> unread;
-    ASSERT_EQ(readSettingsFile(*read, path.c_str(), prompts, SettingsSource::RegularFile, unread),
-              ReadResult::Read);
-    EXPECT_TRUE(unread.empty());
+    const std::unique_ptr<PlotModel> read = savedAndOpened(*saved, "graphs.zrt");
     ASSERT_EQ(read->graphs.size(), saved->graphs.size());
     for (std::size_t g = 0; g < saved->graphs.size(); ++g)
         EXPECT_EQ(graphOf(read->graphs[g]), graphOf(saved->graphs[g])) << "graph " << g + 1;
-    EXPECT_EQ(contentOf(path), settingsOf(*read));
+}
+
+// An implicit graph as the lines give it: "-" for a parametric one, else F, the box (or "view")
+// and the cells (or "64").
+std::string implicitOf(const Graph& g) {
+    if (!g.implicit) return "-";
+    std::string text = std::string(g.implicitText) + "|";
+    char numbers[160] = "view";
+    if (g.implicitBox) {
+        const ImplicitBox& b = *g.implicitBox;
+        std::snprintf(numbers, sizeof numbers, "%g~%g,%g~%g,%g~%g", b.min[0], b.max[0], b.min[1],
+                      b.max[1], b.min[2], b.max[2]);
+    }
+    text += numbers;
+    text += "|" + (g.implicitCells ? std::to_string(*g.implicitCells) : std::string("64"));
+    return text;
+}
+
+TEST_F(SettingsFileTest, ImplicitLines) {
+    using enum UnreadReason;
+    struct Case {
+        const char* name;
+        std::vector<std::string> after;
+        std::vector<std::string> graphs;  // implicitOf each graph of the plot
+        std::vector<UnreadLine> unread;
+    } cases[] = {
+        {"none", {}, {"-", "-"}, {}},
+        {"graph 1 implicit, box and cells", {"implicit1=x*x+y*y+z*z-1", "box1=-2~2,-1~1,0~3", "cells1=100"},
+         {"x*x+y*y+z*z-1|-2~2,-1~1,0~3|100.000000", "-"}, {}},
+        {"the implicit line alone samples the view box", {"implicit2=x-y"}, {"-", "x-y|view|64"}, {}},
+        {"an empty text is an implicit graph still", {"implicit1="}, {"|view|64", "-"}, {}},
+        {"the implicit line alone makes graph 3", {"implicit3=z", "cells3=8"},
+         {"-", "-", "z|view|8.000000"}, {}},
+        {"box and cells without an implicit line are kept unused", {"box1=0~1,0~1,0~1", "cells2=9"},
+         {"-", "-"}, {}},
+        {"cells as read, out of range too", {"implicit1=x", "cells1=1e9"}, {"x|view|1000000000.000000", "-"}, {}},
+        {"values that do not read",
+         {"implicit1=x", "box1=0~1,0~1", "box1=a~1,0~1,0~1", "cells1=", "cells1=many",
+          "implicit65=x", "implicit0=x"},
+         {"x|view|64", "-"},
+         {{29, BadValue}, {30, BadValue}, {31, BadValue}, {32, BadValue}, {33, UnknownKey},
+          {34, UnknownKey}}},
+        {"graph 3's other lines with its implicit line", {"red3=x", "implicit3=y"},
+         {"-", "-", "y|view|64"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = splitLines(kDefaultsText);
+        lines.insert(lines.end(), c.after.begin(), c.after.end());
+        auto model = freshModel();
+        model->graphs[0].implicit = true;  // what the file does not define goes
+        std::vector<UnreadLine> unread;
+        ASSERT_EQ(readSettingsFile(*model, put("in.zrt", joinLines(lines)).c_str(), prompts,
+                                   SettingsSource::RegularFile, unread),
+                  ReadResult::Read);
+        std::vector<std::string> graphs;
+        for (const Graph& g : model->graphs) graphs.push_back(implicitOf(g));
+        EXPECT_EQ(graphs, c.graphs);
+        EXPECT_EQ(unread, c.unread);
+    }
+}
+
+TEST(SettingsWrite, ImplicitLinesFollowTheirGraphsParametricLines) {
+    auto model = freshModel();
+    model->graphs[0].implicit = true;
+    copyText(model->graphs[0].implicitText, kSurfaceTextCapacity, "x^4+y^4+z^4-1");
+    model->graphs[1].implicit = true;
+    model->graphs[1].implicitBox = ImplicitBox{{-1.5, -2, -0.25}, {1.5, 2, 0.25}};
+    model->graphs[1].implicitCells = 128;
+    Graph bare;  // made by its implicit line alone: no X, Y, Z, u and v lines
+    bare.implicit = true;
+    copyText(bare.implicitText, kSurfaceTextCapacity, "z");
+    Graph kept = bare;  // its surface lines kept as they are
+    copyText(kept.xText, kSurfaceTextCapacity, "u");
+    model->graphs.push_back(bare);
+    model->graphs.push_back(kept);
+    const std::string written = settingsOf(*model);
+    EXPECT_EQ(written, std::string(kDefaultsText) +
+                           "implicit1=x^4+y^4+z^4-1\n"
+                           "implicit2=\nbox2=-1.5~1.5,-2~2,-0.25~0.25\ncells2=128\n"
+                           "implicit3=z\nred3=1\ngreen3=0\nblue3=0\nautocolor3=0\nshow3=1\n"
+                           "x4=u\ny4=\nz4=\nu4=0,1/10\nv4=0,1/10\nimplicit4=z\nred4=1\ngreen4=0\n"
+                           "blue4=0\nautocolor4=0\nshow4=1\n");
+}
+
+TEST_F(SettingsFileTest, ImplicitGraphsComeBackFromSaveAndOpen) {
+    auto saved = freshModel();
+    saved->graphs[0].implicit = true;
+    copyText(saved->graphs[0].implicitText, kSurfaceTextCapacity, "SIN(x)*COS(y)+SIN(y)*COS(z)");
+    saved->graphs[0].implicitBox = ImplicitBox{{-3, -3, -3}, {3, 3, 3.5}};
+    saved->graphs[0].implicitCells = 200;
+    Graph third;
+    third.implicit = true;
+    copyText(third.implicitText, kSurfaceTextCapacity, "x*x-y");
+    third.autoColor = 1;
+    saved->graphs.push_back(third);
+    EXPECT_TRUE(*savedAndOpened(*saved, "implicit.zrt") == *saved);
 }
 
 // A stream may go on after the end mark for ever, in lines or in one line: the reader stops

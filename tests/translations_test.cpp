@@ -452,8 +452,8 @@ class TranslationsTest : public QObject {
 
     void partNameListIsWhatGraphPartNameReturns() {
         const auto names = partNameSourceTexts();
-        QCOMPARE(qsizetype(names.size()), qsizetype(kGraphParts));
-        for (int part = 0; part < kGraphParts; ++part)
+        QCOMPARE(qsizetype(names.size()), qsizetype(kGraphTexts));
+        for (int part = 0; part < kGraphTexts; ++part)
             QCOMPARE(QString::fromUtf8(names[part]), QString::fromUtf8(graphPartName(part)));
     }
 

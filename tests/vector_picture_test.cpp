@@ -171,6 +171,9 @@ TEST_F(VectorPictureTest, DrawnBackTheyLookLikeThePng) {
         {"two-graphs.zrt", {.lighting = true}, false, false, true, 0.5},
         {"two-graphs.zrt", {}, false, false, true, 0.5},
         {"wireframe.zrt", {}, true, false, true, 0.5},
+        // Implicit graphs: their triangles drawn by the pass and as the pictures' faces.
+        {"implicit/metaballs.zrt", {.lighting = true}, false},
+        {"implicit/quartic.zrt", {.axes = true}, false},
     };
     for (const auto& c : cases) {
         for (const VectorFormat format : {VectorFormat::Svg, VectorFormat::Pdf}) {

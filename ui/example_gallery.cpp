@@ -23,6 +23,7 @@ constexpr GroupTitle kGroupTitles[] = {
     {"classic", QT_TRANSLATE_NOOP("zrt::ExampleGallery", "Classic surfaces")},
     {"tubes", QT_TRANSLATE_NOOP("zrt::ExampleGallery", "Knots, tubes and shells")},
     {"moving", QT_TRANSLATE_NOOP("zrt::ExampleGallery", "Moving with t")},
+    {"implicit", QT_TRANSLATE_NOOP("zrt::ExampleGallery", "Implicit surfaces")},
 };
 
 // The place of a folder in the menu: its row of the titles, or after them all.

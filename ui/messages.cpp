@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "plot/implicit_graph.h"
 #include "render/scene.h"
 #include "ui/dialog_numbers.h"
 
@@ -85,6 +86,7 @@ const char* const kPartNameSourceTexts[] = {
     QT_TRANSLATE_NOOP("zrt::Messages", "X"),     QT_TRANSLATE_NOOP("zrt::Messages", "Y"),
     QT_TRANSLATE_NOOP("zrt::Messages", "Z"),     QT_TRANSLATE_NOOP("zrt::Messages", "red"),
     QT_TRANSLATE_NOOP("zrt::Messages", "green"), QT_TRANSLATE_NOOP("zrt::Messages", "blue"),
+    QT_TRANSLATE_NOOP("zrt::Messages", "implicit"),
 };
 
 // expr/expr_diagnostic.cpp describe
@@ -131,6 +133,10 @@ const char* const kDrawWarningPatterns[] = {
     QT_TRANSLATE_NOOP("zrt::Messages", "The graphs that name t are not drawn: t is %1."),
     QT_TRANSLATE_NOOP("zrt::Messages", "t cannot be stepped: its range %1~%2 is not finite."),
     QT_TRANSLATE_NOOP("zrt::Messages", "t cannot be stepped: its steps are %1."),
+    QT_TRANSLATE_NOOP("zrt::Messages",
+                      "Graph %1 is not drawn: its cells are %2, not a whole number from 2 to 1024."),
+    QT_TRANSLATE_NOOP("zrt::Messages",
+                      "Graph %1 is not drawn: its box has a side of no length or not finite."),
 };
 
 // io/settings_file.cpp describe(UnreadReason), in the order of UnreadReason.
@@ -207,6 +213,10 @@ QString translatedDrawWarning(const DrawWarning& warning, const PlotModel& model
         case DrawWarningKind::ParameterRange:
             return pattern.arg(number(model.t.from), number(model.t.to));
         case DrawWarningKind::ParameterSteps: return pattern.arg(number(model.t.steps));
+        case DrawWarningKind::ImplicitCells:
+            return pattern.arg(QString::number(warning.graph + 1),
+                               number(implicitCellsOf(model.graphs[warning.graph])));
+        case DrawWarningKind::ImplicitBox: return pattern.arg(QString::number(warning.graph + 1));
     }
     return pattern;
 }

@@ -108,6 +108,10 @@ The range given is moved and scaled to fill a cube whose sides are 1 long.</tran
         <source>Moving with t</source>
         <translation>Moving with t</translation>
     </message>
+    <message>
+        <source>Implicit surfaces</source>
+        <translation>Implicit surfaces</translation>
+    </message>
 </context>
 <context>
     <name>zrt::GraphDialog</name>
@@ -361,6 +365,10 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>blue</translation>
     </message>
     <message>
+        <source>implicit</source>
+        <translation>implicit</translation>
+    </message>
+    <message>
         <source>compiles</source>
         <translation>compiles</translation>
     </message>
@@ -531,6 +539,14 @@ The screen should also show 16 bits per pixel or more.</translation>
     <message>
         <source>t cannot be stepped: its steps are %1.</source>
         <translation>t cannot be stepped: its steps are %1.</translation>
+    </message>
+    <message>
+        <source>Graph %1 is not drawn: its cells are %2, not a whole number from 2 to 1024.</source>
+        <translation>Graph %1 is not drawn: its cells are %2, not a whole number from 2 to 1024.</translation>
+    </message>
+    <message>
+        <source>Graph %1 is not drawn: its box has a side of no length or not finite.</source>
+        <translation>Graph %1 is not drawn: its box has a side of no length or not finite.</translation>
     </message>
     <message>
         <source>no line of the program begins so</source>

@@ -108,6 +108,10 @@
         <source>Moving with t</source>
         <translation>t で動く曲面</translation>
     </message>
+    <message>
+        <source>Implicit surfaces</source>
+        <translation>陰関数曲面</translation>
+    </message>
 </context>
 <context>
     <name>zrt::GraphDialog</name>
@@ -361,6 +365,10 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>青</translation>
     </message>
     <message>
+        <source>implicit</source>
+        <translation>陰関数</translation>
+    </message>
+    <message>
         <source>compiles</source>
         <translation>誤りはありません</translation>
     </message>
@@ -531,6 +539,14 @@ X,Y,Zを媒介変数 u,v で表します。
     <message>
         <source>t cannot be stepped: its steps are %1.</source>
         <translation>t を動かせません: 刻み数が %1 です。</translation>
+    </message>
+    <message>
+        <source>Graph %1 is not drawn: its cells are %2, not a whole number from 2 to 1024.</source>
+        <translation>グラフ %1 は描かれません: セル数 %2 が 2 から 1024 の整数ではありません。</translation>
+    </message>
+    <message>
+        <source>Graph %1 is not drawn: its box has a side of no length or not finite.</source>
+        <translation>グラフ %1 は描かれません: 範囲に長さのない辺か有限でない辺があります。</translation>
     </message>
     <message>
         <source>no line of the program begins so</source>
