@@ -1056,17 +1056,7 @@ class PlotEditorTest : public QObject {
         const QImage picture = view()->grabFramebuffer();
         const QSize viewSize = view()->size();
         showEditor();
-        for (const QString& step : steps) {
-            const QString name = step.section('=', 0, 0);
-            const QString value = step.section('=', 1);
-            if (QCheckBox* check = box(name)) {
-                check->click();
-                continue;
-            }
-            typeOver(line(qPrintable(name)), value);
-            if (value.isEmpty()) QTest::keyClick(line(qPrintable(name)), Qt::Key_Delete);
-            editor()->storeTypedChanges();
-        }
+        takeSteps(steps);
         QCOMPARE(document()->history().count(), steps.size());
         QCOMPARE(document()->history().text(0), QString("Graph 1, implicit"));
         QVERIFY(!line("graph1X")->isVisible());
@@ -1113,6 +1103,24 @@ class PlotEditorTest : public QObject {
         QTRY_VERIFY(line("graph4X"));
         QTRY_VERIFY(line("graph4X")->isVisible());
         QVERIFY(!line("graph4F")->isVisible());
+    }
+
+    // Takes each step field=value as a user would: a box clicked, a choice picked, a text typed
+    // (an empty one emptying the field) and stored.
+    void takeSteps(const QStringList& steps) {
+        for (const QString& step : steps) {
+            const QString name = step.section('=', 0, 0);
+            const QString value = step.section('=', 1);
+            if (QCheckBox* check = box(name)) {
+                check->click();
+            } else if (qobject_cast<QComboBox*>(editor()->control(qPrintable(name)))) {
+                choose(qPrintable(name), value);
+            } else {
+                typeOver(line(qPrintable(name)), value);
+                if (value.isEmpty()) QTest::keyClick(line(qPrintable(name)), Qt::Key_Delete);
+                editor()->storeTypedChanges();
+            }
+        }
     }
 
     // Picks item of the choice named name with the mouse, as a user opens its list and clicks
@@ -1163,17 +1171,7 @@ class PlotEditorTest : public QObject {
         const QImage picture = view()->grabFramebuffer();
         const QSize viewSize = view()->size();
         showEditor();
-        for (const QString& step : steps) {
-            const QString name = step.section('=', 0, 0);
-            const QString value = step.section('=', 1);
-            if (qobject_cast<QComboBox*>(editor()->control(qPrintable(name)))) {
-                choose(qPrintable(name), value);
-            } else {
-                typeOver(line(qPrintable(name)), value);
-                if (value.isEmpty()) QTest::keyClick(line(qPrintable(name)), Qt::Key_Delete);
-                editor()->storeTypedChanges();
-            }
-        }
+        takeSteps(steps);
         QCOMPARE(document()->history().count(), steps.size());
         const std::string after = fileBytes(document()->model());
         QCOMPARE(QString::fromStdString(after.substr(before.size())), written);
