@@ -52,6 +52,11 @@ double libraryPow(double a, double b) {
 [[gnu::noinline]] double rootsLibraryPow(double u, double v) {
     return std::sqrt(libraryPow(u, 2) + libraryPow(v, 2) + 1);
 }
+// A monkey saddle. The compiler leaves std::pow(u, 3) to the C library, which POW takes as
+// (u * u) * u wherever that is provably pow's result, as it takes its squares.
+[[gnu::noinline]] double monkeySaddle(double u, double v) {
+    return std::pow(u, 3) - 3 * u * std::pow(v, 2);
+}
 [[gnu::noinline]] double saddle(double u, double v) {
     return u * u - v * v;
 }
@@ -79,6 +84,7 @@ const Case kRational{"(u*u-v*v)/(1+u*u+v*v)", "(u*u-v*v)/(1+u*u+v*v)", rational}
 const Case kRoots{"SQR(POW(u,2)+POW(v,2)+1)", "sqrt(u^2+v^2+1)", roots};
 const Case kRootsLibraryPow{"SQR(POW(u,2)+POW(v,2)+1)", "sqrt(u^2+v^2+1)", rootsLibraryPow};
 const Case kSaddle{"u*u-v*v", "u*u-v*v", saddle};
+const Case kMonkeySaddle{"POW(u,3)-3*u*POW(v,2)", "u^3-3*u*v^2", monkeySaddle};
 const Case kProduct{"SIN(u)*SIN(v)", "sin(u)*sin(v)", product};
 const Case kMixed{"SQR(ABS(SIN(u*3)*COS(v*2)))+POW(u,3)", "sqrt(abs(sin(u*3)*cos(v*2)))+u^3",
                   mixed};
@@ -268,6 +274,10 @@ BENCHMARK_CAPTURE(BM_Muparser, roots, kRoots);
 BENCHMARK_CAPTURE(BM_Native, roots_library_pow, kRootsLibraryPow);
 BENCHMARK_CAPTURE(BM_ZrtBlock, roots_library_pow, kRootsLibraryPow);
 BENCHMARK_CAPTURE(BM_ZrtRow, roots_library_pow, kRootsLibraryPow);
+BENCHMARK_CAPTURE(BM_Native, monkey_saddle, kMonkeySaddle);
+BENCHMARK_CAPTURE(BM_Zrt, monkey_saddle, kMonkeySaddle);
+BENCHMARK_CAPTURE(BM_ZrtBlock, monkey_saddle, kMonkeySaddle);
+BENCHMARK_CAPTURE(BM_ZrtRow, monkey_saddle, kMonkeySaddle);
 BENCHMARK_CAPTURE(BM_Native, saddle, kSaddle);
 BENCHMARK_CAPTURE(BM_Zrt, saddle, kSaddle);
 BENCHMARK_CAPTURE(BM_ZrtBlock, saddle, kSaddle);

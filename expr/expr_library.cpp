@@ -114,42 +114,68 @@ ZRT_BLOCK_KERNEL void binaryBlockFixedA(const double* __restrict a, const double
     }
 }
 
-// POW(x, 2) over a block. The C library's pow works through a logarithm and an exponential, a
-// call per point that costs far more than a multiplication; x * x is its result wherever the
-// exact square lies well away from the midpoint between two doubles, because glibc's pow is
-// documented to be within 0.54 units in the last place of the exact result. Dekker's exact
-// product tells how far the rounded square x * x lies from the exact one; where it lies within
-// 0.45 units (about nine points in ten), no other double is within 0.55 units of the exact
-// square, so pow must give x * x. The other points, and every x outside the range where the
-// exact product cannot overflow or underflow, are left to pow.
-[[gnu::always_inline]] inline bool squareIsPow(double x, double square) {
-    constexpr double kSplitter = 134217729.0;  // 2^27 + 1 splits a double into two 26-bit halves
-    constexpr uint64_t kExponent = 0x7FF0000000000000;
-    constexpr uint64_t kFraction = 0x000FFFFFFFFFFFFF;
+// POW(x, 2) and POW(x, 3) over a block. The C library's pow works through a logarithm and an
+// exponential, a call per point that costs far more than a multiplication or two; the rounded
+// product is its result wherever the exact power lies well away from the midpoint between two
+// doubles, because glibc's pow is documented to be within 0.54 units in the last place of the
+// exact result. Dekker's exact product tells how far the rounded power lies from the exact one;
+// where it lies within 0.45 units (about nine points in ten), no other double is within 0.55
+// units of the exact power, so pow must give the rounded one. The other points, and every x
+// outside the range where the exact products cannot overflow or underflow, are left to pow.
+
+// x in two halves of 26 bits, whose products with other halves are exact.
+struct Halves {
+    double high;
+    double low;
+};
+[[gnu::always_inline]] inline Halves halves(double x) {
+    constexpr double kSplitter = 134217729.0;  // 2^27 + 1
     const double split = kSplitter * x;
     const double high = split - (split - x);
-    const double low = x - high;
-    const double error = ((high * high - square) + 2 * high * low) + low * low;
-    const uint64_t bits = std::bit_cast<uint64_t>(square);
-    // The unit in the last place of the square; one binade up where the square is a power of
-    // two, which the fraction test leaves to pow.
+    return {high, x - high};
+}
+
+// The exact a * b less its rounding product, exactly (Dekker).
+[[gnu::always_inline]] inline double productError(double a, double b, double product) {
+    const Halves x = halves(a), y = halves(b);
+    return (((x.high * y.high - product) + x.high * y.low) + x.low * y.high) + x.low * y.low;
+}
+
+// Whether rounded must be pow's result, the exact power being rounded + error. Its unit in the
+// last place is one binade up where rounded is a power of two, which the fraction test leaves
+// to pow.
+[[gnu::always_inline]] inline bool isPowOf(double x, double limit, double rounded, double error) {
+    constexpr uint64_t kExponent = 0x7FF0000000000000;
+    constexpr uint64_t kFraction = 0x000FFFFFFFFFFFFF;
+    const uint64_t bits = std::bit_cast<uint64_t>(rounded);
     const double unit = std::bit_cast<double>((bits & kExponent) - (uint64_t{52} << 52));
     const double magnitude = std::fabs(x);
     // Without short cuts, so that the block loop needs no branch and is vectorised.
-    return (magnitude >= 0x1p-250) & (magnitude <= 0x1p250) & ((bits & kFraction) != 0) &
+    return (magnitude >= 1 / limit) & (magnitude <= limit) & ((bits & kFraction) != 0) &
            (std::fabs(error) <= 0.45 * unit);
 }
 
-ZRT_BLOCK_KERNEL void squareBlock(const double* __restrict x, double* __restrict out, int count) {
-    // Points left to pow are marked with a NaN, which no square taken here can be.
-    for (int i = 0; i < count; ++i) {
-        const double square = x[i] * x[i];
-        out[i] = squareIsPow(x[i], square) ? square : kNaN;
-    }
+// The square's error is exact. The cube's is the error of (x * x) * x plus that of x * x carried
+// through the last multiplication, which two roundings leave wrong by a few 2^-53 of a unit: far
+// inside the margin between 0.45 and 0.46 units.
+[[gnu::always_inline]] inline double powerOrNaN(double x, int exponent) {
+    const double square = x * x;
+    const double squareError = productError(x, x, square);
+    if (exponent == 2) return isPowOf(x, 0x1p250, square, squareError) ? square : kNaN;
+    const double cube = square * x;
+    const double cubeError = productError(square, x, cube) + squareError * x;
+    return isPowOf(x, 0x1p160, cube, cubeError) ? cube : kNaN;
+}
+
+template <int exponent>
+ZRT_BLOCK_KERNEL void smallPowerBlock(const double* __restrict x, double* __restrict out,
+                                      int count) {
+    // Points left to pow are marked with a NaN, which no power taken here can be.
+    for (int i = 0; i < count; ++i) out[i] = powerOrNaN(x[i], exponent);
     // Read through a volatile, or the compiler turns pow(x, 2) into the x * x it must not be.
-    volatile double two = 2.0;
+    volatile double power = exponent;
     for (int i = 0; i < count; ++i) {
-        if (std::isnan(out[i])) out[i] = formula::pow(x[i], two);
+        if (std::isnan(out[i])) out[i] = formula::pow(x[i], power);
     }
 }
 
@@ -157,7 +183,9 @@ ZRT_BLOCK_KERNEL void squareBlock(const double* __restrict x, double* __restrict
 void powerBlockFixedExponent(const double* __restrict a, const double* __restrict b,
                              double* __restrict out, int count) {
     if (b[0] == 2.0) {
-        squareBlock(a, out, count);
+        smallPowerBlock<2>(a, out, count);
+    } else if (b[0] == 3.0) {
+        smallPowerBlock<3>(a, out, count);
     } else {
         binaryBlockFixedB<formula::pow>(a, b, out, count);
     }

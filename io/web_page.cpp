@@ -18,6 +18,13 @@ namespace zrt {
 
 namespace {
 
+// A number as JSON and JavaScript read it back exactly: the shortest form that round-trips.
+std::string number(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
 // The corners and triangles of the welded mesh in the page's layout: every corner is a vertex
 // of the page's own, with its vertex's position and normal and its own colour, since the two
 // sides of a seam may differ in colour.
@@ -26,7 +33,9 @@ class WebMeshSink : public MeshSink {
     // With lines, the page draws the grid's lines rather than its faces.
     explicit WebMeshSink(bool lines) : m_lines(lines) {}
 
-    void beginGraph(int, double) override {}
+    void beginGraph(int, double opacity) override {
+        m_graphs.push_back({opacity, triangles(), corners(), 0});
+    }
     void vertex(const MeshFileVertex&) override {}
     void corner(const MeshCorner& corner) override {
         m_positions.insert(m_positions.end(), corner.position, corner.position + 3);
@@ -48,10 +57,16 @@ class WebMeshSink : public MeshSink {
                 m_edges.push_back({std::min(a, b), std::max(a, b)});
         }
     }
-    // Each line once, though the two triangles beside it both bring it.
+    // Each line once, though the two triangles beside it both bring it. The corners are numbered
+    // graph after graph, so the sorted lines stay graph after graph too.
     void finish() override {
         std::sort(m_edges.begin(), m_edges.end());
         m_edges.erase(std::unique(m_edges.begin(), m_edges.end()), m_edges.end());
+        for (GraphRun& graph : m_graphs) {
+            const std::pair<uint32_t, uint32_t> first{static_cast<uint32_t>(graph.firstCorner), 0};
+            graph.firstLine = static_cast<std::size_t>(
+                std::lower_bound(m_edges.begin(), m_edges.end(), first) - m_edges.begin());
+        }
     }
     // The page's indices are 32 bits wide, as WebGL takes them.
     bool good() const override { return m_positions.size() / 3 <= UINT32_MAX; }
@@ -59,6 +74,27 @@ class WebMeshSink : public MeshSink {
     std::size_t corners() const { return m_positions.size() / 3; }
     std::size_t triangles() const { return m_indices.size() / 3; }
     std::size_t lines() const { return m_edges.size(); }
+
+    // Whether a graph is see-through: only then does the page tell its graphs apart.
+    bool seeThrough() const {
+        return std::any_of(m_graphs.begin(), m_graphs.end(),
+                           [](const GraphRun& graph) { return graph.opacity < 1; });
+    }
+
+    // Each graph's triangles, and its lines in a wire frame, follow the graph's before it.
+    void writeGraphs(std::ostream& out) const {
+        out << "\"graphs\": [";
+        for (std::size_t g = 0; g < m_graphs.size(); ++g) {
+            const GraphRun& graph = m_graphs[g];
+            const bool last = g + 1 == m_graphs.size();
+            const std::size_t endTriangle = last ? triangles() : m_graphs[g + 1].firstTriangle;
+            const std::size_t endLine = last ? lines() : m_graphs[g + 1].firstLine;
+            out << (g > 0 ? ", " : "") << "{\"triangles\": " << endTriangle - graph.firstTriangle;
+            if (m_lines) out << ", \"lines\": " << endLine - graph.firstLine;
+            out << ", \"opacity\": " << number(graph.opacity) << "}";
+        }
+        out << "],\n";
+    }
 
     // Positions, normals, the triangles' indices and the lines' as little-endian words, then the
     // colours as bytes: each array starts at a multiple of four, as the page's typed arrays need.
@@ -85,7 +121,15 @@ class WebMeshSink : public MeshSink {
     }
 
   private:
+    struct GraphRun {
+        double opacity;
+        std::size_t firstTriangle;
+        std::size_t firstCorner;
+        std::size_t firstLine;  // once finished
+    };
+
     const bool m_lines;
+    std::vector<GraphRun> m_graphs;
     std::vector<float> m_positions;
     std::vector<float> m_normals;
     std::vector<uint8_t> m_colours;
@@ -93,13 +137,6 @@ class WebMeshSink : public MeshSink {
     std::vector<float> m_textures;  // u and v of each corner, for the lines alone
     std::vector<std::pair<uint32_t, uint32_t>> m_edges;
 };
-
-// A number as JSON and JavaScript read it back exactly: the shortest form that round-trips.
-std::string number(double value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
 
 // Text inside an HTML element or a quoted attribute, its markup characters escaped.
 std::string escaped(const std::string& text) {
@@ -164,6 +201,8 @@ void writePage(std::ostream& out, const PlotModel& model, const WebPageView& vie
         << ", \"triangles\": " << mesh.triangles() << ",\n";
     // A wire frame's lines; a page of faces holds none.
     if (mesh.lines() > 0) out << "\"lines\": " << mesh.lines() << ",\n";
+    // A page with nothing see-through draws its mesh as one.
+    if (mesh.seeThrough()) mesh.writeGraphs(out);
     if (view.axes) writeAxes(out, model.box);
     out << "\"mesh\": \"";
     const std::vector<uint8_t> block = mesh.block();

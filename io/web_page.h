@@ -1,7 +1,8 @@
 #pragma once
 // The plot as one web page: the welded mesh of the shown graphs (see writeMesh) in the view box's
-// unit cube, the camera and how the picture is shown, and a small WebGL viewer that draws it as
-// the picture does and turns it as the view does, all in one HTML file that loads nothing else.
+// unit cube, graph by graph with each one's opacity when one is see-through, the camera and how
+// the picture is shown, and a small WebGL viewer that draws it as the picture does and turns it
+// as the view does, all in one HTML file that loads nothing else.
 
 #include <cstdint>
 #include <ostream>

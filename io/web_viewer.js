@@ -121,6 +121,23 @@
   const colours = new Uint8Array(bytes.buffer, 24 * n + 12 * plot.triangles + 8 * lineCount,
                                  3 * n);
 
+  // The graphs one after another in the triangles and the lines, each with its opacity; a page
+  // with nothing see-through holds them as one opaque graph.
+  const graphs = (plot.graphs || [{ triangles: plot.triangles, lines: lineCount, opacity: 1 }])
+    .map((graph) => ({ triangles: graph.triangles, lines: graph.lines || 0,
+                       opacity: graph.opacity }));
+  let firstTriangle = 0, firstLine = 0, seeThroughTriangles = 0;
+  for (const graph of graphs) {
+    graph.firstTriangle = firstTriangle;
+    graph.firstLine = firstLine;
+    firstTriangle += graph.triangles;
+    firstLine += graph.lines;
+    graph.seeThrough = graph.opacity < 1;
+    // Where its triangles lie among the see-through ones, sorted for the eye.
+    graph.firstSorted = seeThroughTriangles;
+    if (graph.seeThrough && lineCount === 0) seeThroughTriangles += graph.triangles;
+  }
+
   const gl = canvas.getContext("webgl", { antialias: false, alpha: true,
                                           preserveDrawingBuffer: true });
   if (!gl || !gl.getExtension("OES_element_index_uint")) {
@@ -163,8 +180,9 @@
     }`;
   const fragmentShader = `
     precision mediump float;
+    uniform float opacity;
     varying vec3 shade;
-    void main() { gl_FragColor = vec4(shade, 1.0); }`;
+    void main() { gl_FragColor = vec4(shade, opacity); }`;
 
   function compile(type, source) {
     const shader = gl.createShader(type);
@@ -178,7 +196,6 @@
   gl.linkProgram(program);
   gl.useProgram(program);
   const where = (name) => gl.getUniformLocation(program, name);
-  gl.uniform1i(where("lit"), plot.lighting ? 1 : 0);
   for (const name of ["ambient", "diffuse", "highlight", "whiteHighlight", "power"])
     gl.uniform1f(where(name), plot.light[name]);
 
@@ -201,6 +218,99 @@
                    attribute("normal", normals, 3, gl.FLOAT, false),
                    attribute("colour", colours, 3, gl.UNSIGNED_BYTE, true)];
   const triangles = buffer(gl.ELEMENT_ARRAY_BUFFER, lineCount > 0 ? lines : indices);
+
+  // ---- See-through graphs: each one's triangles from the farthest from the eye to the nearest,
+  // as the picture sorts them, so that each blends over those behind it; sorted again only when
+  // the eye has moved ----
+
+  const sorted = new Uint32Array(3 * seeThroughTriangles);
+  const sortedBuffer = seeThroughTriangles > 0 ? gl.createBuffer() : null;
+  if (sortedBuffer) {
+    gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, sortedBuffer);
+    gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, sorted.byteLength, gl.DYNAMIC_DRAW);
+  }
+  // Each triangle's distance, squared, as a 32-bit float, whose bits sort as the numbers do
+  // since none is negative; a graph's triangles are sorted by them in two radix passes of 16
+  // bits, which keep the order of equal ones.
+  const distance = new Float32Array(seeThroughTriangles);
+  const distanceBits = new Uint32Array(distance.buffer);
+  const order = new Uint32Array(seeThroughTriangles);
+  const passOrder = new Uint32Array(seeThroughTriangles);
+  const tally = new Uint32Array(65537);
+  const sortedFor = [NaN, NaN, NaN];
+
+  function radixPass(from, to, count, shift) {
+    tally.fill(0);
+    // Farthest first: the larger distance takes the lower place.
+    for (let i = 0; i < count; ++i) ++tally[65536 - ((distanceBits[from[i]] >>> shift) & 65535)];
+    for (let b = 1; b <= 65536; ++b) tally[b] += tally[b - 1];
+    for (let i = 0; i < count; ++i) {
+      const t = from[i];
+      to[tally[65535 - ((distanceBits[t] >>> shift) & 65535)]++] = t;
+    }
+  }
+
+  // The distance from the eye to each triangle's middle, in the fitted cube, as the picture
+  // measures it.
+  function sortGraph(graph) {
+    const e = camera.eye;
+    let count = 0;
+    for (let t = 0; t < graph.triangles; ++t) {
+      const first = 3 * (graph.firstTriangle + t);
+      let squared = 0;
+      for (let axis = 0; axis < 3; ++axis) {
+        const mean = (positions[3 * indices[first] + axis] +
+                      positions[3 * indices[first + 1] + axis] +
+                      positions[3 * indices[first + 2] + axis]) / 3;
+        squared += (mean - e[axis]) * (mean - e[axis]);
+      }
+      distance[t] = squared;
+      // A triangle that is nowhere is left out, as the picture leaves it.
+      if (Number.isFinite(squared)) order[count++] = t;
+    }
+    radixPass(order, passOrder, count, 0);
+    radixPass(passOrder, order, count, 16);
+    const out = 3 * graph.firstSorted;
+    for (let i = 0; i < count; ++i) {
+      const first = 3 * (graph.firstTriangle + order[i]);
+      sorted[out + 3 * i] = indices[first];
+      sorted[out + 3 * i + 1] = indices[first + 1];
+      sorted[out + 3 * i + 2] = indices[first + 2];
+    }
+    graph.sortedCount = count;
+  }
+
+  function sortSeeThrough() {
+    if (camera.eye.every((v, axis) => v === sortedFor[axis])) return;
+    for (const graph of graphs) if (graph.seeThrough) sortGraph(graph);
+    for (let axis = 0; axis < 3; ++axis) sortedFor[axis] = camera.eye[axis];
+    gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, sortedBuffer);
+    gl.bufferSubData(gl.ELEMENT_ARRAY_BUFFER, 0, sorted);
+  }
+
+  // The opaque graphs or the see-through ones, each at its opacity; a wire frame's lines as they
+  // are, its see-through ones blended unsorted as the picture's.
+  function drawGraphs(seeThrough) {
+    surface.forEach((bind) => bind());
+    if (seeThrough && lineCount === 0) sortSeeThrough();
+    for (const graph of graphs) {
+      if (graph.seeThrough !== seeThrough) continue;
+      gl.uniform1f(where("opacity"), graph.opacity);
+      if (lineCount > 0) {
+        gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, triangles);
+        gl.drawElements(gl.LINES, 2 * graph.lines, gl.UNSIGNED_INT, 8 * graph.firstLine);
+      } else if (seeThrough) {
+        gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, sortedBuffer);
+        gl.drawElements(gl.TRIANGLES, 3 * graph.sortedCount, gl.UNSIGNED_INT,
+                        12 * graph.firstSorted);
+      } else {
+        gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, triangles);
+        gl.drawElements(gl.TRIANGLES, 3 * graph.triangles, gl.UNSIGNED_INT,
+                        12 * graph.firstTriangle);
+      }
+    }
+    gl.uniform1f(where("opacity"), 1);
+  }
 
   // The twelve edges of the view box, the unit cube, in the ink that reads on the background.
   const edges = [];
@@ -365,10 +475,8 @@
     gl.uniformMatrix4fv(where("modelView"), false, new Float32Array(modelView()));
     gl.uniform3fv(where("eye"), new Float32Array(camera.eye));
 
-    surface.forEach((bind) => bind());
-    gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, triangles);
-    if (lineCount > 0) gl.drawElements(gl.LINES, 2 * lineCount, gl.UNSIGNED_INT, 0);
-    else gl.drawElements(gl.TRIANGLES, 3 * plot.triangles, gl.UNSIGNED_INT, 0);
+    gl.uniform1i(where("lit"), plot.lighting ? 1 : 0);
+    drawGraphs(false);
 
     // The box's lines are not lit: without a normal array the corners take the ink as it is.
     gl.uniform1i(where("lit"), 0);
@@ -376,7 +484,17 @@
     box.forEach((bind) => bind());
     gl.drawArrays(gl.LINES, 0, edges.length / 3);
     if (overlay) drawAxes(multiply(projection(), modelView()));
+
+    // After the box, as the picture: a see-through graph hides nothing, and its alpha adds to
+    // the picture's as coverage does, so that a page on a transparent background keeps it.
+    if (!graphs.some((graph) => graph.seeThrough)) return;
     gl.uniform1i(where("lit"), plot.lighting ? 1 : 0);
+    gl.enable(gl.BLEND);
+    gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    gl.depthMask(false);
+    drawGraphs(true);
+    gl.depthMask(true);
+    gl.disable(gl.BLEND);
   }
 
   // The tick marks in the box's ink, then the labels.

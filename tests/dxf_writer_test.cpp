@@ -24,6 +24,7 @@
 #include "plot/mesh.h"
 #include "plot/thread_pool.h"
 #include "tests/support/applied_report.h"
+#include "plot/implicit_graph.h"
 #include "tests/support/model_setup.h"
 #include "tests/support/recording_prompts.h"
 
@@ -401,6 +402,34 @@ TEST_F(DxfTest, SecondGraphOnlyWhenShownAndCompiling) {
             EXPECT_EQ(model->graphs[1].uDivisions, 2.5) << "a graph left out keeps its numbers";
         }
     }
+}
+
+// An implicit graph is its mesh's triangles, each a face whose fourth corner is its third, on
+// its layer beside a parametric graph's; a lattice that cannot be had is told and writes nothing.
+TEST_F(DxfTest, ImplicitGraphIsItsTriangles) {
+    model->graphs[1].implicit = true;
+    model->graphs[1].show = 1;
+    copyText(model->graphs[1].implicitText, kSurfaceTextCapacity, "x*x+y*y+z*z-0.64");
+    model->graphs[1].implicitCells = 8;
+    setGrid(0, 0, 1, 2, 0, 1, 2);
+    ColouredImplicitMesh mesh;
+    const CompiledPlot compiled = compilePlot(*model);
+    ASSERT_EQ(meshImplicitGraph(model->graphs[1], *model, compiled.graphs[1], false, nullptr, mesh),
+              ImplicitResult::Made);
+    const std::vector<Entity> entities = entitiesOf(dxfText());
+    EXPECT_EQ(countOf(entities, "3DFACE", "the3Dobj1"), 4);
+    ASSERT_EQ(countOf(entities, "3DFACE", "the3Dobj2"), mesh.mesh.triangleCount);
+    const Entity& last = entities.back();
+    const float* corner = mesh.mesh.position(mesh.mesh.triangle(mesh.mesh.triangleCount - 1)[2]);
+    for (const char* code : {"12", "13"})
+        EXPECT_EQ(std::stod(last.group(code)), std::stod(std::to_string(double(corner[0]))))
+            << code;
+    EXPECT_EQ(last.group("22"), last.group("23"));
+    model->graphs[1].implicitCells = 0.5;
+    EXPECT_EQ(dxfText(DxfResult::OutOfMemory), "");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0],
+              "graph 2 implicit: the cells must be a whole number from 2 to 1024");
 }
 
 TEST_F(DxfTest, PictureSettingsHaveNoInfluence) {

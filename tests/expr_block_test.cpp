@@ -302,10 +302,11 @@ TEST(ExprBlock, BenchmarkExpressionsGiveTheSameBits) {
     }
 }
 
-// Squares taken as x * x where pow must give the same, and left to pow elsewhere: arguments
-// whose pow(x, 2) is not x * x (the exact square lies next to the midpoint of two doubles),
-// arguments at the ends of the range of the short cut, powers of two and random ones.
-std::vector<double> squareArguments() {
+// Squares and cubes taken as products where pow must give the same, and left to pow elsewhere:
+// arguments whose pow(x, n) is not the rounded product (the exact power lies next to the midpoint
+// of two doubles), arguments at the ends of the range of the short cut, powers of two, huge and
+// random ones.
+std::vector<double> powerArguments(int exponent) {
     std::vector<double> values = awkwardValues();
     std::mt19937_64 random(7);
     const auto randomDouble = [&](int lowestExponent, int exponents) {
@@ -314,28 +315,38 @@ std::vector<double> squareArguments() {
             static_cast<uint64_t>(1023 + lowestExponent + static_cast<int>(random() % exponents));
         return std::bit_cast<double>(fraction | exponent << 52);
     };
-    volatile double two = 2.0;  // so that pow is called, not folded into x * x
+    volatile double power = exponent;  // so that pow is called, not folded into a product
     int differing = 0;
     while (differing < 60) {
         const double x = randomDouble(-12, 24);
-        if (std::pow(x, two) != x * x) {
+        if (std::pow(x, power) != (exponent == 2 ? x * x : x * x * x)) {
             values.push_back(differing % 2 ? x : -x);
             ++differing;
         }
     }
     for (int i = 0; i < 120; ++i) values.push_back(randomDouble(-270, 540));
-    for (double edge : {0x1p-250, 0x1p250, 0x1.0000000000001p-250, 0x1.fffffffffffffp249,
-                        0x1.fffffffffffffp-251, 0x1.0000000000001p250, 0x1p-10, 0x1p7, 3.0}) {
+    const double limit = exponent == 2 ? 0x1p250 : 0x1p160;
+    for (double edge : {limit, 1 / limit, std::nextafter(limit, 0.0), std::nextafter(limit, kInf),
+                        std::nextafter(1 / limit, 0.0), std::nextafter(1 / limit, kInf), 0x1p-10,
+                        0x1p7, 3.0, 1e300, 1e-300, 1.7976931348623157e308}) {
         values.push_back(edge);
         values.push_back(-edge);
     }
     return values;
 }
 
-TEST(ExprBlock, SquaresGiveTheBitsOfPow) {
-    const std::vector<double> values = squareArguments();
-    for (const char* text : {"POW(u,2)", "POW(v,2)", "u^2", "POW(v,1+1)", "POW(u,2)+POW(v,2)"}) {
-        expectSameBits(text, values, values);
+TEST(ExprBlock, SmallPowersGiveTheBitsOfPow) {
+    struct Case {
+        int exponent;  // whose awkward arguments u and v take
+        std::vector<const char*> texts;
+    };
+    const Case cases[] = {
+        {2, {"POW(u,2)", "POW(v,2)", "u^2", "POW(v,1+1)", "POW(u,2)+POW(v,2)"}},
+        {3, {"POW(u,3)", "POW(v,3)", "u^3", "POW(v,1+2)", "POW(u,3)-3*u*POW(v,2)"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> values = powerArguments(c.exponent);
+        for (const char* text : c.texts) expectSameBits(text, values, values);
     }
 }
 

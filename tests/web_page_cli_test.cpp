@@ -278,6 +278,44 @@ TEST_F(WebPageCliTest, DragTurnsTheSurface) {
     }
 }
 
+// A half-opaque blue sheet over a red ball: where the sheet hides the ball in the page of the
+// opaque sheet, the page of the see-through one shows both, the ball's red under the sheet's blue;
+// the sheet over the black shows dimmed, and the ball below it stays as it was.
+TEST_F(WebPageCliTest, BallShowsThroughTheSeeThroughSheet) {
+    if (chromiumPath().empty()) GTEST_SKIP() << "chromium is not installed; the page is not opened";
+    const std::string sheet = std::string(ZRT_SOURCE_DIR) + "/examples/see-through-sheet.zrt";
+    std::string text = cliFileContent(sheet);
+    const std::size_t line = text.find("opacity2=0.5\n");
+    ASSERT_NE(line, std::string::npos);
+    const std::string opaque = path("opaque-sheet.zrt");
+    std::ofstream(opaque) << text.erase(line);
+    const QImage seeThrough = screenshot(page(sheet, {"--light"}), 640, 480);
+    const QImage solid = screenshot(page(opaque, {"--light"}), 640, 480);
+    ASSERT_EQ(seeThrough.size(), solid.size());
+    long ballThrough = 0, dimmed = 0, ball = 0, same = 0;
+    for (int y = 0; y < solid.height(); ++y) {
+        for (int x = 0; x < solid.width(); ++x) {
+            const QRgb s = solid.pixel(x, y), t = seeThrough.pixel(x, y);
+            if (qRed(s) > 120 && qBlue(s) < 60) {
+                ++ball;
+                same += std::abs(qRed(s) - qRed(t)) < 8 && std::abs(qBlue(s) - qBlue(t)) < 8;
+            }
+            if (!(qBlue(s) > 150 && qRed(s) < 80)) continue;
+            if (qRed(t) > 80 && qBlue(t) > 60) {
+                ++ballThrough;
+            } else if (qRed(t) < 40 && qBlue(t) < qBlue(s) - 40) {
+                ++dimmed;
+            }
+        }
+    }
+    std::printf("the sheet shows the ball at %ld pixels and is dimmed over the black at %ld; the "
+                "ball below it is the same at %ld of %ld\n",
+                ballThrough, dimmed, same, ball);
+    EXPECT_GT(ballThrough, 5000);
+    EXPECT_GT(dimmed, 12000);
+    EXPECT_GT(same, ball * 9 / 10);
+}
+
 // Everything is in the one file: nothing names a place to load from, nor asks for anything.
 TEST_F(WebPageCliTest, PageLoadsNothing) {
     const std::string html = cliFileContent(page(settings(kTorus), {"--light"}));

@@ -115,6 +115,38 @@ TEST(WebPageTest, AxesHaveTheTicksOfThePicture) {
     EXPECT_EQ(pageOf(squarePlot(), {}).find("\"axes\""), std::string::npos);
 }
 
+// Graph 1 opaque, then a see-through square over it and one wholly see-through: the page tells
+// each graph's triangles (and, in a wire frame, its lines) with its opacity, in the mesh's order.
+// A page with every graph opaque holds them as one (see SquareData).
+TEST(WebPageTest, SeeThroughGraphsAreToldApart) {
+    struct Case {
+        bool wireframe;
+        double third;  // graph 3's opacity
+        const char* graphs;
+    };
+    const Case cases[] = {
+        {false, 0, "\"graphs\": [{\"triangles\": 2, \"opacity\": 1}, {\"triangles\": 8, "
+                   "\"opacity\": 0.25}, {\"triangles\": 2, \"opacity\": 0}],\n"},
+        // One cell has four lines, four cells twelve.
+        {true, 1, "\"graphs\": [{\"triangles\": 2, \"lines\": 4, \"opacity\": 1}, "
+                  "{\"triangles\": 8, \"lines\": 12, \"opacity\": 0.25}, "
+                  "{\"triangles\": 2, \"lines\": 4, \"opacity\": 1}],\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.graphs);
+        PlotModel model = squarePlot();
+        model.wireframe = c.wireframe;
+        setSurface(model, 1, "u", "v", "0.5");
+        setGrid(model, 1, -1, 1, 2, -1, 1, 2);
+        model.graphs[1].show = 1;
+        model.graphs[1].opacity = 0.25;
+        model.graphs.push_back(model.graphs[0]);
+        model.graphs[2].opacity = c.third;
+        const std::string page = pageOf(model, {});
+        EXPECT_NE(page.find(c.graphs), std::string::npos);
+    }
+}
+
 TEST(WebPageTest, PageAroundTheData) {
     PlotModel model = squarePlot();
     WebPageView view;
