@@ -2,6 +2,7 @@
 // change redraws the picture with no OK and is one step that Undo takes back pixel for pixel,
 // faults are framed in red, and the editor and the dialogs show the same values.
 
+#include "plot/thread_pool.h"
 #include "ui/plot_editor.h"
 
 #include <QAbstractItemView>
@@ -35,7 +36,6 @@
 #include "io/settings_file.h"
 #include "plot/draw_warnings.h"
 #include "plot/mesh.h"
-#include "plot/thread_pool.h"
 #include "tests/dialog_driver.h"
 #include "tests/support/command_line.h"
 #include "tests/support/own_settings.h"
@@ -721,22 +721,14 @@ class PlotEditorTest : public QObject {
     void aParameterIsAddedRenamedAndRemoved_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name");  // the parameter's name afterwards
-        QTest::newRow("a free letter") << "b"
-                                       << "b";
-        QTest::newRow("w") << "w"
-                           << "w";
-        QTest::newRow("t") << "t"
-                           << "a";
-        QTest::newRow("u") << "u"
-                           << "a";
-        QTest::newRow("two letters") << "bc"
-                                     << "a";
-        QTest::newRow("a capital") << "B"
-                                   << "a";
-        QTest::newRow("nothing") << ""
-                                 << "a";
-        QTest::newRow("the other parameter's") << "k"
-                                               << "a";
+        QTest::newRow("a free letter") << "b" << "b";
+        QTest::newRow("w") << "w" << "w";
+        QTest::newRow("t") << "t" << "a";
+        QTest::newRow("u") << "u" << "a";
+        QTest::newRow("two letters") << "bc" << "a";
+        QTest::newRow("a capital") << "B" << "a";
+        QTest::newRow("nothing") << "" << "a";
+        QTest::newRow("the other parameter's") << "k" << "a";
     }
     void aParameterIsAddedRenamedAndRemoved() {
         QFETCH(QString, typed);
@@ -826,10 +818,11 @@ class PlotEditorTest : public QObject {
     QCheckBox* box(const QString& name) const {
         return qobject_cast<QCheckBox*>(editor()->control(qPrintable(name)));
     }
-    QToolButton* button(const char* name) const { return editor()->findChild<QToolButton*>(name); }
+    QToolButton* button(const char* name) const {
+        return editor()->findChild<QToolButton*>(name);
+    }
     void chooseGraph(int number) {
-        auto* choice =
-            editor()->findChild<QRadioButton*>(QStringLiteral("graph%1Chosen").arg(number));
+        auto* choice = editor()->findChild<QRadioButton*>(QStringLiteral("graph%1Chosen").arg(number));
         QVERIFY(choice);
         choice->click();
         QVERIFY(choice->isChecked());
@@ -911,8 +904,7 @@ class PlotEditorTest : public QObject {
         QCOMPARE(document()->history().undoText(), QString("Graph 3, Z"));
         QVERIFY(!document()->compiled().draws(2));
         QVERIFY(!editor()->findChild<QLabel*>("sectionChosenGraphFault")->text().isEmpty());
-        QVERIFY(
-            editor()->findChild<QRadioButton*>("graph3Chosen")->styleSheet().contains("#d00000"));
+        QVERIFY(editor()->findChild<QRadioButton*>("graph3Chosen")->styleSheet().contains("#d00000"));
         QVERIFY(editor()->findChild<QRadioButton*>("graph2Chosen")->styleSheet().isEmpty());
         settleEditor();
         editor()->findChild<QScrollArea*>()->ensureWidgetVisible(title);
@@ -1148,10 +1140,10 @@ class PlotEditorTest : public QObject {
     void aColourMapIsChosenLikeTheOtherFields_data() {
         QTest::addColumn<QStringList>("steps");  // field=value, a choice picked or a text typed
         QTest::addColumn<QString>("written");    // what the file says of the map afterwards
-        QTest::newRow("a map") << QStringList{"graph1ColourMap=plasma"} << "colormap1=plasma,z\n";
+        QTest::newRow("a map") << QStringList{"graph1ColourMap=plasma"}
+                               << "colormap1=plasma,z\n";
         QTest::newRow("its quantity")
-            << QStringList{"graph1ColourMap=grey", "graph1ColourQuantity=u"}
-            << "colormap1=grey,u\n";
+            << QStringList{"graph1ColourMap=grey", "graph1ColourQuantity=u"} << "colormap1=grey,u\n";
         QTest::newRow("a range of its own")
             << QStringList{"graph2ColourMap=turbo", "graph2ColourFrom=-2", "graph2ColourTo=4.5"}
             << "colormap2=turbo,z,-2,4.5\n";

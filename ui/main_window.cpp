@@ -69,7 +69,8 @@ constexpr LanguageItem kLanguageItems[] = {
 
 }  // namespace
 
-MainWindow::MainWindow(Prompts& prompts, ThreadPool& pool, int argc, char** argv, QWidget* parent)
+MainWindow::MainWindow(Prompts& prompts, ThreadPool& pool, int argc, char** argv,
+                       QWidget* parent)
     : QMainWindow(parent) {
     // The frame's title is the first field of its document string.
     setWindowTitle(QString::fromUtf8(kDocumentString).section('\n', 0, 0));

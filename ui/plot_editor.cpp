@@ -48,135 +48,136 @@ namespace {
 
 constexpr const char* kContext = "zrt::PlotEditor";
 
-#define ZRT_GRAPH_FIELDS(G, N)                                                                 \
-    {.name = "graph" N "X",                                                                    \
-     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "X"),                                       \
-     .kind = EditorFieldKind::Text,                                                            \
-     .graph = G,                                                                               \
-     .part = kPartX},                                                                          \
-        {.name = "graph" N "Y",                                                                \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Y"),                                   \
-         .kind = EditorFieldKind::Text,                                                        \
-         .graph = G,                                                                           \
-         .part = kPartY},                                                                      \
-        {.name = "graph" N "Z",                                                                \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Z"),                                   \
-         .kind = EditorFieldKind::Text,                                                        \
-         .graph = G,                                                                           \
-         .part = kPartZ},                                                                      \
-        {.name = "graph" N "F",                                                                \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "F"),                                   \
-         .kind = EditorFieldKind::Text,                                                        \
-         .graph = G,                                                                           \
-         .part = kPartImplicit},                                                               \
-        {.name = "graph" N "Red",                                                              \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "red"),                                 \
-         .kind = EditorFieldKind::Text,                                                        \
-         .graph = G,                                                                           \
-         .part = kPartRed},                                                                    \
-        {.name = "graph" N "Green",                                                            \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "green"),                               \
-         .kind = EditorFieldKind::Text,                                                        \
-         .graph = G,                                                                           \
-         .part = kPartGreen},                                                                  \
-        {.name = "graph" N "Blue",                                                             \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "blue"),                                \
-         .kind = EditorFieldKind::Text,                                                        \
-         .graph = G,                                                                           \
-         .part = kPartBlue},                                                                   \
-        {.name = "graph" N "UMin",                                                             \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "u from"),                              \
-         .kind = EditorFieldKind::Number,                                                      \
-         .graph = G,                                                                           \
-         .graphNumber = &Graph::uMin},                                                         \
-        {.name = "graph" N "UMax",                                                             \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "u to"),                                \
-         .kind = EditorFieldKind::Number,                                                      \
-         .graph = G,                                                                           \
-         .graphNumber = &Graph::uMax},                                                         \
-        {.name = "graph" N "UDivisions",                                                       \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "u divisions"),                         \
-         .kind = EditorFieldKind::Divisions,                                                   \
-         .graph = G,                                                                           \
-         .graphNumber = &Graph::uDivisions},                                                   \
-        {.name = "graph" N "VMin",                                                             \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "v from"),                              \
-         .kind = EditorFieldKind::Number,                                                      \
-         .graph = G,                                                                           \
-         .graphNumber = &Graph::vMin},                                                         \
-        {.name = "graph" N "VMax",                                                             \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "v to"),                                \
-         .kind = EditorFieldKind::Number,                                                      \
-         .graph = G,                                                                           \
-         .graphNumber = &Graph::vMax},                                                         \
-        {.name = "graph" N "VDivisions",                                                       \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "v divisions"),                         \
-         .kind = EditorFieldKind::Divisions,                                                   \
-         .graph = G,                                                                           \
-         .graphNumber = &Graph::vDivisions},                                                   \
-        {.name = "graph" N "Implicit",                                                         \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "implicit"),                            \
-         .kind = EditorFieldKind::Check,                                                       \
-         .graph = G,                                                                           \
-         .graphBool = &Graph::implicit},                                                       \
-        {.name = "graph" N "BoxXMin",                                                          \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box x from"),                          \
-         .kind = EditorFieldKind::Number,                                                      \
-         .graph = G,                                                                           \
-         .implicitBoxEnd = 0},                                                                 \
-        {.name = "graph" N "BoxXMax",                                                          \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box x to"),                            \
-         .kind = EditorFieldKind::Number,                                                      \
-         .graph = G,                                                                           \
-         .implicitBoxEnd = 1},                                                                 \
-        {.name = "graph" N "BoxYMin",                                                          \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box y from"),                          \
-         .kind = EditorFieldKind::Number,                                                      \
-         .graph = G,                                                                           \
-         .implicitBoxEnd = 2},                                                                 \
-        {.name = "graph" N "BoxYMax",                                                          \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box y to"),                            \
-         .kind = EditorFieldKind::Number,                                                      \
-         .graph = G,                                                                           \
-         .implicitBoxEnd = 3},                                                                 \
-        {.name = "graph" N "BoxZMin",                                                          \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box z from"),                          \
-         .kind = EditorFieldKind::Number,                                                      \
-         .graph = G,                                                                           \
-         .implicitBoxEnd = 4},                                                                 \
-        {.name = "graph" N "BoxZMax",                                                          \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box z to"),                            \
-         .kind = EditorFieldKind::Number,                                                      \
-         .graph = G,                                                                           \
-         .implicitBoxEnd = 5},                                                                 \
-        {.name = "graph" N "Cells",                                                            \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "cells"),                               \
-         .kind = EditorFieldKind::Number,                                                      \
-         .graph = G,                                                                           \
-         .implicitCells = true},                                                               \
-        {.name = "graph" N "AutoColor",                                                        \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "automatic colour"),                    \
-         .kind = EditorFieldKind::Check,                                                       \
-         .graph = G,                                                                           \
-         .graphFlag = &Graph::autoColor},                                                      \
-        {.name = "graph" N "ColourMap",                                                        \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "colour map"),                          \
-         .kind = EditorFieldKind::Choice,                                                      \
-         .graph = G,                                                                           \
-         .mapPart = MapPart::Name},                                                            \
-        {.name = "graph" N "ColourQuantity",                                                   \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "coloured by"),                         \
-         .kind = EditorFieldKind::Choice,                                                      \
-         .graph = G,                                                                           \
-         .mapPart = MapPart::Quantity},                                                        \
-        {.name = "graph" N "ColourFrom",                                                       \
-         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "map from"),                            \
-         .kind = EditorFieldKind::Number,                                                      \
-         .graph = G,                                                                           \
-         .mapPart = MapPart::From},                                                            \
-    {                                                                                          \
-        .name = "graph" N "ColourTo", .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "map to"), \
-        .kind = EditorFieldKind::Number, .graph = G, .mapPart = MapPart::To                    \
+#define ZRT_GRAPH_FIELDS(G, N)                                                     \
+    {.name = "graph" N "X",                                                        \
+     .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "X"),                           \
+     .kind = EditorFieldKind::Text,                                                \
+     .graph = G,                                                                   \
+     .part = kPartX},                                                              \
+        {.name = "graph" N "Y",                                                    \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Y"),                       \
+         .kind = EditorFieldKind::Text,                                            \
+         .graph = G,                                                               \
+         .part = kPartY},                                                          \
+        {.name = "graph" N "Z",                                                    \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Z"),                       \
+         .kind = EditorFieldKind::Text,                                            \
+         .graph = G,                                                               \
+         .part = kPartZ},                                                          \
+        {.name = "graph" N "F",                                                    \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "F"),                       \
+         .kind = EditorFieldKind::Text,                                            \
+         .graph = G,                                                               \
+         .part = kPartImplicit},                                                   \
+        {.name = "graph" N "Red",                                                  \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "red"),                     \
+         .kind = EditorFieldKind::Text,                                            \
+         .graph = G,                                                               \
+         .part = kPartRed},                                                        \
+        {.name = "graph" N "Green",                                                \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "green"),                   \
+         .kind = EditorFieldKind::Text,                                            \
+         .graph = G,                                                               \
+         .part = kPartGreen},                                                      \
+        {.name = "graph" N "Blue",                                                 \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "blue"),                    \
+         .kind = EditorFieldKind::Text,                                            \
+         .graph = G,                                                               \
+         .part = kPartBlue},                                                       \
+        {.name = "graph" N "UMin",                                                 \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "u from"),                  \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .graphNumber = &Graph::uMin},                                             \
+        {.name = "graph" N "UMax",                                                 \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "u to"),                    \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .graphNumber = &Graph::uMax},                                             \
+        {.name = "graph" N "UDivisions",                                           \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "u divisions"),             \
+         .kind = EditorFieldKind::Divisions,                                       \
+         .graph = G,                                                               \
+         .graphNumber = &Graph::uDivisions},                                       \
+        {.name = "graph" N "VMin",                                                 \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "v from"),                  \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .graphNumber = &Graph::vMin},                                             \
+        {.name = "graph" N "VMax",                                                 \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "v to"),                    \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .graphNumber = &Graph::vMax},                                             \
+        {.name = "graph" N "VDivisions",                                           \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "v divisions"),             \
+         .kind = EditorFieldKind::Divisions,                                       \
+         .graph = G,                                                               \
+         .graphNumber = &Graph::vDivisions},                                       \
+        {.name = "graph" N "Implicit",                                             \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "implicit"),                \
+         .kind = EditorFieldKind::Check,                                           \
+         .graph = G,                                                               \
+         .graphBool = &Graph::implicit},                                           \
+        {.name = "graph" N "BoxXMin",                                              \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box x from"),              \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .implicitBoxEnd = 0},                                                     \
+        {.name = "graph" N "BoxXMax",                                              \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box x to"),                \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .implicitBoxEnd = 1},                                                     \
+        {.name = "graph" N "BoxYMin",                                              \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box y from"),              \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .implicitBoxEnd = 2},                                                     \
+        {.name = "graph" N "BoxYMax",                                              \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box y to"),                \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .implicitBoxEnd = 3},                                                     \
+        {.name = "graph" N "BoxZMin",                                              \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box z from"),              \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .implicitBoxEnd = 4},                                                     \
+        {.name = "graph" N "BoxZMax",                                              \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box z to"),                \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .implicitBoxEnd = 5},                                                     \
+        {.name = "graph" N "Cells",                                                \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "cells"),                   \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .implicitCells = true},                                                   \
+        {.name = "graph" N "AutoColor",                                            \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "automatic colour"),        \
+         .kind = EditorFieldKind::Check,                                           \
+         .graph = G,                                                               \
+         .graphFlag = &Graph::autoColor},                                          \
+        {.name = "graph" N "ColourMap",                                            \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "colour map"),              \
+         .kind = EditorFieldKind::Choice,                                          \
+         .graph = G,                                                               \
+         .mapPart = MapPart::Name},                                                \
+        {.name = "graph" N "ColourQuantity",                                       \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "coloured by"),             \
+         .kind = EditorFieldKind::Choice,                                          \
+         .graph = G,                                                               \
+         .mapPart = MapPart::Quantity},                                            \
+        {.name = "graph" N "ColourFrom",                                           \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "map from"),                \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .mapPart = MapPart::From},                                                \
+    {                                                                              \
+        .name = "graph" N "ColourTo",                                              \
+        .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "map to"),                   \
+        .kind = EditorFieldKind::Number, .graph = G, .mapPart = MapPart::To        \
     }
 
 const EditorField kEditorFields[] = {
@@ -318,8 +319,8 @@ const char* const kMappedTip = QT_TRANSLATE_NOOP(
     "zrt::PlotEditor", "The colour map colours this graph, so this field is not used.");
 const char* const kAutomaticTip = QT_TRANSLATE_NOOP(
     "zrt::PlotEditor", "Automatic colour colours this graph, so this field is not used.");
-const char* const kNoMapTip =
-    QT_TRANSLATE_NOOP("zrt::PlotEditor", "No colour map is chosen, so this field is not used.");
+const char* const kNoMapTip = QT_TRANSLATE_NOOP(
+    "zrt::PlotEditor", "No colour map is chosen, so this field is not used.");
 
 QString translated(const char* text) {
     return QCoreApplication::translate(kContext, text);
@@ -385,8 +386,8 @@ QIcon mapSwatch(ColourMapName name) {
     if (name == ColourMapName::None) return QIcon(QPixmap::fromImage(swatch));
     for (int x = 0; x < swatch.width(); ++x) {
         const Rgb colour = colourMapAt(name, x / double(swatch.width() - 1));
-        const QRgb pixel =
-            qRgb(qRound(colour.red * 255), qRound(colour.green * 255), qRound(colour.blue * 255));
+        const QRgb pixel = qRgb(qRound(colour.red * 255), qRound(colour.green * 255),
+                                qRound(colour.blue * 255));
         for (int y = 0; y < swatch.height(); ++y) swatch.setPixel(x, y, pixel);
     }
     return QIcon(QPixmap::fromImage(swatch));
@@ -397,8 +398,8 @@ void storeMapPart(const EditorField& field, const std::string& text, ColourMap& 
     switch (field.mapPart) {
         case MapPart::None: return;
         case MapPart::Name:
-            map.name =
-                text == kNoMap ? ColourMapName::None : colourMapNamed(text).value_or(map.name);
+            map.name = text == kNoMap ? ColourMapName::None
+                                      : colourMapNamed(text).value_or(map.name);
             return;
         case MapPart::Quantity:
             map.quantity = colourQuantityNamed(text).value_or(map.quantity);
@@ -1037,8 +1038,8 @@ void PlotEditor::buildChosenGraph() {
     for (QWidget* part : {static_cast<QWidget*>(m_groupTitles[kChosenGraphGroup]),
                           static_cast<QWidget*>(m_faults[kChosenGraphGroup])})
         part->setVisible(own);
-    m_sectionBodies[kChosenGraphGroup]->setVisible(own &&
-                                                   m_groupTitles[kChosenGraphGroup]->isChecked());
+    m_sectionBodies[kChosenGraphGroup]->setVisible(
+        own && m_groupTitles[kChosenGraphGroup]->isChecked());
     if (own) {
         m_chosenBody = new QWidget;
         auto* form = new QFormLayout(m_chosenBody);
@@ -1144,8 +1145,9 @@ void PlotEditor::showParameter() {
         slider.slider->setRange(0, static_cast<int>(parameterStepCount(parameter)));
         slider.slider->setValue(static_cast<int>(parameterStepNear(parameter, parameter.value)));
         m_showingParameter = false;
-        slider.value->setText(
-            parameter.defined ? QString::fromStdString(formatNumber(parameter.value)) : QString());
+        slider.value->setText(parameter.defined
+                                  ? QString::fromStdString(formatNumber(parameter.value))
+                                  : QString());
         slider.slider->setEnabled(parameter.defined);
     };
     show(m_slider, model.t);
@@ -1247,10 +1249,8 @@ void PlotEditor::showRow(Row& row, bool keepTyping) {
             choice->addItems(items);
             if (field.mapPart == MapPart::Name) {
                 for (int i = 0; i < choice->count(); ++i)
-                    choice->setItemIcon(
-                        i,
-                        mapSwatch(
-                            colourMapNamed(items[i].toStdString()).value_or(ColourMapName::None)));
+                    choice->setItemIcon(i, mapSwatch(colourMapNamed(items[i].toStdString())
+                                                         .value_or(ColourMapName::None)));
             }
         }
         choice->setCurrentIndex(choice->findText(shown));
