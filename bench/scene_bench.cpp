@@ -16,15 +16,18 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/heap_count.h"
 #include "plot/camera.h"
 #include "plot/kept_mesh.h"
 #include "plot/mesh.h"
 #include "plot/plot_parameter.h"
+#include "plot/see_through_order.h"
 #include "plot/thread_pool.h"
 #include "plot/view_box_fit.h"
 #include "render/headless_context.h"
+#include "render/headless_frame_canvas.h"
 #include "render/scene.h"
 
 using namespace zrt;
@@ -472,6 +475,131 @@ BENCHMARK(BM_RepaintHeap)
     ->ArgsProduct({{200, 500},
                    {static_cast<int>(Repaint::CameraOnly), static_cast<int>(Repaint::PlayT)}})
     ->Unit(benchmark::kMillisecond);
+
+// The bench model as count sheets side by side along x, each of uDivisions x vDivisions, so that
+// they cover what one sheet of count times the cells covers; each see-through at opacity.
+std::unique_ptr<PlotModel> sheetsModel(int count, double uDivisions, double vDivisions,
+                                       double opacity = 1) {
+    auto model = benchModel(uDivisions, vDivisions);
+    model->graphs.assign(static_cast<std::size_t>(count), model->graphs[0]);
+    for (int g = 0; g < count; ++g) {
+        Graph& graph = model->graphs[static_cast<std::size_t>(g)];
+        const std::string x = "u*" + std::to_string(2.0 / count) + "-1+" +
+                              std::to_string(2.0 * g / count);
+        copyText(graph.xText, kSurfaceTextCapacity, x.c_str());
+        graph.show = 1;
+        graph.opacity = opacity;
+    }
+    return model;
+}
+
+// What a frame of several graphs or of a see-through one does besides drawing.
+enum class Frame {
+    Full,        // every mesh made again, as after a dialog's OK
+    CameraOnly,  // the camera one step further, the kept meshes drawn, as at a step of Play
+    Recorded,    // the same frame as a recording draws it, read back from the context
+    Still,       // nothing moved, as a repaint of an uncovered window
+};
+
+// A frame of model as frame says, the camera one step further unless the frame is Full or Still.
+void benchFrame(benchmark::State& state, PlotModel& model, Frame frame) {
+    int64_t pass = 0;
+    DiscardingTarget target;
+    ThreadPool pool(machineThreadCount());
+    SceneRenderer renderer(pool);
+    HeadlessFrameCanvas canvas(*context(), pool);
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    context()->prepare(model.camera);
+    CompiledPlot compiled = compilePlot(model);
+    renderer.drawScene(model, compiled, target);
+    for (auto _ : state) {
+        if (frame == Frame::Full) {
+            ++pass;
+            for (Graph& graph : model.graphs)
+                copyText(graph.zText, kSurfaceTextCapacity, kBenchZ[pass % 2]);
+        } else if (frame != Frame::Still) {
+            stepCameraRight(model.camera);
+        }
+        // The window compiles the texts only when they change.
+        if (frame == Frame::Full) compiled = compilePlot(model);
+        if (frame == Frame::Recorded) {
+            if (!canvas.drawFrame(model, compiled, kWidth, kHeight, pixels.data()).drawn) {
+                state.SkipWithError("the canvas drew no frame");
+                return;
+            }
+            continue;
+        }
+        if (renderer.drawScene(model, compiled, target).result != SceneResult::Drawn) {
+            state.SkipWithError("the pass did not draw");
+            return;
+        }
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Eight graphs of 250 x 250 divisions beside one graph of the same cells, 1000 x 500, covering
+// the same part of the picture: the repaints that make every mesh, those that only draw them, and
+// a recording's frames.
+void BM_ManyGraphs(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no headless OpenGL context");
+        return;
+    }
+    const int graphs = static_cast<int>(state.range(0));
+    auto model = graphs == 1 ? sheetsModel(1, 1000, 500) : sheetsModel(graphs, 250, 250);
+    benchFrame(state, *model, static_cast<Frame>(state.range(1)));
+    state.counters["triangles"] = 2 * 250.0 * 250.0 * 8;
+}
+BENCHMARK(BM_ManyGraphs)
+    ->ArgNames({"graphs", "frame"})
+    ->ArgsProduct({{1, 8},
+                   {static_cast<int>(Frame::Full), static_cast<int>(Frame::CameraOnly),
+                    static_cast<int>(Frame::Recorded)}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One graph of side x side divisions, opaque or half see-through: a camera step sorts the
+// see-through one's triangles again, a frame that moves nothing draws them in the order kept.
+void BM_SeeThrough(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no headless OpenGL context");
+        return;
+    }
+    const double side = static_cast<double>(state.range(0));
+    const bool seeThrough = state.range(1) != 0;
+    auto model = sheetsModel(1, side, side, seeThrough ? 0.5 : 1);
+    benchFrame(state, *model, static_cast<Frame>(state.range(2)));
+    state.counters["triangles"] = 2 * side * side;
+}
+BENCHMARK(BM_SeeThrough)
+    ->ArgNames({"side", "see_through", "frame"})
+    ->ArgsProduct({{250, 500},
+                   {0, 1},
+                   {static_cast<int>(Frame::CameraOnly), static_cast<int>(Frame::Still)}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The sort alone: a see-through mesh of side x side divisions ordered for an eye one camera step
+// further each time.
+void BM_SeeThroughSort(benchmark::State& state) {
+    const double side = static_cast<double>(state.range(0));
+    auto model = benchModel(side, side);
+    KeptMesh mesh;
+    ThreadPool pool(machineThreadCount());
+    if (mesh.make(model->graphs[0], compilePlot(*model).graphs[0], drawingGrid(model->graphs[0]),
+                  false, kKeptMeshBudget, &pool) != MeshMaking::Made) {
+        state.SkipWithError("no mesh");
+        return;
+    }
+    SeeThroughOrder order;
+    for (auto _ : state) {
+        stepCameraRight(model->camera);
+        benchmark::DoNotOptimize(order.sortFor(mesh, model->box, model->camera.eye, kKeptMeshBudget));
+    }
+    state.counters["triangles"] = 2 * side * side;
+}
+BENCHMARK(BM_SeeThroughSort)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -141,6 +141,7 @@ MeshMaking KeptMesh::make(const Graph& graph, const CompiledGraph& programs, con
     const bool sameSize = isSizedFor(grid, wireframe);
     if (!sameSize || bytes > budget) release();
     m_made = false;
+    ++m_makings;
     m_normalsKept = false;
     if (bytes == 0 || bytes > budget) return MeshMaking::TooLarge;
     if (!m_points) {
@@ -198,6 +199,7 @@ void KeptMesh::release() {
     m_firstRowElements = 0;
     m_bytes = 0;
     m_made = false;
+    ++m_makings;
 }
 
 std::size_t KeptMesh::litBytes() const {

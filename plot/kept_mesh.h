@@ -164,6 +164,9 @@ class KeptMesh {
     MeshRowElements row(int64_t r) const;
     // What the points, indices and kept normals take; 0 while nothing is made.
     std::size_t bytes() const { return m_bytes; }
+    // How many times the mesh was made or let go: what is drawn from its points (an order of
+    // its triangles) was drawn from the same points while this stays.
+    uint64_t makings() const { return m_makings; }
 
   private:
     class Builder;
@@ -197,6 +200,7 @@ class KeptMesh {
     ColourMap m_colourMap;
     bool m_wireframe = false;
     bool m_made = false;
+    uint64_t m_makings = 0;
 };
 
 }  // namespace zrt

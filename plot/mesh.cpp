@@ -871,9 +871,8 @@ void applyWalkEffects(PlotModel& model, const WalkEffects& effects, Prompts& pro
     }
     if (!effects.outOfMemory) return;
     // A walk refused for its rows never asked for its row buffer, so its v count may stand; a
-    // grid beyond the budget is too large in both counts. The graphs are walked in order, so the
-    // last one walked is the one refused.
-    const MeshGrid failed = effects.grids.empty() ? MeshGrid{} : *effects.grids.back();
+    // grid beyond the budget is too large in both counts.
+    const MeshGrid failed = effects.walked(effects.last) ? *effects.grids[effects.last] : MeshGrid{};
     const bool overBudget = failed.uDivisions < kDivisionLimit &&
                             failed.vDivisions < kDivisionLimit && beyondBudget(failed);
     const bool rowsRefused = failed.uDivisions >= kDivisionLimit || overBudget;

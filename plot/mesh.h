@@ -257,12 +257,16 @@ struct WalkEffects {
     // By graph: the grid it was walked over; none for a graph not walked (and past the end for
     // the graphs after the last walked).
     std::vector<std::optional<MeshGrid>> grids;
+    // The graph walked last, which is the one refused after a lack of memory: the drawing pass
+    // walks the see-through graphs after the others.
+    std::size_t last = 0;
     bool outOfMemory = false;
 
     // Records that graph g is walked over grid.
     void walking(std::size_t g, const MeshGrid& grid) {
         if (grids.size() <= g) grids.resize(g + 1);
         grids[g] = grid;
+        last = g;
     }
     bool walked(std::size_t g) const { return g < grids.size() && grids[g].has_value(); }
 };

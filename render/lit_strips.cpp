@@ -7,8 +7,8 @@
 namespace zrt {
 
 LitStripReceiver::LitStripReceiver(const HeadLight& light, const CompiledGraph& programs,
-                                   const MeshGrid& grid, RowListener* rows)
-    : m_light(light), m_listener(rows) {
+                                   const MeshGrid& grid, RowListener* rows, float opacity)
+    : m_light(light), m_listener(rows), m_opacity(opacity) {
     if (rowBufferBytes(grid.vDivisions) == 0 || grid.uDivisions >= kDivisionLimit ||
         !litFrameFits(grid))
         return;
@@ -61,7 +61,11 @@ void LitStripReceiver::drawStrip(int64_t j) {
             const MeshVertex& vertex = vertexRow(row)[k];
             float colour[3];
             shadeVertex(m_light, vertex, normalRow(row) + 3 * k, colour);
-            glColor3f(colour[0], colour[1], colour[2]);
+            if (m_opacity < 1) {
+                glColor4f(colour[0], colour[1], colour[2], m_opacity);
+            } else {
+                glColor3f(colour[0], colour[1], colour[2]);
+            }
             glVertex3f(vertex.x, vertex.y, vertex.z);
         }
     }

@@ -20,9 +20,9 @@ namespace zrt {
 class LitStripReceiver : public MeshReceiver {
   public:
     // A receiver for a walk over grid of a graph's programs, whose surface must have compiled,
-    // telling rows of each row drawn; light and rows must outlive it.
+    // telling rows of each row drawn, at opacity; light and rows must outlive it.
     LitStripReceiver(const HeadLight& light, const CompiledGraph& programs, const MeshGrid& grid,
-                     RowListener* rows = nullptr);
+                     RowListener* rows = nullptr, float opacity = 1);
 
     // False when the rows it keeps could not be had (the walk's row buffer could not either).
     bool ready() const { return m_vertices != nullptr; }
@@ -42,6 +42,7 @@ class LitStripReceiver : public MeshReceiver {
 
     const HeadLight& m_light;
     RowListener* m_listener;
+    float m_opacity;
     int64_t m_rows = 0;
     int64_t m_columns = 0;
     GridFrame m_frame;

@@ -92,14 +92,25 @@ void PdfWriter::face(const float* x, const float* y, int corners, Rgb8 colour,
                      const Rgb8* outline) {
     endTriangles();
     fillColour(colour);
-    strokeColour(outline ? *outline : colour);
+    // A see-through face is only filled, as SvgWriter's is.
+    const bool stroked = outline || m_alpha == 255;
+    if (stroked) strokeColour(outline ? *outline : colour);
     for (int i = 0; i < corners; ++i) {
         number(x[i]);
         op(" ");
         number(y[i]);
         op(i == 0 ? " m " : " l ");
     }
-    op("b\n");
+    op(stroked ? "b\n" : "f\n");
+}
+
+void PdfWriter::opacity(std::uint8_t alpha) {
+    if (alpha == m_alpha) return;
+    endTriangles();
+    m_alpha = alpha;
+    if (std::find(m_alphas.begin(), m_alphas.end(), alpha) == m_alphas.end())
+        m_alphas.push_back(alpha);
+    op(("/A" + std::to_string(alpha) + " gs\n").c_str());
 }
 
 void PdfWriter::line(double x0, double y0, double x1, double y1, Rgb8 colour) {
@@ -196,7 +207,17 @@ bool PdfWriter::finish() {
     for (int shading = kFirstRun; shading < kFirstRun + m_runs * kRunObjects; ++shading)
         resources += " /Sh" + std::to_string(shading) + " " + objectNumber(shading);
     resources += " >>";
-    if (m_runs > 0) resources += " /ExtGState << /Lighten " + objectNumber(kLighten) + " >>";
+    if (m_runs > 0 || !m_alphas.empty()) {
+        resources += " /ExtGState <<";
+        if (m_runs > 0) resources += " /Lighten " + objectNumber(kLighten);
+        for (const std::uint8_t alpha : m_alphas) {
+            char state[64];
+            std::snprintf(state, sizeof state, " /A%d << /ca %.4g /CA %.4g >>", alpha,
+                          alpha / 255.0, alpha / 255.0);
+            resources += state;
+        }
+        resources += " >>";
+    }
     resources += " >>";
     m_offsets[kPage - 1] = m_written;
     write(std::to_string(kPage) + " 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " +

@@ -32,8 +32,10 @@ class PdfWriter {
     void rect(double x, double y, double width, double height, Rgb8 fill);
     void outline(double x, double y, double width, double height, Rgb8 ink);
 
-    // As SvgWriter's: faces filled with an outline of a pixel, lines a pixel wide.
+    // As SvgWriter's: faces filled with an outline of a pixel, lines a pixel wide, and the
+    // opacity of those after it (of triangles too), a graphics state of the page's each.
     void beginShapes() {}
+    void opacity(std::uint8_t alpha);
     void face(const float* x, const float* y, int corners, Rgb8 colour, const Rgb8* outline);
     void line(double x0, double y0, double x1, double y1, Rgb8 colour);
     void endShapes() {}
@@ -82,6 +84,8 @@ class PdfWriter {
     std::vector<long long> m_offsets;        // of each object, from object 1 on
     long long m_written = 0;
     KnownColour m_fill, m_stroke;
+    std::uint8_t m_alpha = 255;
+    std::vector<std::uint8_t> m_alphas;  // those the page's graphics states are named for
     bool m_failed = false;
 };
 

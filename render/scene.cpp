@@ -1,6 +1,9 @@
 #include "render/scene.h"
 
+// glBlendFuncSeparate, which libGL exports beside OpenGL 1.1.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 
 #include <cmath>
@@ -19,14 +22,16 @@ namespace zrt {
 
 namespace {
 
-// Hands the points of a walk to OpenGL as quadrilateral strips or, in wire frame, as lines.
+// Hands the points of a walk to OpenGL as quadrilateral strips or, in wire frame, as lines, at
+// opacity.
 class SceneReceiver : public MeshReceiver {
   public:
-    SceneReceiver(bool wireframe, SceneTarget& target) : m_wireframe(wireframe), m_target(target) {}
+    SceneReceiver(bool wireframe, SceneTarget& target, double opacity = 1)
+        : m_wireframe(wireframe), m_target(target), m_opacity(opacity) {}
 
     void rowStart() override { beginMeshRow(); }
     void pointFinished(int64_t j, int64_t k, const MeshRows& rows) override {
-        sendMeshPoint(m_wireframe, j, k, rows, send);
+        sendMeshPoint(m_wireframe, j, k, rows, [this](const MeshPoint& p) { send(p); });
         m_columns = k + 1;
     }
     void rowEnd() override {
@@ -41,16 +46,40 @@ class SceneReceiver : public MeshReceiver {
 
     void endMeshRow() { glEnd(); }
 
-    static void send(const MeshPoint& p) {
-        glColor3d(p.red, p.green, p.blue);
+    void send(const MeshPoint& p) const {
+        if (m_opacity < 1) {
+            glColor4d(p.red, p.green, p.blue, m_opacity);
+        } else {
+            glColor3d(p.red, p.green, p.blue);
+        }
         glVertex3d(p.x, p.y, p.z);
     }
 
     bool m_wireframe = false;
     SceneTarget& m_target;
+    double m_opacity;
     StreamFlush m_flush;
     int64_t m_columns = 0;  // of the row being sent
 };
+
+// Whether a graph is drawn see-through, after the opaque ones.
+bool seeThrough(const Graph& graph) {
+    return graph.opacity < 1;
+}
+
+// A see-through graph blends over what is behind it and hides nothing: a triangle of it drawn
+// later is nearer, and must not be cut away by one drawn earlier. Its alpha adds to the
+// picture's as coverage does, so that a picture on a transparent background keeps it.
+void beginSeeThrough() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+}
+
+void endSeeThrough() {
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
 
 // The graphs that are shown but not drawn are named in the corner, so that their absence is not
 // taken for surfaces hidden behind graph 1.
@@ -223,19 +252,38 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const CompiledPlot& 
 
     applyViewBox(model.box);
 
+    if (!drawGraphs(false, model, compiled, options, target, report)) return report;
+    const double ink = background.isLight() ? 0 : 1;
+    drawViewBox(model.box, ink);
+    SceneLabels labels;
+    if (options.axes) drawAxes(model.box, eye, labels, ink);
+    if (!drawGraphs(true, model, compiled, options, target, report)) return report;
+    if (options.axes) m_barRanges.addBars(model, compiled, report.walked, &m_pool, labels.bars);
+    endFrame(target, compiled, &labels);
+    report.result = SceneResult::Drawn;
+    return report;
+}
+
+bool SceneRenderer::drawGraphs(bool seeThroughGraphs, const PlotModel& model,
+                               const CompiledPlot& compiled, const ViewOptions& options,
+                               SceneTarget& target, SceneReport& report) {
     const bool lit = options.lighting && !model.wireframe;
     const bool gridLines = options.gridLines && !model.wireframe;
-    const HeadLight light(model.box, eye);
+    const HeadLight light(model.box, model.camera.eye);
     for (std::size_t graph = 0; graph < model.graphs.size(); ++graph) {
         const int g = static_cast<int>(graph);
-        if (!compiled.draws(g)) continue;
-        if (compiled.graphs[graph].implicit) {
+        // An implicit graph's triangles are drawn opaque, in the order they were meshed.
+        const bool implicit = compiled.graphs[graph].implicit;
+        const bool blended = seeThrough(model.graphs[graph]) && !implicit;
+        if (!compiled.draws(g) || blended != seeThroughGraphs) continue;
+        if (implicit) {
             drawImplicitGraph(g, model, compiled, lit ? &light : nullptr);
             continue;
         }
         const MeshGrid grid = drawingGrid(model.graphs[graph], model);
-        report.effects.walking(g, grid);
+        report.effects.walking(graph, grid);
         target.graphStarting(g, grid);
+        if (seeThroughGraphs) beginSeeThrough();
         // The faces stand back a little, so that the grid lines over them win the depth test.
         if (gridLines) enableGridLineOffset();
         WalkResult walk =
@@ -244,55 +292,47 @@ SceneReport SceneRenderer::drawPass(const PlotModel& model, const CompiledPlot& 
         if (gridLines) {
             disableGridLineOffset();
             // A kept mesh has the lines' points already; a streamed one is walked again.
-            const KeptMesh& mesh = *m_meshes[graph];
+            const KeptMesh& mesh = m_meshes[graph]->mesh;
             if (walk == WalkResult::Completed && mesh.isMadeFor(model.graphs[graph], grid, false))
                 m_gridLines.draw(mesh);
             else if (walk == WalkResult::Completed)
                 walk = drawGridLines(model.graphs[graph], compiled.graphs[graph], grid, &m_pool,
                                      target);
         }
+        if (seeThroughGraphs) endSeeThrough();
         if (walk == WalkResult::OutOfMemory) {
             report.effects.outOfMemory = true;
             endFrame(target, compiled);
             report.result = SceneResult::OutOfMemory;
-            return report;
+            return false;
         }
         // A pass stopped half way presents nothing: the target keeps the picture before.
         if (target.stopped()) {
             glPopMatrix();
             glPopMatrix();
             report.result = SceneResult::Cancelled;
-            return report;
+            return false;
         }
     }
-
-    const double ink = background.isLight() ? 0 : 1;
-    drawViewBox(model.box, ink);
-    SceneLabels labels;
-    if (options.axes) {
-        drawAxes(model.box, eye, labels, ink);
-        m_barRanges.addBars(model, compiled, report.walked, &m_pool, labels.bars);
-    }
-    endFrame(target, compiled, &labels);
-    report.result = SceneResult::Drawn;
-    return report;
+    return true;
 }
 
 void SceneRenderer::releaseStaleMeshes(const PlotModel& model, const CompiledPlot& compiled) {
     const std::size_t count = model.graphs.size();
     m_meshes.resize(count);
     for (std::size_t graph = 0; graph < count; ++graph) {
-        std::unique_ptr<KeptMesh>& mesh = m_meshes[graph];
-        if (!mesh) mesh = std::make_unique<KeptMesh>();
+        std::unique_ptr<KeptGraph>& kept = m_meshes[graph];
+        if (!kept) kept = std::make_unique<KeptGraph>();
         const int g = static_cast<int>(graph);
         const Graph& shape = model.graphs[graph];
         const MeshGrid grid = drawingGrid(shape, model);
         // A stale mesh of the size it will have is made again in its own memory, as at every
         // step of t: letting it go would cost fresh memory every frame.
         if (!compiled.draws(0) || !compiled.draws(g) ||
-            (!mesh->isMadeFor(shape, grid, model.wireframe) &&
-             !mesh->isSizedFor(grid, model.wireframe)))
-            mesh->release();
+            (!kept->mesh.isMadeFor(shape, grid, model.wireframe) &&
+             !kept->mesh.isSizedFor(grid, model.wireframe)))
+            kept->mesh.release();
+        if (!kept->mesh.isMade() || !seeThrough(shape)) kept->order.release();
     }
     m_implicitMeshes.resize(count);
     for (std::size_t graph = 0; graph < count; ++graph)
@@ -316,7 +356,8 @@ void SceneRenderer::drawImplicitGraph(int g, const PlotModel& model, const Compi
 std::size_t SceneRenderer::budgetFor(int g) const {
     std::size_t others = 0;
     for (std::size_t graph = 0; graph < m_meshes.size(); ++graph) {
-        if (graph != static_cast<std::size_t>(g)) others += m_meshes[graph]->bytes();
+        if (graph != static_cast<std::size_t>(g))
+            others += m_meshes[graph]->mesh.bytes() + m_meshes[graph]->order.bytes();
     }
     return m_meshBudget > others ? m_meshBudget - others : 0;
 }
@@ -324,46 +365,59 @@ std::size_t SceneRenderer::budgetFor(int g) const {
 MeshMaking SceneRenderer::keepMesh(int g, const PlotModel& model, const CompiledPlot& compiled,
                                    const MeshGrid& grid, SceneTarget& target, bool& walked) {
     const Graph& graph = model.graphs[static_cast<std::size_t>(g)];
-    KeptMesh& mesh = *m_meshes[static_cast<std::size_t>(g)];
+    KeptMesh& mesh = m_meshes[static_cast<std::size_t>(g)]->mesh;
     if (mesh.isMadeFor(graph, grid, model.wireframe)) return MeshMaking::Made;
     walked = true;
     return mesh.make(graph, compiled.graphs[g], grid, model.wireframe, budgetFor(g), &m_pool,
                      &target);
 }
 
+bool SceneRenderer::drawKept(int g, const PlotModel& model, const float* colours) {
+    KeptGraph& kept = *m_meshes[static_cast<std::size_t>(g)];
+    const double opacity = model.graphs[static_cast<std::size_t>(g)].opacity;
+    if (!seeThrough(model.graphs[static_cast<std::size_t>(g)])) {
+        drawKeptMesh(kept.mesh, colours);
+        return true;
+    }
+    const std::size_t budget = budgetFor(g);
+    const std::size_t mesh = kept.mesh.bytes();
+    if (!kept.order.sortFor(kept.mesh, model.box, model.camera.eye,
+                            budget > mesh ? budget - mesh : 0))
+        return false;
+    drawSeeThroughMesh(kept.mesh, kept.order, colours, static_cast<float>(opacity));
+    return true;
+}
+
 WalkResult SceneRenderer::drawGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
                                     const MeshGrid& grid, SceneTarget& target, bool& walked) {
-    switch (keepMesh(g, model, compiled, grid, target, walked)) {
-        case MeshMaking::Made: break;
-        case MeshMaking::OutOfMemory: return WalkResult::OutOfMemory;
-        // The pass ends at its target's word (see drawPass).
-        case MeshMaking::Stopped: return WalkResult::Completed;
-        case MeshMaking::TooLarge: {
-            SceneReceiver receiver(model.wireframe, target);
-            return walkGraph(model.graphs[g], compiled.graphs[g], grid, receiver,
-                             MeshColours::Evaluated, &m_pool, &target);
-        }
-    }
-    drawKeptMesh(*m_meshes[static_cast<std::size_t>(g)]);
-    return WalkResult::Completed;
+    const Graph& graph = model.graphs[static_cast<std::size_t>(g)];
+    const MeshMaking making = keepMesh(g, model, compiled, grid, target, walked);
+    if (making == MeshMaking::OutOfMemory) return WalkResult::OutOfMemory;
+    // The pass ends at its target's word (see drawPass).
+    if (making == MeshMaking::Stopped) return WalkResult::Completed;
+    if (making == MeshMaking::Made && drawKept(g, model, nullptr)) return WalkResult::Completed;
+    walked = true;
+    SceneReceiver receiver(model.wireframe, target, seeThrough(graph) ? graph.opacity : 1);
+    return walkGraph(graph, compiled.graphs[g], grid, receiver, MeshColours::Evaluated, &m_pool,
+                     &target);
 }
 
 WalkResult SceneRenderer::drawLitGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
                                        const MeshGrid& grid, const HeadLight& light,
                                        SceneTarget& target, bool& walked) {
-    const Graph& graph = model.graphs[g];
+    const Graph& graph = model.graphs[static_cast<std::size_t>(g)];
     const CompiledGraph& programs = compiled.graphs[g];
-    KeptMesh& mesh = *m_meshes[static_cast<std::size_t>(g)];
+    KeptMesh& mesh = m_meshes[static_cast<std::size_t>(g)]->mesh;
     const MeshMaking making = keepMesh(g, model, compiled, grid, target, walked);
     if (making == MeshMaking::OutOfMemory) return WalkResult::OutOfMemory;
     if (making == MeshMaking::Stopped) return WalkResult::Completed;
     if (making == MeshMaking::Made && mesh.keepNormals(programs, budgetFor(g), &m_pool)) {
         mesh.shade(light, &m_pool);
-        drawKeptMesh(mesh, mesh.shadedColours());
-        return WalkResult::Completed;
+        if (drawKept(g, model, mesh.shadedColours())) return WalkResult::Completed;
     }
     walked = true;
-    LitStripReceiver receiver(light, programs, grid, &target);
+    LitStripReceiver receiver(light, programs, grid, &target,
+                              seeThrough(graph) ? static_cast<float>(graph.opacity) : 1.0f);
     if (!receiver.ready()) return WalkResult::OutOfMemory;
     return walkGraph(graph, programs, grid, receiver, MeshColours::Evaluated, &m_pool, &target);
 }

@@ -15,6 +15,7 @@
 #include "plot/kept_mesh.h"
 #include "plot/mesh.h"
 #include "plot/plot_model.h"
+#include "plot/see_through_order.h"
 #include "plot/thread_pool.h"
 #include "render/axes.h"
 #include "render/grid_lines.h"
@@ -110,6 +111,10 @@ struct SceneReport {
 // rather than being told of changes, so no command that shapes a graph can leave a stale mesh
 // behind; a pass that changes only the camera, scale or size draws without walking. A mesh larger
 // than the budget (what all the meshes may take together) is streamed to OpenGL as it is walked.
+//
+// The opaque graphs are drawn first, then the box, then the see-through ones (opacity below 1)
+// over them, blended and without writing depth, each from the farthest of its triangles to the
+// nearest (an order kept with its mesh while the eye stays).
 class SceneRenderer {
   public:
     // threads evaluate the grids on a pool of the renderer's own, the GL thread among them;
@@ -134,7 +139,11 @@ class SceneRenderer {
                          const ViewOptions& options, bool dialogOpen);
 
     // The mesh kept of graph g (0 for graph 1) by the last pass; graph g must have been in it.
-    const KeptMesh& keptMesh(int g) const { return *m_meshes[static_cast<std::size_t>(g)]; }
+    const KeptMesh& keptMesh(int g) const { return m_meshes[static_cast<std::size_t>(g)]->mesh; }
+    // The order graph g's see-through mesh was last drawn in.
+    const SeeThroughOrder& seeThroughOrder(int g) const {
+        return m_meshes[static_cast<std::size_t>(g)]->order;
+    }
     // The pool the grids are evaluated on, for the other pictures of the same view.
     ThreadPool& pool() { return m_pool; }
 
@@ -143,6 +152,10 @@ class SceneRenderer {
                          const ViewOptions& options);
     // Lets go of the meshes that this pass will not draw as they are.
     void releaseStaleMeshes(const PlotModel& model, const CompiledPlot& compiled);
+    // Draws the graphs that compiled and are see-through or not as seeThrough says, in their
+    // order, into report; false when one ran out of memory.
+    bool drawGraphs(bool seeThrough, const PlotModel& model, const CompiledPlot& compiled,
+                    const ViewOptions& options, SceneTarget& target, SceneReport& report);
     // Draws graph g over grid, from its kept mesh when it can be had, else as it is walked; sets
     // walked when it walks.
     WalkResult drawGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
@@ -152,6 +165,10 @@ class SceneRenderer {
     WalkResult drawLitGraph(int g, const PlotModel& model, const CompiledPlot& compiled,
                             const MeshGrid& grid, const HeadLight& light, SceneTarget& target,
                             bool& walked);
+    // Draws graph g's kept mesh in colours (its points' own when null): as it is when the graph
+    // is opaque, else in the order of its triangles for the eye. False when that order does not
+    // fit beside the meshes.
+    bool drawKept(int g, const PlotModel& model, const float* colours);
 
     // Draws graph g, an implicit one, from the mesh kept of it, made again when what it was
     // made from has changed, shaded by light when given; one that cannot be meshed is left out.
@@ -168,8 +185,13 @@ class SceneRenderer {
     std::unique_ptr<ThreadPool> m_ownPool;  // none when the pool is lent
     ThreadPool& m_pool;
     std::size_t m_meshBudget;
+    // What is kept of a graph: its mesh, and for a see-through one the order it is drawn in.
+    struct KeptGraph {
+        KeptMesh mesh;
+        SeeThroughOrder order;
+    };
     // One for each graph of the last pass's model; a mesh holds no memory until it is made.
-    std::vector<std::unique_ptr<KeptMesh>> m_meshes;
+    std::vector<std::unique_ptr<KeptGraph>> m_meshes;
     std::vector<KeptImplicitMesh> m_implicitMeshes;  // by graph, once one is implicit
     KeptGridLines m_gridLines;
     ColourBarRanges m_barRanges;

@@ -46,6 +46,12 @@ void SvgWriter::outline(double x, double y, double width, double height, Rgb8 in
     put("\"/>\n");
 }
 
+void SvgWriter::alpha(const char* attribute) {
+    char text[48];
+    std::snprintf(text, sizeof text, "\" %s=\"%.3g", attribute, m_alpha / 255.0);
+    put(text);
+}
+
 void SvgWriter::rectangle(double x, double y, double width, double height) {
     put("<rect x=\"");
     number(x);
@@ -70,6 +76,11 @@ void SvgWriter::face(const float* x, const float* y, int corners, Rgb8 fill,
         put("\" stroke=\"");
         colour(*outline);
     }
+    if (m_alpha < 255) {
+        if (!outline) put("\" stroke=\"none");
+        alpha("fill-opacity");
+        if (outline) alpha("stroke-opacity");
+    }
     // The first corner where it is, each other one from the corner before: small numbers.
     put("\" d=\"m");
     long lastX = 0, lastY = 0;
@@ -88,6 +99,7 @@ void SvgWriter::face(const float* x, const float* y, int corners, Rgb8 fill,
 void SvgWriter::line(double x0, double y0, double x1, double y1, Rgb8 ink) {
     put("<path color=\"");
     colour(ink);
+    if (m_alpha < 255) alpha("stroke-opacity");
     put("\" fill=\"none\" d=\"M");
     number(x0);
     put(" ");

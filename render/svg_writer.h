@@ -36,6 +36,9 @@ class SvgWriter {
     // in colour with an outline of a pixel in outline (its own colour when null), so that
     // neighbouring faces meet without a hairline between them.
     void beginShapes();
+    // The opacity of the faces and lines after it, 255 for opaque. A see-through face has no
+    // outline of its own colour, which would lie over its neighbours' edges twice as dark.
+    void opacity(std::uint8_t alpha) { m_alpha = alpha; }
     void face(const float* x, const float* y, int corners, Rgb8 colour, const Rgb8* outline);
     void line(double x0, double y0, double x1, double y1, Rgb8 colour);
     void endShapes();
@@ -63,6 +66,7 @@ class SvgWriter {
     void separate(long next);       // what stands between a number and next
     void integer(long value);
     void colour(Rgb8 colour);       // "#rrggbb"
+    void alpha(const char* attribute);  // ` attribute="0.5"` of m_alpha, to three places
     void rectangle(double x, double y, double width, double height);  // a <rect> to its fill
     void flush();
 
@@ -70,6 +74,7 @@ class SvgWriter {
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
     int m_gradients = 0;
+    std::uint8_t m_alpha = 255;
     bool m_failed = false;
 };
 

@@ -40,6 +40,7 @@ struct VectorItem {
     float x[4], y[4];
     float depth;
     std::uint8_t red, green, blue;
+    std::uint8_t alpha;  // 255 for an opaque graph's and the box's
     std::uint8_t corners;
     bool smooth;
     std::uint8_t cornerColours[4][3];
@@ -116,6 +117,7 @@ struct ItemPlacing {
     const ViewProjection& projection;
     int width, height;
     VectorItems& items;
+    std::uint8_t alpha = 255;  // of the graph whose items these are
 
     // The item of the corners in colour; nothing where it cannot be seen.
     void add(const MeshPoint* const* points, int corners, const double colour[3]) const {
@@ -125,6 +127,7 @@ struct ItemPlacing {
         item->red = eightBits(colour[0]);
         item->green = eightBits(colour[1]);
         item->blue = eightBits(colour[2]);
+        item->alpha = alpha;
         item->smooth = false;
     }
 
@@ -142,6 +145,7 @@ struct ItemPlacing {
         item->red = eightBits(mean[0]);
         item->green = eightBits(mean[1]);
         item->blue = eightBits(mean[2]);
+        item->alpha = alpha;
         item->smooth = true;
     }
 };
@@ -511,15 +515,19 @@ std::unique_ptr<VectorScene> collectScene(int width, int height, const PlotModel
         }
         const Graph& shape = model.graphs[graph];
         const MeshGrid grid = drawingGrid(shape, model);
-        report.scene.effects.walking(g, grid);
+        report.scene.effects.walking(graph, grid);
         report.scene.walked[graph] = true;
-        if (smooth && !model.wireframe &&
-            addSmoothFaces(placing, shape, compiled.graphs[graph], grid, lit ? &light : nullptr,
+        const ItemPlacing graphPlacing{projection, width, height, scene->items,
+                                       shape.opacity < 1 ? eightBits(shape.opacity) : uint8_t{255}};
+        // A see-through graph's faces are flat: the triangles of a smooth one overlap at their
+        // edges, which readers then blend twice.
+        if (smooth && !model.wireframe && graphPlacing.alpha == 255 &&
+            addSmoothFaces(graphPlacing, shape, compiled.graphs[graph], grid, lit ? &light : nullptr,
                            rows[graph], columns[graph], pool))
             continue;
-        FaceCollector faces(placing, lit ? &light : nullptr, rows[graph], columns[graph],
+        FaceCollector faces(graphPlacing, lit ? &light : nullptr, rows[graph], columns[graph],
                             cornerStore.get(), sumStore.get());
-        LineCollector lines(placing, rows[graph], columns[graph]);
+        LineCollector lines(graphPlacing, rows[graph], columns[graph]);
         MeshReceiver& collector = model.wireframe ? static_cast<MeshReceiver&>(lines) : faces;
         if (walkGraph(shape, compiled.graphs[graph], grid, collector, MeshColours::Evaluated,
                       pool) == WalkResult::OutOfMemory) {
@@ -642,6 +650,7 @@ VectorReport writePicture(Writer& writer, int width, int height, const PlotModel
     writer.beginShapes();
     scene->items.paintBackToFront([&](const VectorItem& item) {
         const Rgb8 colour{item.red, item.green, item.blue};
+        writer.opacity(item.alpha);
         if (item.corners == 2) {
             writer.line(item.x[0], item.y[0], item.x[1], item.y[1], colour);
         } else if (scene->gridLines) {
@@ -671,6 +680,7 @@ VectorReport writePicture(Writer& writer, int width, int height, const PlotModel
             writer.face(item.x, item.y, item.corners, colour, nullptr);
         }
     });
+    writer.opacity(255);
     writer.endShapes();
     writeLabels(writer, scene->marks.labels, width, height);
     if (const SceneNote note = graphFaultsNote(compiled); !note.empty()) {

@@ -49,6 +49,14 @@ std::unique_ptr<PlotModel> readExample(const std::string& path) {
     return model;
 }
 
+// An example with its graphs opaque: a see-through graph's stream goes to OpenGL in the order of
+// the walk, its kept mesh from the farthest triangle to the nearest, and the two blend apart.
+std::unique_ptr<PlotModel> readOpaqueExample(const std::string& path) {
+    auto model = readExample(path);
+    for (Graph& graph : model->graphs) graph.opacity = 1;
+    return model;
+}
+
 // The pixels where two pictures differ.
 int countDifferences(const QImage& a, const QImage& b) {
     if (a.size() != b.size()) return a.width() * a.height() + b.width() * b.height();
@@ -131,7 +139,7 @@ TEST_F(KeptMeshDrawingTest, EveryExampleFromEveryCameraIsDrawnAsTheStreamDrawsIt
     for (const std::string& path : paths) {
         for (const bool wireframe : {false, true}) {
             for (const bool showGraph2 : {false, true}) {
-                auto model = readExample(path);
+                auto model = readOpaqueExample(path);
                 model->wireframe = wireframe;
                 // Graph 2 of the file with two graphs stands in where a file has none.
                 if (model->graphs[1].xText[0] == '\0') model->graphs[1] = cylinder->graphs[1];
@@ -159,7 +167,7 @@ TEST_F(KeptMeshDrawingTest, LitPicturesFromTheKeptMeshAreTheStreamedOnes) {
     const ViewOptions lit{.lighting = true};
     for (const std::string& path : examplePaths()) {
         for (const bool showGraph2 : {false, true}) {
-            auto model = readExample(path);
+            auto model = readOpaqueExample(path);
             model->wireframe = false;
             if (model->graphs[1].xText[0] == '\0') model->graphs[1] = cylinder->graphs[1];
             model->graphs[1].show = showGraph2;

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -564,6 +565,60 @@ TEST_F(SceneTest, EveryGraphIsDrawnAndEachOneThatDoesNotCompileIsNamed) {
         "graph 3 X, at 2: operator without operands\ngraph 5 X, at 1: empty text");
     EXPECT_EQ(countDifferences(image, withLine(render(three), note, kGraphNoteX, kGraphNoteY)), 0);
     EXPECT_TRUE(m_prompts.messages.empty());
+}
+
+// Whether two colours lie within a step or two of each other, as blending rounds.
+bool nearly(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+}
+
+// A see-through graph blends over what is behind it, whichever its number: the half-opaque blue
+// sheet of graph 1 over the red one of graph 2 mixes their colours, and the background's beside
+// it; and a see-through sheet folded over itself shows its far layer behind its near one.
+TEST_F(SceneTest, SeeThroughGraphsBlendOverWhatIsBehindThem) {
+    PlotModel sheets;
+    setGraph(sheets, 0, "u*2-1", "v*2-1", "0.5");
+    copyText(sheets.graphs[0].redText, kColourTextCapacity, "0");
+    copyText(sheets.graphs[0].blueText, kColourTextCapacity, "1");
+    sheets.graphs[0].opacity = 0.5;
+    sheets.graphs[1].show = 1;
+    setGraph(sheets, 1, "u-0.5", "v-0.5", "0");
+    const QImage image = render(sheets);
+    EXPECT_TRUE(nearly(pixelOf(image, sheets, {0.15, 0.15, 0}), {128, 0, 128}))
+        << "the red sheet through the blue one";
+    EXPECT_TRUE(nearly(pixelOf(image, sheets, {0.45, 0.45, 0.25}), {0, 0, 128}))
+        << "the blue sheet over the background";
+    EXPECT_EQ(m_renderer.seeThroughOrder(0).triangleCount(), 2 * 10 * 10);
+    EXPECT_EQ(m_renderer.seeThroughOrder(1).bytes(), 0u) << "an opaque graph has no order";
+
+    // A sheet folded over itself, red above and blue below, seen from straight above and below:
+    // the near layer's colour counts twice the far one's. The mesh holds each row of cells from
+    // the lower layer to the upper, so that only a sort gets both right.
+    PlotModel folded;
+    setGraph(folded, 0, "u*2-1", "ABS(v-1)*2-1", "SGN(v-1)*0.5");
+    copyText(folded.graphs[0].redText, kColourTextCapacity, "0.5+0.5*SGN(v-1)");
+    copyText(folded.graphs[0].blueText, kColourTextCapacity, "0.5-0.5*SGN(v-1)");
+    folded.graphs[0].vMax = 2;
+    folded.graphs[0].vDivisions = 20;
+    folded.graphs[0].opacity = 0.5;
+    for (const double z : {4.0, -4.0}) {
+        folded.camera.eye[0] = 0;
+        folded.camera.eye[1] = -0.05;
+        folded.camera.eye[2] = z;
+        const Rgb seen = pixelOf(render(folded), folded, {0.15, 0.2, 0});
+        if (z > 0) {
+            EXPECT_TRUE(nearly(seen, {128, 0, 64})) << "from above";
+        } else {
+            EXPECT_TRUE(nearly(seen, {64, 0, 128})) << "from below";
+        }
+    }
+    // A pass that moves nothing sorts nothing again; a turn of the camera does.
+    const int64_t sorts = m_renderer.seeThroughOrder(0).sorts();
+    render(folded);
+    EXPECT_EQ(m_renderer.seeThroughOrder(0).sorts(), sorts);
+    stepCameraRight(folded.camera);
+    render(folded);
+    EXPECT_EQ(m_renderer.seeThroughOrder(0).sorts(), sorts + 1);
 }
 
 TEST_F(SceneTest, OutOfMemoryEndsTheFrameWithoutTheBoxAndTellsOnceTheFallBackIsKept) {

@@ -158,6 +158,7 @@ TEST_F(VectorPictureTest, DrawnBackTheyLookLikeThePng) {
         bool wire;
         bool mapped = false;  // coloured by a map, with its bar beside the surface
         bool third = false;   // a third graph, a red sheet over the other two
+        double opacity = 1;   // the sheet's
     } cases[] = {
         {"torus.zrt", {}, false},
         {"torus.zrt", {.lighting = true, .axes = true}, false},
@@ -167,6 +168,9 @@ TEST_F(VectorPictureTest, DrawnBackTheyLookLikeThePng) {
         {"wireframe.zrt", {}, true},
         {"saddle.zrt", {.axes = true, .background = {255, 255, 255, false}}, false, true},
         {"two-graphs.zrt", {.lighting = true}, false, false, true},
+        {"two-graphs.zrt", {.lighting = true}, false, false, true, 0.5},
+        {"two-graphs.zrt", {}, false, false, true, 0.5},
+        {"wireframe.zrt", {}, true, false, true, 0.5},
         // Implicit graphs: their triangles drawn by the pass and as the pictures' faces.
         {"implicit/metaballs.zrt", {.lighting = true}, false},
         {"implicit/quartic.zrt", {.axes = true}, false},
@@ -175,7 +179,8 @@ TEST_F(VectorPictureTest, DrawnBackTheyLookLikeThePng) {
         for (const VectorFormat format : {VectorFormat::Svg, VectorFormat::Pdf}) {
             SCOPED_TRACE(std::string(c.example) + (format == VectorFormat::Svg ? " svg" : " pdf") +
                          (c.options.lighting ? " lit" : "") + (c.mapped ? " mapped" : "") +
-                         (c.third ? " with a third graph" : ""));
+                         (c.third ? " with a third graph" : "") +
+                         (c.opacity < 1 ? " see-through" : ""));
             const auto model = example(c.example);
             if (c.third) {
                 model->graphs.push_back(model->graphs[0]);
@@ -184,6 +189,7 @@ TEST_F(VectorPictureTest, DrawnBackTheyLookLikeThePng) {
                 copyText(sheet.redText, kColourTextCapacity, "1");
                 copyText(sheet.greenText, kColourTextCapacity, "0");
                 copyText(sheet.blueText, kColourTextCapacity, "0");
+                sheet.opacity = c.opacity;
             }
             if (c.mapped) model->graphs[0].colourMap = {ColourMapName::Viridis, ColourQuantity::Z};
             const QImage picture = png(*model, c.options);

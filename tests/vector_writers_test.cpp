@@ -189,6 +189,57 @@ TEST(PdfWriter, WritesEachElementAndThreeShadingsForEachRunOfTriangles) {
     EXPECT_TRUE(bytes.endsWith("startxref\n" + QByteArray::number(xref) + "\n%%EOF\n"));
 }
 
+// A see-through face is filled at its opacity without an outline of its own colour (one of
+// another colour, grid lines, at the same opacity), a line stroked at it; opaque ones after it
+// are as ever.
+TEST(VectorWriters, SeeThroughShapesCarryTheirOpacity) {
+    const auto sample = [](auto& writer) {
+        writer.beginShapes();
+        writer.opacity(128);
+        writer.face(kFaceX, kFaceY, 4, kRed, nullptr);
+        writer.face(kFaceX, kFaceY, 4, kRed, &kShade);
+        writer.line(0.5, 29.5, 39.5, -0.25, kInk);
+        writer.opacity(255);
+        writer.face(kFaceX, kFaceY, 4, kRed, nullptr);
+        writer.endShapes();
+    };
+    QByteArray svgBytes;
+    QBuffer svgDevice(&svgBytes);
+    svgDevice.open(QIODevice::WriteOnly);
+    SvgWriter svg(svgDevice, 40, 30);
+    sample(svg);
+    ASSERT_TRUE(svg.finish());
+    EXPECT_TRUE(svgBytes.contains(
+        "<path color=\"#ff0000\" stroke=\"none\" fill-opacity=\"0.502\" "
+        "d=\"m10 5 10 0 0 10.3-10.5-.4z\"/>\n"
+        "<path color=\"#ff0000\" stroke=\"#8c0000\" fill-opacity=\"0.502\" "
+        "stroke-opacity=\"0.502\" d=\"m10 5 10 0 0 10.3-10.5-.4z\"/>\n"
+        "<path color=\"#000000\" stroke-opacity=\"0.502\" fill=\"none\" "
+        "d=\"M0.5 29.5 39.5 -0.3\"/>\n"
+        "<path color=\"#ff0000\" d=\"m10 5 10 0 0 10.3-10.5-.4z\"/>\n"))
+        << svgBytes.toStdString();
+
+    QByteArray pdfBytes;
+    QBuffer pdfDevice(&pdfBytes);
+    pdfDevice.open(QIODevice::WriteOnly);
+    PdfWriter pdf(pdfDevice, 40, 30);
+    sample(pdf);
+    ASSERT_TRUE(pdf.finish());
+    const std::vector<std::string> streams = inflatedStreams(pdfBytes);
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0],
+              "1 0 0 -1 0 30 cm\n1 w\n2 j\n"
+              "/A128 gs\n"
+              "1 0 0 rg\n10 5 m 20 5 l 20 15.3 l 9.5 14.9 l f\n"
+              "0.549 0 0 RG\n10 5 m 20 5 l 20 15.3 l 9.5 14.9 l b\n"
+              "0 0 0 RG\n0.5 29.5 m 39.5 -0.3 l S\n"
+              "/A255 gs\n"
+              "1 0 0 RG\n10 5 m 20 5 l 20 15.3 l 9.5 14.9 l b\n");
+    EXPECT_TRUE(QString::fromLatin1(pdfBytes).contains(
+        "/Resources << /Shading << >> /ExtGState << /A128 << /ca 0.502 /CA 0.502 >> "
+        "/A255 << /ca 1 /CA 1 >> >> >>"));
+}
+
 TEST(PdfWriter, ATriangleOnAnEdgeOfTheOneBeforeNamesOnlyItsNewCorner) {
     // After A B C: A C D is a cell's second half (flag 2), B C D the next of a strip (flag 1);
     // C B D and an A C D of another colour at A share no edge in the order the flags name.

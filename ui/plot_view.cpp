@@ -1,12 +1,7 @@
 #include "ui/plot_view.h"
 
-#include <GL/gl.h>
-
 #include <QMetaObject>
 #include <QMouseEvent>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QOpenGLPaintDevice>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStringList>
@@ -29,20 +24,6 @@
 
 namespace zrt {
 
-namespace {
-
-// Paints with paint over the frame in the framebuffer bound, in the view's pixels.
-void paintOverFrame(QSize pixels, qreal ratio, const QFont& font,
-                    const std::function<void(QPainter&)>& paint) {
-    QOpenGLPaintDevice device(pixels);
-    device.setDevicePixelRatio(ratio);
-    QPainter painter(&device);
-    painter.setFont(font);
-    paint(painter);
-}
-
-}  // namespace
-
 // What the drawing pass draws on: the view's framebuffer (its window's, or a grab's), or the
 // framebuffer of smooth edges, whose samples the frame's end resolves into the view's. A pass
 // that runs long shows the wait cursor until the frame ends.
@@ -58,9 +39,8 @@ class PlotView::PaintTarget : public SceneTarget {
 
     void drawLabels(const SceneLabels& labels) override {
         const qreal ratio = m_view.devicePixelRatioF();
-        paintOverFrame(m_view.pixelSize(), ratio, m_view.viewFont(),
-                       [&](QPainter& painter) { paintSceneLabels(painter, labels, 1 / ratio); });
-        m_view.restoreFixedFunctionState();
+        m_view.paintOverFrame(
+            [&](QPainter& painter) { paintSceneLabels(painter, labels, 1 / ratio); });
     }
 
     void rowDrawn() override {
@@ -84,11 +64,9 @@ class PlotView::PaintTarget : public SceneTarget {
     }
 
     void drawNote(const SceneNote& note, int x, int y) override {
-        paintOverFrame(m_view.pixelSize(), m_view.devicePixelRatioF(), m_view.viewFont(),
-                       [&](QPainter& painter) {
-                           paintErrorText(painter, translatedNote(note), x, y, m_view.height());
-                       });
-        m_view.restoreFixedFunctionState();
+        m_view.paintOverFrame([&](QPainter& painter) {
+            paintErrorText(painter, translatedNote(note), x, y, m_view.height());
+        });
     }
 
   private:
@@ -147,12 +125,8 @@ PlotView::PlotView(PlotDocument& document, ThreadPool& pool, QWidget* parent)
       m_longPass([this](const PassProgress& progress) {
           emit drawingProgress(progress.graph, progress.percent);
       }) {
-    m_context.setFormat(requestedFormat());
-    m_contextUsable = m_context.create() && m_context.isValid();
-    if (!m_contextUsable) prompts().message(kChoosePixelFormatFailedMessage);
-    m_offscreen.setFormat(m_context.format());
-    m_offscreen.create();
-    m_window = new PlotViewWindow(m_context.format());
+    if (!m_surface.usable()) prompts().message(kChoosePixelFormatFailedMessage);
+    m_window = new PlotViewWindow(m_surface.format());
     m_container = QWidget::createWindowContainer(m_window, this);
     // The keys go to the main window's shortcuts, the pointer's events to the view: the focus
     // stays with the view.
@@ -174,20 +148,11 @@ PlotView::~PlotView() {
 }
 
 bool PlotView::makeViewContextCurrent() {
-    if (!m_contextUsable) return false;
-    // The window has a surface once it is shown; until then, and should it fail, the view's own.
-    if (!(m_window->handle() && m_context.makeCurrent(m_window)) &&
-        !m_context.makeCurrent(&m_offscreen))
-        return false;
-    if (!m_contextReady) {
-        m_contextReady = true;
-        initRenderingContext();
-    }
-    return true;
+    return m_surface.makeCurrent(m_window, model().camera);
 }
 
 void PlotView::doneViewContextCurrent() {
-    if (m_contextUsable) m_context.doneCurrent();
+    m_surface.doneCurrent();
 }
 
 QSize PlotView::pixelSize() const {
@@ -212,24 +177,6 @@ const PlotModel& PlotView::model() const {
 
 Prompts& PlotView::prompts() {
     return m_document.prompts();
-}
-
-QSurfaceFormat PlotView::requestedFormat() {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    format.setRedBufferSize(8);
-    format.setGreenBufferSize(8);
-    format.setBlueBufferSize(8);
-    format.setDepthBufferSize(24);
-    return format;
-}
-
-void PlotView::initRenderingContext() {
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    setUpProjection(model().camera);
 }
 
 void PlotView::resizeEvent(QResizeEvent* event) {
@@ -260,15 +207,14 @@ void PlotView::drawOnWindow() {
     // While a long pass draws behind it, the window shows the frame before; a frame asked for
     // meanwhile follows the pass.
     if (m_longPass.isRunning()) {
-        if (m_context.surface() == m_window)
-            m_keptFrame.show(m_context.defaultFramebufferObject(), pixelSize(),
-                             WindowBuffer::Front);
+        if (m_surface.isCurrentOn(m_window))
+            m_keptFrame.show(m_surface.defaultFramebuffer(), pixelSize(), WindowBuffer::Front);
         return;
     }
-    if (!m_window->isExposed() || !makeViewContextCurrent() || m_context.surface() != m_window)
+    if (!m_window->isExposed() || !makeViewContextCurrent() || !m_surface.isCurrentOn(m_window))
         return;
-    m_framebuffer = m_context.defaultFramebufferObject();
-    m_context.functions()->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    m_framebuffer = m_surface.defaultFramebuffer();
+    m_surface.bindFramebuffer(m_framebuffer);
     // After a stopped pass only a change draws again, and the window shows the picture before.
     if (m_passStopped && !m_frameAsked) {
         showKeptFrame();
@@ -283,7 +229,7 @@ void PlotView::drawOnWindow() {
     m_passStopped = result == SceneResult::Cancelled;
     if (!m_passStopped) {
         m_keptFrame.keep(m_framebuffer, pixelSize());
-        m_context.swapBuffers(m_window);
+        m_surface.swapBuffers(m_window);
     } else {
         // Nothing goes on while the picture is not the plot's; what Play t's end stores, or a
         // change during the pass, waits for the next change to be drawn.
@@ -299,13 +245,13 @@ void PlotView::drawOnWindow() {
 
 bool PlotView::showKeptFrame() {
     if (!m_keptFrame.show(m_framebuffer, pixelSize(), WindowBuffer::Back)) return false;
-    m_context.swapBuffers(m_window);
+    m_surface.swapBuffers(m_window);
     return true;
 }
 
 QImage PlotView::grabFramebuffer() {
     if (!makeViewContextCurrent()) return {};
-    const unsigned window = m_context.defaultFramebufferObject();
+    const unsigned window = m_surface.defaultFramebuffer();
     QImage picture = grabFrame(pixelSize(), window, [this](unsigned framebuffer) {
         m_framebuffer = framebuffer;
         paintFrame();
@@ -319,7 +265,7 @@ SceneResult PlotView::paintFrame() {
     // The texts were compiled when they changed; the pass only draws.
     const CompiledPlot& compiled = m_document.compiled();
     const QSize pixels = pixelSize();
-    glViewport(0, 0, pixels.width(), pixels.height());
+    m_surface.setViewport(pixels);
     m_smoothFrame.bind(pixels, m_viewOptions.samples);
     PaintTarget target(*this);
     PaintPrompts deferred(*this);
@@ -330,10 +276,9 @@ SceneResult PlotView::paintFrame() {
     if (report.result == SceneResult::Drawn) {
         const QString warnings = translatedDrawWarnings(model());
         if (!warnings.isEmpty()) {
-            paintOverFrame(pixels, devicePixelRatioF(), viewFont(), [&](QPainter& painter) {
+            paintOverFrame([&](QPainter& painter) {
                 paintErrorText(painter, warnings, kWarningNoteX, kWarningNoteY, height());
             });
-            restoreFixedFunctionState();
         }
     }
     m_document.applyWalkEffects(report.effects, deferred);
@@ -346,26 +291,8 @@ QFont PlotView::viewFont() const {
     return pictureFont(font());
 }
 
-void PlotView::restoreFixedFunctionState() {
-    QOpenGLFunctions* gl = m_context.functions();
-    // QPainter's engine may leave another framebuffer bound.
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    gl->glUseProgram(0);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    for (GLuint attribute = 0; attribute < 3; ++attribute) {
-        gl->glDisableVertexAttribArray(attribute);
-    }
-    gl->glActiveTexture(GL_TEXTURE0);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_DEPTH_TEST);
+void PlotView::paintOverFrame(const std::function<void(QPainter&)>& paint) {
+    m_surface.paintOverFrame(m_framebuffer, pixelSize(), devicePixelRatioF(), viewFont(), paint);
 }
 
 void PlotView::timerEvent(QTimerEvent* event) {

@@ -4,11 +4,10 @@
 
 #include <QBasicTimer>
 #include <QImage>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QPointF>
 #include <QSurfaceFormat>
 #include <QWidget>
+#include <functional>
 #include <numbers>
 
 #include "plot/plot_model.h"
@@ -17,6 +16,7 @@
 #include "render/smooth_frame.h"
 #include "render/view_context.h"
 #include "render/view_options.h"
+#include "render/view_surface.h"
 #include "ui/long_pass.h"
 
 namespace zrt {
@@ -38,8 +38,8 @@ constexpr int kWarningNoteY = 8;
 // A left drag across the view's whole width turns the eye by this angle, half a turn.
 constexpr double kDragAnglePerViewWidth = std::numbers::pi;
 
-// The view draws through its own GL context into a native window that fills it; its pictures
-// and grabs are drawn into framebuffers of the same context.
+// The view draws through its own GL context (a ViewSurface) into a native window that fills it;
+// its pictures and grabs are drawn into framebuffers of the same context.
 class PlotView : public QWidget, public ViewContext {
     Q_OBJECT
 
@@ -48,9 +48,6 @@ class PlotView : public QWidget, public ViewContext {
     // document's prompts when no GL context can be made.
     PlotView(PlotDocument& document, ThreadPool& pool, QWidget* parent = nullptr);
     ~PlotView() override;
-    // The pixel format the view asks for: compatibility profile, double buffer, 8 bits per
-    // colour, a depth buffer of at least 24 bits.
-    static QSurfaceFormat requestedFormat();
 
   public slots:
     // Asks for a frame of the view as the document stands, drawn once the events waiting are
@@ -113,14 +110,14 @@ class PlotView : public QWidget, public ViewContext {
     // first, or of another size.
     bool showsPictureBefore() const { return m_passStopped && m_pictureBeforeShown; }
     // Whether a GL context could be made for the view.
-    bool hasRenderingContext() const { return m_contextUsable; }
-    // The view's context, made with the view.
-    QOpenGLContext* context() { return &m_context; }
+    bool hasRenderingContext() const { return m_surface.usable(); }
+    // The view's context, made with the view; nullptr when none could be.
+    QOpenGLContext* context() { return m_surface.context(); }
     // Draws a frame into a framebuffer of the view's size in device pixels and returns it, as
     // 32-bit RGB of the view's pixel ratio; a null image without a context.
     QImage grabFramebuffer();
 
-    QOpenGLContext* viewContext() override { return m_contextUsable ? &m_context : nullptr; }
+    QOpenGLContext* viewContext() override { return m_surface.context(); }
     // Current on the view's window once that is on the screen, else on a surface of its own.
     bool makeViewContextCurrent() override;
     void doneViewContextCurrent() override;
@@ -168,8 +165,6 @@ class PlotView : public QWidget, public ViewContext {
     class PaintTarget;
     class PaintPrompts;
 
-    // The first time the context is current: the depth test and the projection.
-    void initRenderingContext();
     // A frame of the view on its window, shown once drawn.
     void drawOnWindow();
     // The kept frame on the window again, when there is one of the window's size.
@@ -178,8 +173,8 @@ class PlotView : public QWidget, public ViewContext {
     SceneResult paintFrame();
     // The view's size in device pixels.
     QSize pixelSize() const;
-    // Puts back the fixed-function state that QPainter's GL engine changes.
-    void restoreFixedFunctionState();
+    // Paints with paint over the frame in the framebuffer bound, in the view's pixels and font.
+    void paintOverFrame(const std::function<void(QPainter&)>& paint);
     // Keeps options, tells of the change and paints again.
     void changeViewOptions(const ViewOptions& options);
     // Moves the camera by step and paints again.
@@ -189,15 +184,12 @@ class PlotView : public QWidget, public ViewContext {
     void stopPlayT();
 
     PlotDocument& m_document;
-    QOpenGLContext m_context;
-    // Where the context is made current while the window has no surface yet.
-    QOffscreenSurface m_offscreen;
+    ViewSurface m_surface;
     PlotViewWindow* m_window = nullptr;
     // The widget that holds the window in the view, owned by the view.
     QWidget* m_container = nullptr;
     // The framebuffer the frame being drawn goes to: the window's (0), or a grab's.
     unsigned m_framebuffer = 0;
-    bool m_contextReady = false;
     bool m_settingsDialogOpen = false;
     ViewOptions m_viewOptions;
     SmoothFrame m_smoothFrame;
@@ -216,7 +208,6 @@ class PlotView : public QWidget, public ViewContext {
     bool m_frameAsked = false;
     bool m_passStopped = false;
     bool m_pictureBeforeShown = false;
-    bool m_contextUsable = false;
     bool m_dragging = false;
     QPointF m_dragFrom;
     // What the wheel has turned short of a whole notch, for the kind of step it was turned for.
