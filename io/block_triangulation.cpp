@@ -102,8 +102,8 @@ class BlockPipeline {
     int64_t triangulate(int64_t b) {
         m_taken.load(std::memory_order_acquire);  // the block a lap before is out of the slot
         Slot& slot = slotOf(b);
-        MeshSink& sink = m_blocks.startBlock(static_cast<int>(b % m_slotCount));
         const CellRows cells{cellsFirst(b), cellsEnd(b)};
+        MeshSink& sink = m_blocks.startBlock(static_cast<int>(b % m_slotCount), cells);
         if (m_how.weld == nullptr) {
             MeshTriangulator triangulator(sink, m_how.placement, m_how.colours, slot.corners, 0,
                                           cells);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "io/mesh_batch.h"
+#include "io/numbered_blocks.h"
 #include "io/mesh_triangles.h"
 
 namespace zrt {
@@ -35,6 +36,7 @@ class GlbWriter : public MeshSink, private MeshFormatter {
     bool wantsCorners() const override { return m_textured; }
     void triangle(const MeshTriangle& triangle) override;
     bool holdsFacetNormals() const override { return false; }
+    NumberedBlocks* numberedBlocks() override { return &m_numbered; }
     // Writes the header, then the vertices and the indices.
     void finish() override;
     bool good() const override { return m_out && m_vertices && m_indices && m_batch.good(); }
@@ -65,6 +67,7 @@ class GlbWriter : public MeshSink, private MeshFormatter {
     std::vector<Graph> m_graphs;
     uint64_t m_vertexCount = 0;
     MeshBatch m_batch;
+    NumberedBlocks m_numbered{*this};
 };
 
 }  // namespace zrt

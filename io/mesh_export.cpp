@@ -9,6 +9,7 @@
 #include "io/block_triangulation.h"
 #include "io/dxf_writer.h"
 #include "io/implicit_triangles.h"
+#include "io/numbered_blocks.h"
 #include "io/replace_file.h"
 #include "io/welded_triangulator.h"
 #include "plot/implicit_graph.h"
@@ -100,7 +101,7 @@ class SurveySink : public SurveyBlock, private TriangleBlocks {
         m_blocks.assign(static_cast<std::size_t>(slots), SurveyBlock());
         return true;
     }
-    MeshSink& startBlock(int slot) override {
+    MeshSink& startBlock(int slot, CellRows) override {
         SurveyBlock& block = m_blocks[static_cast<std::size_t>(slot)];
         block.clear();
         return block;
@@ -135,7 +136,18 @@ bool triangulate(MeshSink& sink, std::size_t g, const Graph& graph, const Compil
         effects.outOfMemory = true;
         return false;
     }
-    TriangleBlocks* const blocks = sink.triangleBlocks();
+    TriangleBlocks* blocks = sink.triangleBlocks();
+    // A sink that numbers its vertices takes blocks of a welded mesh, whose triangulator hands
+    // each point out at its first use; but not those of a solid, whose rim walls take the colour
+    // of a pole from its first use and of row 0 across a closing seam from the walk, which a
+    // later block has not seen.
+    const GridWeld* const weld = pass.welds != nullptr ? &(*pass.welds)[g].weld : nullptr;
+    const bool solid = weld != nullptr && pass.thickness > 0 && !weld->isClosed();
+    NumberedBlocks* const numbered = weld != nullptr && !solid ? sink.numberedBlocks() : nullptr;
+    if (blocks == nullptr && numbered != nullptr) {
+        numbered->startGraph(weld->size, vertices, corners);
+        blocks = numbered;
+    }
     if (blocks != nullptr && options.pool != nullptr && options.pool->threadCount() > 1) {
         const BlockTriangulation how{pass.placement, colours,
                                      pass.welds == nullptr ? nullptr : &(*pass.welds)[g],
@@ -144,6 +156,10 @@ bool triangulate(MeshSink& sink, std::size_t g, const Graph& graph, const Compil
             WalkResult::OutOfMemory) {
             effects.outOfMemory = true;
             return false;
+        }
+        if (numbered != nullptr) {
+            vertices = numbered->vertexCount();
+            corners = numbered->cornerCount();
         }
         return true;
     }

@@ -22,6 +22,9 @@ struct MeshFileVertex {
     float normal[3];
     // The drawn colour, clamped to [0, 1], times 255 and rounded to the nearest whole number.
     uint8_t colour[3];
+    // The grid point a welded vertex stands for, j times the columns plus k (its canonical point),
+    // by which blocks of rows name the vertices they share; -1 for one of no grid point.
+    int64_t point = -1;
 };
 
 // One grid point of a welded mesh as a corner of its triangles: the welded vertex it belongs to,
@@ -33,6 +36,7 @@ struct MeshCorner {
     float normal[3];      // the vertex's
     float texture[2];     // u and v over their ranges, from 0 to 1
     uint8_t colour[3];
+    int64_t point = -1;   // the grid point, j times the columns plus k; -1 for none
 };
 
 struct MeshTriangle {
@@ -47,6 +51,7 @@ struct MeshTriangle {
     int64_t cornerIndex[3];
 };
 
+class NumberedBlocks;
 class TriangleBlocks;
 
 // Where the triangles of the graphs go: a file format's writer.
@@ -80,6 +85,17 @@ class MeshSink {
     // Where a sink that reads nothing but the triangles, in order, lets them be made in blocks
     // on several threads; null for a sink that numbers vertices or corners.
     virtual TriangleBlocks* triangleBlocks() { return nullptr; }
+    // Where a sink that numbers vertices and corners lets a welded mesh be made in blocks on
+    // several threads, their numbers worked out in order (see io/numbered_blocks.h); null for a
+    // sink that takes the calls on one thread alone.
+    virtual NumberedBlocks* numberedBlocks() { return nullptr; }
+};
+
+// The cell rows a triangulator writes: those from first to end - 1, cell row r lying between grid
+// rows r and r + 1. A triangulator of some of them is walked from the row its kind names.
+struct CellRows {
+    int64_t first = 0;
+    int64_t end = std::numeric_limits<int64_t>::max();
 };
 
 // The blocks of a sink that reads triangles alone: each block of rows is triangulated on any
@@ -90,18 +106,12 @@ class TriangleBlocks {
     virtual ~TriangleBlocks() = default;
     // Before the walk: slots numbered from 0; false when their memory cannot be had.
     virtual bool useSlots(int slots) = 0;
-    // The sink of slot s, emptied of the block it held; on any thread, one at a time per slot.
-    virtual MeshSink& startBlock(int slot) = 0;
+    // The sink of slot s, emptied of the block it held, for the block of cells; on any thread,
+    // one at a time per slot.
+    virtual MeshSink& startBlock(int slot, CellRows cells) = 0;
     // The block in slot s into the file, after every block before it; false once the file has
     // failed.
     virtual bool takeBlock(int slot) = 0;
-};
-
-// The cell rows a triangulator writes: those from first to end - 1, cell row r lying between grid
-// rows r and r + 1. A triangulator of some of them is walked from the row its kind names.
-struct CellRows {
-    int64_t first = 0;
-    int64_t end = std::numeric_limits<int64_t>::max();
 };
 
 // How surface points become written positions: moved by centre, then divided by extent.

@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "io/mesh_batch.h"
+#include "io/numbered_blocks.h"
 #include "io/mesh_triangles.h"
 
 namespace zrt {
@@ -27,6 +28,7 @@ class ObjWriter : public MeshSink, private MeshFormatter {
     bool wantsCorners() const override { return m_textured; }
     void triangle(const MeshTriangle& triangle) override;
     bool holdsFacetNormals() const override { return false; }
+    NumberedBlocks* numberedBlocks() override { return &m_numbered; }
     void finish() override;
     bool good() const override { return m_out && m_batch.good(); }
 
@@ -38,6 +40,7 @@ class ObjWriter : public MeshSink, private MeshFormatter {
     std::ostream& m_out;
     const bool m_textured;
     MeshBatch m_batch;
+    NumberedBlocks m_numbered{*this};
 };
 
 }  // namespace zrt

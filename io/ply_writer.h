@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "io/mesh_batch.h"
+#include "io/numbered_blocks.h"
 #include "io/mesh_triangles.h"
 
 namespace zrt {
@@ -24,6 +25,7 @@ class PlyWriter : public MeshSink, private MeshFormatter {
     void vertex(const MeshFileVertex& vertex) override;
     void triangle(const MeshTriangle& triangle) override;
     bool holdsFacetNormals() const override { return false; }
+    NumberedBlocks* numberedBlocks() override { return &m_numbered; }
     // Copies the triangles after the vertices and writes both counts into the header.
     void finish() override;
     bool good() const override { return m_out && m_faces && m_batch.good(); }
@@ -39,6 +41,7 @@ class PlyWriter : public MeshSink, private MeshFormatter {
     uint64_t m_vertices = 0;
     uint64_t m_triangles = 0;
     MeshBatch m_batch;
+    NumberedBlocks m_numbered{*this};
 };
 
 }  // namespace zrt

@@ -75,7 +75,7 @@ bool StlBlocks::useSlots(int slots) {
     return true;
 }
 
-MeshSink& StlBlocks::startBlock(int slot) {
+MeshSink& StlBlocks::startBlock(int slot, CellRows) {
     StlBlock& block = m_slots[static_cast<std::size_t>(slot)];
     block.clear();
     return block;

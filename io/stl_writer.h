@@ -44,7 +44,7 @@ class StlBlocks : public TriangleBlocks {
         : m_out(out), m_text(text), m_count(count) {}
 
     bool useSlots(int slots) override;
-    MeshSink& startBlock(int slot) override;
+    MeshSink& startBlock(int slot, CellRows cells) override;
     bool takeBlock(int slot) override;
 
   private:

@@ -11,6 +11,7 @@
 
 #include "io/block_deflate.h"
 #include "io/mesh_batch.h"
+#include "io/numbered_blocks.h"
 #include "io/mesh_triangles.h"
 
 namespace zrt {
@@ -36,6 +37,7 @@ class ThreeMfWriter : public MeshSink, private MeshFormatter {
     void vertex(const MeshFileVertex& vertex) override;
     void triangle(const MeshTriangle& triangle) override;
     bool holdsFacetNormals() const override { return false; }
+    NumberedBlocks* numberedBlocks() override { return &m_numbered; }
     bool holdsNormals() const override { return false; }
     // Puts the model together and writes the archive, its model compressed.
     void finish() override;
@@ -72,6 +74,7 @@ class ThreeMfWriter : public MeshSink, private MeshFormatter {
     ThreadPool* const m_pool;
     DeflatedStream m_deflated;
     MeshBatch m_batch;
+    NumberedBlocks m_numbered{*this};
 };
 
 }  // namespace zrt

@@ -250,20 +250,26 @@
     }
   }
 
+  // Each see-through triangle's middle, worked out once.
+  const middles = new Float64Array(3 * seeThroughTriangles);
+  for (const graph of graphs) {
+    if (!graph.seeThrough || lineCount > 0) continue;
+    for (let t = 0; t < graph.triangles; ++t) {
+      const first = 3 * (graph.firstTriangle + t);
+      for (let axis = 0; axis < 3; ++axis)
+        middles[3 * (graph.firstSorted + t) + axis] = (positions[3 * indices[first] + axis] +
+          positions[3 * indices[first + 1] + axis] + positions[3 * indices[first + 2] + axis]) / 3;
+    }
+  }
+
   // The distance from the eye to each triangle's middle, in the fitted cube, as the picture
   // measures it.
   function sortGraph(graph) {
-    const e = camera.eye;
+    const [ex, ey, ez] = camera.eye;
     let count = 0;
-    for (let t = 0; t < graph.triangles; ++t) {
-      const first = 3 * (graph.firstTriangle + t);
-      let squared = 0;
-      for (let axis = 0; axis < 3; ++axis) {
-        const mean = (positions[3 * indices[first] + axis] +
-                      positions[3 * indices[first + 1] + axis] +
-                      positions[3 * indices[first + 2] + axis]) / 3;
-        squared += (mean - e[axis]) * (mean - e[axis]);
-      }
+    for (let t = 0, m = 3 * graph.firstSorted; t < graph.triangles; ++t, m += 3) {
+      const dx = middles[m] - ex, dy = middles[m + 1] - ey, dz = middles[m + 2] - ez;
+      const squared = dx * dx + dy * dy + dz * dz;
       distance[t] = squared;
       // A triangle that is nowhere is left out, as the picture leaves it.
       if (Number.isFinite(squared)) order[count++] = t;
@@ -292,7 +298,8 @@
   // are, its see-through ones blended unsorted as the picture's.
   function drawGraphs(seeThrough) {
     surface.forEach((bind) => bind());
-    if (seeThrough && lineCount === 0) sortSeeThrough();
+    // See-through graphs without a triangle have no sorted buffer to draw from.
+    if (seeThrough && sortedBuffer) sortSeeThrough();
     for (const graph of graphs) {
       if (graph.seeThrough !== seeThrough) continue;
       gl.uniform1f(where("opacity"), graph.opacity);
@@ -300,6 +307,7 @@
         gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, triangles);
         gl.drawElements(gl.LINES, 2 * graph.lines, gl.UNSIGNED_INT, 8 * graph.firstLine);
       } else if (seeThrough) {
+        if (!graph.sortedCount) continue;
         gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, sortedBuffer);
         gl.drawElements(gl.TRIANGLES, 3 * graph.sortedCount, gl.UNSIGNED_INT,
                         12 * graph.firstSorted);

@@ -288,6 +288,7 @@ int64_t WeldedTriangulator::vertexOf(GridPointIndex c, const Point& user) {
     w.vertex = m_nextVertex;
     m_nextVertex += m_solid ? 2 : 1;
     MeshFileVertex vertex;
+    vertex.point = c.j * m_columns + c.k;
     for (int i = 0; i < 3; ++i) {
         vertex.position[i] = w.nearSide[i];
         vertex.normal[i] = w.normal[i];
@@ -314,6 +315,7 @@ int64_t WeldedTriangulator::cornerOf(GridPointIndex g) {
     m_nextCorner += m_solid ? 2 : 1;
     MeshCorner corner;
     corner.vertex = w.vertex;
+    corner.point = g.j * m_columns + g.k;
     textureOf(g, corner.texture);
     for (int i = 0; i < 3; ++i) {
         corner.position[i] = w.nearSide[i];

@@ -1107,10 +1107,11 @@ TEST_F(MeshTest, ThicknessMakesAnOpenSurfaceASolid) {
     EXPECT_EQ(bytesOf(MeshFormat::Stl, {.thickness = 0.1}), bytesOf(MeshFormat::Stl, {}));
 }
 
-// STL is triangulated in blocks of rows on a pool of several threads, OBJ, PLY, glTF and 3MF are
-// formatted in blocks on them and 3MF's model compressed in blocks: the files are those of one
-// thread, byte for byte, over grids of several blocks (more than the pools have slots) with
-// seams, poles, rims, holes, two graphs and the first pass of a closed surface.
+// STL, and the welded meshes of OBJ, PLY, glTF and 3MF, are triangulated in blocks of rows on a
+// pool of several threads, the vertices of the others numbered in order afterwards; their
+// records are formatted in blocks on them and 3MF's model compressed in blocks: the files are
+// those of one thread, byte for byte, over grids of several blocks (more than the pools have
+// slots) with seams, poles, rims, holes, two graphs and the first pass of a closed surface.
 TEST_F(MeshTest, BlocksAreTheSameOnEveryNumberOfThreads) {
     struct Case {
         const char* name;
@@ -1151,6 +1152,9 @@ TEST_F(MeshTest, BlocksAreTheSameOnEveryNumberOfThreads) {
         {"holed sheet as a solid with texture coordinates, as OBJ", holed,
          {.thickness = 0.1, .textureCoordinates = true}, MeshFormat::Obj},
         {"torus and sphere unwelded, as PLY", twoGraphs, kUnwelded, MeshFormat::Ply},
+        {"torus and sphere as PLY", twoGraphs, {}, MeshFormat::Ply},
+        {"holed sheet as PLY", holed, {}, MeshFormat::Ply},
+        {"tube as a solid, as PLY", tube, {.thickness = 0.1}, MeshFormat::Ply},
         {"torus and sphere as glTF", twoGraphs, {}, MeshFormat::Glb},
         {"torus with texture coordinates, as glTF", torus, {.textureCoordinates = true},
          MeshFormat::Glb},
