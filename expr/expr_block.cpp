@@ -78,8 +78,9 @@ void ExprBlockEvaluator::evaluateRuns(const ExprProgram& program, const Inputs& 
     m_runLength = std::min(kExprBlockPoints, kStoreDoubles / (2 * deepest));
     for (int start = 0; start < count; start += m_runLength) {
         Inputs run = inputs;
+        // An input the evaluation is not given has no data to step along.
         for (Value& value : run.values)
-            if (!value.fixed) value.data += start;
+            if (!value.fixed && value.data != nullptr) value.data += start;
         this->run(program, run, std::min(m_runLength, count - start), out + start);
     }
 }

@@ -40,6 +40,7 @@
 #include "tests/support/command_line.h"
 #include "tests/support/own_settings.h"
 #include "tests/support/recording_prompts.h"
+#include "ui/dialog_numbers.h"
 #include "ui/graph_dialog.h"
 #include "ui/language.h"
 #include "ui/main_window.h"
@@ -303,10 +304,14 @@ class PlotEditorTest : public QObject {
         // and ends only while the graph has a map.
         document()->edit("t", [](PlotModel& model) { model.t.defined = true; });
         showEditor();
-        QStringList expected, skipped;
+        QStringList expected, skipped, hidden;
         for (std::size_t i = 1; i < editorFields().size(); ++i) {
             const char* name = editorFields()[i].name;
-            (editor()->control(name)->isEnabled() ? expected : skipped) << QString::fromUtf8(name);
+            const QWidget* control = editor()->control(name);
+            (!control->isVisible()  ? hidden
+             : control->isEnabled() ? expected
+                                    : skipped)
+                << QString::fromUtf8(name);
         }
         QStringList reached;
         for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -317,6 +322,13 @@ class PlotEditorTest : public QObject {
         QCOMPARE(skipped,
                  (QStringList{"graph1ColourQuantity", "graph1ColourFrom", "graph1ColourTo",
                               "graph2ColourQuantity", "graph2ColourFrom", "graph2ColourTo"}));
+        // Parametric graphs have no F, box or cells.
+        QStringList implicitFields;
+        for (const char* graph : {"graph1", "graph2"})
+            for (const char* part :
+                 {"F", "BoxXMin", "BoxXMax", "BoxYMin", "BoxYMax", "BoxZMin", "BoxZMax", "Cells"})
+                implicitFields << QString::fromUtf8(graph) + part;
+        QCOMPARE(hidden, implicitFields);
         QCOMPARE(expected.mid(0, 5),
                  (QStringList{"graph1Y", "graph1Z", "graph1Red", "graph1Green", "graph1Blue"}));
         QCOMPARE(expected.at(5), QString("graph1UMin"));
@@ -952,6 +964,157 @@ class PlotEditorTest : public QObject {
         QVERIFY(document()->model().graphs[0] == torus);
     }
 
+    // An implicit graph shows its F, box and cells in place of X, Y, Z, u and v, F taking the
+    // keys first; a faulty F is framed and named as the implicit text, and a refused count of
+    // cells is framed as a refused division count is.
+    void anImplicitGraphShowsItsFBoxAndCells() {
+        open(examplePath("implicit/gyroid.zrt"));
+        const PlotModel& model = document()->model();
+        toggleEditor();
+        QTRY_VERIFY(editor()->isVisible());
+        QTRY_VERIFY(line("graph1F")->hasFocus());
+        for (const char* name : {"graph1F", "graph1BoxXMin", "graph1BoxZMax", "graph1Cells"})
+            QVERIFY2(line(name)->isVisible(), name);
+        for (const char* name : {"graph1X", "graph1Z", "graph1UMin", "graph1VDivisions"})
+            QVERIFY2(!line(name)->isVisible(), name);
+        QCOMPARE(line("graph1F")->text(), QString(model.graphs[0].implicitText));
+        QCOMPARE(line("graph1Cells")->text(), QString("96"));
+        // Without a box of its own the graph is sampled in the view box, which the empty ends
+        // show faintly.
+        QCOMPARE(line("graph1BoxXMin")->text(), QString());
+        QCOMPARE(line("graph1BoxXMin")->placeholderText(),
+                 QString::fromStdString(formatNumber(model.box.xMin)));
+        QVERIFY(box("graph1Implicit")->isChecked());
+        // An implicit graph has no u and v to colour by.
+        auto* quantities = qobject_cast<QComboBox*>(editor()->control("graph1ColourQuantity"));
+        QCOMPARE(quantities->count(), 3);
+        QCOMPARE(quantities->itemText(2), QString("z"));
+        // For the look, a window with room for the whole graph's section.
+        m_frame->resize(1000, 900);
+        QTRY_VERIFY(editor()->geometry().right() < m_frame->width());
+        settleEditor();
+        editor()->findChild<QScrollArea*>()->ensureWidgetVisible(line("graph1Cells"));
+        saveScreen("editor-implicit.png");
+
+        // F is in x, y and z, which a parametric text knows nothing of.
+        typeOver(line("graph1F"), "x*x+y*y+z*z-1");
+        QVERIFY(editor()->faultOf(0).isEmpty());
+        editor()->storeTypedChanges();
+        QCOMPARE(document()->history().undoText(), QString("Graph 1, F"));
+        typeOver(line("graph1F"), "x*(");
+        QVERIFY(line("graph1F")->styleSheet().contains("#d00000"));
+        ExprProgram program;
+        ExprDiagnostic where;
+        compileExpression(program, "x*(", where, plotVariables(model).inSpace());
+        QVERIFY(where.status != kExprOk);
+        QCOMPARE(editor()->faultOf(0), translatedPartFault(kPartImplicit, where));
+        QVERIFY(editor()->faultOf(0).contains("implicit"));
+        typeOver(line("graph1F"), "x");
+        QVERIFY(line("graph1F")->styleSheet().isEmpty());
+
+        typeOver(line("graph1Cells"), "5000");
+        editor()->storeTypedChanges();
+        QCOMPARE(document()->model().graphs[0].implicitCells, std::optional<double>(5000));
+        QVERIFY(line("graph1Cells")->styleSheet().contains("#d00000"));
+        QVERIFY(line("graph1BoxXMin")->styleSheet().isEmpty());
+        QVERIFY(editor()->findChild<QLabel*>("sectionDrawingFault")->text().contains("5000"));
+    }
+
+    // F, the box and the cells are stored as the other fields are, each change one step that
+    // Undo takes back; Save writes the lines that hold them.
+    void anImplicitGraphsFieldsAreStoredLikeTheOthers_data() {
+        QTest::addColumn<QStringList>("steps");  // field=value, a text typed, a box clicked
+        QTest::addColumn<QString>("written");    // what the file says of it afterwards
+        const QString sphere = "graph1F=x*x+y*y+z*z-4";
+        const QStringList made{"graph1Implicit=1", sphere};
+        QTest::newRow("made implicit") << made << "implicit1=x*x+y*y+z*z-4\n";
+        QTest::newRow("one end of the box: the others the view box's")
+            << made + QStringList{"graph1BoxZMax=2.5"}
+            << "implicit1=x*x+y*y+z*z-4\nbox1=-3.2~3.2,-3.2~3.2,-3.2~2.5\n";
+        QTest::newRow("two ends") << made + QStringList{"graph1BoxXMin=-1", "graph1BoxYMax=1"}
+                                  << "implicit1=x*x+y*y+z*z-4\nbox1=-1~3.2,-3.2~1,-3.2~3.2\n";
+        QTest::newRow("an end emptied: the view box again")
+            << made + QStringList{"graph1BoxXMin=-1", "graph1BoxXMin="}
+            << "implicit1=x*x+y*y+z*z-4\n";
+        QTest::newRow("cells") << made + QStringList{"graph1Cells=128"}
+                               << "implicit1=x*x+y*y+z*z-4\ncells1=128\n";
+        QTest::newRow("cells emptied: the default again")
+            << made + QStringList{"graph1Cells=40", "graph1Cells="} << "implicit1=x*x+y*y+z*z-4\n";
+    }
+    void anImplicitGraphsFieldsAreStoredLikeTheOthers() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, written);
+        const std::string before = fileBytes(document()->model());
+        const QImage picture = view()->grabFramebuffer();
+        const QSize viewSize = view()->size();
+        showEditor();
+        takeSteps(steps);
+        QCOMPARE(document()->history().count(), steps.size());
+        QCOMPARE(document()->history().text(0), QString("Graph 1, implicit"));
+        QVERIFY(!line("graph1X")->isVisible());
+        const std::string after = fileBytes(document()->model());
+        QCOMPARE(QString::fromStdString(after.substr(before.size())), written);
+        QCOMPARE(after.substr(0, before.size()), before);
+        toggleEditor();
+        QTRY_COMPARE(view()->size(), viewSize);
+        QTRY_VERIFY(view()->grabFramebuffer() != picture);
+        while (document()->history().canUndo()) document()->history().undo();
+        QCOMPARE(fileBytes(document()->model()), before);
+        QTRY_COMPARE(view()->grabFramebuffer(), picture);
+        showEditor();
+        QVERIFY(!line("graph1F")->isVisible());
+        QCOMPARE(line("graph1Cells")->text(), QString());
+    }
+
+    // Add Graph and Add Implicit Graph each add a graph of their kind, and the implicit box
+    // turns a graph into the other kind; each is one step.
+    void eitherKindOfGraphIsAdded() {
+        showEditor();
+        button("addImplicitGraph")->click();
+        QCOMPARE(document()->history().undoText(), QString("Add Implicit Graph 3"));
+        QCOMPARE(document()->model().graphs.size(), std::size_t{3});
+        QVERIFY(document()->model().graphs[2].implicit);
+        QTRY_VERIFY(line("graph3F"));
+        QTRY_VERIFY(line("graph3F")->isVisible());
+        QVERIFY(!line("graph3X")->isVisible());
+        // A fresh graph's empty text is named, as Add Graph's are.
+        QVERIFY(
+            editor()->findChild<QLabel*>("sectionChosenGraphFault")->text().contains("implicit"));
+
+        box("graph3Implicit")->click();
+        QCOMPARE(document()->history().undoText(), QString("Graph 3, implicit"));
+        QVERIFY(!document()->model().graphs[2].implicit);
+        QVERIFY(line("graph3X")->isVisible());
+        QVERIFY(!line("graph3F")->isVisible());
+        document()->history().undo();
+        QVERIFY(line("graph3F")->isVisible());
+
+        button("addGraph")->click();
+        QCOMPARE(document()->history().undoText(), QString("Add Graph 4"));
+        QVERIFY(!document()->model().graphs[3].implicit);
+        QTRY_VERIFY(line("graph4X"));
+        QTRY_VERIFY(line("graph4X")->isVisible());
+        QVERIFY(!line("graph4F")->isVisible());
+    }
+
+    // Takes each step field=value as a user would: a box clicked, a choice picked, a text typed
+    // (an empty one emptying the field) and stored.
+    void takeSteps(const QStringList& steps) {
+        for (const QString& step : steps) {
+            const QString name = step.section('=', 0, 0);
+            const QString value = step.section('=', 1);
+            if (QCheckBox* check = box(name)) {
+                check->click();
+            } else if (qobject_cast<QComboBox*>(editor()->control(qPrintable(name)))) {
+                choose(qPrintable(name), value);
+            } else {
+                typeOver(line(qPrintable(name)), value);
+                if (value.isEmpty()) QTest::keyClick(line(qPrintable(name)), Qt::Key_Delete);
+                editor()->storeTypedChanges();
+            }
+        }
+    }
+
     // Picks item of the choice named name with the mouse, as a user opens its list and clicks
     // (the arrow keys turn the camera everywhere in the window).
     void choose(const char* name, const QString& item) {
@@ -1000,17 +1163,7 @@ class PlotEditorTest : public QObject {
         const QImage picture = view()->grabFramebuffer();
         const QSize viewSize = view()->size();
         showEditor();
-        for (const QString& step : steps) {
-            const QString name = step.section('=', 0, 0);
-            const QString value = step.section('=', 1);
-            if (qobject_cast<QComboBox*>(editor()->control(qPrintable(name)))) {
-                choose(qPrintable(name), value);
-            } else {
-                typeOver(line(qPrintable(name)), value);
-                if (value.isEmpty()) QTest::keyClick(line(qPrintable(name)), Qt::Key_Delete);
-                editor()->storeTypedChanges();
-            }
-        }
+        takeSteps(steps);
         QCOMPARE(document()->history().count(), steps.size());
         const std::string after = fileBytes(document()->model());
         QCOMPARE(QString::fromStdString(after.substr(before.size())), written);

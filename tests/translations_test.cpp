@@ -44,9 +44,9 @@
 #include "ui/graph_dialog.h"
 #include "ui/language.h"
 #include "ui/main_window.h"
+#include "ui/mesh_options_dialog.h"
 #include "ui/messages.h"
 #include "ui/plot_view.h"
-#include "ui/mesh_options_dialog.h"
 #include "ui/video_dialog.h"
 #include "ui/window_actions.h"
 
@@ -193,7 +193,8 @@ QList<SourceText> translatedLiteralsOfTheWindow() {
 }
 
 // The texts whose source is English and whose Japanese form is that English unchanged: the
-// window's texts that were English before it spoke two languages, and the names of the axes.
+// window's texts that were English before it spoke two languages, and the names of the axes and
+// of an implicit graph's function.
 const char* const kEnglishInJapanese[] = {
     "Setting[Graph1]",
     "Setting[Graph2]",
@@ -282,6 +283,7 @@ const char* const kEnglishInJapanese[] = {
     "X",
     "Y",
     "Z",
+    "F",
 };
 
 bool keptEnglishInJapanese(const QString& text) {

@@ -280,7 +280,8 @@ TEST_F(WebPageCliTest, DragTurnsTheSurface) {
 
 // A half-opaque blue sheet over a red ball: where the sheet hides the ball in the page of the
 // opaque sheet, the page of the see-through one shows both, the ball's red under the sheet's blue;
-// the sheet over the black shows dimmed, and the ball below it stays as it was.
+// the sheet over the black shows dimmed, and the ball below it stays as it was; and the page is
+// the picture.
 TEST_F(WebPageCliTest, BallShowsThroughTheSeeThroughSheet) {
     if (chromiumPath().empty()) GTEST_SKIP() << "chromium is not installed; the page is not opened";
     const std::string sheet = std::string(ZRT_SOURCE_DIR) + "/examples/see-through-sheet.zrt";
@@ -314,6 +315,23 @@ TEST_F(WebPageCliTest, BallShowsThroughTheSeeThroughSheet) {
     EXPECT_GT(ballThrough, 5000);
     EXPECT_GT(dimmed, 12000);
     EXPECT_GT(same, ball * 9 / 10);
+
+    // And as the picture blends them: the sheet alone see-through, and the ball too, whose near
+    // and far sides the sort puts in order.
+    const std::string both = path("see-through-both.zrt");
+    std::ofstream(both) << cliFileContent(sheet) << "opacity1=0.6\n";
+    for (const std::string& file : {sheet, both}) {
+        SCOPED_TRACE(file);
+        const QImage expected = picture(file, {"--light"});
+        const Agreement agreement = compare(screenshot(page(file, {"--light"}), 640, 480),
+                                            expected, qRgb(0, 0, 0));
+        std::printf("overlap %.3f with the picture, colours apart by %.1f on average, %d at the "
+                    "90th percentile\n",
+                    agreement.overlap, agreement.meanDifference, agreement.difference90);
+        EXPECT_GE(agreement.overlap, 0.85);
+        EXPECT_LE(agreement.meanDifference, 25);
+        EXPECT_LE(agreement.difference90, 25);
+    }
 }
 
 // Everything is in the one file: nothing names a place to load from, nor asks for anything.

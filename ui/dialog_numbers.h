@@ -14,13 +14,14 @@
 namespace zrt {
 
 // The bytes of a field's text that the graph dialog and the editor store: a surface text (X, Y,
-// Z) and a colour text of GraphPart part, and a number of the graph or the drawing settings.
+// Z, an implicit graph's F) and a colour text of GraphPart part, and a number of the graph or the
+// drawing settings.
 constexpr std::size_t kSurfaceFieldLimit = 989;
 constexpr std::size_t kColourFieldLimit = 189;
 constexpr std::size_t kGraphNumberLimit = 189;
 constexpr std::size_t kDrawingNumberLimit = 199;
 constexpr std::size_t fieldTextLimit(int part) {
-    return part <= kPartZ ? kSurfaceFieldLimit : kColourFieldLimit;
+    return part <= kPartZ || part == kPartImplicit ? kSurfaceFieldLimit : kColourFieldLimit;
 }
 
 // Reads the number at the start of text as the settings file reads one (scanNumber: leading

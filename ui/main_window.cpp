@@ -84,10 +84,11 @@ MainWindow::MainWindow(Prompts& prompts, ThreadPool& pool, int argc, char** argv
     m_editor = new PlotEditor(*m_document, this);
     addDockWidget(Qt::RightDockWidgetArea, m_editor);
     m_editor->hide();
-    // Shown, the editor takes the keys at graph 1's X; hidden, it gives them back to the picture.
+    // Shown, the editor takes the keys at graph 1's first field; hidden, it gives them back to the
+    // picture.
     connect(m_editor, &QDockWidget::visibilityChanged, this, [this](bool shown) {
         if (shown)
-            m_editor->control("graph1X")->setFocus(Qt::ShortcutFocusReason);
+            m_editor->firstField()->setFocus(Qt::ShortcutFocusReason);
         else if (!m_editor->isVisible())
             m_view->setFocus(Qt::OtherFocusReason);
     });

@@ -64,6 +64,11 @@ constexpr const char* kContext = "zrt::PlotEditor";
          .kind = EditorFieldKind::Text,                                            \
          .graph = G,                                                               \
          .part = kPartZ},                                                          \
+        {.name = "graph" N "F",                                                    \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "F"),                       \
+         .kind = EditorFieldKind::Text,                                            \
+         .graph = G,                                                               \
+         .part = kPartImplicit},                                                   \
         {.name = "graph" N "Red",                                                  \
          .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "red"),                     \
          .kind = EditorFieldKind::Text,                                            \
@@ -109,6 +114,46 @@ constexpr const char* kContext = "zrt::PlotEditor";
          .kind = EditorFieldKind::Divisions,                                       \
          .graph = G,                                                               \
          .graphNumber = &Graph::vDivisions},                                       \
+        {.name = "graph" N "Implicit",                                             \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "implicit"),                \
+         .kind = EditorFieldKind::Check,                                           \
+         .graph = G,                                                               \
+         .graphBool = &Graph::implicit},                                           \
+        {.name = "graph" N "BoxXMin",                                              \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box x from"),              \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .implicitBoxEnd = 0},                                                     \
+        {.name = "graph" N "BoxXMax",                                              \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box x to"),                \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .implicitBoxEnd = 1},                                                     \
+        {.name = "graph" N "BoxYMin",                                              \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box y from"),              \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .implicitBoxEnd = 2},                                                     \
+        {.name = "graph" N "BoxYMax",                                              \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box y to"),                \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .implicitBoxEnd = 3},                                                     \
+        {.name = "graph" N "BoxZMin",                                              \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box z from"),              \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .implicitBoxEnd = 4},                                                     \
+        {.name = "graph" N "BoxZMax",                                              \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "box z to"),                \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .implicitBoxEnd = 5},                                                     \
+        {.name = "graph" N "Cells",                                                \
+         .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "cells"),                   \
+         .kind = EditorFieldKind::Number,                                          \
+         .graph = G,                                                               \
+         .implicitCells = true},                                                   \
         {.name = "graph" N "AutoColor",                                            \
          .label = QT_TRANSLATE_NOOP("zrt::PlotEditor", "automatic colour"),        \
          .kind = EditorFieldKind::Check,                                           \
@@ -252,9 +297,12 @@ const char* const kAddParameter = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Add Para
 const char* const kAddParameterStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Add Parameter %1");
 const char* const kRemoveParameter = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Remove Parameter %1");
 const char* const kAddGraph = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Add Graph");
+const char* const kAddImplicitGraph = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Add Implicit Graph");
 const char* const kCopyGraph = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Copy Graph");
 const char* const kRemoveGraph = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Remove Graph");
 const char* const kAddGraphStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Add Graph %1");
+const char* const kAddImplicitGraphStep =
+    QT_TRANSLATE_NOOP("zrt::PlotEditor", "Add Implicit Graph %1");
 const char* const kCopyGraphStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Copy Graph %1");
 const char* const kRemoveGraphStep = QT_TRANSLATE_NOOP("zrt::PlotEditor", "Remove Graph %1");
 const char* const kAlwaysShownTip =
@@ -300,6 +348,10 @@ bool warns(const DrawWarning& warning, const EditorField& field) {
         };
         return field.boxNumber == ends[warning.axis][0] || field.boxNumber == ends[warning.axis][1];
     }
+    if (warning.kind == DrawWarningKind::ImplicitCells)
+        return field.graph == warning.graph && field.implicitCells;
+    if (warning.kind == DrawWarningKind::ImplicitBox)
+        return field.graph == warning.graph && field.implicitBoxEnd >= 0;
     if (warning.kind == DrawWarningKind::Divisions && field.kind == EditorFieldKind::Divisions)
         return field.graph == warning.graph &&
                field.graphNumber == (warning.axis == 0 ? &Graph::uDivisions : &Graph::vDivisions);
@@ -387,6 +439,53 @@ std::string shownMapPart(const EditorField& field, const ColourMap& map) {
     return {};
 }
 
+// Whether field shows a part of an implicit graph kept beside the file's numbers: an end of its
+// box or its cells.
+bool implicitNumber(const EditorField& field) {
+    return field.implicitBoxEnd >= 0 || field.implicitCells;
+}
+
+// Stores text into the end of graph's box or the cells that field shows (see storeValue).
+void storeImplicitNumber(const EditorField& field, const std::string& text, Graph& graph,
+                         const ViewBox& view) {
+    if (text.find_first_not_of(" \t") == std::string::npos) {
+        if (field.implicitCells)
+            graph.implicitCells.reset();
+        else
+            graph.implicitBox.reset();
+        return;
+    }
+    double number = 0;
+    if (!readNumberField(text, number)) return;
+    if (field.implicitCells) {
+        graph.implicitCells = number;
+        return;
+    }
+    // A box of its own starts as the view box, where the graph was sampled until now.
+    if (!graph.implicitBox)
+        graph.implicitBox =
+            ImplicitBox{{view.xMin, view.yMin, view.zMin}, {view.xMax, view.yMax, view.zMax}};
+    const int axis = field.implicitBoxEnd / 2;
+    (field.implicitBoxEnd % 2 ? graph.implicitBox->max : graph.implicitBox->min)[axis] = number;
+}
+
+std::string shownImplicitNumber(const EditorField& field, const Graph& graph) {
+    if (field.implicitCells)
+        return graph.implicitCells ? formatNumber(*graph.implicitCells) : std::string();
+    if (!graph.implicitBox) return {};
+    const int axis = field.implicitBoxEnd / 2;
+    return formatNumber(
+        (field.implicitBoxEnd % 2 ? graph.implicitBox->max : graph.implicitBox->min)[axis]);
+}
+
+// What an empty box end or cells field stands for: the view box's end, the default count.
+std::string implicitDefault(const EditorField& field, const ViewBox& view) {
+    if (field.implicitCells) return formatNumber(kImplicitCellsDefault);
+    const double ViewBox::*ends[6] = {&ViewBox::xMin, &ViewBox::xMax, &ViewBox::yMin,
+                                      &ViewBox::yMax, &ViewBox::zMin, &ViewBox::zMax};
+    return formatNumber(view.*ends[field.implicitBoxEnd]);
+}
+
 PlotParameter& parameterOf(const EditorField& field, PlotModel& model) {
     return field.named >= 0 ? model.named[field.named].range : model.t;
 }
@@ -399,6 +498,7 @@ double* numberOf(const EditorField& field, PlotModel& model) {
 
 bool flagOf(const EditorField& field, const PlotModel& model) {
     if (field.parameterFlag) return model.t.*field.parameterFlag;
+    if (field.graphBool) return model.graphs[field.graph].*field.graphBool;
     return field.graphFlag ? model.graphs[field.graph].*field.graphFlag != 0
                            : model.*field.modelFlag != 0;
 }
@@ -437,6 +537,15 @@ bool storesNothingNew(const EditorField& field, const std::string& text, const P
         storeMapPart(field, text, after);
         return after == before;
     }
+    if (implicitNumber(field)) {
+        const Graph& before = model.graphs[field.graph];
+        Graph after = before;
+        storeImplicitNumber(field, text, after, model.box);
+        return after.implicitBox == before.implicitBox &&
+               after.implicitCells.has_value() == before.implicitCells.has_value() &&
+               std::bit_cast<std::uint64_t>(after.implicitCells.value_or(0)) ==
+                   std::bit_cast<std::uint64_t>(before.implicitCells.value_or(0));
+    }
     switch (field.kind) {
         case EditorFieldKind::Text: {
             const std::size_t capacity = Graph::textCapacity(field.part);
@@ -464,6 +573,13 @@ std::span<const EditorField> editorFields() {
     return kEditorFields;
 }
 
+bool fieldShownFor(const EditorField& field, bool implicit) {
+    const bool parametric = (field.kind == EditorFieldKind::Text && field.part <= kPartZ) ||
+                            (field.graphNumber && field.graphNumber != &Graph::opacity);
+    const bool ofImplicit = field.part == kPartImplicit || implicitNumber(field);
+    return implicit ? !parametric : !ofImplicit;
+}
+
 std::vector<std::string> fieldChoices(const EditorField& field, const PlotModel& model) {
     std::vector<std::string> choices;
     if (field.mapPart == MapPart::Name) {
@@ -472,10 +588,14 @@ std::vector<std::string> fieldChoices(const EditorField& field, const PlotModel&
              name <= static_cast<int>(ColourMapName::Grey); ++name)
             choices.emplace_back(colourMapText(static_cast<ColourMapName>(name)));
     } else if (field.mapPart == MapPart::Quantity) {
-        const bool byT = model.graphs[field.graph].colourMap.quantity == ColourQuantity::T;
+        const Graph& graph = model.graphs[field.graph];
+        const bool byT = graph.colourMap.quantity == ColourQuantity::T;
         for (int q = static_cast<int>(ColourQuantity::X); q <= static_cast<int>(ColourQuantity::T);
              ++q) {
             const auto quantity = static_cast<ColourQuantity>(q);
+            // An implicit graph has no u and v to colour by.
+            const bool byParameter = quantity == ColourQuantity::U || quantity == ColourQuantity::V;
+            if (byParameter && graph.implicit && graph.colourMap.quantity != quantity) continue;
             if (quantity != ColourQuantity::T || model.t.defined || byT)
                 choices.emplace_back(1, colourQuantityLetter(quantity));
         }
@@ -486,6 +606,7 @@ std::vector<std::string> fieldChoices(const EditorField& field, const PlotModel&
 std::string shownValue(const EditorField& field, const PlotModel& model) {
     if (field.mapPart != MapPart::None)
         return shownMapPart(field, model.graphs[field.graph].colourMap);
+    if (implicitNumber(field)) return shownImplicitNumber(field, model.graphs[field.graph]);
     switch (field.kind) {
         case EditorFieldKind::Text: return model.graphs[field.graph].text(field.part);
         case EditorFieldKind::Number:
@@ -502,6 +623,10 @@ std::string shownValue(const EditorField& field, const PlotModel& model) {
 void storeValue(const EditorField& field, const std::string& text, PlotModel& model) {
     if (field.mapPart != MapPart::None) {
         storeMapPart(field, text, model.graphs[field.graph].colourMap);
+        return;
+    }
+    if (implicitNumber(field)) {
+        storeImplicitNumber(field, text, model.graphs[field.graph], model.box);
         return;
     }
     switch (field.kind) {
@@ -524,6 +649,10 @@ void storeValue(const EditorField& field, const std::string& text, PlotModel& mo
             const bool on = text == "1";
             if (field.parameterFlag) {
                 model.t.*field.parameterFlag = on;
+                return;
+            }
+            if (field.graphBool) {
+                model.graphs[field.graph].*field.graphBool = on;
                 return;
             }
             setFlag(field.graphFlag ? model.graphs[field.graph].*field.graphFlag
@@ -621,11 +750,13 @@ void PlotEditor::buildRows() {
     m_graphForm = forms[kGraphListGroup];
     m_chosenForm = forms[kChosenGraphGroup];
     auto* buttons = new QHBoxLayout;
-    for (auto [button, name, copy] :
-         {std::tuple{&m_addGraph, "addGraph", false}, std::tuple{&m_copyGraph, "copyGraph", true}}) {
+    for (auto [button, name, added] :
+         {std::tuple{&m_addGraph, "addGraph", Added::Parametric},
+          std::tuple{&m_addImplicitGraph, "addImplicitGraph", Added::Implicit},
+          std::tuple{&m_copyGraph, "copyGraph", Added::Copy}}) {
         *button = new QToolButton(page);
         (*button)->setObjectName(name);
-        connect(*button, &QToolButton::clicked, this, [this, copy] { addGraph(copy); });
+        connect(*button, &QToolButton::clicked, this, [this, added] { addGraph(added); });
         buttons->addWidget(*button);
     }
     m_removeGraph = new QToolButton(page);
@@ -889,7 +1020,7 @@ void PlotEditor::buildGraphList() {
     QWidget* shown = control("graph1Shown");
     shown->setEnabled(false);
     shown->setToolTip(translated(kAlwaysShownTip));
-    for (QToolButton* button : {m_addGraph, m_copyGraph, m_removeGraph}) {
+    for (QToolButton* button : {m_addGraph, m_addImplicitGraph, m_copyGraph, m_removeGraph}) {
         setTabOrder(previous, button);
         previous = button;
     }
@@ -930,19 +1061,23 @@ void PlotEditor::buildChosenGraph() {
     fitWidth();
 }
 
-void PlotEditor::addGraph(bool copy) {
+void PlotEditor::addGraph(Added kind) {
     // What was typed into the graph to copy is part of the copy.
     storeTypedChanges();
     const PlotModel& model = m_document.model();
     if (model.graphs.size() >= kGraphLimit) return;
     const int source = m_chosenGraph;
     const int added = static_cast<int>(model.graphs.size());
+    const bool copy = kind == Added::Copy;
     Graph graph = copy ? model.graphs[source] : Graph{};
+    if (kind == Added::Implicit) graph.implicit = true;
     // A graph added is meant to be seen, whatever hid the one it copies.
     graph.show = 1;
     m_chosenGraph = added;
-    m_document.edit(copy ? translated(kCopyGraphStep).arg(source + 1)
-                         : translated(kAddGraphStep).arg(added + 1),
+    const char* step = copy                      ? kCopyGraphStep
+                       : kind == Added::Implicit ? kAddImplicitGraphStep
+                                                 : kAddGraphStep;
+    m_document.edit(translated(step).arg(copy ? source + 1 : added + 1),
                     [&](PlotModel& changed) { changed.graphs.push_back(graph); });
 }
 
@@ -1041,8 +1176,8 @@ void PlotEditor::showGraphList() {
                                            : QString());
     }
     const bool room = model.graphs.size() < kGraphLimit;
-    m_addGraph->setEnabled(room);
-    m_copyGraph->setEnabled(room);
+    for (QToolButton* button : {m_addGraph, m_addImplicitGraph, m_copyGraph})
+        button->setEnabled(room);
 }
 
 void PlotEditor::showDocument() {
@@ -1056,9 +1191,30 @@ void PlotEditor::showDocument() {
         buildChosenGraph();
     showGraphList();
     for (Row& row : m_rows) showRow(row, true);
+    showKinds();
     showParameter();
     markTexts();
     markNumbers();
+}
+
+void PlotEditor::showKinds() {
+    const PlotModel& model = m_document.model();
+    for (Row& row : m_rows) {
+        const EditorField& field = row.field;
+        if (field.graph < 0 || field.named >= 0) continue;
+        const bool shown = fieldShownFor(field, model.graphs[field.graph].implicit);
+        // A hidden row of a form leaves no gap where it stood.
+        if (auto* form = qobject_cast<QFormLayout*>(row.control->parentWidget()->layout()))
+            form->setRowVisible(row.control, shown);
+        // An empty end or count is the view box's or the default, shown faintly.
+        if (implicitNumber(field))
+            qobject_cast<QLineEdit*>(row.control)
+                ->setPlaceholderText(QString::fromStdString(implicitDefault(field, model.box)));
+    }
+}
+
+QWidget* PlotEditor::firstField() const {
+    return control(m_document.model().graphs[0].implicit ? "graph1F" : "graph1X");
 }
 
 void PlotEditor::markNumbers() {
@@ -1119,6 +1275,8 @@ void PlotEditor::markTexts() {
     // as the fields show; only a text typed and not yet stored is compiled here.
     const CompiledPlot& compiled = m_document.compiled();
     const ExprVariables variables = plotVariables(m_document.model());
+    // F and an implicit graph's colours are in x, y and z.
+    const ExprVariables inSpace = variables.inSpace();
     // Graph 1's, graph 2's, and the chosen graph's from graph 3 on.
     QString first[3];
     for (Row& row : m_rows) {
@@ -1129,11 +1287,14 @@ void PlotEditor::markTexts() {
         const CompiledGraph& graph = compiled.graphs[field.graph];
         const std::string text = lineEditText(*line, limitOf(field));
         ExprDiagnostic where = graph.where[field.part];
-        if (row.typed) compileExpression(*m_scratch, text.c_str(), where, variables);
+        const ExprVariables& own =
+            field.part == kPartImplicit || (graph.implicit && field.part > kPartZ) ? inSpace
+                                                                                   : variables;
+        if (row.typed) compileExpression(*m_scratch, text.c_str(), where, own);
         const bool wrong = graph.shown && graph.counts(field.part) && where.status != kExprOk;
         markField(line, wrong);
         // The hint goes on a line of its own, so that the fault's line reads as in the dialogs.
-        const QString hint = wrong ? translatedHint(text.c_str(), where, variables) : QString();
+        const QString hint = wrong ? translatedHint(text.c_str(), where, own) : QString();
         line->setToolTip(hint);
         if (wrong && first[slot].isEmpty()) {
             first[slot] = translatedPartFault(field.part, where);
@@ -1148,7 +1309,8 @@ void PlotEditor::markTexts() {
 void PlotEditor::showColouring() {
     for (Row& row : m_rows) {
         const EditorField& field = row.field;
-        const bool colourText = field.kind == EditorFieldKind::Text && field.part > kPartZ;
+        const bool colourText = field.kind == EditorFieldKind::Text && field.part >= kPartRed &&
+                                field.part <= kPartBlue;
         const bool mapPart = field.mapPart != MapPart::None && field.mapPart != MapPart::Name;
         const bool autoBox = field.graphFlag == &Graph::autoColor;
         if (!colourText && !mapPart && !autoBox) continue;
@@ -1181,6 +1343,7 @@ void PlotEditor::retranslate() {
     m_sliderLabel->setText(translated(kSliderLabel));
     m_addParameter->setText(translated(kAddParameter));
     m_addGraph->setText(translated(kAddGraph));
+    m_addImplicitGraph->setText(translated(kAddImplicitGraph));
     m_copyGraph->setText(translated(kCopyGraph));
     m_removeGraph->setText(translated(kRemoveGraph));
     if (m_chosenGraph >= 2)

@@ -62,14 +62,25 @@ struct EditorField {
     bool PlotParameter::*parameterFlag = nullptr;
     MapPart mapPart = MapPart::None;
     int named = -1;
+    // Whether graph `graph` is implicit.
+    bool Graph::*graphBool = nullptr;
+    // An end of an implicit graph's box, 2 * axis and 1 more for the "to" end, or its cells.
+    int implicitBoxEnd = -1;
+    bool implicitCells = false;
 };
 
 // The graph of the fields of t.
 constexpr int kParameterGroup = -2;
 
-// The fields in the editor's order, which is its tab order: graph 1's texts X, Y, Z, red, green,
-// blue, then its numbers, its colour map, then graph 2 alike, then the drawing settings.
+// The fields in the editor's order, which is its tab order: graph 1's texts X, Y, Z, F, red,
+// green, blue, then its numbers, whether it is implicit, its box and cells, its colour map, then
+// graph 2 alike, then the drawing settings. An implicit graph shows F, the box and the cells
+// instead of X, Y, Z, u and v.
 std::span<const EditorField> editorFields();
+
+// Whether field is shown for a graph of that kind: X, Y, Z, u and v only for a parametric graph,
+// F, the box and the cells only for an implicit one, every other field for both.
+bool fieldShownFor(const EditorField& field, bool implicit);
 
 // The choices a Choice field offers for model, as the settings file spells them: "none" and the
 // maps' names, or the quantities x, y, z, u, v, and t where the plot defines t or the map already
@@ -78,13 +89,16 @@ std::vector<std::string> fieldChoices(const EditorField& field, const PlotModel&
 
 // What an editor field shows of model: the text, the number as the dialogs show it, "1" for a
 // flag that is on and "0" for one that is off, a choice as fieldChoices spells it, or a colour
-// map's end, empty without a range of its own.
+// map's end, empty without a range of its own; an implicit graph's box end or cells, empty while
+// it has none of its own (the view box, the default count).
 std::string shownValue(const EditorField& field, const PlotModel& model);
 // Stores what a field holds into model as the dialogs' OK does: texts cut as they cut them, a
 // number only when the text begins with one; a flag turned on or off by "1" or "0" (setFlag); a
 // choice of fieldChoices; a colour map's end gives the map a range of its own (the other end
 // keeps its value), and an empty one gives it back the quantity's extent; a named parameter's
-// name only when it is one letter that may name a parameter and no other parameter has.
+// name only when it is one letter that may name a parameter and no other parameter has; an end of
+// an implicit graph's box gives it a box of its own (from the view box for the other ends), and an
+// empty one gives the view box back; empty cells give the default count back.
 void storeValue(const EditorField& field, const std::string& text, PlotModel& model);
 
 class PlotEditor : public QDockWidget {
@@ -103,6 +117,8 @@ class PlotEditor : public QDockWidget {
     // The line naming graph g's first text that does not compile, empty while all do; for g 2,
     // the lines naming the settings that draw nothing.
     QString faultOf(int g) const;
+    // The field that takes the keys when the editor is shown: graph 1's X, or its F.
+    QWidget* firstField() const;
     // Stores every typed change at once, as the delay's end does.
     void storeTypedChanges();
     // key runs the window's command even in a field, which would otherwise take it as its own.
@@ -172,9 +188,12 @@ class PlotEditor : public QDockWidget {
     void buildChosenGraph();
     // Shows each graph's name in the list, red for a graph shown that does not draw.
     void showGraphList();
-    // Adds a graph after the last: a copy of the chosen one, or the fresh start's; removes the
-    // chosen one, the graphs after it taking the numbers before theirs.
-    void addGraph(bool copy);
+    // Shows each graph's fields for its kind.
+    void showKinds();
+    // Adds a graph after the last: a copy of the chosen one, or the fresh start's, parametric or
+    // implicit; removes the chosen one, the graphs after it taking the numbers before theirs.
+    enum class Added { Parametric, Implicit, Copy };
+    void addGraph(Added added);
     void removeGraph();
     void chooseGraph(int g);
     void addNamedParameter();
@@ -218,6 +237,7 @@ class PlotEditor : public QDockWidget {
     QButtonGroup m_graphChoice;
     QFormLayout* m_graphForm = nullptr;
     QToolButton* m_addGraph = nullptr;
+    QToolButton* m_addImplicitGraph = nullptr;
     QToolButton* m_copyGraph = nullptr;
     QToolButton* m_removeGraph = nullptr;
     std::size_t m_listRowsEnd = 0;

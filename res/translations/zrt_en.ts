@@ -1168,6 +1168,50 @@ The screen should also show 16 bits per pixel or more.</translation>
         <translation>Graph %1</translation>
     </message>
     <message>
+        <source>F</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>implicit</source>
+        <translation>implicit</translation>
+    </message>
+    <message>
+        <source>box x from</source>
+        <translation>box x from</translation>
+    </message>
+    <message>
+        <source>box x to</source>
+        <translation>box x to</translation>
+    </message>
+    <message>
+        <source>box y from</source>
+        <translation>box y from</translation>
+    </message>
+    <message>
+        <source>box y to</source>
+        <translation>box y to</translation>
+    </message>
+    <message>
+        <source>box z from</source>
+        <translation>box z from</translation>
+    </message>
+    <message>
+        <source>box z to</source>
+        <translation>box z to</translation>
+    </message>
+    <message>
+        <source>cells</source>
+        <translation>cells</translation>
+    </message>
+    <message>
+        <source>Add Implicit Graph</source>
+        <translation>Add Implicit Graph</translation>
+    </message>
+    <message>
+        <source>Add Implicit Graph %1</source>
+        <translation>Add Implicit Graph %1</translation>
+    </message>
+    <message>
         <source>Add Graph</source>
         <translation>Add Graph</translation>
     </message>

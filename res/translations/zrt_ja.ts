@@ -1168,6 +1168,50 @@ X,Y,Zを媒介変数 u,v で表します。
         <translation>グラフ %1</translation>
     </message>
     <message>
+        <source>F</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>implicit</source>
+        <translation>陰関数</translation>
+    </message>
+    <message>
+        <source>box x from</source>
+        <translation>箱の x の始め</translation>
+    </message>
+    <message>
+        <source>box x to</source>
+        <translation>箱の x の終わり</translation>
+    </message>
+    <message>
+        <source>box y from</source>
+        <translation>箱の y の始め</translation>
+    </message>
+    <message>
+        <source>box y to</source>
+        <translation>箱の y の終わり</translation>
+    </message>
+    <message>
+        <source>box z from</source>
+        <translation>箱の z の始め</translation>
+    </message>
+    <message>
+        <source>box z to</source>
+        <translation>箱の z の終わり</translation>
+    </message>
+    <message>
+        <source>cells</source>
+        <translation>セル数</translation>
+    </message>
+    <message>
+        <source>Add Implicit Graph</source>
+        <translation>陰関数のグラフを追加</translation>
+    </message>
+    <message>
+        <source>Add Implicit Graph %1</source>
+        <translation>陰関数のグラフ %1 を追加</translation>
+    </message>
+    <message>
         <source>Add Graph</source>
         <translation>グラフを追加</translation>
     </message>
