@@ -280,7 +280,7 @@ bool SceneRenderer::drawGraphs(bool seeThroughGraphs, const PlotModel& model,
             drawImplicitGraph(g, model, compiled, lit ? &light : nullptr);
             continue;
         }
-        const MeshGrid grid = drawingGrid(model.graphs[graph], model);
+        const MeshGrid grid = drawingGrid(model, compiled, graph);
         report.effects.walking(graph, grid);
         target.graphStarting(g, grid);
         if (seeThroughGraphs) beginSeeThrough();
